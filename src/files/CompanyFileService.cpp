@@ -259,12 +259,6 @@ void CompanyFileService::checkInput(const FileInput& in, bool adding)
         throw platform::RuleError(texts::pathRequired);
 }
 
-void CompanyFileService::checkWritable(const FileInput& in, int userLevel)
-{
-    if (*typedLevel(in.level) > userLevel)
-        throw platform::RuleError(texts::levelRefused(in.level));
-}
-
 void CompanyFileService::openSource(QFile& file, const FileInput& in)
 {
     file.setFileName(in.path);
@@ -299,9 +293,9 @@ QDateTime CompanyFileService::serverNow()
 
 qint64 CompanyFileService::add(const FileInput& in)
 {
+    // A file may be filed for a level above the uploader's own: it is
+    // stored, and then no longer listed for him.
     checkInput(in, true);
-    const int userLevel = fileLevel();
-    checkWritable(in, userLevel);
     const QString suffix = suffixOf(in.path);
     if (!in.downloadable && suffix.compare(u"pdf"_s, Qt::CaseInsensitive) != 0)
         throw platform::RuleError(texts::notPdf);
@@ -333,9 +327,10 @@ qint64 CompanyFileService::add(const FileInput& in)
 
 void CompanyFileService::update(qint64 id, const FileInput& in)
 {
+    // The row edited must be one the user may see; the level it is given
+    // may be above his own, as when it is added.
     checkInput(in, false);
     const int userLevel = fileLevel();
-    checkWritable(in, userLevel);
     QFile file;
     if (!in.path.isEmpty())
         openSource(file, in);

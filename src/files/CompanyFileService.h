@@ -138,6 +138,9 @@ public:
 
     // The upload window's checks, in their order (the first failing one throws).
     static void checkInput(const FileInput& input, bool adding);
+    // Adding and editing store any level of 0 or more, the user's own or
+    // above it (a file so filed is then not listed for him); an edit acts
+    // only on a file of the user's level or below.
     qint64 add(const FileInput& input);
     void update(qint64 id, const FileInput& input);
     void remove(qint64 id);
@@ -164,7 +167,6 @@ private:
     QByteArray load(QFile& file);
     void fill(qint64 id, QFile& file, const FileInput& input);
     QDateTime serverNow();
-    void checkWritable(const FileInput& input, int level);
 
     shell::Session& session_;
     platform::Db& db_;

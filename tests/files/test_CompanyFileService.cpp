@@ -376,8 +376,6 @@ private slots:
         QTest::addColumn<bool>("downloadable");
         QTest::addColumn<QString>("message");
         QTest::newRow("number taken") << u"WJ2026-001"_s << u"1"_s << true << texts::numberTakenOnAdd;
-        QTest::newRow("level above the user's") << u"WJ-9"_s << u"3"_s << true
-                                                << u"您的权限不能查看级别为 3 的文件!"_s;
         QTest::newRow("not downloadable needs a PDF") << u"WJ-9"_s << u"1"_s << false << texts::notPdf;
     }
     void addRefusals()
@@ -393,6 +391,30 @@ private slots:
         QCOMPARE(refusal([&] { CompanyFileService(fixture_.session()).add(in); }), message);
         QCOMPARE(fixture_.directly(u"SELECT count(*) FROM 公司文件信息 NOT INDEXED"_s), QStringList{u"3"_s});
         QCOMPARE(db().scalar(u"PRAGMA cache_size"_s), usualCache);
+    }
+
+    // A clerk of level 2 files a document for level 3 and above, as new or
+    // by an edit: it is stored, and his list no longer shows it.
+    void aLevelAboveTheUsersIsStoredNotListed_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new") << true;
+        QTest::newRow("edit") << false;
+    }
+    void aLevelAboveTheUsersIsStoredNotListed()
+    {
+        QFETCH(bool, adding);
+        at(u"0002"_s, u"GW002"_s);
+        CompanyFileService s(fixture_.session());
+        FileInput in = input(u"WJ-9"_s, adding ? fileAt(u"x.txt"_s, "x") : QString());
+        in.level = u"3"_s;
+        const qint64 id = adding ? s.add(in) : idOf(u"WJ2026-002"_s);
+        if (!adding)
+            s.update(id, in);
+        QCOMPARE(fixture_.directly(u"SELECT 编号 || '|' || 文件级别 FROM 公司文件信息 WHERE ID = "_s + QString::number(id)),
+                 QStringList{u"WJ-9|3"_s});
+        for (const auto& row : s.listAll())
+            QVERIFY(row.number != u"WJ-9"_s);
     }
 
     void editKeepsTheStoredFileWithoutAPath()

@@ -125,7 +125,9 @@ private slots:
     // The level is stored as typed: full-width digits (as a Chinese input
     // method gives them) read as digits, any text that is no whole number
     // refused with nothing written, never stored as level 0 (which would
-    // show the file to every user). A new file and an edit alike.
+    // show the file to every user). A level above the user's own is stored,
+    // and the list refilled after the save no longer shows the file. A new
+    // file and an edit alike.
     void aLevelIsStoredAsTypedOrRefused_data()
     {
         QTest::addColumn<bool>("adding");
@@ -136,7 +138,7 @@ private slots:
             QTest::addRow("%s, 2", way) << adding << u"2"_s << u"2"_s;
             QTest::addRow("%s, full-width 2", way) << adding << u"２"_s << u"2"_s;
             QTest::addRow("%s, full-width 0", way) << adding << u"０"_s << u"0"_s;
-            QTest::addRow("%s, full-width 12 over the user's", way) << adding << u"１２"_s << QString();
+            QTest::addRow("%s, full-width 12 over the user's", way) << adding << u"１２"_s << u"12"_s;
             QTest::addRow("%s, blanks around 1", way) << adding << u" 1 "_s << u"1"_s;
             QTest::addRow("%s, 二级", way) << adding << u"二级"_s << QString();
             QTest::addRow("%s, 2级", way) << adding << u"2级"_s << QString();
@@ -186,8 +188,7 @@ private slots:
         const QStringList row = fixture_.directly(
             u"SELECT 文件级别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s.arg(number));
         if (stored.isEmpty()) {
-            const QString refusal = typed == u"１２"_s                        ? u"您的权限不能查看级别为 １２ 的文件!"_s
-                                    : typed == u"-1"_s || typed == u"－１"_s ? u"文件级别不能小于0!"_s
+            const QString refusal = typed == u"-1"_s || typed == u"－１"_s ? u"文件级别不能小于0!"_s
                                                                              : u"文件级别只能是整数!"_s;
             QCOMPARE(fixture_.messages().texts(), QStringList{refusal});
             QCOMPARE(row, adding ? QStringList() : QStringList{levelBefore});
@@ -195,6 +196,12 @@ private slots:
         }
         QCOMPARE(fixture_.messages().texts(), QStringList{adding ? u"新增成功!"_s : u"修改成功!"_s});
         QCOMPARE(row, QStringList{stored});
+        // The user's level is 2: the list shows the file up to that level only.
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        bool listed = false;
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+            listed = listed || grid->textMatrix(r, 1) == number;
+        QCOMPARE(listed, stored.toInt() <= 2);
     }
 
     // However the user reaches a row (a click on a data cell or on the row

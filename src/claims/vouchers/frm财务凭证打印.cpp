@@ -62,8 +62,7 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
     Picture2->onIconClicked = [this] { Image1_Click(); };
     VScroll1 = platform::named(new QScrollBar(Qt::Vertical, Picture1), u"VScroll1"_s);
     HScroll1 = platform::named(new QScrollBar(Qt::Horizontal, Picture1), u"HScroll1"_s);
-    // The page bar under the sheet scrolls with it, so that a sheet taller
-    // than the view still leaves its page buttons in reach.
+    // The sheet scrolls; the page bar stays where the buttons are in view.
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
         Picture2->move(Picture2->x(), -Picture2->toPixels(v));
         placePageBar();
@@ -135,10 +134,7 @@ void frm财务凭证打印::resizeEvent(QResizeEvent* event)
     platform::ChildWindow::resizeEvent(event);
     if (!Picture2->page().width)
         return;
-    QTimer::singleShot(0, this, [this] {
-        const double k = Picture2->pixelsPerMillimetre();
-        placeSheet((HScroll1->height() + VScroll1->width()) / (2 * k) + 45);
-    });
+    QTimer::singleShot(0, this, [this] { placeSheet(); });
 }
 
 void frm财务凭证打印::Form_Activate()
@@ -183,7 +179,7 @@ bool frm财务凭证打印::读取凭证格式()
     }
     model_ = r.model;
     showVoucher();
-    placeSheet(0);
+    placeSheet();
     return true;
 }
 
@@ -208,38 +204,38 @@ void frm财务凭证打印::showVoucher()
     lblProblems->setText(model_.problems.join(u"；"_s));
 }
 
-void frm财务凭证打印::placeSheet(double extra)
+void frm财务凭证打印::placeSheet()
 {
     const double k = Picture2->pixelsPerMillimetre();
     const double innerW = Picture1->width() / k, innerH = Picture1->height() / k;
     const double barW = VScroll1->sizeHint().width() / k, barH = HScroll1->sizeHint().height() / k;
-    // The sheet stands with its page bar below it: the bar counts in what
-    // must fit and in how far the sheet scrolls.
     const double pageBarH = Picture5->height() / k;
-    const double sheetW = model_.width, sheetH = model_.height + pageBarH;
     VScroll1->setGeometry(Picture1->width() - VScroll1->sizeHint().width(), 0, VScroll1->sizeHint().width(),
                           Picture1->height() - HScroll1->sizeHint().height());
     HScroll1->setGeometry(0, Picture1->height() - HScroll1->sizeHint().height(),
                           Picture1->width() - VScroll1->sizeHint().width(), HScroll1->sizeHint().height());
-    const bool initial = extra == 0;
+    // What the scroll bars leave of the viewport, and of that what the page
+    // bar under the sheet leaves.
+    const double viewW = innerW - barW, viewH = innerH - barH - pageBarH;
     double left = 0, top = 0;
-    if (initial ? innerW - barW >= sheetW : sheetW <= innerW) {
+    if (model_.width <= viewW) {
         HScroll1->setEnabled(false);
         HScroll1->setRange(0, 0);
-        left = (innerW - sheetW) / 2;
+        // Centred, moved left where the scroll bar would cover its edge.
+        left = std::min((innerW - model_.width) / 2, viewW - model_.width);
     } else {
         HScroll1->setEnabled(true);
-        HScroll1->setMaximum(int(std::lround(sheetW - innerW + (initial ? 0 : extra))));
+        HScroll1->setMaximum(int(std::ceil(model_.width - viewW)));
         HScroll1->setValue(0);
     }
-    if (initial ? innerH - barH >= sheetH : sheetH <= innerH) {
+    if (model_.height <= viewH) {
         VScroll1->setEnabled(false);
         VScroll1->setRange(0, 0);
         // Centred, raised where its page bar would fall out of view.
-        top = std::min((innerH - model_.height) / 2, innerH - (initial ? barH : 0) - sheetH);
+        top = std::min((innerH - model_.height) / 2, viewH - model_.height);
     } else {
         VScroll1->setEnabled(true);
-        VScroll1->setMaximum(int(std::lround(sheetH - innerH + (initial ? 0 : extra))));
+        VScroll1->setMaximum(int(std::ceil(model_.height - viewH)));
         VScroll1->setValue(0);
     }
     HScroll1->setPageStep(20);
@@ -250,8 +246,13 @@ void frm财务凭证打印::placeSheet(double extra)
 
 void frm财务凭证打印::placePageBar()
 {
-    Picture4->setGeometry(Picture2->x(), Picture2->y() + Picture2->height(), Picture2->width(), Picture5->height());
-    Picture5->move((Picture4->width() - Picture5->width()) / 2, 0);
+    const int viewW = HScroll1->width();
+    const int foot = HScroll1->y() - Picture5->height();
+    const int top = VScroll1->isEnabled() ? foot : std::min(Picture2->y() + Picture2->height(), foot);
+    const int left = std::max(Picture2->x(), 0);
+    const int right = std::min(Picture2->x() + Picture2->width(), viewW);
+    Picture4->setGeometry(left, top, std::max(right - left, Picture5->width()), Picture5->height());
+    Picture5->move(std::max((Picture4->width() - Picture5->width()) / 2, 0), 0);
     VScroll1->raise();
     HScroll1->raise();
 }

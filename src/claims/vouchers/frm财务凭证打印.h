@@ -50,8 +50,13 @@ private:
     bool 读取凭证格式();
     void 填充凭证内容();
     void showVoucher();
-    void placeSheet(double extra);   // millimetres added to the scroll ranges
-    void placePageBar();             // right below the sheet, as wide as it
+    // The sheet in the viewport: centred where it fits, else scrolling, in
+    // whole millimetres, until its far edges come into the view the scroll
+    // bars and the page bar leave.
+    void placeSheet();
+    // Right below a sheet that fits down, else at the foot of the view; as
+    // wide as what is seen of the sheet, its buttons in the middle.
+    void placePageBar();
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

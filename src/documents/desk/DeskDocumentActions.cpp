@@ -37,8 +37,9 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
 {
     DocumentViewers& viewers = desk_.viewers();
     ViewerActionBar* bar = mainViewer().actionBar();
-    for (int index : {79, 78, 80, 64, 82, 83, 68, 69})
+    for (int index : {82, 83, 68, 69})
         bar->setAction(index, [this, index] { barClick(index); });
+    mainViewer().onAnswer = [this](int index) { answerClick(index); };
     // The routing panel is made once the user's posts are known: when it is first shown.
     mainViewer().onRouteShown = [this] {
         routePanel();
@@ -88,24 +89,52 @@ void DeskDocumentActions::tell(const QString& text)
     s_.messages().show(&desk_, {text, platform::Icon::Information, platform::Buttons::Ok, platform::programTitle()});
 }
 
-void DeskDocumentActions::run(int index)
+bool DeskDocumentActions::run(int index)
 {
     DeskActions actions(s_, desk_.state().MyPostsList, *this, &desk_);
     actions.setSealAnswer([this](const SealAnswer& a) { desk_.viewers().answerSeal(a); });
-    actions.run(index);
+    return actions.run(index);
 }
 
-// The viewer's bar has one reply box and one "保存意见": a reply kind saves
-// the reply's opinion, the others the approval's.
+// The answering captions of the viewer's two panels. "同意" first puts the
+// view away and greys itself, and gives both back when the answer was not
+// given (or the desk could not be refreshed after it); "确定" greys itself
+// while it works and comes back when the user may try again.
+void DeskDocumentActions::answerClick(int index)
+{
+    DocumentViewer& v = mainViewer();
+    QLabel* caption = v.Label1(index);
+    switch (index) {
+    case 79: {
+        if (const auto refusal = ActionBarModel::refusal(index, openedDocument())) {
+            tell(*refusal);
+            return;
+        }
+        caption->setEnabled(false);
+        holdingView_ = true;
+        refreshed_ = false;
+        v.hide();
+        const bool done = run(index);
+        holdingView_ = false;
+        if (!done || !refreshed_) {
+            v.show();
+            v.raise();
+            caption->setEnabled(true);
+        }
+        break;
+    }
+    case 64:
+        caption->setEnabled(false);
+        if (!run(index))
+            caption->setEnabled(true);
+        break;
+    default: run(index); break;
+    }
+}
+
 void DeskDocumentActions::barClick(int index)
 {
     switch (index) {
-    case 80: {
-        const auto doc = openedDocument();
-        const bool reply = doc && ActionBarModel::panelFor(doc->replyKind) == ActionBarModel::AnswerPanel::Reply;
-        run(reply ? 87 : 80);
-        break;
-    }
     case 82:
         showRoute();
         routePanel().Label1_Click(82);
@@ -125,27 +154,13 @@ void DeskDocumentActions::barClick(int index)
     }
 }
 
-// The bar offers the answers of the opened row's kind: a reply ("阅处",
-// "回复") is confirmed with "确定", an approval or the seal step is agreed
-// or refused; what the opener hid stays hidden.
+// The seal keeper's approval panel agrees or refuses the seal; it keeps no
+// opinion for later. What the opener hid stays hidden.
 void DeskDocumentActions::offerAnswerCaptions()
 {
     const auto doc = openedDocument();
-    if (!doc)
-        return;
-    ViewerActionBar* bar = mainViewer().actionBar();
-    switch (ActionBarModel::panelFor(doc->replyKind)) {
-    case ActionBarModel::AnswerPanel::Reply:
-        bar->action(79)->hide();
-        bar->action(78)->hide();
-        break;
-    case ActionBarModel::AnswerPanel::Approval:
-        bar->action(64)->hide();
-        if (doc->replyKind == u"盖章"_s)
-            bar->action(80)->hide();
-        break;
-    case ActionBarModel::AnswerPanel::None: break;
-    }
+    if (doc && doc->replyKind == u"盖章"_s)
+        mainViewer().Label1(80)->hide();
 }
 
 void DeskDocumentActions::刷新自定义流转路径()
@@ -180,7 +195,8 @@ std::optional<OpenedDocument> DeskDocumentActions::openedDocument()
     DocumentViewer& v = mainViewer();
     const std::optional<DocumentRow>& row = desk_.viewers().openedRow();
     auto doc = parseViewerContextTag(v.Tag);
-    if (!v.isVisible() || !doc || !row || row->DocumentId != doc->documentId)
+    // While "同意" works the view is put away; it still names the document.
+    if (!(v.isVisible() || holdingView_) || !doc || !row || row->DocumentId != doc->documentId)
         return std::nullopt;
     doc->stepId = row->StepId;
     doc->stepOrder = row->StepOrder;
@@ -194,7 +210,7 @@ std::optional<OpenedDocument> DeskDocumentActions::openedDocument()
 
 QString DeskDocumentActions::approvalText()
 {
-    return mainViewer().replyBox()->toPlainText();
+    return mainViewer().approvalBox()->toPlainText();
 }
 
 bool DeskDocumentActions::approvalReviewBack()
@@ -209,12 +225,12 @@ QString DeskDocumentActions::replyText()
 
 bool DeskDocumentActions::replyReviewBack()
 {
-    return mainViewer().reviewBackBox()->isChecked();
+    return mainViewer().replyReviewBackBox()->isChecked();
 }
 
 QString DeskDocumentActions::replyHeading()
 {
-    return mainViewer().replyBox()->placeholderText();
+    return mainViewer().Label1(9)->text();
 }
 
 std::optional<BodyEdit> DeskDocumentActions::shownBody()
@@ -248,6 +264,7 @@ void DeskDocumentActions::answered(const OpenedDocument& doc)
             searchAgain();
         desk_.folders().已审阅文件刷新(desk_.state().RangeInForce);
         mainViewer().hide();
+        refreshed_ = true;
     });
 }
 

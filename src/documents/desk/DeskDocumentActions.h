@@ -36,8 +36,9 @@ public:
     // 刷新自定义流转路径: reads the user's saved paths, which the custom-path
     // panel then offers for as long as the desk is open.
     void 刷新自定义流转路径();
-    // Runs the document action of a caption; errors are shown.
-    void run(int index);
+    // Runs the document action of a caption; errors are shown. False when
+    // the user may mend and try again.
+    bool run(int index);
     // A row action of a folder list or of the search results.
     void folderAction(const FolderActionRequest& request);
     // The folder viewer's "文件撤回" and "重新审阅".
@@ -64,6 +65,7 @@ private:
     DeskRoutePanel& routePanel();
     void showRoute();
     void barClick(int index);
+    void answerClick(int index);
     void offerAnswerCaptions();
     void sendDraft(qint64 documentId);
     void deleteDraft(qint64 documentId);
@@ -80,6 +82,8 @@ private:
     DeskRoutePanel* routePanel_ = nullptr;
     QList<SavedPath> savedPaths_;
     QStringList routePanelPosts_;
+    bool holdingView_ = false;   // "同意" put the view away while it works
+    bool refreshed_ = false;     // the desk was refreshed after the last answer
 };
 
 namespace texts {

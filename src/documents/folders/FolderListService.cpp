@@ -393,9 +393,12 @@ FolderListService::Statement FolderListService::searchStatement(SearchScope scop
               " INNER JOIN 职能部门new b ON d.部门 = b.职能部门编号"
               " INNER JOIN XZ文件流转情况 LZ ON d.UniqueID = LZ.文件ID"
               " LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"_s;
-        conditions.append(u"LZ.岗位 IN ("_s + platform::boundMarks(posts.size()) + u")"_s);
+        // The user's delivery rows: those at the desk's posts, and those he
+        // answered himself at a post he no longer holds or acts for.
+        conditions.append(u"(LZ.岗位 IN ("_s + platform::boundMarks(posts.size()) + u") OR LZ.查阅人 = ?)"_s);
         for (const QString& p : posts)
             values.append(p);
+        values.append(userCode);
         conditions.append(scope == SearchScope::Desk ? u"LZ.回复日期 IS NULL"_s : u"LZ.回复日期 IS NOT NULL"_s);
     } else {
         sql = u"SELECT "_s + folderDocumentColumns + u", "_s + folderAttachmentCount + u" FROM XZ文件记录 d"_s;

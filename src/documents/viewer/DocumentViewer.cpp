@@ -23,8 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QTextEdit>
-#include <QTextCursor>
 #include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -197,14 +195,15 @@ void DocumentViewer::build()
 
     auto* tabs = new QHBoxLayout;
     tabs->addWidget(caption(main ? 14 : -1, u"正文"_s, [this] {
+        closeAnswerPanels();
         附件区处理(false);
-        bodyStack_->setCurrentIndex(document_.isRichText() ? 1 : 0);
+        bodyStack_->setCurrentWidget(bodyPage());
     }));
     tabs->addWidget(caption(names.attachmentsTab, u"附件"_s, [this] { 附件区处理(true); }));
     tabs->addWidget(caption(main ? 77 : -1, u"审阅情况"_s, [this] { showOpinions(); }));
     if (main) {
         tabs->addWidget(caption(76, u"流转环节"_s, [this] { showRoute(); }));
-        tabs->addWidget(caption(53, u"回复"_s, [this] { replyBox_->setFocus(); }));
+        tabs->addWidget(caption(53, u"回复"_s, [this] { showAnswerPanel(); }));
     }
     QLabel* related = caption(names.relatedTab, u"关联文件"_s, [this] {
         if (onRelated)
@@ -216,10 +215,11 @@ void DocumentViewer::build()
         if (onPrintBody)
             onPrintBody();
     }));
-    tabs->addWidget(caption(main ? 11 : (kind_ == ViewerKind::Folder ? 123 : 170), u"打印意见"_s, [this] {
-        if (onPrintOpinions)
-            onPrintOpinions();
-    }));
+    if (!main)
+        tabs->addWidget(caption(kind_ == ViewerKind::Folder ? 123 : 170, u"打印意见"_s, [this] {
+            if (onPrintOpinions)
+                onPrintOpinions();
+        }));
     if (kind_ == ViewerKind::Folder) {
         Check14_ = new QCheckBox(u"只打印本人意见"_s, this);
         Check14_->setObjectName(u"Check14"_s);
@@ -306,39 +306,42 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(column(OpinionLineCol::Opinion), 5200);
     opinionGrid_->setColWidth(column(OpinionLineCol::Remark), 0);
     opinionGrid_->setColWidth(column(OpinionLineCol::ReplyDate), 0);
-    bodyStack_->addWidget(opinionGrid_);
+    if (main) {
+        // The review status: "其他审阅人" over the opinion grid, with its
+        // print and its return.
+        auto* status = new QWidget(bodyStack_);
+        status->setObjectName(u"Picture6(6)"_s);
+        auto* statusColumn = new QVBoxLayout(status);
+        statusColumn->setContentsMargins(0, 0, 0, 0);
+        auto* statusBar = new QHBoxLayout;
+        auto* others = new QLabel(u"其他审阅人"_s, status);
+        others->setObjectName(u"Label1(15)"_s);
+        statusBar->addWidget(others);
+        statusBar->addStretch();
+        statusBar->addWidget(caption(11, u"打印意见"_s, [this] {
+            if (onPrintOpinions)
+                onPrintOpinions();
+        }));
+        statusBar->addWidget(caption(17, u"返回"_s, [this] { closeOpinions(); }));
+        statusColumn->addLayout(statusBar);
+        opinionGrid_->setParent(status);
+        statusColumn->addWidget(opinionGrid_, 1);
+        reviewPage_ = status;
+    } else {
+        reviewPage_ = opinionGrid_;
+    }
+    bodyStack_->addWidget(reviewPage_);
+    // Over a small desk the body gives an open answer panel its room first.
+    if (main)
+        bodyStack_->setMinimumHeight(72);
     panelColumn->addWidget(bodyStack_, 1);
 
-    if (main) {
-        replyBox_ = new QTextEdit(this);
-        replyBox_->setObjectName(u"Text1"_s);
-        replyBox_->setMaximumHeight(70);
-        panelColumn->addWidget(replyBox_);
-        // The stock phrases Label1(54) to Label1(63): each click appends its
-        // caption to the reply, with no separator.
-        auto* phrases = new QHBoxLayout;
-        for (int index = 54; index <= 63; ++index) {
-            const std::optional<BarEntry> entry = ActionBarModel::entry(index);
-            if (!entry)
-                continue;
-            auto* phrase = new platform::ActionLabel(entry->caption, [this, index] {
-                replyBox_->setPlainText(ActionBarModel::withPhrase(replyBox_->toPlainText(), index));
-                replyBox_->moveCursor(QTextCursor::End);
-            }, this);
-            phrase->setObjectName(u"Label1(%1)"_s.arg(index));
-            phrases->addWidget(phrase);
-        }
-        phrases->addStretch(1);
-        panelColumn->addLayout(phrases);
-        reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
-        reviewBack_->setObjectName(u"Check3"_s);
-        panelColumn->addWidget(reviewBack_);
-    }
+    if (main)
+        buildAnswerPanels(panelColumn);
     actionBar_ = new ViewerActionBar(this);
     if (main) {
-        const std::pair<int, QString> actions[] = {{79, u"同意"_s},     {78, u"不同意"_s},   {80, u"保存意见"_s},
-                                                   {64, u"确定"_s},     {82, u"添加环节"_s}, {83, u"删除环节"_s},
-                                                   {68, u"转(下)发"_s}, {69, u"关联起草"_s}};
+        const std::pair<int, QString> actions[] = {
+            {82, u"添加环节"_s}, {83, u"删除环节"_s}, {68, u"转(下)发"_s}, {69, u"关联起草"_s}};
         for (const auto& [index, text] : actions)
             actionBar_->addAction(index, text);
     } else if (kind_ == ViewerKind::Folder) {
@@ -351,6 +354,11 @@ void DocumentViewer::build()
 QWidget* DocumentViewer::bodyArea() const
 {
     return bodyStack_;
+}
+
+QWidget* DocumentViewer::bodyPage() const
+{
+    return document_.isRichText() ? static_cast<QWidget*>(rich_) : viewHolder_;
 }
 
 // ---------------------------------------------------------------- display
@@ -480,11 +488,6 @@ void DocumentViewer::附件区处理(bool show)
     attachmentArea_->setVisible(show);
 }
 
-void DocumentViewer::showOpinions()
-{
-    bodyStack_->setCurrentWidget(opinionGrid_);
-}
-
 void DocumentViewer::setRoutePanel(QWidget* panel)
 {
     routePanel_ = panel;
@@ -507,7 +510,7 @@ void DocumentViewer::closeRoute()
 {
     if (!routePanel_ || bodyStack_->currentWidget() != routePanel_)
         return;
-    QWidget* page = beforeRoute_ ? beforeRoute_ : (document_.isRichText() ? static_cast<QWidget*>(rich_) : viewHolder_);
+    QWidget* page = beforeRoute_ ? beforeRoute_ : bodyPage();
     bodyStack_->setCurrentWidget(page);
 }
 

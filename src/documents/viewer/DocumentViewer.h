@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QCheckBox;
@@ -99,9 +100,21 @@ public:
     ViewerActionBar* actionBar() const { return actionBar_; }
     platform::FlexGrid* attachmentGrid() const { return attachmentGrid_; }
     platform::FlexGrid* opinionGrid() const { return opinionGrid_; }
-    QTextEdit* replyBox() const { return replyBox_; }
-    // "要求回看审阅情况": the answered steps are asked to look again (main viewer).
-    QCheckBox* reviewBackBox() const { return reviewBack_; }
+    // The main viewer's two answer panels, shown by the reply-kind caption
+    // Label1(53): the reply panel Picture6(2) ("阅处", "回复": Text9, Check4,
+    // the stock phrases, 确定, 保存意见, 取消/返回) and the approval panel
+    // Picture6(3) ("查看回复", "盖章", "审批": Text1, Check3, 同意, 不同意,
+    // 保存意见, 取消/返回). Each "要求回看审阅情况" asks the answered steps to
+    // look again.
+    QTextEdit* replyBox() const { return Text9_; }
+    QCheckBox* replyReviewBackBox() const { return Check4_; }
+    QTextEdit* approvalBox() const { return Text1_; }
+    QCheckBox* reviewBackBox() const { return Check3_; }
+    QWidget* replyPanel() const { return replyPanel_; }
+    QWidget* approvalPanel() const { return approvalPanel_; }
+    // The review status of the main viewer, Picture6(6): the opinion grid
+    // with 打印意见 and 返回 (the opinion grid itself on the other viewers).
+    QWidget* reviewStatusPanel() const { return reviewPage_; }
     QCheckBox* ownOpinionsOnly() const { return Check14_; }
     platform::BodyView* bodyView() const { return view_; }
     // Where the body shows: the page, the rich text, the opinions or the route.
@@ -114,8 +127,19 @@ public:
     void setRoutePanel(QWidget* panel);
     // Run before the routing panel shows (the desk may put it in place then).
     std::function<void()> onRouteShown;
-    // Shows the opinions or the route in place of the body.
+    // "审阅情况": the review status in place of the body, above an open
+    // answer panel; "返回" of the review status puts the body back.
     void showOpinions();
+    void closeOpinions();
+    // The reply-kind caption: the answer panel of its kind opens under a
+    // shortened body, then the review status shows above it.
+    void showAnswerPanel();
+    // "取消/返回" of an answer panel, "正文" and a new opening: the answer
+    // panels and the review status close and the body takes the full height.
+    void closeAnswerPanels();
+    // What an answering caption of the panels does (64, 87, 79, 78, 80); the
+    // desk runs its action on the document shown.
+    std::function<void(int index)> onAnswer;
     void showRoute();
     // "取消/返回" of the routing panel: the page it covered comes back.
     void closeRoute();
@@ -151,6 +175,8 @@ private:
     void openWorkingFile(const QString& path);
     QString pageFile() const;
     QLabel* caption(int index, const QString& text, std::function<void()> action);
+    void buildAnswerPanels(QBoxLayout* column);
+    QWidget* bodyPage() const;
 
     ViewerKind kind_;
     shell::Session& s_;
@@ -173,8 +199,13 @@ private:
     platform::FlexGrid* opinionGrid_ = nullptr;
     QWidget* routePanel_ = nullptr;
     QWidget* beforeRoute_ = nullptr;   // the page the routing panel covers
-    QTextEdit* replyBox_ = nullptr;
-    QCheckBox* reviewBack_ = nullptr;
+    QWidget* reviewPage_ = nullptr;    // Picture6(6) on the main viewer
+    QWidget* replyPanel_ = nullptr;    // Picture6(2)
+    QWidget* approvalPanel_ = nullptr; // Picture6(3)
+    QTextEdit* Text9_ = nullptr;
+    QCheckBox* Check4_ = nullptr;
+    QTextEdit* Text1_ = nullptr;
+    QCheckBox* Check3_ = nullptr;
     QCheckBox* Check14_ = nullptr;
     ViewerActionBar* actionBar_ = nullptr;
 };

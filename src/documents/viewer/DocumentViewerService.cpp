@@ -217,18 +217,24 @@ std::optional<DocumentRow> DocumentViewerService::documentRow(qint64 documentId)
     return r ? std::optional(viewerRowFrom(*r)) : std::nullopt;
 }
 
-std::optional<DocumentRow> DocumentViewerService::answeredRow(qint64 stepId, const QStringList& posts)
+std::optional<DocumentRow> DocumentViewerService::answeredRow(qint64 stepId, const QStringList& posts,
+                                                              const QString& answerer)
 {
     if (posts.isEmpty())
         return std::nullopt;
     QVariantList values{stepId};
     for (const QString& p : posts)
         values << p;
+    QString whose = u"f.岗位 IN ("_s + platform::boundMarks(posts.size()) + u")"_s;
+    if (!answerer.isEmpty()) {
+        whose = u"("_s + whose + u" OR f.查阅人 = ?)"_s;
+        values << answerer;
+    }
     const auto r = db_.first(u"SELECT "_s + viewerRowColumns + viewerStepColumns
                                  + u", d.是否结束, d.撤销, d.是否同意 FROM XZ文件记录 d"
                                    " INNER JOIN XZ文件流转情况 f ON d.UniqueID = f.文件ID"_s
-                                 + viewerRowJoins + u" WHERE f.UniqueID = ? AND f.岗位 IN ("_s + platform::boundMarks(posts.size())
-                                 + u") AND f.回复日期 IS NOT NULL"_s,
+                                 + viewerRowJoins + u" WHERE f.UniqueID = ? AND "_s + whose
+                                 + u" AND f.回复日期 IS NOT NULL"_s,
                              values);
     return r ? std::optional(viewerRowFrom(*r)) : std::nullopt;
 }

@@ -120,8 +120,9 @@ public:
     // The document as a folder list row: the document's own columns.
     std::optional<DocumentRow> documentRow(qint64 documentId);
     // A delivery row of the reviewed list or the file cabinet, while it is
-    // answered at one of the posts; nothing otherwise.
-    std::optional<DocumentRow> answeredRow(qint64 stepId, const QStringList& posts);
+    // answered at one of the posts (or, given the answerer, by him at any
+    // post); nothing otherwise.
+    std::optional<DocumentRow> answeredRow(qint64 stepId, const QStringList& posts, const QString& answerer = {});
 
     // 查阅日期 of a sent document, stamped only while it is empty.
     void stampLookedAt(qint64 documentId);

@@ -161,13 +161,17 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
                           : list == DeskList::Approvals   ? u"审批文件"_s
                           : list == DeskList::Circulations ? u"传阅文件"_s
                                                            : listWord);
+    // Both answer boxes start with the row's saved reply; both ticks unticked.
+    v->closeAnswerPanels();
     v->replyBox()->setPlainText(row.ReplyText);
+    v->approvalBox()->setPlainText(row.ReplyText);
     v->reviewBackBox()->setChecked(false);
+    v->replyReviewBackBox()->setChecked(false);
     const ReplyLabels labels = replyLabels(list, row);
     v->Label1(66)->setText(labels.asked);
     v->Label1(73)->setText(labels.permission);
     v->Label1(53)->setText(labels.replyAction);
-    v->replyBox()->setPlaceholderText(labels.replyHeading);
+    v->Label1(9)->setText(labels.replyHeading);
     v->Label1(76)->setVisible(labels.showStepTabs);
     v->Label1(77)->setVisible(labels.showStepTabs);
     v->setProperty("当前环节顺序", row.StepOrder);
@@ -175,8 +179,12 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     v->setProperty("当前为附加环节", labels.addedStep);
 
     ViewerActionBar* bar = v->actionBar();
-    for (int i : {78, 79, 80, 64, 82, 83, 68, 69})
+    for (int i : {82, 83, 68, 69})
         bar->action(i)->show();
+    for (int i : {78, 79, 80, 64}) {
+        v->Label1(i)->show();
+        v->Label1(i)->setEnabled(true);
+    }
     const bool mainStep = !row.IsSealStep && row.AddedOrder <= 0;
     bar->action(82)->setVisible(mainStep);
     bar->action(83)->setVisible(mainStep);
@@ -184,13 +192,17 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     // circulation document, a copy recipient) always does.
     if ((list == DeskList::Approvals || list == DeskList::Circulations)
         && ActionBarModel::panelFor(labels.replyAction) != ActionBarModel::AnswerPanel::Reply)
-        bar->action(80)->hide();
+        v->Label1(80)->hide();
     const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
     v->reviewBackBox()->setVisible(mainStep && row.IsMainRecipient);
+    v->replyReviewBackBox()->setVisible(mainStep && row.IsMainRecipient);
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
-        for (int i : {78, 79, 80, 82, 83})
+        for (int i : {78, 79, 80})
+            v->Label1(i)->hide();
+        for (int i : {82, 83})
             bar->action(i)->hide();
         v->reviewBackBox()->hide();
+        v->replyReviewBackBox()->hide();
         v->Label1(53)->setText(u"查看回复"_s);
     }
     const bool editable = row.IsMainRecipient && row.EditAllowed;
@@ -290,7 +302,7 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
         case FolderList::ReviewBack: row = service_.deliveryRow(key); break;
         case FolderList::Reviewed: row = service_.answeredRow(key, state_.MyPostsList); break;
         case FolderList::SearchResults:
-            row = where == SearchScope::Cabinet ? service_.answeredRow(key, state_.MyPostsList)
+            row = where == SearchScope::Cabinet ? service_.answeredRow(key, state_.MyPostsList, s_.user.CurrentUserCode)
                                                 : service_.documentRow(key);
             break;
         default: row = service_.documentRow(key); break;

@@ -4,6 +4,10 @@
 #include "claims/vouchers/frm财务凭证打印.h"
 #include "claims/VoucherClaimRows.h"
 #include "claims/VoucherLayoutRows.h"
+#include "claims/entry/frm报销单处理.h"
+#include "platform/FlexGrid.h"
+#include "platform/ChildWindow.h"
+#include "support/InTheArea.h"
 #include "platform/QtPrinter.h"
 #include "support/PrintSetup.h"
 #include "support/TestDb.h"
@@ -205,6 +209,72 @@ private slots:
             QVERIFY(qAbs(sheet->x() - (viewport->width() - sheet->width()) / 2) <= 1);
             QVERIFY(qAbs(sheet->y() - (viewport->height() - sheet->height()) / 2) <= 1);
         }
+    }
+
+    // 吴刚 prints the voucher of his claim 2026-0104-000001 from 报销单填报 in
+    // a main window of each size: the voucher window stands within the main
+    // window, the sheet scrolls within the viewport to its far corner, and
+    // the page buttons and the bottom buttons stand whole in view.
+    void theVoucherFitsTheMainWindow_data() { testing::drive::mainWindowSizes(); }
+    void theVoucherFitsTheMainWindow()
+    {
+        QFETCH(QSize, size);
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"报销单填报"_s, testing::drive::InTheArea::Desk::Closed));
+        auto* claims = dynamic_cast<frm报销单处理*>(in.window());
+        QVERIFY(claims);
+        claims->报销单列表(ClaimStatus::New);
+        auto* list = claims->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s);
+        for (int r = 1; r < list->rows() && claims->shownClaim() != demoClaim(); ++r)
+            claims->MSFlexGrid1_DblClick(r);
+        QCOMPARE(claims->shownClaim(), demoClaim());
+        QStringList problems;
+        bool looked = false;
+        QTimer::singleShot(0, this, [&] {
+            const auto done = qScopeGuard([&] {
+                looked = true;
+                if (auto* w = fixture_.session().windows().find(u"frm财务凭证打印"_s))
+                    w->close();
+            });
+            auto* w = dynamic_cast<frm财务凭证打印*>(fixture_.session().windows().find(u"frm财务凭证打印"_s));
+            if (!w || !QTest::qWaitFor([w] { return w->layoutLoaded(); })) {
+                problems << u"the voucher window did not load its layout"_s;
+                return;
+            }
+            QTest::qWait(50);
+            // The room its opener's main window leaves it, within the screen.
+            const QRect room = platform::roomOver(w->parentWidget());
+            if (!room.contains(w->geometry()) || !in.area()->window()->frameGeometry().contains(w->geometry()))
+                problems << u"the window %1 stands out of the room %2"_s.arg(QDebug::toString(w->geometry()),
+                                                                             QDebug::toString(room));
+            const auto whole = [&](QWidget* c) {
+                if (!c || !c->isVisible() || c->visibleRegion().boundingRect() != c->rect())
+                    problems << u"%1 not whole in view"_s.arg(c ? c->objectName() : u"?"_s);
+            };
+            for (const QString& name : {u"Command4(0)"_s, u"Command4(1)"_s, u"Command4(2)"_s, u"Command4(3)"_s,
+                                        u"Command1"_s, u"Command2"_s, u"Command3"_s})
+                whole(w->findChild<QWidget*>(name));
+            auto* viewport = w->findChild<QWidget*>(u"Picture1"_s);
+            auto* sheet = w->findChild<QWidget*>(u"Picture2"_s);
+            auto* across = w->findChild<QScrollBar*>(u"HScroll1"_s);
+            auto* down = w->findChild<QScrollBar*>(u"VScroll1"_s);
+            // Scrolled to the far corner, the sheet's right and bottom edges
+            // come into the view left by the scroll bars.
+            across->setValue(across->maximum());
+            down->setValue(down->maximum());
+            QCoreApplication::processEvents();
+            const QRect seen(sheet->mapTo(viewport, QPoint(0, 0)), sheet->size());
+            auto* pageBar = w->findChild<QWidget*>(u"Picture4"_s);
+            const QRect view(0, 0, down->x(), std::min(across->y(), pageBar->y()));
+            if (seen.right() > view.right() || seen.bottom() > view.bottom())
+                problems << u"the sheet %1 scrolls no further than %2 in the view %3"_s.arg(
+                    QDebug::toString(sheet->size()), QDebug::toString(seen), QDebug::toString(view));
+            for (const QString& name : {u"Command4(0)"_s, u"Command4(3)"_s})
+                whole(w->findChild<QWidget*>(name));
+        });
+        QTest::mouseClick(claims->findChild<QPushButton*>(u"Label1(45)"_s), Qt::LeftButton);
+        QVERIFY(looked);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 
     void printerSetUpCancelled()

@@ -9,10 +9,13 @@
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include "documents/ReadBack.h"
 
+#include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -71,13 +74,28 @@ class TestDeskDocumentActions : public QObject {
             t << grid.textMatrix(r, col);
         return t;
     }
-    // A click on a caption of the viewer's action bar, as the mouse gives it.
+    // A click on a caption of the viewer shown, in its panels or on its
+    // action bar, as the mouse gives it.
     static void clickAction(documents::DocumentViewer* v, int index)
     {
-        QLabel* label = v->actionBar()->action(index);
+        QLabel* label = v->Label1(index) ? v->Label1(index) : v->actionBar()->action(index);
+        QVERIFY(label);
+        QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
         QVERIFY(label->isEnabled());
         QTest::mouseClick(label, Qt::LeftButton);
         settle();
+    }
+    // The reply-kind caption opens the answer panel of the document's kind;
+    // what its box held is cleared with the keys and the text typed in.
+    static void answerWith(documents::DocumentViewer* v, const QString& text)
+    {
+        clickAction(v, 53);
+        QTextEdit* box = v->approvalPanel()->isVisible() ? v->approvalBox() : v->replyBox();
+        QVERIFY(box->isVisible());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        testing::drive::type(box, text);
+        QCOMPARE(box->toPlainText(), text);
     }
     // A click on the first action cell of the document's folder row; the
     // folder viewer when it opened.
@@ -124,11 +142,12 @@ private slots:
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
-        // An approval is agreed or refused, not confirmed.
-        QVERIFY(v->actionBar()->action(79)->isVisibleTo(v));
-        QVERIFY(!v->actionBar()->action(64)->isVisibleTo(v));
-        v->replyBox()->setPlainText(u"同意'按此执行"_s);
-        v->reviewBackBox()->setChecked(true);
+        // An approval is agreed or refused on the approval panel, not confirmed.
+        answerWith(v, u"同意'按此执行"_s);
+        QVERIFY(v->approvalPanel()->isVisible());
+        QVERIFY(!v->replyPanel()->isVisible());
+        QTest::mouseClick(v->reviewBackBox(), Qt::LeftButton);
+        QVERIFY(v->reviewBackBox()->isChecked());
         clickAction(v, 79);
 
         QCOMPARE(db_.messages().texts(), QStringList());
@@ -170,6 +189,7 @@ private slots:
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        clickAction(v, 53);
         clickAction(v, 79);
         QCOMPARE(db_.messages().texts(), QStringList());
         QVERIFY(!v->isVisible());
@@ -191,6 +211,7 @@ private slots:
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        clickAction(v, 53);
         db().exec(u"ALTER TABLE 职能部门new RENAME TO 职能部门gone"_s);
         clickAction(v, 79);
         QCOMPARE(db_.messages().shown.size(), 1);
@@ -250,7 +271,7 @@ private slots:
         QVERIFY(!grid->isVisible());
         QCOMPARE(page->currentWidget(), covered);
         QVERIFY(covered->isVisible());
-        QCOMPARE(covered == v->findChild<QWidget*>(u"MSFlexGrid2"_s), opinionsFirst);
+        QCOMPARE(covered == v->findChild<QWidget*>(u"Picture6(6)"_s), opinionsFirst);
         // The panel comes back on the next "流转环节".
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
@@ -268,18 +289,128 @@ private slots:
         desk->openListRow(DeskList::Circulations, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
-        QVERIFY(v->actionBar()->action(80)->isVisible());
-        v->replyBox()->clear();
-        for (int index : {62, 54}) {
-            auto* phrase = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
-            QVERIFY(phrase);
-            QTest::mouseClick(phrase, Qt::LeftButton);
-        }
+        answerWith(v, QString());
+        QVERIFY(v->replyPanel()->isVisible());
+        for (int index : {62, 54})
+            clickAction(v, index);
         QCOMPARE(v->replyBox()->toPlainText(), u"请领导阅处同意"_s);
-        clickAction(v, 80);
+        clickAction(v, 87);
         const qint64 step = desk->viewers().openedRow()->StepId;
         QCOMPARE(back(u"SELECT 回复内容, 回复日期 IS NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}),
                  QStringList{u"请领导阅处同意|1"_s});
+        // "确定" of the reply panel then answers with the reply.
+        clickAction(v, 64);
+        QCOMPARE(back(u"SELECT 回复内容, 回复日期 IS NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}),
+                 QStringList{u"请领导阅处同意|0"_s});
+        QVERIFY(!v->isVisible());
+    }
+
+    // The reply-kind caption opens the answer panel of the row's kind under
+    // the body, which gives it its lower part, and the review status above
+    // it; the panel takes the keys. "返回" of the review status shows the
+    // body again above the panel; "取消/返回" of the panel closes it and the
+    // body takes the full height again.
+    void theReplyKindOpensItsAnswerPanel_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("number");    // the document opened
+        QTest::addColumn<QString>("kind");      // Label1(53)
+        QTest::addColumn<bool>("approval");     // the approval panel, else the reply panel
+        QTest::newRow("approval") << u"0003"_s << u"李娜"_s << int(DeskList::Approvals) << u"总办202503-0003"_s
+                                  << u"审批"_s << true;
+        QTest::newRow("seal step") << u"0002"_s << u"王芳"_s << int(DeskList::Approvals) << u"财务202503-0001"_s
+                                   << u"盖章"_s << true;
+        QTest::newRow("circulation") << u"0001"_s << u"张伟"_s << int(DeskList::Circulations) << QString() << u"阅处"_s
+                                     << false;
+    }
+    void theReplyKindOpensItsAnswerPanel()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, name);
+        QFETCH(int, list);
+        QFETCH(QString, number);
+        QFETCH(QString, kind);
+        QFETCH(bool, approval);
+        auto desk = openDesk(user, name);
+        testing::drive::makeActive(desk.get());
+        const QList<documents::DocumentRow>& rows = desk->state().rows(DeskList(list));
+        int at = 0;
+        while (!number.isEmpty() && at < rows.size() && rows[at].DocumentId != documentNumbered(number))
+            ++at;
+        QVERIFY(at < rows.size());
+        QVERIFY(desk->viewers().openFromDesk(DeskList(list), rows[at], at));
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QCOMPARE(v->Label1(53)->text(), kind);
+        QWidget* body = v->bodyArea();
+        QWidget* status = v->reviewStatusPanel();
+        QWidget* shown = approval ? v->approvalPanel() : v->replyPanel();
+        QWidget* other = approval ? v->replyPanel() : v->approvalPanel();
+        QTextEdit* box = approval ? v->approvalBox() : v->replyBox();
+        QVERIFY(!shown->isVisible());
+        QVERIFY(!other->isVisible());
+        QVERIFY(!status->isVisible());
+        const int fullHeight = body->height();
+
+        clickAction(v, 53);
+        QVERIFY(shown->isVisible());
+        QVERIFY(!other->isVisible());
+        QVERIFY(status->isVisible());
+        QVERIFY(status->findChild<QWidget*>(u"MSFlexGrid2"_s)->isVisible());
+        QVERIFY(body->height() < fullHeight);
+        QVERIFY(body->geometry().bottom() < shown->geometry().top());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        testing::drive::typeAtFocus(u"请阅"_s);
+        QVERIFY(box->toPlainText().endsWith(u"请阅"_s));
+
+        clickAction(v, 17);   // 返回 of the review status
+        QVERIFY(!status->isVisible());
+        QVERIFY(shown->isVisible());
+        QVERIFY(body->height() < fullHeight);
+
+        clickAction(v, approval ? 86 : 65);   // 取消/返回
+        QVERIFY(!shown->isVisible());
+        QVERIFY(!status->isVisible());
+        QCOMPARE(body->height(), fullHeight);
+        QVERIFY(v->isVisible());
+
+        // On a small desk the open panel keeps its captions whole, the body
+        // giving it the room.
+        desk->resize(796, 430);
+        clickAction(v, 53);
+        QStringList cut;
+        for (QLabel* l : shown->findChildren<QLabel*>())
+            if (l->isVisible()
+                && (l->height() < l->sizeHint().height() || l->visibleRegion().boundingRect() != l->rect()))
+                cut << l->objectName();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+    }
+
+    // "同意" puts the view away while it works; refused because reviewers
+    // 李娜 added are still to answer, the view comes back with "同意" to press
+    // again, and her opinion is kept as a draft.
+    void aRefusedApprovalGivesTheViewBack()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        const QString order =
+            db().scalar(u"SELECT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = 'GW003'"_s, {id}).toString();
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, CzyDh)"
+                  " VALUES (?, '0101', 'GW002', ?, 1, 0, '2025-03-26 09:00:00', 0, '0003')"_s,
+                  {id, order});
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        answerWith(v, u"拟同意"_s);
+        clickAction(v, 79);
+        QCOMPARE(db_.messages().texts(), QStringList{u"您所添加的审阅人还没有全部回复，您暂时还不能做审批处理！"_s});
+        QVERIFY(v->isVisible());
+        QVERIFY(v->approvalPanel()->isVisible());
+        QVERIFY(v->Label1(79)->isEnabled());
+        QCOMPARE(back(u"SELECT 回复内容, 回复日期 IS NULL FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 COLLATE BINARY = 'GW003'"_s, {id}),
+                 QStringList{u"拟同意|1"_s});
     }
 
     // On the real desk the add-step panel's department tree is read at its
@@ -361,6 +492,7 @@ private slots:
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
         QVERIFY(v->Tag.startsWith(u"查询|%1|"_s.arg(id)));
+        clickAction(v, 53);
         clickAction(v, 79);
         QCOMPARE(back(u"SELECT 岗位, 回复内容, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
                  QStringList{u"GW003|同意|1"_s});
@@ -386,6 +518,47 @@ private slots:
         documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->documentId(), id);
+    }
+
+    // 李娜 answered a request while she was 出纳 (GW009), a post she holds no
+    // longer; another answered one there after her. 文件查询 in 文件柜 finds
+    // hers, not the other's, and 查看 opens it.
+    void aDocumentAnsweredAtAFormerPostIsFound()
+    {
+        const auto answeredAtGW009 = [&](const QString& title, const QString& answerer) {
+            const qint64 id = db().insert(
+                u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+                " 允许修改, 是否通知, 是否公告, 审批文件) VALUES (?, ?, 'HTML', '<p>x</p>', '0101', 'GW002', '0002',"
+                " '2025-05-01 09:00:00', '急', '单级', 0, 0, 0, 1)"_s,
+                {title, title}, u"UniqueID"_s);
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 回复日期, 回复内容,"
+                      " 是否查阅, 查阅人) VALUES (?, '0102', 'GW009', 1, 0, 1, '2025-05-01 09:00:00', '2025-05-02 09:00:00',"
+                      " '同意', 1, ?)"_s,
+                      {id, answerer});
+            return id;
+        };
+        const qint64 hers = answeredAtGW009(u"出纳时审批的请示"_s, u"0003"_s);
+        answeredAtGW009(u"后任审批的请示"_s, u"0004"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        QTest::mouseClick(desk->Label1(93), Qt::LeftButton);   // 文件查询
+        settle();
+        documents::DeskSearchView& search = desk->folders().search();
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(108)"_s), Qt::LeftButton);   // 查询条件
+        settle();
+        auto* cabinet = search.findChild<QAbstractButton*>(u"Option1(2)"_s);
+        QTest::mouseClick(cabinet, Qt::LeftButton);
+        QVERIFY(cabinet->isChecked());
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(106)"_s), Qt::LeftButton);   // 查询
+        settle();
+        const QStringList found = titles(*search.resultsPanel()->grid(), 5);
+        QVERIFY2(found.contains(u"出纳时审批的请示"_s), qPrintable(found.join(u", "_s)));
+        QVERIFY(!found.contains(u"后任审批的请示"_s));
+        testing::drive::clickCell(search.resultsPanel()->grid(), int(found.indexOf(u"出纳时审批的请示"_s)) + 1,
+                                  search.model().design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->documentId(), hers);
     }
 
     // 李娜 answered one document at two of her posts; the entry she opens,
@@ -479,7 +652,7 @@ private slots:
         QVERIFY(at < approvals.size());
         QVERIFY(desk->viewers().openFromDesk(DeskList::Approvals, approvals[at], at));
         documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
-        main->replyBox()->setPlainText(u"同意"_s);
+        answerWith(main, u"同意"_s);
         clickAction(main, 79);
         QCOMPARE(back(rows, {id}), (QStringList{u"GW002|0|1"_s, u"GW003|1|"_s, u"GW004|0|1"_s}));
 
@@ -515,7 +688,7 @@ private slots:
 
         QVERIFY(main->isVisible());
         QCOMPARE(main->documentId(), id);
-        main->replyBox()->setPlainText(u"不同意，请重报"_s);
+        answerWith(main, u"不同意，请重报"_s);
         clickAction(main, 78);
         QCOMPARE(back(rows, {id}), (QStringList{u"GW002|0|0"_s, u"GW004|0|0"_s}));
         QCOMPARE(back(u"SELECT 是否结束, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1|0"_s});
@@ -608,7 +781,7 @@ private slots:
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
-        v->replyBox()->setPlainText(reply);
+        answerWith(v, reply);
         if (!meanwhile.isEmpty())
             db().exec(meanwhile, {id});
         db_.messages().answers << platform::Answer::Ok;
@@ -665,7 +838,7 @@ private slots:
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
-        v->replyBox()->clear();
+        answerWith(v, QString());
         clickAction(v, 78);
         QCOMPARE(db_.messages().texts(), QStringList{documents::texts::replyRequired});
         QVERIFY(v->isVisible());
@@ -689,7 +862,8 @@ private slots:
         QVERIFY(desk->viewers().openFromDesk(DeskList::Approvals, rows[at], at));
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QCOMPARE(v->Label1(53)->text(), u"盖章"_s);
-        v->replyBox()->setPlainText(u"已盖章"_s);
+        answerWith(v, u"已盖章"_s);
+        QVERIFY(!v->Label1(80)->isVisible());
         clickAction(v, 79);
         QCOMPARE(back(u"SELECT 回复内容, 是否同意, 拒绝盖章 FROM XZ文件流转情况 WHERE 文件ID = ? AND 盖章环节 = 1"_s, {id}),
                  QStringList{u"已盖章|1|0"_s});

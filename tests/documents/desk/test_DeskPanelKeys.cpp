@@ -141,9 +141,10 @@ private slots:
         settle();
         documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Main);
         QVERIFY(viewer->isVisible());
-        QTextEdit* reply = viewer->replyBox();
-        QTest::mouseClick(reply->viewport(), Qt::LeftButton);
-        settle();
+        // The reply-kind caption opens the answer panel, which takes the
+        // keys, with the review status and its 打印意见 above it.
+        clickLabel(viewer->Label1(53));
+        QTextEdit* reply = viewer->approvalPanel()->isVisible() ? viewer->approvalBox() : viewer->replyBox();
         QCOMPARE(focused(), static_cast<QWidget*>(reply));
         reply->clear();
         testing::drive::type(focused(), u"同意"_s);

@@ -312,6 +312,21 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // A document the user answered at a post he no longer holds is still
+    // found in the file cabinet; another's answer at that post is not.
+    void searchFindsTheUsersAnswersAtAFormerPost()
+    {
+        const qint64 own = step(doc(u"F1"_s, u"P03"_s, u"U2"_s, folderNow.addDays(-9)), u"P04"_s, folderNow.addDays(-8));
+        const qint64 other = step(doc(u"F2"_s, u"P03"_s, u"U2"_s, folderNow.addDays(-9)), u"P04"_s, folderNow.addDays(-8));
+        db().exec(u"UPDATE XZ文件流转情况 SET 查阅人 = CASE UniqueID WHEN ? THEN 'U1' ELSE 'U2' END WHERE UniqueID IN (?, ?)"_s,
+                  {own, own, other});
+        const QList<DocumentRow> rows = service().search(SearchScope::Cabinet, {}, posts_, u"U1"_s);
+        const DocumentRow* found = findNumber(rows, u"F1"_s);
+        QVERIFY(found);
+        QCOMPARE(found->StepId, own);
+        QVERIFY(!findNumber(rows, u"F2"_s));
+    }
+
     void searchCriteria_data()
     {
         QTest::addColumn<int>("scope");

@@ -154,9 +154,11 @@ private slots:
         QCOMPARE(v->header(0)->text(), u"查看的文件"_s);
         QCOMPARE((QStringList{v->Label1(66)->text(), v->Label1(53)->text(), v->Label1(73)->property("Tag").toString()}),
                  labels);
-        // The answers are the desk's actions: a viewer on its own offers none.
-        QVERIFY(!v->actionBar()->isAvailable(79));
-        QVERIFY(!v->actionBar()->isAvailable(80));
+        // The answer panels and the review status open by the reply-kind
+        // caption, not with the document.
+        QVERIFY(!v->replyPanel()->isVisibleTo(v));
+        QVERIFY(!v->approvalPanel()->isVisibleTo(v));
+        QVERIFY(!v->reviewStatusPanel()->isVisibleTo(v));
         QCOMPARE(v->Label1(76)->isVisibleTo(v), stepTabs);
         QCOMPARE(v->richTextBox()->toPlainText().trimmed(), u"Rich body"_s);
         QCOMPARE(v->richTextBox()->Locked(), labels.at(2) == u"0"_s);

@@ -1,0 +1,141 @@
+// The main viewer's answer panels under the body, the reply panel and the
+// approval panel, and the review status that shows above an open one.
+
+#include "documents/viewer/DocumentViewer.h"
+#include "documents/desk/ActionBarModel.h"
+
+#include "platform/CoveringPanel.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+// The two answer panels lie under the body, which gives them its lower part
+// while one is shown; both start hidden.
+void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
+{
+    const auto answerCaption = [this](int index, const QString& text) {
+        return caption(index, text, [this, index] {
+            if (onAnswer)
+                onAnswer(index);
+        });
+    };
+    const auto panel = [this](const QString& name) {
+        auto* p = new QFrame(this);
+        p->setObjectName(name);
+        p->setFrameShape(QFrame::StyledPanel);
+        p->hide();
+        return p;
+    };
+    const auto box = [](const QString& name, QWidget* parent) {
+        auto* b = new QTextEdit(parent);
+        b->setObjectName(name);
+        b->setAcceptRichText(false);
+        // Two lines at the least, so the panel keeps to little of a small view.
+        b->setMinimumHeight(2 * b->fontMetrics().lineSpacing() + 2 * b->frameWidth() + 4);
+        b->setMaximumHeight(70);
+        return b;
+    };
+
+    replyPanel_ = panel(u"Picture6(2)"_s);
+    auto* reply = new QVBoxLayout(replyPanel_);
+    reply->setContentsMargins(2, 2, 2, 2);
+    reply->setSpacing(2);
+    auto* heading = new QLabel(u"回复意见："_s, replyPanel_);
+    heading->setObjectName(u"Label1(9)"_s);
+    labels_.insert(9, heading);
+    reply->addWidget(heading);
+    Text9_ = box(u"Text9"_s, replyPanel_);
+    reply->addWidget(Text9_);
+    // The stock phrases Label1(54) to Label1(63): each click appends its
+    // caption to the reply, with no separator.
+    auto* phrases = new QHBoxLayout;
+    for (int index = 54; index <= 63; ++index) {
+        const std::optional<BarEntry> entry = ActionBarModel::entry(index);
+        if (!entry)
+            continue;
+        phrases->addWidget(caption(index, entry->caption, [this, index] {
+            Text9_->setPlainText(ActionBarModel::withPhrase(Text9_->toPlainText(), index));
+            Text9_->moveCursor(QTextCursor::End);
+        }));
+    }
+    phrases->addStretch(1);
+    reply->addLayout(phrases);
+    auto* replyActions = new QHBoxLayout;
+    Check4_ = new QCheckBox(u"要求回看审阅情况"_s, replyPanel_);
+    Check4_->setObjectName(u"Check4"_s);
+    replyActions->addWidget(Check4_);
+    replyActions->addStretch();
+    replyActions->addWidget(answerCaption(64, u"确定"_s));
+    replyActions->addWidget(answerCaption(87, u"保存意见"_s));
+    replyActions->addWidget(caption(65, u"取消/返回"_s, [this] { closeAnswerPanels(); }));
+    reply->addLayout(replyActions);
+    column->addWidget(replyPanel_);
+
+    approvalPanel_ = panel(u"Picture6(3)"_s);
+    auto* approval = new QVBoxLayout(approvalPanel_);
+    approval->setContentsMargins(2, 2, 2, 2);
+    approval->setSpacing(2);
+    auto* approvalHeading = new QLabel(u"审批意见："_s, approvalPanel_);
+    approvalHeading->setObjectName(u"Label1(90)"_s);
+    labels_.insert(90, approvalHeading);
+    approval->addWidget(approvalHeading);
+    Text1_ = box(u"Text1"_s, approvalPanel_);
+    approval->addWidget(Text1_);
+    auto* approvalActions = new QHBoxLayout;
+    Check3_ = new QCheckBox(u"要求回看审阅情况"_s, approvalPanel_);
+    Check3_->setObjectName(u"Check3"_s);
+    approvalActions->addWidget(Check3_);
+    approvalActions->addStretch();
+    approvalActions->addWidget(answerCaption(79, u"同意"_s));
+    approvalActions->addWidget(answerCaption(78, u"不同意"_s));
+    approvalActions->addWidget(answerCaption(80, u"保存意见"_s));
+    approvalActions->addWidget(caption(86, u"取消/返回"_s, [this] { closeAnswerPanels(); }));
+    approval->addLayout(approvalActions);
+    column->addWidget(approvalPanel_);
+
+    // A shown answer panel takes the keys, from its box on.
+    platform::coversWhatLiesBeneath(replyPanel_, Text9_);
+    platform::coversWhatLiesBeneath(approvalPanel_, Text1_);
+}
+
+void DocumentViewer::showOpinions()
+{
+    bodyStack_->setCurrentWidget(reviewPage_);
+}
+
+void DocumentViewer::closeOpinions()
+{
+    if (bodyStack_->currentWidget() == reviewPage_)
+        bodyStack_->setCurrentWidget(bodyPage());
+}
+
+void DocumentViewer::showAnswerPanel()
+{
+    closeRoute();
+    if (replyPanel_) {
+        const ActionBarModel::AnswerPanel which = ActionBarModel::panelFor(Label1(53)->text());
+        approvalPanel_->setVisible(which == ActionBarModel::AnswerPanel::Approval);
+        replyPanel_->setVisible(which == ActionBarModel::AnswerPanel::Reply);
+    }
+    showOpinions();
+}
+
+void DocumentViewer::closeAnswerPanels()
+{
+    if (replyPanel_) {
+        replyPanel_->hide();
+        approvalPanel_->hide();
+    }
+    closeOpinions();
+}
+
+} // namespace documents
