@@ -17,7 +17,10 @@ class MessageService;
 // (Shift+Tab back) rather than going into the text or to the box's next part,
 // in every window; a text pasted into a one-line box keeps its first line;
 // a combo box's entry is picked only from its list, never by its text as
-// Enter is pressed or the focus leaves (platform::picksFromListOnly).
+// Enter is pressed or the focus leaves (platform::picksFromListOnly). Tab
+// in a grid, table, list or tree moves on to the next control. A panel a
+// window shows or raises over its controls takes the focus and their keys,
+// and Esc closes it (platform::findRaisedPanels).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
