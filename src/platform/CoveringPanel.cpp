@@ -400,14 +400,21 @@ bool laidOut(const QLayout* layout, const QWidget* w)
     return false;
 }
 
-// Whether `panel` lies over a control of its window that the user can Tab to.
+// Whether `panel` lies over a control of its window that the user can Tab
+// to, over half of the control or with half of itself or more: a frame that
+// only touches a control by a pixel or two of its place is no panel over it.
 bool liesOverAControl(const QWidget* panel)
 {
     QWidget* scope = scopeOf(panel);
+    const QRect over = areaOf(panel, scope);
     for (const QWidget* w : scope->findChildren<QWidget*>()) {
         if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisible() || !w->isEnabled())
             continue;
-        if (scopeOf(w) == scope && liesOver(panel, w))
+        if (scopeOf(w) != scope || !liesOver(panel, w))
+            continue;
+        const QRect place = areaOf(w, scope), under = place & over;
+        const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        if (place.isEmpty() || 2 * size(under) >= std::min(size(place), size(over)))
             return true;
     }
     return false;
