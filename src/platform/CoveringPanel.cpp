@@ -401,14 +401,16 @@ bool laidOut(const QLayout* layout, const QWidget* w)
 }
 
 // Whether `panel` lies over a control of its window that the user can Tab
-// to, over half of the control or with half of itself or more: a frame that
-// only touches a control by a pixel or two of its place is no panel over it.
-bool liesOverAControl(const QWidget* panel)
+// to (or, with `anything`, over any part of its window), over half of the
+// control or with half of itself or more: a frame that only touches a
+// control by a pixel or two of its place is no panel over it.
+bool liesOverAControl(const QWidget* panel, bool anything = false)
 {
     QWidget* scope = scopeOf(panel);
     const QRect over = areaOf(panel, scope);
     for (const QWidget* w : scope->findChildren<QWidget*>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisible() || !w->isEnabled())
+        if (!w->isVisible() || !w->isEnabled()
+            || (!anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
             continue;
         if (scopeOf(w) != scope || !liesOver(panel, w))
             continue;
@@ -423,7 +425,8 @@ bool liesOverAControl(const QWidget* panel)
 // Finds every panel a window shows or raises over controls of its own, in
 // every window, however the window made it: when a widget that no layout
 // places (a frame, a page, a dropped list or tree) is shown in a window on
-// the screen, or raised there, over a control the user can Tab to, it
+// the screen, or raised there, over a control the user can Tab to (or, with
+// a close or cancel button of its own, over any part of the window), it
 // covers what lies beneath it from then on, as a panel handed to
 // coversWhatLiesBeneath does. Only the showing and raising of such widgets
 // are looked at, so windows open as fast as before.
@@ -439,7 +442,8 @@ public:
         if (!w->isVisible() || w->isWindow() || !w->parentWidget()
             || w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
             return false;
-        if (!mayCover(w) || !liesOverAControl(w))
+        // A panel with a close of its own is one wherever it is raised.
+        if (!mayCover(w) || !(liesOverAControl(w) || (closingButton(w) && liesOverAControl(w, true))))
             return false;
         coversWhatLiesBeneath(w);
         if (QObject* cover = w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))

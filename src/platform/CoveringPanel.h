@@ -23,7 +23,8 @@ void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
 // of its own and treat it as one handed to coversWhatLiesBeneath: a widget
 // that no layout places (a frame, a page, a dropped list or tree, not a box,
 // button or caption) shown in a window on the screen, or raised there, over
-// a control the user can Tab to. Esc that no control of a covering panel
+// a control the user can Tab to, or, with a close or cancel button of its
+// own, over any part of the window. Esc that no control of a covering panel
 // takes closes it as its close or cancel button does (closeFrom); a dropped
 // list or tree without one is hidden. The application object calls it once.
 void findRaisedPanels();
