@@ -1,7 +1,6 @@
 #include "platform/CoveringPanel.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,11 +11,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRubberBand>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QVarLengthArray>
 #include <QWidget>
 
@@ -215,6 +216,7 @@ protected:
 private:
     // Esc that no control of the panel took closes the panel as its close
     // or cancel does; a dropped list or tree, which has none, is hidden.
+    // Neither a grid nor a panel without a close is put away.
     bool escaped(QKeyEvent& key)
     {
         if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !shown()
@@ -224,7 +226,8 @@ private:
         if (!from || (from != panel_ && !panel_->isAncestorOf(from)))
             from = panel_;
         if (!closeFrom(from, panel_)) {
-            if (!qobject_cast<QAbstractItemView*>(panel_))
+            // A list or tree dropped down; a grid stays, as part of its window.
+            if (!qobject_cast<QListView*>(panel_) && !qobject_cast<QTreeView*>(panel_))
                 return false;
             panel_->hide();
         }
