@@ -38,8 +38,8 @@ class TestAllocationKeys : public QObject {
         return nullptr;
     }
     // The window on the screen, the demo's sheet 000001 chosen in the list
-    // and opened by Enter.
-    QTreeWidget* openFirstSheet(frm费用分摊& w)
+    // and opened by Enter, or by a double click.
+    QTreeWidget* openFirstSheet(frm费用分摊& w, bool byDoubleClick = false)
     {
         w.resize(1024, 700);
         w.show();
@@ -50,8 +50,9 @@ class TestAllocationKeys : public QObject {
             return nullptr;
         w.Form_Activate();
         auto* list = w.findChild<QTreeWidget*>(u"TreeView2"_s);
-        clickNode(list, entry(list, u"2026-0102-000001"_s));
-        QTest::keyClick(list, Qt::Key_Return);
+        clickNode(list, entry(list, u"2026-0102-000001"_s), byDoubleClick);
+        if (!byDoubleClick)
+            QTest::keyClick(list, Qt::Key_Return);
         return list;
     }
     static bool inside(const QWidget* panel)
@@ -112,22 +113,26 @@ private slots:
         QCOMPARE(stored(u"项目"_s, u"2026-0102-000001"_s), item);
     }
 
-    // The sheet opened by Enter on the list takes the focus from the list:
-    // Up goes to the sheet, not to the list's other sheet, and what the
-    // sheet shows is saved to it; × or Esc gives the focus back to the list.
+    // The sheet opened by Enter or a double click on the list takes the focus
+    // from the list: Up goes to the sheet, not to the list's other sheet, and
+    // what the sheet shows is saved to it; × or Esc gives the focus back to
+    // the list.
     void theSheetTakesTheFocusFromTheList_data()
     {
+        QTest::addColumn<bool>("byDoubleClick");
         QTest::addColumn<bool>("byEsc");
-        QTest::newRow("×") << false;
-        QTest::newRow("Esc") << true;
+        QTest::newRow("Enter, ×") << false << false;
+        QTest::newRow("Enter, Esc") << false << true;
+        QTest::newRow("double click, Esc") << true << true;
     }
     void theSheetTakesTheFocusFromTheList()
     {
+        QFETCH(bool, byDoubleClick);
         QFETCH(bool, byEsc);
         const QString basis = stored(u"分摊说明"_s, u"2026-0102-000001"_s);
         const QString other = stored(u"分摊说明"_s, u"2026-0102-000002"_s);
         frm费用分摊 w(fixture_.session());
-        QTreeWidget* list = openFirstSheet(w);
+        QTreeWidget* list = openFirstSheet(w, byDoubleClick);
         QVERIFY(list);
         AllocationSheetPanel* sheet = w.sheetPanel();
         QVERIFY(sheet->isVisible());
