@@ -26,6 +26,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace attendance {
@@ -218,12 +220,14 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         connect(o, &QRadioButton::clicked, this, [this] { 员工列表(); });
     for (QLineEdit* t : Text1)
         connect(t, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    platform::onCellChosen(MSFlexGrid1, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
-    platform::onChosen(table->fixedColumn(), this,
+    // A click on a cell (or Enter on the current one) opens its panel; a
+    // cell reached by an arrow opens nothing.
+    platform::onPicked(MSFlexGrid1, this, [this](const QModelIndex& at) { MSFlexGrid1_Click(at.row(), at.column()); });
+    platform::onPicked(table->fixedColumn(), this,
                        [this](const QModelIndex& at) { MSFlexGrid1_Click(at.row(), at.column()); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
-    platform::onCellChosen(MSFlexGrid2, this, [this](int r, int c) { MSFlexGrid2_Click(r, c); });
+    platform::onPicked(MSFlexGrid2, this, [this](const QModelIndex& at) { MSFlexGrid2_Click(at.row(), at.column()); });
 
     const QDate today = s_.clock().today();
     errors_.run([&] {
@@ -358,14 +362,16 @@ void frm员工排班及出勤情况::openDay(int row, int col)
     const ScheduleRow& person = 排班记录[row];
     const QRect rect = MSFlexGrid1->visualItemRect(MSFlexGrid1->item(row, col));
     const QPoint at = MSFlexGrid1->viewport()->mapTo(this, rect.topLeft());
-    // Below the cell, or above it near the bottom; left of it near the right edge.
+    Picture5->resize(QSize(platform::twipsToPixels(this, 5700), platform::twipsToPixels(this, 4980)).boundedTo(size()));
+    // Below the cell, or above it near the bottom; left of it near the right
+    // edge; within the window.
     int top = at.y() + rect.height();
     if (top + Picture5->height() > height())
         top = at.y() - Picture5->height();
     int left = at.x();
     if (left + Picture5->width() > width())
         left = at.x() - Picture5->width();
-    Picture5->move(left, top);
+    Picture5->move(std::clamp(left, 0, width() - Picture5->width()), std::clamp(top, 0, height() - Picture5->height()));
 
     QString caption = Text1[0]->text() + u"年 "_s + Text1[1]->text() + u"月 "_s
                       + QString::number(d).rightJustified(2, u'0') + u"日   【"_s + person.code + u' ' + person.name
@@ -443,6 +449,8 @@ void frm员工排班及出勤情况::考勤记录信息(int row)
         MSFlexGrid2->setItem(d - 1, 7, cell(all));
     }
     Picture4->hide();
+    // At its design size, or as much of it as the window has room for.
+    Picture2->resize(QSize(platform::twipsToPixels(this, 10155), platform::twipsToPixels(this, 8025)).boundedTo(size()));
     Picture2->move((width() - Picture2->width()) / 2, std::max(0, (height() - Picture2->height()) / 2));
     Picture2->show();
     Picture2->raise();

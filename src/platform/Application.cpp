@@ -2,10 +2,12 @@
 
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
@@ -98,6 +100,23 @@ public:
             rich->setTabChangesFocus(true);
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
             plain->setTabChangesFocus(true);
+        return false;
+    }
+};
+
+// Tab in a grid, table, list or tree moves the focus to the next control and
+// Shift+Tab back, as in every other control, instead of moving the current
+// cell: a keyboard user leaves a grid of many cells in one key, and no cell
+// is chosen on the way. The arrows move between the cells. Set on every item
+// view before it first shows, however a window made it.
+class TabLeavesItemViews : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+                view->setTabKeyNavigation(false);
         return false;
     }
 };
@@ -335,10 +354,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     speakChinese();
     installEventFilter(new WheelPassesUnfocusedChoices(this));
     installEventFilter(new TabLeavesTextBoxes(this));
+    installEventFilter(new TabLeavesItemViews(this));
     installEventFilter(new DateBoxesGoByPart(this));
     installEventFilter(new PasteKeepsTheFirstLine(this));
     installEventFilter(new CombosPickFromTheirListOnly(this));
     keepRowsFromTyping();
+    findRaisedPanels();
 }
 
 void Application::speakChinese()

@@ -19,7 +19,10 @@ class MessageService;
 // a combo box's entry is picked only from its list, never by its text as
 // Enter is pressed or the focus leaves (platform::picksFromListOnly); a
 // printable key makes no other row current in a table, nor in a list or tree
-// whose choice runs an action (platform::choiceRunsAnAction).
+// whose choice runs an action (platform::choiceRunsAnAction). Tab in a grid,
+// table, list or tree moves on to the next control. A panel a window shows or
+// raises over its controls takes the focus and their keys, and Esc closes it
+// (platform::findRaisedPanels).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

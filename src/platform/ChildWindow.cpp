@@ -1,9 +1,14 @@
 #include "platform/ChildWindow.h"
 
+#include "platform/CoveringPanel.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QPointer>
 #include <QMdiArea>
@@ -134,6 +139,31 @@ private:
     QEventLoop& loop_;
 };
 
+// Esc in a modal window that no control took closes it as its close or
+// cancel button does (the nearest one to the focus, so a part with a cancel
+// of its own is cancelled first), or as its close box does when it has none.
+class EscClosesModal : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* window = static_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || window->windowModality() == Qt::NonModal || qobject_cast<QDialog*>(window))
+            return false;
+        QWidget* from = QApplication::focusWidget();
+        if (!from || !window->isAncestorOf(from))
+            from = window;
+        if (!closeFrom(from, window))
+            window->close();
+        key->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 namespace {
@@ -200,6 +230,12 @@ void placeOverOpener(QWidget* window)
 void showModal(QWidget* window)
 {
     placeOverOpener(window);
+    const QString escName = QStringLiteral("quenlorEscClosesModal");
+    if (!window->findChild<QObject*>(escName, Qt::FindDirectChildrenOnly)) {
+        auto* esc = new EscClosesModal(window);
+        esc->setObjectName(escName);
+        window->installEventFilter(esc);
+    }
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();

@@ -85,7 +85,9 @@ QRect roomOver(QWidget* opener);
 // room allows. A window that may be smaller than its design scrolls to the
 // rest (scrollWhenSmaller, scrolledPage) or places its controls by its size.
 void placeOverOpener(QWidget* window);
-// Shows a window modally, placed over its opener, without waiting.
+// Shows a window modally, placed over its opener, without waiting. Esc in it
+// that no control takes presses the close or cancel button nearest the focus
+// (closeFrom), or closes the window as its close box does.
 void showModal(QWidget* window);
 // Shows a window modally (showModal) and returns once it has been closed (a
 // window that is not deleted on closing counts as closed when it hides).

@@ -1,12 +1,29 @@
 #include "platform/CoveringPanel.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QRubberBand>
+#include <QTextEdit>
+#include <QTreeView>
 #include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 
@@ -65,6 +82,65 @@ QWidget* firstStop(QWidget* from, QWidget* scope)
     return nullptr;
 }
 
+// Whether `panel` lies over `w`: `w` is lower in the stacking, below the
+// nearest parent both have, and their areas meet.
+bool liesOver(const QWidget* panel, const QWidget* w)
+{
+    if (w == panel || panel->isAncestorOf(w) || w->isAncestorOf(panel))
+        return false;
+    QVarLengthArray<const QWidget*, 16> mine;
+    for (const QWidget* p = panel; p; p = p->parentWidget())
+        mine.append(p);
+    const QWidget* theirs = w;
+    while (theirs->parentWidget() && !mine.contains(theirs->parentWidget()))
+        theirs = theirs->parentWidget();
+    const QWidget* common = theirs->parentWidget();
+    if (!common)
+        return false;
+    const QWidget* ours = mine.at(mine.indexOf(common) - 1);
+    const QObjectList& stacking = common->children();
+    if (stacking.indexOf(theirs) > stacking.indexOf(ours))
+        return false;
+    const QWidget* scope = scopeOf(panel);
+    const QRect over = areaOf(panel, scope);
+    if (areaOf(w, scope).intersects(over))
+        return true;
+    // A control in a part that lies wholly under the panel goes with it,
+    // also where its own place is scrolled out of sight.
+    for (const QWidget* p = w->parentWidget(); p && p != common; p = p->parentWidget()) {
+        const QRect part = areaOf(p, scope);
+        if (!part.isEmpty() && over.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// Whether `button` closes what holds it: a close, cancel or back button.
+bool closes(const QAbstractButton* button)
+{
+    QString caption = button->text();
+    caption.remove(u'&');
+    caption = caption.simplified().remove(u' ');
+    static const QStringList closing = {u"关闭"_s, u"取消"_s, u"返回"_s, u"退出"_s, u"×"_s};
+    return closing.contains(caption);
+}
+
+// The close or cancel button of `part` that the user can press, not one of
+// a panel of its own that lies in it (that panel closes by itself).
+QAbstractButton* closingButton(QWidget* part)
+{
+    for (QAbstractButton* b : part->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || !closes(b))
+            continue;
+        bool own = true;
+        for (QWidget* p = b->parentWidget(); p && p != part && own; p = p->parentWidget())
+            own = !p->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly);
+        if (own)
+            return b;
+    }
+    return nullptr;
+}
+
 class Cover;
 QList<Cover*> coversOf(QWidget* scope);
 void updateCovers(QWidget* scope);
@@ -83,38 +159,7 @@ public:
     QWidget* panel() const { return panel_; }
     bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
 
-    // Whether the panel lies over `w`: `w` is lower in the stacking, below
-    // the nearest parent both have, and their areas meet.
-    bool covers(const QWidget* w) const
-    {
-        if (w == panel_ || panel_->isAncestorOf(w) || w->isAncestorOf(panel_))
-            return false;
-        QVarLengthArray<const QWidget*, 16> mine;
-        for (const QWidget* p = panel_; p; p = p->parentWidget())
-            mine.append(p);
-        const QWidget* theirs = w;
-        while (theirs->parentWidget() && !mine.contains(theirs->parentWidget()))
-            theirs = theirs->parentWidget();
-        const QWidget* common = theirs->parentWidget();
-        if (!common)
-            return false;
-        const QWidget* ours = mine.at(mine.indexOf(common) - 1);
-        const QObjectList& stacking = common->children();
-        if (stacking.indexOf(theirs) > stacking.indexOf(ours))
-            return false;
-        const QWidget* scope = scopeOf(panel_);
-        const QRect over = areaOf(panel_, scope);
-        if (areaOf(w, scope).intersects(over))
-            return true;
-        // A control in a part that lies wholly under the panel goes with it,
-        // also where its own place is scrolled out of sight.
-        for (const QWidget* p = w->parentWidget(); p && p != common; p = p->parentWidget()) {
-            const QRect part = areaOf(p, scope);
-            if (!part.isEmpty() && over.contains(part))
-                return true;
-        }
-        return false;
-    }
+    bool covers(const QWidget* w) const { return liesOver(panel_, w); }
 
     // Moves the focus into the panel: false while all of it lies under
     // another panel.
@@ -137,10 +182,19 @@ public:
         return false;
     }
 
+    // A panel found by its showing or raising (RaisedPanels) opens as one
+    // handed over before it showed.
+    void foundOpen()
+    {
+        if (!open_)
+            shownNow();
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress: return escaped(*static_cast<QKeyEvent*>(event));
         case QEvent::ShowToParent: shownNow(); break;
         case QEvent::Show: queueUpdate(); break;   // with its window, or shown on its own just after
         case QEvent::Hide:
@@ -160,6 +214,27 @@ protected:
     }
 
 private:
+    // Esc that no control of the panel took closes the panel as its close
+    // or cancel does; a dropped list or tree, which has none, is hidden.
+    // Neither a grid nor a panel without a close is put away.
+    bool escaped(QKeyEvent& key)
+    {
+        if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !shown()
+            || !panel_->isVisible())
+            return false;
+        QWidget* from = QApplication::focusWidget();
+        if (!from || (from != panel_ && !panel_->isAncestorOf(from)))
+            from = panel_;
+        if (!closeFrom(from, panel_)) {
+            // A list or tree dropped down; a grid stays, as part of its window.
+            if (!qobject_cast<QListView*>(panel_) && !qobject_cast<QTreeView*>(panel_))
+                return false;
+            panel_->hide();
+        }
+        key.accept();
+        return true;
+    }
+
     void shownNow()
     {
         QWidget* scope = scopeOf(panel_);
@@ -291,7 +366,118 @@ void watchFocus()
     });
 }
 
+bool laidOut(const QLayout* layout, const QWidget* w);
+
+// Whether `w` is a panel or a dropped list that a window may lay over its
+// controls: not a window, nor a control that stands alone (a box, a button,
+// a caption) or a part of one, nor a widget placed by a layout.
+bool mayCover(const QWidget* w)
+{
+    if (w->isWindow() || w->windowType() == Qt::SubWindow || w->testAttribute(Qt::WA_TransparentForMouseEvents)
+        || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QLabel*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w)
+        || qobject_cast<const QHeaderView*>(w) || qobject_cast<const QRubberBand*>(w)
+        || qobject_cast<const QProgressBar*>(w))
+        return false;
+    const QWidget* parent = w->parentWidget();
+    if (!parent || qobject_cast<const QAbstractScrollArea*>(parent))   // a view's own parts
+        return false;
+    for (const QWidget* p = parent; p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+            return false;
+    return !laidOut(parent->layout(), w);
+}
+
+// Whether `layout` or a layout within it places `w`.
+bool laidOut(const QLayout* layout, const QWidget* w)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || laidOut(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// Whether `panel` lies over a control of its window that the user can Tab
+// to (or, with `anything`, over any part of its window), over half of the
+// control or with half of itself or more: a frame that only touches a
+// control by a pixel or two of its place is no panel over it.
+bool liesOverAControl(const QWidget* panel, bool anything = false)
+{
+    QWidget* scope = scopeOf(panel);
+    const QRect over = areaOf(panel, scope);
+    for (const QWidget* w : scope->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled()
+            || (!anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
+            continue;
+        if (scopeOf(w) != scope || !liesOver(panel, w))
+            continue;
+        const QRect place = areaOf(w, scope), under = place & over;
+        const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        if (place.isEmpty() || 2 * size(under) >= std::min(size(place), size(over)))
+            return true;
+    }
+    return false;
+}
+
+// Finds every panel a window shows or raises over controls of its own, in
+// every window, however the window made it: when a widget that no layout
+// places (a frame, a page, a dropped list or tree) is shown in a window on
+// the screen, or raised there, over a control the user can Tab to (or, with
+// a close or cancel button of its own, over any part of the window), it
+// covers what lies beneath it from then on, as a panel handed to
+// coversWhatLiesBeneath does. Only the showing and raising of such widgets
+// are looked at, so windows open as fast as before.
+class RaisedPanels : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShowToParent && type != QEvent::ZOrderChange) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isVisible() || w->isWindow() || !w->parentWidget()
+            || w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
+            return false;
+        // A panel with a close of its own is one wherever it is raised.
+        if (!mayCover(w) || !(liesOverAControl(w) || (closingButton(w) && liesOverAControl(w, true))))
+            return false;
+        coversWhatLiesBeneath(w);
+        if (QObject* cover = w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
+            static_cast<Cover*>(cover)->foundOpen();
+        return false;
+    }
+};
+
 } // namespace
+
+void findRaisedPanels()
+{
+    static QPointer<QObject> finder;
+    if (finder || !qApp)
+        return;
+    finder = new RaisedPanels(qApp);
+    qApp->installEventFilter(finder);
+}
+
+bool closeFrom(QWidget* from, QWidget* top)
+{
+    for (QWidget* part = from; part; part = part->parentWidget()) {
+        if (QAbstractButton* b = closingButton(part)) {
+            b->click();
+            return true;
+        }
+        if (part == top)
+            break;
+    }
+    return false;
+}
 
 void coversWhatLiesBeneath(QWidget* panel, QWidget* first)
 {

@@ -19,6 +19,21 @@ namespace platform {
 // panel was shown, when that control can still take it.
 void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
 
+// Has the platform find every panel a window shows or raises over controls
+// of its own and treat it as one handed to coversWhatLiesBeneath: a widget
+// that no layout places (a frame, a page, a dropped list or tree, not a box,
+// button or caption) shown in a window on the screen, or raised there, over
+// a control the user can Tab to, or, with a close or cancel button of its
+// own, over any part of the window. Esc that no control of a covering panel
+// takes closes it as its close or cancel button does (closeFrom); a dropped
+// list or tree without one is hidden. The application object calls it once.
+void findRaisedPanels();
+
+// Presses the close or cancel button (关闭, 取消, 返回, 退出, ×) of the
+// nearest part that has one, from `from` out to `top`, leaving aside those
+// of panels that lie within a part: false when none has one.
+bool closeFrom(QWidget* from, QWidget* top);
+
 // Whether a shown panel of its window now lies over `control`.
 bool isCovered(const QWidget* control);
 

@@ -106,17 +106,18 @@ private slots:
         QCOMPARE(grid->columnCount(), 6 + 28);
     }
 
-    // However the user reaches a cell (a click or an arrow key), a day cell
-    // opens that day's detail and a person's own columns that person's month.
+    // However the user opens a cell (a click, or an arrow key and Enter), a
+    // day cell opens that day's detail and a person's own columns that
+    // person's month.
     void theChosenCellOpensItsPanel_data()
     {
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<QString>("day");      // the day panel's caption, empty for the month panel
         QTest::addColumn<QString>("person");   // the month panel's caption
         QTest::newRow("click a day") << u"click"_s << u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s << QString();
-        QTest::newRow("arrow right onto a day") << u"right"_s << u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s
-                                                << QString();
-        QTest::newRow("arrow left onto the person") << u"left"_s << QString() << u"工号 0010  姓名 吴刚"_s;
+        QTest::newRow("arrow right onto a day, Enter") << u"right"_s
+                                                       << u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s << QString();
+        QTest::newRow("arrow left onto the person, Enter") << u"left"_s << QString() << u"工号 0010  姓名 吴刚"_s;
     }
     void theChosenCellOpensItsPanel()
     {
@@ -135,9 +136,11 @@ private slots:
         } else if (gesture == u"right"_s) {
             click(grid, 2, 5 + 4);
             testing::drive::key(grid, Qt::Key_Right);
+            testing::drive::key(grid, Qt::Key_Return);
         } else {
             click(grid, 2, 6);
             testing::drive::key(grid, Qt::Key_Left);
+            testing::drive::key(grid, Qt::Key_Return);
         }
         QCOMPARE(control<QWidget>(&w, u"Picture5"_s)->isVisible(), !day.isEmpty());
         QCOMPARE(control<QWidget>(&w, u"Picture2"_s)->isVisible(), !person.isEmpty());
@@ -294,7 +297,8 @@ private slots:
     }
 
     // A person's month over the staff takes the keys: Up goes through its
-    // days, not to the person above; × gives the person's row its keys again.
+    // days, not to the person above; × gives the person's row its keys again,
+    // and Up and Enter there open the month of the person above.
     void thePersonsMonthTakesTheKeys()
     {
         frm员工排班及出勤情况 w(fixture_.session());
@@ -321,6 +325,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
         testing::drive::key(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(grid->currentRow(), 1);
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(month->isVisible());
         QCOMPARE(caption->text(), personOf(1));
     }

@@ -1,6 +1,7 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
+#include "platform/ChildWindow.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using contracts::frm合同收付款计划设置;
@@ -581,6 +584,48 @@ private slots:
                  (QStringList{u"24000|4000"_s, u"40000|40000"_s}));
         QCOMPARE(grid->textMatrix(2, 3), u"42000"_s);
         QCOMPARE(grid->textMatrix(4, 6), QString());   // the new row got no key
+    }
+
+    // Shown modally over the countersigning window as its 付款计划 shows it:
+    // Esc in the generation panel cancels the panel as its 取消 does, and Esc
+    // in the plan closes the window as 关闭 does, storing nothing.
+    void escCancelsThePanelThenClosesTheWindow()
+    {
+        const QStringList stored = fixture_.directly(
+            u"SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s);
+        QWidget opener;
+        opener.resize(900, 650);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        auto* w = new frm合同收付款计划设置(fixture_.session(), elevatorContract(), &opener);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> alive = w;
+        bool panelShown = false, panelCancelled = false, stillOpen = false, closedByEsc = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            click(*w, u"Command5"_s);   // 自动生成计划
+            QWidget* panel = child<QWidget>(*w, u"Picture1"_s);
+            panelShown = panel->isVisible();
+            auto* total = child<QLineEdit>(*w, u"Text8"_s);
+            QTest::mouseClick(total, Qt::LeftButton);
+            QTest::keyClick(total, Qt::Key_Escape);
+            panelCancelled = !panel->isVisible();
+            stillOpen = w->isVisible();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(1, 2)).center());
+            QTest::keyClick(grid, Qt::Key_Escape);
+            closedByEsc = !alive || !alive->isVisible();
+            if (alive && alive->isVisible())
+                alive->close();   // the wait ends either way
+        });
+        platform::showAndWait(w);
+        QVERIFY(panelShown);
+        QVERIFY(panelCancelled);
+        QVERIFY(stillOpen);
+        QVERIFY(closedByEsc);
+        QCOMPARE(fixture_.directly(
+                     u"SELECT 付款金额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
+                 stored);
     }
 };
 

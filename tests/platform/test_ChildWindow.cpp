@@ -1,6 +1,7 @@
 #include "platform/ChildWindow.h"
 #include "support/Drive.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -328,6 +329,52 @@ private slots:
                                                                    .arg(frame.x()).arg(frame.y())
                                                                    .arg(frame.width()).arg(frame.height())));
         QVERIFY((placed.center() - main.geometry().center()).manhattanLength() < 4);   // over its middle
+    }
+
+    // Esc in a modal window closes it as its close or cancel button does,
+    // the one of the part that holds the focus first, or as its close box
+    // when it has none.
+    void escClosesAModalWindow_data()
+    {
+        QTest::addColumn<QString>("buttons");   // the window's, then its part's; "|" between
+        QTest::addColumn<QString>("pressed");   // empty: the window is closed as by its close box
+        QTest::newRow("关闭") << u"确定,关闭|"_s << u"关闭"_s;
+        QTest::newRow("the part's 取消 first") << u"确定,关闭|生成,取消"_s << u"取消"_s;
+        QTest::newRow("none") << u"确定|"_s << QString();
+    }
+    void escClosesAModalWindow()
+    {
+        QFETCH(QString, buttons);
+        QFETCH(QString, pressed);
+        QWidget opener;
+        opener.setGeometry(100, 100, 480, 440);
+        opener.show();
+        makeActive(&opener);
+        auto* modal = new QWidget(&opener);
+        auto* layout = new QVBoxLayout(modal);
+        auto* part = new QWidget(modal);
+        auto* inPart = new QVBoxLayout(part);
+        QString clicked;
+        const QStringList sides = buttons.split(u'|');
+        for (int side = 0; side < 2; ++side)
+            for (const QString& caption : sides[side].split(u',', Qt::SkipEmptyParts)) {
+                auto* b = new QPushButton(caption, side == 0 ? modal : part);
+                (side == 0 ? layout : inPart)->addWidget(b);
+                connect(b, &QPushButton::clicked, modal, [&clicked, caption] { clicked = caption; });
+            }
+        auto* box = new QLineEdit(part);
+        inPart->addWidget(box);
+        layout->addWidget(part);
+        bool open = true;
+        QTimer::singleShot(0, this, [&] {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Escape);
+            open = modal->isVisible();
+            modal->close();
+        });
+        platform::showAndWait(modal);
+        QCOMPARE(clicked, pressed);
+        QCOMPARE(open, !pressed.isEmpty());
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +176,170 @@ private slots:
         QVERIFY(!platform::isCovered(lower));
         QCOMPARE(lower->focusPolicy(), listPolicy);
         QCOMPARE(focused(), static_cast<QWidget*>(lower));
+    }
+
+    // A panel no window handed over is found by its showing or raising over
+    // controls: a frame shown over the list, one the window made before the
+    // list (beneath it until raised), a list dropped over a box and a
+    // button. It takes the focus, the controls under it take no Tab and no
+    // keys, and hiding it gives the focus back.
+    void aPanelShownOverControlsIsFoundByItself_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("frame shown over the list") << u"frame"_s;
+        QTest::newRow("frame shown beneath, then raised") << u"raised"_s;
+        QTest::newRow("list dropped over a box") << u"dropped"_s;
+    }
+    void aPanelShownOverControlsIsFoundByItself()
+    {
+        QFETCH(QString, shape);
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        QFrame* early = shape == u"raised"_s ? new QFrame(&window) : nullptr;
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 250, 300);
+        list->addItems({u"甲"_s, u"乙"_s, u"丙"_s});
+        list->setCurrentRow(1);
+        auto* box = new QLineEdit(&window);
+        box->setGeometry(260, 10, 130, 24);
+        auto* button = new QPushButton(u"新增"_s, &window);
+        button->setGeometry(260, 40, 130, 24);
+        QWidget* panel = nullptr;
+        QWidget* first = nullptr;
+        if (shape == u"dropped"_s) {
+            auto* drop = new QListWidget(&window);
+            drop->addItems({u"一"_s, u"二"_s});
+            drop->setGeometry(255, 5, 140, 100);
+            panel = first = drop;
+        } else {
+            auto* frame = early ? early : new QFrame(&window);
+            frame->setAutoFillBackground(true);
+            frame->setGeometry(20, 20, 200, 120);
+            first = new QLineEdit(frame);
+            first->setGeometry(10, 10, 180, 24);
+            panel = frame;
+        }
+        panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* under = shape == u"dropped"_s ? static_cast<QWidget*>(box) : list;
+        under->setFocus();
+
+        panel->show();
+        panel->raise();
+        QCOMPARE(focused(), first);
+        QVERIFY(platform::isCovered(under));
+        const QList<QWidget*> stops = tabRound();
+        QVERIFY(!stops.contains(under));
+        if (shape == u"dropped"_s)
+            QVERIFY(!stops.contains(button));
+        QTest::keyClicks(focused(), u"9"_s);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(box->text(), QString());
+
+        panel->hide();
+        QCOMPARE(focused(), under);
+        QVERIFY(!platform::isCovered(under));
+        QVERIFY(under->focusPolicy() != Qt::NoFocus);
+    }
+
+    // What is no panel covers nothing: a frame a layout places, and a box or
+    // a button a window shows over a list.
+    void whatIsNoPanelCoversNothing_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("frame in a layout") << u"laid out"_s;
+        QTest::newRow("box over the list") << u"box"_s;
+        QTest::newRow("button over the list") << u"button"_s;
+    }
+    void whatIsNoPanelCoversNothing()
+    {
+        QFETCH(QString, shape);
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 250, 300);
+        QWidget* shown = nullptr;
+        if (shape == u"laid out"_s) {
+            auto* frame = new QFrame(&window);
+            new QLineEdit(frame);
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(list);
+            layout->addWidget(frame);
+            shown = frame;
+        } else {
+            shown = shape == u"box"_s ? static_cast<QWidget*>(new QLineEdit(&window))
+                                      : new QPushButton(u"…"_s, &window);
+            shown->setGeometry(20, 20, 100, 24);
+        }
+        shown->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        list->setFocus();
+        shown->show();
+        shown->raise();
+        QVERIFY(!platform::isCovered(list));
+        QVERIFY(list->focusPolicy() != Qt::NoFocus);
+    }
+
+    // Esc that no control of the panel takes closes it as its close or
+    // cancel does, the nearest to the focus first; a dropped list without
+    // one is hidden; a panel without one stays.
+    void escClosesAPanelAsItsCloseDoes_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("closedBy");   // the button pressed, "hidden", or empty: stays
+        QTest::newRow("关闭") << u"关闭"_s << u"关闭"_s;
+        QTest::newRow("取消") << u"取消"_s << u"取消"_s;
+        QTest::newRow("×") << u"×"_s << u"×"_s;
+        QTest::newRow("dropped list") << u"list"_s << u"hidden"_s;
+        QTest::newRow("no close") << u"确定"_s << QString();
+    }
+    void escClosesAPanelAsItsCloseDoes()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, closedBy);
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 250, 300);
+        QWidget* panel = nullptr;
+        QString pressed;
+        if (shape == u"list"_s) {
+            auto* drop = new QListWidget(&window);
+            drop->addItems({u"一"_s, u"二"_s});
+            panel = drop;
+        } else {
+            panel = new QFrame(&window);
+            new QLineEdit(panel);
+            auto* button = new QPushButton(shape, panel);
+            button->move(0, 40);
+            connect(button, &QPushButton::clicked, panel, [&pressed, panel, shape] {
+                pressed = shape;
+                panel->hide();
+            });
+        }
+        panel->setGeometry(20, 20, 200, 120);
+        panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        panel->show();
+        QVERIFY(panel->isAncestorOf(focused()) || focused() == panel);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QCOMPARE(panel->isVisible(), closedBy.isEmpty());
+        if (closedBy != u"hidden"_s)
+            QCOMPARE(pressed, closedBy);
+        if (!closedBy.isEmpty())
+            QCOMPARE(focused(), static_cast<QWidget*>(list));
     }
 
     // In the main window's area a panel covers its own window's controls

@@ -21,6 +21,7 @@
 // looks (everyKeyLandsWhereTheUserLooks).
 
 #include "platform/ChildWindow.h"
+#include "platform/CoveringPanel.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
 #include "shell/LoginService.h"
@@ -441,15 +442,15 @@ QString boxName(const QWidget* box)
 }
 
 // Tab pressed again and again from the window's first box, as a keyboard
-// user goes round it: every box it shows and enables gets the focus on the
-// way, and gives it up to the next control at its Tab. A control that keeps
+// user goes round it: every box it shows and enables (and no panel of the
+// window covers) gets the focus on the way, and gives it up to the next control at its Tab. A control that keeps
 // Tab for itself (a grid moving between its cells) is left as the user
 // leaves it, for the next control in the tab order.
 void walkTab(QWidget* window, QStringList& problems)
 {
     QList<QWidget*> boxes;
     for (QWidget* c : window->findChildren<QWidget*>())
-        if (isOneLineBox(c) && c->isVisible() && c->isEnabled())
+        if (isOneLineBox(c) && c->isVisible() && c->isEnabled() && !platform::isCovered(c))
             boxes << c;
     if (boxes.isEmpty())
         return;

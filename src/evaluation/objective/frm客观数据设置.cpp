@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace evaluation::objective {
@@ -268,7 +270,13 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         findChild<QWidget*>(u"buttonBar"_s)->show();
     });
     connect(Command14, &QPushButton::clicked, this, [this] {
-        TreeView1->move(Command14->geometry().right() - TreeView1->width(), Command14->geometry().bottom());
+        // Under the button, as high as the panel leaves room for below it
+        // (above it when there is more room there), never past the panel.
+        const QRect button = Command14->geometry();
+        const int below = Picture2->height() - button.bottom() - 1, above = button.top();
+        const int width = std::min(320, Picture2->width()), height = std::min(300, std::max(below, above));
+        TreeView1->setGeometry(std::clamp(button.right() - width, 0, Picture2->width() - width),
+                               below >= height ? button.bottom() + 1 : button.top() - height, width, height);
         TreeView1->show();
         TreeView1->raise();
         TreeView1->setFocus();

@@ -237,6 +237,29 @@ private slots:
         QCOMPARE(stored(), QStringList{u"0102/财务部"_s});
     }
 
+    // Esc puts the dropped tree away, as a second press of its button does:
+    // the keys go back to the button, the grid beneath takes them again, and
+    // 确定 stores nothing, no department having been picked.
+    void escPutsTheDroppedTreeAway()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"D1"_s, u"针对部门考核"_s, u"GW004"_s);
+        DepartmentPanel panel(fixture_.session());
+        show(panel);
+        testing::drive::makeActive(&panel);
+        auto* tree = child<QTreeWidget>(panel, u"TreeView1"_s);
+        auto* drop = child<QPushButton>(panel, u"Command6"_s);
+        click(panel, u"Command6"_s);
+        QVERIFY(tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(drop));
+        QVERIFY(child<platform::FlexGrid>(panel, u"MSFlexGrid1"_s)->focusPolicy() != Qt::NoFocus);
+        click(panel, u"Command4"_s);
+        QCOMPARE(stored(), QStringList());
+    }
+
     // The post panel's department tree and post list, dropped down over the
     // grid, take the keys the same way: Down goes through them and Enter
     // picks; the keys go back to the button that dropped them.

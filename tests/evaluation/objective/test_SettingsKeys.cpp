@@ -1,0 +1,97 @@
+#include "platform/ChildWindow.h"
+#include "platform/CoveringPanel.h"
+#include "platform/FlexGrid.h"
+#include "support/Drive.h"
+#include "support/GuardedMain.h"
+#include "support/InTheArea.h"
+#include "support/TestDb.h"
+#include "WindowCatalog.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace testing::drive;
+
+// The objective-data settings window by the keyboard, opened from the menu
+// in the main window under the client's own application object: the
+// department tree dropped over the item's raw data keeps the keys from them.
+class TestSettingsKeys : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    QString rawRows() { return fixture_.directly(u"SELECT COUNT(*) FROM KG原始数据设置"_s).value(0); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0004"_s, u"刘洋"_s, u"0102"_s, u"财务部"_s, u"02"_s);
+        fixture_.session().user.CurrentPostCode = u"GW008"_s;
+        catalog::registerWindows(fixture_.session());
+    }
+
+    // A new item's 执行部门 … drops the tree within the item's panel, whole,
+    // at both sizes of the main window; Tab goes round the tree and the
+    // controls beside it, never to the raw-data grid nor to a button of its
+    // under the tree, so no key adds a raw-data row; Esc puts the
+    // tree away and gives the keys back to the …; nothing is stored.
+    void theDroppedTreeKeepsTheKeys_data()
+    {
+        mainWindowSizes();
+    }
+    void theDroppedTreeKeepsTheKeys()
+    {
+        QFETCH(QSize, size);
+        const QString before = rawRows();
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        auto* item = child<QFrame>(*w, u"Picture2"_s);
+        QVERIFY(item->isVisible());
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        const int rows = raw->rows();
+        auto* more = child<QPushButton>(*w, u"Command14"_s);
+        QTest::mouseClick(more, Qt::LeftButton);
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        QVERIFY2(item->rect().contains(tree->geometry()),
+                 qPrintable(u"the tree (%1,%2 %3×%4) runs past its panel (%5×%6)"_s.arg(tree->x())
+                                .arg(tree->y()).arg(tree->width()).arg(tree->height())
+                                .arg(item->width()).arg(item->height())));
+        QVERIFY(tree->height() >= 100);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+
+        QVERIFY(tree->geometry().intersects(QRect(raw->mapTo(item, QPoint(0, 0)), raw->size())));
+        for (int i = 0; i < 40; ++i) {
+            keyAtFocus(Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            if (at == tree)
+                break;
+            const QRect place(at->mapTo(item, QPoint(0, 0)), at->size());
+            QVERIFY2(at != raw && !place.intersects(tree->geometry()) && !platform::isCovered(at),
+                     qPrintable(u"Tab reached %1 (%2,%3 %4×%5) under the tree (%6,%7 %8×%9)"_s.arg(at->objectName())
+                                    .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                                    .arg(tree->x()).arg(tree->y()).arg(tree->width()).arg(tree->height())));
+        }
+        QCOMPARE(raw->rows(), rows);
+
+        tree->setFocus(Qt::MouseFocusReason);
+        keyAtFocus(Qt::Key_Escape);
+        QVERIFY(!tree->isVisible());
+        QVERIFY(item->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(more));
+        QVERIFY(!platform::isCovered(raw));
+        QCOMPARE(rawRows(), before);
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestSettingsKeys)
+#include "test_SettingsKeys.moc"
