@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/FocusInSight.h"
+
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
@@ -310,6 +312,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installEventFilter(new DateBoxesGoByPart(this));
     installEventFilter(new PasteKeepsTheFirstLine(this));
     installEventFilter(new CombosPickFromTheirListOnly(this));
+    new FocusInSight(this);
 }
 
 void Application::speakChinese()

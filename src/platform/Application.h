@@ -17,7 +17,8 @@ class MessageService;
 // (Shift+Tab back) rather than going into the text or to the box's next part,
 // in every window; a text pasted into a one-line box keeps its first line;
 // a combo box's entry is picked only from its list, never by its text as
-// Enter is pressed or the focus leaves (platform::picksFromListOnly).
+// Enter is pressed or the focus leaves (platform::picksFromListOnly); the
+// focus stays on a control the user can see (platform::FocusInSight).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
