@@ -73,6 +73,17 @@ QWidget* FocusInSight::windowOf(QWidget* control)
     return w;
 }
 
+bool FocusInSight::focusFirstIn(QWidget* within)
+{
+    for (QWidget* w = within->nextInFocusChain(); w && w != within; w = w->nextInFocusChain()) {
+        if (takesTab(w, within)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void FocusInSight::bringIntoView(QWidget* control)
 {
     // Inner pages first: each moves the control within the next one out.

@@ -25,6 +25,9 @@ public:
     // The window a control belongs to: the window in a frame of the main
     // window's area, or its own top-level window.
     static QWidget* windowOf(QWidget* control);
+    // Gives the focus to the first control in `within` that takes Tab (shown
+    // and enabled), in Tab order; false when there is none.
+    static bool focusFirstIn(QWidget* within);
 
 private:
     void follow(QWidget* old, QWidget* now);
