@@ -28,8 +28,9 @@ ActionLabel::ActionLabel(const QString& caption, std::function<void()> onClick, 
     // A label that cannot be clicked says so: its caption greys.
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaption);
     setPalette(p);
-    // Every action is reached by the keyboard as a button is.
-    setFocusPolicy(Qt::StrongFocus);
+    // Every action is reached by Tab as a button is; a click runs it and
+    // leaves the focus where the user was typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ActionLabel::enterEvent(QEnterEvent*)
