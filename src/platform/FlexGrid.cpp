@@ -50,6 +50,7 @@ template <typename Change>
 void FlexGrid::reshape(Change change)
 {
     reshaping_ = true;
+    const int before = rows();
     try {
         change();
     } catch (...) {
@@ -57,7 +58,15 @@ void FlexGrid::reshape(Change change)
         throw;
     }
     reshaping_ = false;
+    if (rows() < before)
+        chosenRow_ = -1;   // the rows chosen from are gone or refilled
     syncCurrent();
+}
+
+void FlexGrid::reportChosen(int row)
+{
+    chosenRow_ = row;
+    emit rowChosen(row);
 }
 
 void FlexGrid::setRows(int rows)
@@ -173,7 +182,7 @@ void FlexGrid::focusInEvent(QFocusEvent* event)
     if (row >= rows() || col >= cols())
         return;
     moveCurrent(row, col);
-    emit rowChosen(row);
+    reportChosen(row);
 }
 
 void FlexGrid::setSelectionMode(int code)
