@@ -112,7 +112,7 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
         QWidget* focus = QApplication::focusWidget();
         if (focus != then.data() || !window->isVisible() || !window->isEnabled() || !astray(focus, window))
             return;
-        if (focus && !focus->isWindow() && window->window() != focus->window())
+        if (focus && focus->window() != window->window())
             return;   // another top-level window has the keys
         QWidget* from = lost && window->isAncestorOf(lost) ? lost.data() : window;
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
