@@ -2,8 +2,10 @@
 
 #include "platform/UiHelpers.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 namespace platform {
 
@@ -26,6 +28,9 @@ ActionLabel::ActionLabel(const QString& caption, std::function<void()> onClick, 
     // A label that cannot be clicked says so: its caption greys.
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaption);
     setPalette(p);
+    // Every action is reached by Tab as a button is; a click runs it and
+    // leaves the focus where the user was typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ActionLabel::enterEvent(QEnterEvent*)
@@ -55,14 +60,49 @@ void ActionLabel::mouseReleaseEvent(QMouseEvent* e)
         onClick_();
 }
 
+void ActionLabel::keyPressEvent(QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = e->key();
+    if (plain && !e->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        e->accept();
+        if (isEnabled() && onClick_) {
+            const auto action = onClick_;   // the action may close the window and the label with it
+            action();
+        }
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ActionLabel::focusInEvent(QFocusEvent* e)
+{
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void ActionLabel::focusOutEvent(QFocusEvent* e)
+{
+    QLabel::focusOutEvent(e);
+    update();
+}
+
 void ActionLabel::paintEvent(QPaintEvent* e)
 {
     QLabel::paintEvent(e);
-    if (!pressed_)
+    if (!pressed_ && !hasFocus())
         return;
     QPainter p(this);
-    p.setPen(Qt::black);   // a fixed single border
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (pressed_) {
+        p.setPen(Qt::black);   // a fixed single border
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus()) {
+        // The focus mark: a dotted frame in the caption's colour, inside
+        // its margins, so it shows on any background the label is given.
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(2, 1, -3, -2));
+    }
 }
 
 void ActionLabel::setPressed(bool pressed)

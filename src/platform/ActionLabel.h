@@ -8,7 +8,8 @@ namespace platform {
 
 // A clickable caption in place of a button, as the document windows show
 // their actions: it turns red under the mouse, shows the hand and runs its
-// action on a click.
+// action on a click. Like a button it is a Tab stop, shows a dotted mark
+// while it has the focus, and runs its action on Space or Enter.
 class ActionLabel : public QLabel {
 public:
     ActionLabel(const QString& caption, std::function<void()> onClick, QWidget* parent = nullptr);
@@ -24,6 +25,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

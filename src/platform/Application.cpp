@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/FocusInSight.h"
+
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/CoveringPanel.h"
@@ -360,6 +362,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installEventFilter(new CombosPickFromTheirListOnly(this));
     keepRowsFromTyping();
     findRaisedPanels();
+    new FocusInSight(this);
 }
 
 void Application::speakChinese()

@@ -22,7 +22,8 @@ class MessageService;
 // whose choice runs an action (platform::choiceRunsAnAction). Tab in a grid,
 // table, list or tree moves on to the next control. A panel a window shows or
 // raises over its controls takes the focus and their keys, and Esc closes it
-// (platform::findRaisedPanels).
+// (platform::findRaisedPanels). The focus stays on a control the user can
+// see (platform::FocusInSight).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

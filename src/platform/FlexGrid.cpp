@@ -51,6 +51,7 @@ template <typename Change>
 void FlexGrid::reshape(Change change)
 {
     reshaping_ = true;
+    const int before = rows();
     try {
         change();
     } catch (...) {
@@ -58,7 +59,15 @@ void FlexGrid::reshape(Change change)
         throw;
     }
     reshaping_ = false;
+    if (rows() < before)
+        chosenRow_ = -1;   // the rows chosen from are gone or refilled
     syncCurrent();
+}
+
+void FlexGrid::reportChosen(int row)
+{
+    chosenRow_ = row;
+    emit rowChosen(row);
 }
 
 void FlexGrid::setRows(int rows)
@@ -177,7 +186,7 @@ void FlexGrid::focusInEvent(QFocusEvent* event)
     if (row >= rows() || col >= cols())
         return;
     moveCurrent(row, col);
-    keepsKeysInView(this, [&] { emit rowChosen(row); });
+    keepsKeysInView(this, [&] { reportChosen(row); });
 }
 
 void FlexGrid::setSelectionMode(int code)

@@ -335,7 +335,10 @@ public:
     // How the user chooses in the grid, the one way every window listens:
     // rowChosen - the user made a data row current: a left press on any of
     //   its cells, the fixed columns included (every press, the same row
-    //   again too); a drag or a key moving the current cell to another row.
+    //   again too); a drag or a key moving the current cell to another row;
+    //   Enter or Space on a current row not chosen since the rows were
+    //   filled (a grid's only row, made current by the code that filled it),
+    //   in a grid with neither cell editors nor cellActivated connected.
     //   Windows show the row's record on it. Code moving the current cell
     //   chooses nothing, and the caption rows are never chosen.
     // cellActivated - a press and release on the same cell of a data row
@@ -423,6 +426,7 @@ private:
     void scheduleMerges();
     void dropSpans();
     void applyLook();
+    void reportChosen(int row);
     int frozenHeight() const;
     int frozenWidth() const;
     void paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
@@ -433,6 +437,7 @@ private:
     int col_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
+    int chosenRow_ = -1;     // the row last reported chosen, while the rows stand
     int pressRow_ = -1;      // the cell a left press went down on, for cellActivated()
     int pressCol_ = -1;
     int captionPressRow_ = -1;   // the caption cell a left press went down on, for captionClicked()

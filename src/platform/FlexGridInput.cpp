@@ -16,6 +16,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <optional>
@@ -430,6 +431,18 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool activates = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (activates && editors_.isEmpty() && row_ < rows() && col_ < cols() && !model_->isFixed(row_, col_)
+        && row_ != chosenRow_ && !isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::cellActivated))) {
+        // The row drawn current but not shown (the grid's only one, made
+        // current as the grid was filled) in a grid whose rows are only
+        // chosen: Enter or Space chooses it, as a press on it would. A grid
+        // whose cells act takes the keys as their action; one with cell
+        // editors starts the current cell's editor.
+        const QPointer<FlexGrid> self(this);
+        reportChosen(row_);
+        if (!self)
+            return;
+    }
     if (activates && row_ < rows() && col_ < cols() && !model_->isFixed(row_, col_)
         && isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::cellActivated))) {
         // Enter on a grid nobody activates stays the window's (its default button).
@@ -452,7 +465,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_)) {
         const int row = row_;
-        keepsKeysInView(this, [&] { emit rowChosen(row); });
+        keepsKeysInView(this, [&] { reportChosen(row); });
     }
 }
 
@@ -489,7 +502,7 @@ void FlexGrid::chooseAt(int row, int col, bool always)
         col = col_ >= fixedCols() && col_ < cols() ? col_ : fixedCols();
     moveCurrent(row, std::min(col, std::max(cols() - 1, 0)));
     if (always || row_ != before)
-        emit rowChosen(row);
+        reportChosen(row);
 }
 
 // A left press on a data row chooses it, whichever of its cells was hit; a

@@ -41,6 +41,20 @@ bool isEnter(const QEvent* event)
         && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Whether the view has an editor of its own open: its state, which only the
+// view's classes may read, read through a pointer to the member.
+struct ViewEditing : QAbstractItemView {
+    static bool of(const QAbstractItemView* view) { return (view->*(&ViewEditing::state))() == EditingState; }
+};
+
+// Enter or Space alone: the keys that take the current entry as it stands.
+bool isConfirm(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return isEnter(event)
+        || (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+}
+
 bool isMouse(const QEvent* event)
 {
     switch (event->type()) {
@@ -96,11 +110,17 @@ private:
 // current item and selection settle together), then reports what it chose.
 // The event is handed on to the view from inside the filter; the filter
 // steps aside for that second delivery.
+//
+// The entry the window shows is the one last reported, or the one the
+// window's code made current. An entry the view made current by itself (the
+// first one, as the focus comes in) is drawn as the current one but shows
+// nothing: Enter or Space on it chooses it, as no arrow can in a list of one.
 class ChoiceWatcher : public QObject {
 public:
     ChoiceWatcher(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action,
                   bool pressesOnly = false)
-        : QObject(view), view_(view), context_(context), action_(std::move(action)), pressesOnly_(pressesOnly)
+        : QObject(view), view_(view), context_(context), action_(std::move(action)), pressesOnly_(pressesOnly),
+          seen_(view->currentIndex()), shown_(view->currentIndex())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -109,6 +129,17 @@ public:
             view->setProperty(tabPasses, true);
             new TabPassesPlacedControls(view);
         }
+    }
+
+    // Enter on the view where another watcher opens the current entry: the
+    // entry is chosen first when the window does not show it yet.
+    void chooseUnshownCurrent()
+    {
+        noteCodeChanges();
+        const QModelIndex now = view_->currentIndex();
+        if (pressesOnly_ || !now.isValid() || now == QModelIndex(shown_) || !context_)
+            return;
+        report(now);
     }
 
 protected:
@@ -120,8 +151,11 @@ protected:
         const bool onViewport = watched == view_->viewport();
         if (onView && passedOverView(view_, event))
             return true;
+        if (onView && event->type() == QEvent::FocusIn)
+            return deliverFocusIn(event);
         if (!(onView && isKey(event)) && !(onViewport && isMouse(event)))
             return false;
+        noteCodeChanges();
         const QPersistentModelIndex before = view_->currentIndex();
         const bool press = isLeftPress(event);
         QPersistentModelIndex under;
@@ -134,22 +168,58 @@ protected:
             return true;
         inside_ = false;
         const QModelIndex now = view->currentIndex();
+        seen_ = now;
         const bool moved = !pressesOnly_ && now.isValid() && now != QModelIndex(before);
         const bool pressedOn = press && now.isValid() && under.isValid() && now == QModelIndex(under);
-        if ((moved || pressedOn) && context_) {
-            const auto action = action_;   // the action may close the view and this with it
-            action(now);
-        }
+        const bool confirmed = !pressesOnly_ && onView && isConfirm(event) && now.isValid()
+            && now == QModelIndex(before) && now != QModelIndex(shown_) && !ViewEditing::of(view);
+        if ((moved || pressedOn || confirmed) && context_)
+            report(now);
         event->accept();   // handled: the view's parents have had their turn inside
         return true;
     }
 
 private:
+    void report(const QModelIndex& index)
+    {
+        shown_ = index;
+        const auto action = action_;   // the action may close the view and this with it
+        action(index);
+    }
+
+    // A current entry changed since the watcher last looked was made so by
+    // the window's code, which shows it.
+    void noteCodeChanges()
+    {
+        const QModelIndex now = view_->currentIndex();
+        if (now != QModelIndex(seen_)) {
+            seen_ = now;
+            shown_ = now;
+        }
+    }
+
+    // The view may make its first entry current as the focus comes in; that
+    // entry is not shown by it.
+    bool deliverFocusIn(QEvent* event)
+    {
+        noteCodeChanges();
+        QPointer<QAbstractItemView> view = view_;
+        inside_ = true;
+        QCoreApplication::sendEvent(view_, event);
+        if (!view)
+            return true;
+        inside_ = false;
+        seen_ = view->currentIndex();
+        return true;
+    }
+
     QAbstractItemView* view_;
     QPointer<QObject> context_;
     std::function<void(const QModelIndex&)> action_;
     bool pressesOnly_;   // a pick list: keys move the highlight only
     bool inside_ = false;
+    QPersistentModelIndex seen_;    // the current entry as last looked at
+    QPersistentModelIndex shown_;   // the entry the window shows
 };
 
 // Enter on the view; the double click comes from the view's own signal.
@@ -182,14 +252,6 @@ private:
     std::function<void()> action_;
 };
 
-} // namespace
-
-namespace {
-// Whether the view has an editor of its own open: its state, which only the
-// view's classes may read, read through a pointer to the member.
-struct ViewEditing : QAbstractItemView {
-    static bool of(const QAbstractItemView* view) { return (view->*(&ViewEditing::state))() == EditingState; }
-};
 } // namespace
 
 bool keysArePlacedOver(const QAbstractItemView* view)
@@ -361,6 +423,16 @@ void onOpened(QAbstractItemView* view, QObject* context, std::function<void(cons
 {
     QPointer<QObject> alive = context;
     new EnterWatcher(view, [view, alive, action] {
+        QPointer<QAbstractItemView> still = view;
+        const QObjectList watchers = view->children();
+        for (QObject* child : watchers) {
+            if (!still)
+                return;   // the choice closed the view
+            if (auto* chooser = dynamic_cast<ChoiceWatcher*>(child))
+                chooser->chooseUnshownCurrent();
+        }
+        if (!still)
+            return;
         const QModelIndex current = view->currentIndex();
         if (alive && current.isValid())
             action(current);

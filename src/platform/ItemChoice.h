@@ -22,8 +22,12 @@ namespace platform {
 // "Chosen" runs once the user's choice has settled, current item and
 // selection both: after a left press on an item (every press, the same item
 // again too), a drag or a key that moves the current item elsewhere (arrows,
-// Home, End, page keys, typed first letters). Code that makes an item current
-// chooses nothing. "Opened" runs on Enter or a double click on an item.
+// Home, End, page keys, typed first letters), and Enter or Space on a current
+// item the window does not show (one the view made current by itself as the
+// focus came in: a list of one entry has no arrow to choose it by; with
+// "opened" too, Enter chooses it before opening it). Code that makes an item
+// current chooses nothing, and that item counts as shown. "Opened" runs on
+// Enter or a double click on an item.
 // Each action runs while `context` lives.
 
 // True while the keyboard is in a control that a window placed over the

@@ -385,6 +385,38 @@ private slots:
         QCOMPARE(grid.col(), currentCol);
     }
 
+    // A grid whose rows are only chosen, its one row made current by the
+    // code that filled it: Enter or Space chooses that row, once; a refill
+    // makes it unchosen again.
+    void enterOrSpaceChoosesTheRowNotShown_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterOrSpaceChoosesTheRowNotShown()
+    {
+        QFETCH(int, press);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.setRow(1);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QList<int> chosen;
+        connect(&grid, &FlexGrid::rowChosen, &grid, [&chosen](int r) { chosen << r; });
+        QTest::keyClick(&grid, Qt::Key(press));
+        QCOMPARE(chosen, QList<int>{1});
+        QTest::keyClick(&grid, Qt::Key(press));
+        QCOMPARE(chosen, QList<int>{1});   // shown already
+        grid.setRows(1);
+        grid.setRows(2);
+        grid.setRow(1);
+        QTest::keyClick(&grid, Qt::Key(press));
+        QCOMPARE(chosen, (QList<int>{1, 1}));
+    }
+
     // Enter belongs to the window (its default button) when nothing acts on
     // the grid's cells.
     void enterPassesOnWhenNothingActivates()

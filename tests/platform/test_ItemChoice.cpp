@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -199,6 +200,71 @@ private slots:
         QCOMPARE(opened, (QStringList{u"工程部"_s, u"客服部"_s}));
         tree.setCurrentItem(top);
         QCOMPARE(chosen.size(), 3);   // the double click's press chose 客服部; code chooses nothing
+    }
+
+    // The entry the list made current as the focus came in is drawn as the
+    // current one and shows nothing yet: Enter or Space chooses it (once),
+    // before Enter opens it; in a list of one no arrow could.
+    void enterOrSpaceChoosesTheUnshownEntry_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("one entry, Space") << 1 << int(Qt::Key_Space) << false;
+        QTest::newRow("one entry, Enter") << 1 << int(Qt::Key_Return) << false;
+        QTest::newRow("one entry, Enter, opened too") << 1 << int(Qt::Key_Return) << true;
+        QTest::newRow("three entries, Space") << 3 << int(Qt::Key_Space) << false;
+    }
+    void enterOrSpaceChoosesTheUnshownEntry()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, press);
+        QFETCH(bool, opens);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* list = new QListWidget(&window);
+        for (int i = 0; i < entries; ++i)
+            list->addItem(u"计划%1"_s.arg(i + 1));
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(list);
+        window.show();
+        makeActive(&window);
+        QStringList seen;
+        platform::onRowChosen(list, &window, [&](int row) { seen << u"chosen %1"_s.arg(row); });
+        if (opens)
+            platform::onRowOpened(list, &window, [&](int row) { seen << u"opened %1"_s.arg(row); });
+        before->setFocus();
+        key(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(seen.isEmpty());   // the focus coming in chooses nothing
+        key(list, Qt::Key(press));
+        QStringList expected{u"chosen 0"_s};
+        if (opens)
+            expected << u"opened 0"_s;
+        QCOMPARE(seen, expected);
+        key(list, Qt::Key(press));   // the entry shown is not chosen again
+        if (opens)
+            expected << u"opened 0"_s;
+        QCOMPARE(seen, expected);
+    }
+
+    // An entry the window's code made current is the one it shows: Enter or
+    // Space on it chooses nothing.
+    void enterOrSpaceOnTheShownEntryChoosesNothing()
+    {
+        QListWidget list;
+        list.addItem(u"计划1"_s);
+        list.show();
+        makeActive(&list);
+        QList<int> chosen;
+        platform::onRowChosen(&list, &list, [&](int row) { chosen << row; });
+        list.setCurrentRow(0);
+        list.setFocus();
+        key(&list, Qt::Key_Space);
+        key(&list, Qt::Key_Return);
+        QVERIFY(chosen.isEmpty());
     }
 
     // A pick list takes a click or Enter; arrows only move the highlight.

@@ -5,6 +5,8 @@
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +97,44 @@ private slots:
         QTest::mouseClick(agree, Qt::LeftButton);   // nothing shown: nothing happens
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报流转情况表 WHERE 岗位编号 IS NOT NULL"_s),
                  QStringList{u"13"_s});
+    }
+
+    // In a small main window the opinion box and 同意 lie below the area's
+    // edge: Tab brings each into the area's view, and the answer typed and
+    // given there by the keys is the one stored.
+    void agreeingByTheKeysInASmallMainWindow_data()
+    {
+        mainWindowSizes();
+    }
+    void agreeingByTheKeysInASmallMainWindow()
+    {
+        QFETCH(QSize, size);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        QCoreApplication::processEvents();
+        in.frame()->showMaximized();   // what the frame's maximise button does
+        QCoreApplication::processEvents();
+        platform::ChildWindow* w = in.window();
+        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView1"_s);
+        clickNode(tree, approvalNode(tree, u"JM2026-00000002 "_s));
+        auto* opinion = signoffChild<QPlainTextEdit>(*w, u"Text8"_s);
+        auto* agree = signoffChild<QPushButton>(*w, u"Command1"_s);
+        for (QWidget* target : {static_cast<QWidget*>(opinion), static_cast<QWidget*>(agree)}) {
+            for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != target; ++tabs)
+                keyAtFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), target);
+            const QStringList unseen = outOfView(in.area(), w, {target->objectName()}, false);
+            QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u"; "_s)));
+            if (target == opinion)
+                type(opinion, u"情况属实，同意"_s);
+        }
+        keyAtFocus(Qt::Key_Space);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 意见, 同意, 审批人 FROM 签报流转情况表"
+                                                " WHERE 签报文号 = 'JM2026-00000002' ORDER BY ID"_s),
+                 (QStringList{u"GW003|情况属实，同意|1|李娜"_s, u"GW001|<null>|<null>|<null>"_s}));
+        fixture_.session().windows().closeAll();
     }
 
     // After 同意 or 不同意 nothing of the answered sign-off stays on the
@@ -350,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignoffApprovalWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestSignoffApprovalWindow)
 #include "test_SignoffApprovalWindow.moc"

@@ -4,10 +4,12 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -156,9 +158,24 @@ void ClaimListPanel::setEditor(QWidget* editor)
 
 void ClaimListPanel::setEditorShown(bool shown)
 {
+    // The keys go with the side shown: from the list into the claim, from
+    // the claim back to the list, never left on a control going grey or
+    // hidden (nor to another window in the area).
+    QWidget* const leaving = shown ? Picture8_ : editor_;
+    QWidget* const focus = QApplication::focusWidget();
+    const bool keysMove = focus && leaving && leaving->isVisible()
+        && (leaving->isAncestorOf(focus) || Picture11_->isAncestorOf(focus));
+    if (keysMove)
+        focus->clearFocus();
     Picture11_->setEnabled(!shown);
     Picture8_->setEnabled(!shown);
     area_->setCurrentWidget(shown && editor_ ? editor_ : Picture8_);
+    if (!keysMove)
+        return;
+    if (shown && editor_)
+        platform::FocusInSight::focusFirstIn(editor_);
+    else
+        MSFlexGrid1_->setFocus(Qt::OtherFocusReason);
 }
 
 bool ClaimListPanel::editorShown() const
@@ -377,8 +394,11 @@ void ClaimListPanel::selectRow(int row, int lastCol)
 {
     if (row < 1 || row >= MSFlexGrid1_->rows())
         return;
+    // The current cell stays in the column the user was in (the fixed 序
+    // column is no cell to be in): Enter there acts as before.
+    const int at = MSFlexGrid1_->col();
     MSFlexGrid1_->setRow(row);
-    MSFlexGrid1_->setCol(column(ClaimListCol::No));
+    MSFlexGrid1_->setCol(at > column(ClaimListCol::No) ? at : column(ClaimListCol::Number));
     const QAbstractItemModel* m = MSFlexGrid1_->model();
     MSFlexGrid1_->selectionModel()->select(
         QItemSelection(m->index(row, column(ClaimListCol::No)), m->index(row, lastCol)),

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <iterator>
@@ -89,41 +91,53 @@ void DeskSearchView::buildConditions()
     Picture16->setObjectName(u"Picture16"_s);
     Picture16->setFrameStyle(QFrame::Box | QFrame::Plain);
     Picture16->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(Picture16);
+    // The title above and 查询/取消 below stay in sight; the criteria between
+    // scroll where the desk is too low for them all.
+    auto* whole = new QVBoxLayout(Picture16);
     auto* title = new QLabel(u"查询条件设置"_s, Picture16);
     title->setObjectName(u"Label1(107)"_s);
-    grid->addWidget(title, 0, 0, 1, 4);
+    whole->addWidget(title);
+    conditionsPage_ = new QScrollArea(Picture16);
+    conditionsPage_->setFrameShape(QFrame::NoFrame);
+    conditionsPage_->setWidgetResizable(true);
+    conditionsPage_->setFocusPolicy(Qt::NoFocus);   // the keys go to the criteria in it
+    conditionsPage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget;
+    conditionsPage_->setWidget(page);
+    whole->addWidget(conditionsPage_, 1);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
     const QString checks[] = {u"按文件标题（可模糊查询）"_s, u"按发件部门查询"_s, u"按发件人查询（可模糊查询）"_s,
                               u"按发件日期范围查询"_s, u"按文件类型"_s, u"按文件编号（可模糊查询）"_s};
     for (int i = 0; i < 6; ++i) {
-        Check7[i] = new QCheckBox(checks[i], Picture16);
+        Check7[i] = new QCheckBox(checks[i], page);
         Check7[i]->setObjectName(u"Check7(%1)"_s.arg(i));
         grid->addWidget(Check7[i], 1 + 2 * i, 0, 1, 4);
     }
     const int textRows[] = {0, 1, 2, 4, 5};   // the criteria that take a text
     for (int t = 0; t < 5; ++t) {
-        Text25[t] = new QLineEdit(Picture16);
+        Text25[t] = new QLineEdit(page);
         Text25[t]->setObjectName(u"Text25(%1)"_s.arg(t));
         grid->addWidget(Text25[t], 2 + 2 * textRows[t], 0, 1, 3);
     }
-    Command39 = new QPushButton(u"…"_s, Picture16);
+    Command39 = new QPushButton(u"…"_s, page);
     Command39->setObjectName(u"Command39"_s);
     grid->addWidget(Command39, 2 + 2 * 1, 3);
     connect(Command39, &QPushButton::clicked, this, [this] { Command39_Click(); });
-    Command1 = new QPushButton(u"…"_s, Picture16);
+    Command1 = new QPushButton(u"…"_s, page);
     Command1->setObjectName(u"Command1"_s);
     grid->addWidget(Command1, 2 + 2 * 4, 3);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Text25[3], &QLineEdit::textEdited, this, [this] { typeIsGroup_ = false; });
     auto* dates = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        DTPicker1[i] = new QDateEdit(s_.clock().today(), Picture16);
+        DTPicker1[i] = new QDateEdit(s_.clock().today(), page);
         DTPicker1[i]->setObjectName(u"DTPicker1(%1)"_s.arg(i));
         DTPicker1[i]->setCalendarPopup(true);
         DTPicker1[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
         dates->addWidget(DTPicker1[i]);
         if (i == 0) {
-            auto* to = new QLabel(u"至"_s, Picture16);
+            auto* to = new QLabel(u"至"_s, page);
             to->setObjectName(u"Label1(72)"_s);
             dates->addWidget(to);
         }
@@ -137,20 +151,20 @@ void DeskSearchView::buildConditions()
     for (std::size_t i = 1; i < std::size(criteria); ++i)
         QWidget::setTabOrder(criteria[i - 1], criteria[i]);
 
-    auto* scopeLabel = new QLabel(u"查询范围"_s, Picture16);
+    auto* scopeLabel = new QLabel(u"查询范围"_s, page);
     scopeLabel->setObjectName(u"Label1(104)"_s);
     grid->addWidget(scopeLabel, 13, 0, 1, 4);
     auto* scopes = new QHBoxLayout;
     const QString scopeCaptions[] = {u"办公桌"_s, u"发件箱"_s, u"文件柜"_s, u"草稿箱"_s};
     for (int i = 0; i < 4; ++i) {
-        Option1[i] = new QRadioButton(scopeCaptions[i], Picture16);
+        Option1[i] = new QRadioButton(scopeCaptions[i], page);
         Option1[i]->setObjectName(u"Option1(%1)"_s.arg(i));
         scopes->addWidget(Option1[i]);
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
     Option1[0]->setChecked(true);
     grid->addLayout(scopes, 14, 0, 1, 4);
-    Picture20 = new QFrame(Picture16);
+    Picture20 = new QFrame(page);
     Picture20->setObjectName(u"Picture20"_s);
     auto* flows = new QHBoxLayout(Picture20);
     flows->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +180,7 @@ void DeskSearchView::buildConditions()
     actions->addStretch();
     actions->addWidget(caption(106, u"查询"_s, Picture16, [this] { 查询条件生成(); }));
     actions->addWidget(caption(111, u"取消"_s, Picture16, [this] { Picture16->hide(); }));
-    grid->addLayout(actions, 16, 0, 1, 4);
+    whole->addLayout(actions);
     Picture16->adjustSize();
     Picture16->hide();
     // Over the results the keys and Tab go through the criteria only.
@@ -210,7 +224,19 @@ void DeskSearchView::buildPicker()
 
 void DeskSearchView::showConditions()
 {
-    Picture16->adjustSize();
+    // As large as the criteria want, within the view below its bar: lower,
+    // the criteria scroll (and the focus brings each into sight).
+    const QSize criteria = conditionsPage_->widget()->sizeHint();
+    conditionsPage_->setFixedHeight(criteria.height());
+    conditionsPage_->setMinimumWidth(criteria.width());
+    QSize size = Picture16->sizeHint();
+    if (const int over = size.height() - (height() - 28 - 8); over > 0) {
+        const int least = 3 * fontMetrics().height();   // a few criteria in sight at the least
+        conditionsPage_->setFixedHeight(std::max(least, criteria.height() - over));
+        conditionsPage_->setMinimumWidth(criteria.width() + conditionsPage_->verticalScrollBar()->sizeHint().width());
+        size = Picture16->sizeHint();
+    }
+    Picture16->resize(size);
     Picture16->move(std::max(0, width() - Picture16->width() - 8), 28);
     Picture16->show();
     Picture16->raise();

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTreeWidget;
 
 namespace common {
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<FolderListModel> model_;
 
     QFrame* Picture16 = nullptr;
+    QScrollArea* conditionsPage_ = nullptr;   // the criteria of Picture16, scrolled where it is low
     QCheckBox* Check7[6] = {};
     QLineEdit* Text25[5] = {};
     QPushButton* Command1 = nullptr;

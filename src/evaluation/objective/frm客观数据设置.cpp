@@ -396,6 +396,15 @@ void frm客观数据设置::hideRawEditors()
     Command15->hide();
 }
 
+// The item panel in place of the grid and its buttons, the keys in its
+// first box the user types (the number is never typed).
+void frm客观数据设置::showItemPanel()
+{
+    Picture2->show();
+    Picture2->raise();
+    Text1[1]->setFocus(Qt::OtherFocusReason);
+}
+
 void frm客观数据设置::startItem()
 {
     mode_ = u"ADD"_s;
@@ -414,8 +423,7 @@ void frm客观数据设置::startItem()
     rawRow_ = editRow_ = 0;
     MSFlexGrid1->hide();
     findChild<QWidget*>(u"buttonBar"_s)->hide();
-    Picture2->show();
-    Picture2->raise();
+    showItemPanel();
 }
 
 // The grid row of an item, -1 when the grid does not hold it.
@@ -452,8 +460,7 @@ void frm客观数据设置::openItem()
     List1->clear();
     MSFlexGrid1->hide();
     findChild<QWidget*>(u"buttonBar"_s)->hide();
-    Picture2->show();
-    Picture2->raise();
+    showItemPanel();
 }
 
 ObjectiveItem frm客观数据设置::panelItem() const

@@ -49,6 +49,7 @@ private:
     RawDefinition rowDefinition(int row) const;
     void itemGridClicked(int row);
     int itemRow(qint64 id) const;
+    void showItemPanel();
     void startItem();
     void openItem();
     void saveItem();

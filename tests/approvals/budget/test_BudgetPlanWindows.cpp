@@ -297,6 +297,39 @@ private slots:
         QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划审批 WHERE 审核日期 IS NOT NULL"_s), QStringList{u"2"_s});
     }
 
+    // 张伟's only waiting plan, taken by the keys: Tab into the list draws it
+    // as the current entry, Space or Enter shows it, and the answer given by
+    // the keys is stored for it.
+    void theOnlyPlanChosenByTheKeys_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void theOnlyPlanChosenByTheKeys()
+    {
+        QFETCH(int, press);
+        logIn(u"0001"_s, u"张伟"_s, u"01"_s, u"总公司"_s, u"GW001"_s);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        QCOMPARE(items(list), QStringList{u"YS-0104-02(审核中)"_s});
+        testing::drive::tabInto(list);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        testing::drive::keyAtFocus(Qt::Key(press));
+        QCOMPARE(w.selectedPlanNo(), u"YS-0104-02"_s);
+        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s)->rows() > 1, true);
+        auto* opinion = child<QPlainTextEdit>(&w, u"Text1"_s);
+        testing::drive::tabInto(opinion);
+        testing::drive::type(opinion, u"同意上报"_s);
+        testing::drive::tabInto(child<QPushButton>(&w, u"Command1"_s));
+        testing::drive::keyAtFocus(Qt::Key_Space);
+        QCOMPARE(fixture_.messages().texts().mid(0, 2), (QStringList{u"确定通过审批吗？"_s, u"操作已完成！"_s}));
+        QCOMPARE(read(u"SELECT 是否通过 || ' ' || COALESCE(审批记录, '-') FROM 预算计划审批"
+                      " WHERE 计划编码 = 'YS-0104-02' COLLATE BINARY AND 岗位代号 = 'GW001' COLLATE BINARY"_s),
+                 QStringList{u"1 同意上报"_s});
+    }
+
     // The last waiting plan answered: the window empties, and the buttons do
     // nothing until a plan is chosen again.
     void lastPlanAnswered()

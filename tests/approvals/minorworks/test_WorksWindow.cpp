@@ -3,8 +3,10 @@
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -78,6 +80,38 @@ private slots:
                  u"GW001"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"2"_s);
+        QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    // The whole answer by the keyboard: Enter on the project's row opens
+    // it, Tab reaches "同意" and its focus mark shows, Space or Enter there
+    // answers the project.
+    void theHolderAgreesByTheKeys_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void theHolderAgreesByTheKeys()
+    {
+        QFETCH(int, press);
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 800));
+        makeActive(&w);
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 3);
+        key(list, Qt::Key_Return);
+        QVERIFY(child<QWidget>(w, u"Picture3"_s)->isVisible());
+        auto* agree = child<QLabel>(w, u"Label1(12)"_s);
+        const QImage unmarked = agree->grab().toImage();
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != agree; ++tabs)
+            keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), agree);
+        QVERIFY2(agree->grab().toImage() != unmarked, "no focus mark on 同意");
+        keyAtFocus(Qt::Key(press));
+        QCOMPARE(one(u"SELECT 审批人 || '|' || 审批意见 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
+                 u"陈静|同意"_s);
         QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
@@ -386,5 +420,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorksWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestWorksWindow)
 #include "test_WorksWindow.moc"

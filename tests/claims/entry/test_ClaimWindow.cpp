@@ -12,7 +12,10 @@
 #include "shell/MDIForm1.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -143,6 +146,66 @@ private slots:
         }
         auto* category = child<QComboBox>(*w, u"Text5(1)"_s);
         QVERIFY(category->width() > category->fontMetrics().horizontalAdvance(category->currentText()) + 20);
+    }
+
+    // Opened by the keys (End, Left, Left, Enter on the row) or a click on
+    // 填报, the claim takes the keys and Tab stays in it, the window behind
+    // it staying behind; 返回 pressed by the keys gives them back to the list,
+    // on the row's 填报, where Enter opens the claim again.
+    void theKeysFollowTheClaimOpenedAndClosed_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("End, Left, Left, Enter") << true;
+        QTest::newRow("填报 clicked") << false;
+    }
+    void theKeysFollowTheClaimOpenedAndClosed()
+    {
+        QFETCH(bool, byKeys);
+        using testing::drive::InTheArea;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.show());
+        // Another window in the area, behind the claim's.
+        auto* behind = new platform::ChildWindow;
+        behind->setObjectName(u"behind"_s);
+        behind->resize(300, 200);
+        new QLineEdit(behind);
+        platform::showInArea(in.area(), behind);
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::AsItOpens));
+        auto* w = dynamic_cast<frm报销单处理*>(in.window());
+        QVERIFY(w);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QTRY_COMPARE(grid->textMatrix(1, 1), u"2026-0104-000001"_s);
+        const qint64 claim = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong();
+        const auto keysInTheClaim = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && w->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()
+                && !child<QWidget>(*w, u"Picture8"_s)->isAncestorOf(focus);
+        };
+        if (byKeys) {
+            testing::drive::clickCell(grid, 1, 2);
+            for (Qt::Key k : {Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Return})
+                testing::drive::keyAtFocus(k);
+        } else {
+            testing::drive::clickCell(grid, 1, 8);
+        }
+        QCOMPARE(w->shownClaim(), claim);
+        QTRY_VERIFY2(keysInTheClaim(), "the keys are not in the open claim");
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(in.area()->activeSubWindow(), in.frame());
+        QVERIFY2(keysInTheClaim(), "Tab left the open claim");
+        auto* back = child<QPushButton>(*w, u"Label1(36)"_s);
+        for (int tabs = 0; tabs < 80 && QApplication::focusWidget() != back; ++tabs)
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), back);
+        testing::drive::keyAtFocus(Qt::Key_Space);
+        QVERIFY(child<QWidget>(*w, u"Picture8"_s)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->row(), 1);
+        QCOMPARE(grid->col(), 8);   // 填报, not the fixed 序 column
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QVERIFY(child<QWidget>(*w, u"Picture1"_s)->isVisible());
+        QCOMPARE(w->shownClaim(), claim);
     }
 
     // The top bar greets the user and stays usable while a claim is open; the
@@ -1797,5 +1860,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClaimWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestClaimWindow)
 #include "test_ClaimWindow.moc"

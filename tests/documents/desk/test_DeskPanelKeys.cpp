@@ -9,10 +9,14 @@
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -217,6 +221,70 @@ private slots:
         }
     }
 
+    // The search conditions in a small main window: Tab and the arrows reach
+    // each of them, the scope options, 查询 and 取消 among them, and each
+    // stands whole where the user sees it, within the panel and the window;
+    // 查询 pressed by Space runs the search and closes the panel.
+    void theConditionsStandInTheWindow_data()
+    {
+        testing::drive::mainWindowSizes();
+    }
+    void theConditionsStandInTheWindow()
+    {
+        QFETCH(QSize, size);
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事与培训部"_s, QString());
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        catalog::registerWindows(fixture_.session());
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.show(testing::drive::InTheArea::Desk::Opened));
+        auto* w = dynamic_cast<Window*>(fixture_.session().windows().find(u"frmXZQuenlor"_s));
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        settle();
+        clickLabel(w->Label1(93));   // 文件查询
+        clickLabel(child<QLabel>(*w, u"Label1(108)"_s));
+        QWidget* panel = child<QWidget>(*w, u"Picture16"_s);
+        QVERIFY(panel->isVisible());
+        const QRect panelPlace(panel->mapTo(w, QPoint(0, 0)), panel->size());
+        QVERIFY2(w->rect().contains(panelPlace), qPrintable(u"the panel at (%1,%2 %3×%4)"_s.arg(panelPlace.x())
+                     .arg(panelPlace.y()).arg(panelPlace.width()).arg(panelPlace.height())));
+        QStringList wanted{u"Option1(0)"_s, u"Option1(2)"_s, u"Label1(106)"_s, u"Label1(111)"_s};
+        QStringList unseen;
+        QWidget* first = focused();
+        for (int i = 0; i < 60; ++i) {
+            QWidget* at = focused();
+            QVERIFY(at);
+            // Whole within the panel's own shown part.
+            if (panel->isAncestorOf(at)) {
+                const QRect place(at->mapTo(panel, QPoint(0, 0)), at->size());
+                bool seen = panel->rect().contains(place);
+                for (QWidget* up = at->parentWidget(); up && up != panel; up = up->parentWidget())
+                    seen = seen && QRect(up->mapTo(panel, QPoint(0, 0)), up->size()).contains(place);
+                if (!seen)
+                    unseen << nameOf(at);
+                else
+                    unseen << testing::drive::outOfView(in.area(), w, {nameOf(at)}, false);
+            }
+            wanted.removeAll(nameOf(at));
+            if (nameOf(at) == u"Option1(0)"_s) {
+                press(Qt::Key_Right);   // the scopes go by the arrows: the cabinet
+                press(Qt::Key_Right);
+                continue;
+            }
+            press(Qt::Key_Tab);
+            if (focused() == first)
+                break;
+        }
+        QVERIFY2(wanted.isEmpty(), qPrintable(u"Tab never reached "_s + wanted.join(u", "_s)));
+        QVERIFY2(unseen.isEmpty(), qPrintable(u"out of sight: "_s + unseen.join(u", "_s)));
+        QLabel* search = child<QLabel>(*w, u"Label1(106)"_s);
+        for (int i = 0; i < 60 && focused() != search; ++i)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(child<QRadioButton>(*w, u"Option1(2)"_s)->isChecked());
+    }
+
     // Tab round a panel over the lists: the conditions of 文件查询 over its
     // results, a folder over the desk's lists. It stops on the panel's
     // controls and on those beside the content area, never on one beneath.
@@ -248,7 +316,11 @@ private slots:
         for (int i = 0; i < 200; ++i) {
             press(Qt::Key_Tab);
             QWidget* at = focused();
-            if (content->isAncestorOf(at) && !shown->isAncestorOf(at) && at != shown)
+            // A control of the content that the panel lies over; the search
+            // view's own bar above the conditions (查询条件, 退出) is beside it.
+            const QRect over(shown->mapTo(w.get(), QPoint(0, 0)), shown->size());
+            if (content->isAncestorOf(at) && !shown->isAncestorOf(at) && at != shown
+                && over.intersects(QRect(at->mapTo(w.get(), QPoint(0, 0)), at->size())))
                 beneath << nameOf(at);
             if (at == first)
                 break;
@@ -259,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskPanelKeys)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskPanelKeys)
 #include "test_DeskPanelKeys.moc"

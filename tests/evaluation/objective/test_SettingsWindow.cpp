@@ -1,8 +1,10 @@
 #include "evaluation/objective/frm客观数据设置.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -39,6 +41,29 @@ private slots:
         u.CurrentDeptCode = u"0102"_s;
         u.CurrentDeptName = u"财务部"_s;
         u.CurrentPostCode = u"GW008"_s;
+    }
+
+    // 新增 pressed by the keys: the panel takes them in its name box, and
+    // the item typed and saved by the keys alone is the one stored.
+    void aNewItemByTheKeys()
+    {
+        frm客观数据设置 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 850));
+        makeActive(&w);
+        auto* add = child<QPushButton>(w, u"Command1"_s);
+        tabInto(add);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(add));
+        keyAtFocus(Qt::Key_Space);
+        QVERIFY(child<QFrame>(w, u"Picture2"_s)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, u"Text1(1)"_s)));
+        typeAtFocus(u"水费"_s);
+        auto* save = child<QPushButton>(w, u"Command7"_s);
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != save; ++tabs)
+            keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(save));
+        keyAtFocus(Qt::Key_Space);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(one(u"SELECT K名称 FROM KG客观数据设置 NOT INDEXED WHERE K编号 COLLATE BINARY = 'K-000003'"_s), u"水费"_s);
     }
 
     void addItemWithDefinitionAndFormula()
@@ -284,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestSettingsWindow)
 #include "test_SettingsWindow.moc"

@@ -695,6 +695,56 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评项目"_s), u"4"_s);
     }
 
+    // A new administrator's first system is the list's only entry, and its
+    // first item the grid's only row: Space on each shows it, as no arrow
+    // can (Enter on the list opens the system's header window); the item
+    // saved before is the one shown.
+    void theOnlySystemAndItemChosenByTheKeys()
+    {
+        const Qt::Key press = Qt::Key_Space;
+        fixture_.db().exec(u"UPDATE 考评体系标识 SET 考评岗位代号 = ''"_s);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(list->count(), 0);
+        click(w, u"Command1"_s);
+        Frm考评体系名称设置* h = header(w);
+        QVERIFY(h && h->isVisible());
+        type(child<QLineEdit>(*h, u"Text1(0)"_s), u"KP03"_s);
+        type(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核"_s);
+        QTest::mouseClick(child<QRadioButton>(*h, u"Option1(1)"_s), Qt::LeftButton);
+        click(*h, u"Command1"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        h->close();
+        QCOMPARE(list->count(), 1);
+        makeActive(&w);
+
+        tabInto(list);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        key(list, press);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP03"_s);
+
+        type(child<QLineEdit>(w, u"Text1(0)"_s), u"A01"_s);
+        type(child<QLineEdit>(w, u"Text1(1)"_s), u"服务质量"_s);
+        type(child<QPlainTextEdit>(w, u"Text1(2)"_s), u"投诉率"_s);
+        type(child<QLineEdit>(w, u"Text1(3)"_s), u"10"_s);
+        pickByKeys(child<QComboBox>(w, u"Combo1"_s), 1);
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(one(u"SELECT i.项目名称 || ',' || i.权重 FROM 考评项目 i JOIN 考评体系标识 s ON s.标识ID = i.标识ID"
+                     " WHERE s.体系编号 COLLATE BINARY = 'KP03'"_s),
+                 u"服务质量,10.0"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), QString());   // ready for the next item
+
+        tabInto(grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        key(grid, press);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
+        QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增考评项目"_s);
+    }
+
     void newSystemThroughTheHeaderWindow()
     {
         Frm考评体系设置 w(fixture_.session());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace platform {
+
+// Keeps the focus on a control the user can see, in every window (the
+// client's application object makes one):
+// - a control that takes the focus outside the shown part of a scrolling
+//   page or of the main window's area is scrolled into view, the page first,
+//   then the area;
+// - when the control that has the focus is hidden or disabled and the focus
+//   is left on nothing, on the window's own frame or in another window, it
+//   goes on to the next control of the same window that takes Tab, as soon
+//   as the window has settled (a control shown in the same handler counts).
+class FocusInSight : public QObject {
+public:
+    explicit FocusInSight(QObject* parent = nullptr);
+
+    // Scrolls the pages and the area that hold `control` so that it shows,
+    // as much of it as fits from its top left corner.
+    static void bringIntoView(QWidget* control);
+    // The window a control belongs to: the window in a frame of the main
+    // window's area, or its own top-level window.
+    static QWidget* windowOf(QWidget* control);
+    // Gives the focus to the first control in `within` that takes Tab (shown
+    // and enabled), in Tab order; false when there is none.
+    static bool focusFirstIn(QWidget* within);
+
+private:
+    void follow(QWidget* old, QWidget* now);
+};
+
+} // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/FocusInSight.h"
+
+#include "support/Drive.h"
+#include "support/GuardedMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace testing::drive;
+
+// The focus stays on a control the user sees, in every window, by the
+// application object alone: a page or the main window's area scrolls to the
+// control Tab reaches, and a focus whose control is hidden or disabled goes
+// on to the next control of its window.
+class TestFocusInSight : public QObject {
+    Q_OBJECT
+
+    // A window of three boxes one above another, far apart, the last one
+    // below the first screenful.
+    static QWidget* tallWindow(QWidget* parent = nullptr)
+    {
+        auto* window = new QWidget(parent);
+        window->setObjectName(u"tall"_s);
+        window->setMinimumSize(300, 900);
+        for (int i = 0; i < 3; ++i) {
+            auto* box = new QLineEdit(window);
+            box->setObjectName(u"box%1"_s.arg(i));
+            box->setGeometry(10, 10 + 400 * i, 200, 24);
+        }
+        return window;
+    }
+    // Whether the whole of `control` lies in the shown part of `view`.
+    static bool inSight(QWidget* control, QWidget* view)
+    {
+        return view->rect().contains(QRect(control->mapTo(view, QPoint(0, 0)), control->size()));
+    }
+
+private slots:
+    void theFocusScrollsTheControlIntoView_data()
+    {
+        QTest::addColumn<bool>("inTheArea");
+        QTest::addColumn<bool>("byTab");   // else a handler gives the focus
+        QTest::newRow("a page that scrolls, Tab") << false << true;
+        QTest::newRow("a page that scrolls, a handler") << false << false;
+        QTest::newRow("the main window's area, Tab") << true << true;
+        QTest::newRow("the main window's area, a handler") << true << false;
+    }
+    void theFocusScrollsTheControlIntoView()
+    {
+        QFETCH(bool, inTheArea);
+        QFETCH(bool, byTab);
+        QWidget top;
+        QWidget* view = nullptr;
+        QWidget* window = nullptr;
+        if (inTheArea) {
+            auto* area = new QMdiArea(&top);
+            area->setGeometry(0, 0, 400, 300);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            window = tallWindow();
+            QMdiSubWindow* frame = area->addSubWindow(window);
+            frame->setMinimumSize(frame->minimumSizeHint());
+            frame->move(0, 0);
+            view = area->viewport();
+        } else {
+            auto* page = new QScrollArea(&top);
+            page->setGeometry(0, 0, 400, 300);
+            window = tallWindow();
+            page->setWidget(window);
+            view = page->viewport();
+        }
+        top.resize(400, 300);
+        top.show();
+        makeActive(&top);
+        auto* first = child<QLineEdit>(*window, u"box0"_s);
+        first->setFocus();
+        QVERIFY(inSight(first, view));
+        // Down to the last box, then back up to the middle one.
+        const bool forth[] = {true, true, false};
+        int step = 0;
+        for (const QString name : {u"box1"_s, u"box2"_s, u"box1"_s}) {
+            auto* box = child<QLineEdit>(*window, name);
+            if (!byTab)
+                box->setFocus(Qt::OtherFocusReason);
+            else if (forth[step])
+                keyAtFocus(Qt::Key_Tab);
+            else
+                keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+            ++step;
+            QCOMPARE(QApplication::focusWidget(), box);
+            const QPoint at = box->mapTo(view, QPoint(0, 0));
+            QVERIFY2(inSight(box, view), qPrintable(u"%1 is out of view at %2,%3"_s.arg(name).arg(at.x()).arg(at.y())));
+        }
+    }
+
+    // The focused button hides or greys itself (or its panel does): the
+    // focus goes on to the next control of its window, never to nothing nor
+    // to the other window in the area.
+    void aLostFocusGoesToTheNextControlOfItsWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hidden") << u"hide"_s;
+        QTest::newRow("disabled") << u"disable"_s;
+        QTest::newRow("its panel disabled") << u"disable panel"_s;
+        QTest::newRow("its panel hidden") << u"hide panel"_s;
+    }
+    void aLostFocusGoesToTheNextControlOfItsWindow()
+    {
+        QFETCH(QString, how);
+        QMdiArea area;
+        area.resize(700, 400);
+        auto* other = new QWidget;
+        auto* otherBox = new QLineEdit(other);
+        otherBox->setObjectName(u"elsewhere"_s);
+        area.addSubWindow(other)->setGeometry(350, 0, 300, 200);
+        auto* window = new QWidget;
+        auto* panel = new QWidget(window);
+        panel->setGeometry(0, 0, 300, 60);
+        auto* act = new QPushButton(u"新增"_s, panel);
+        act->setGeometry(10, 10, 80, 30);
+        auto* next = new QLineEdit(window);
+        next->setObjectName(u"next"_s);
+        next->setGeometry(10, 80, 200, 24);
+        area.addSubWindow(window)->setGeometry(0, 0, 300, 200);
+        connect(act, &QPushButton::clicked, window, [&] {
+            if (how == u"hide"_s)
+                act->hide();
+            else if (how == u"disable"_s)
+                act->setEnabled(false);
+            else if (how == u"disable panel"_s)
+                panel->setEnabled(false);
+            else
+                panel->hide();
+        });
+        area.show();
+        makeActive(&area);
+        act->setFocus();
+        QCOMPARE(QApplication::focusWidget(), act);
+        key(act, Qt::Key_Space);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(area.activeSubWindow()->widget(), window);
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestFocusInSight)
+#include "test_FocusInSight.moc"
