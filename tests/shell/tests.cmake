@@ -10,6 +10,9 @@ client_add_test(shell test_EveryWindow.cpp DATABASE)
 # both.
 set_property(TEST shell/test_EveryWindow APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+client_add_test(shell test_EveryKey.cpp DATABASE)
+set_property(TEST shell/test_EveryKey APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_TabInTextBoxes.cpp)
 client_add_test(shell test_OneLineBoxes.cpp)
 # The client's own program, started with a plugin it loads from the test's
