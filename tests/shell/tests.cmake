@@ -11,8 +11,11 @@ client_add_test(shell test_EveryWindow.cpp DATABASE)
 set_property(TEST shell/test_EveryWindow APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_EveryKey.cpp DATABASE)
-set_property(TEST shell/test_EveryKey APPEND PROPERTY
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+client_add_test(shell test_EveryKeySmaller.cpp DATABASE)
+foreach(walk test_EveryKey test_EveryKeySmaller)
+    set_property(TEST shell/${walk} APPEND PROPERTY
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+endforeach()
 client_add_test(shell test_TabInTextBoxes.cpp)
 client_add_test(shell test_OneLineBoxes.cpp)
 # The client's own program, started with a plugin it loads from the test's
