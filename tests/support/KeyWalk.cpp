@@ -66,6 +66,7 @@ const QString wayOut = u"way out"_s;       // no Tab or Esc leads out of a panel
 const QString enter = u"enter"_s;          // Enter or Space on a list's current entry did not show it
 const QString editor = u"editor"_s;        // Down out of a cell editor left the next key elsewhere
 const QString input = u"input"_s;          // an input method's text on a cell did not reach its editor
+const QString reach = u"reach"_s;          // an action the keyboard cannot reach
 } // namespace check
 
 // A rule a window keeps apart from, for a reason its design gives: the
@@ -375,6 +376,7 @@ public:
 
         // The window as it opens.
         const QString print = databasePrint();
+        checkReach(nullptr);
         walkControls(nullptr);
         if (databasePrint() != print)
             note(check::stored, nullptr, u"the keys changed what is stored"_s);
@@ -489,6 +491,9 @@ private:
         }
         settle();
         window_ = w;
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: %dx%d in a frame at (%d,%d), the area's view %dx%d", qPrintable(windowName_), w->width(),
+                   w->height(), sub->x(), sub->y(), area->viewport()->width(), area->viewport()->height());
         return true;
     }
 
@@ -536,13 +541,27 @@ private:
             return false;
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return true;
+        QWidget* main = window_->window();
+        if (QApplication::activeWindow() != main) {
+            // A window of its own that the key opened has it: closed, and
+            // the walk of this control ends. With none (a box the key opened
+            // and that was closed handed the activation to no window), the
+            // user clicks the main window again.
+            if (QWidget* own = QApplication::activeWindow(); own && own != main) {
+                own->close();
+                settle();
+            }
+            main->activateWindow();
+            (void)QTest::qWaitForWindowActive(main);
+            return false;
+        }
         if (!now) {
             note(check::focus, before.focus, what + u": the focus is on nothing"_s);
             return true;
         }
         if (!window_->isAncestorOf(now)) {
-            // A window opened by the key has it: closed, and the walk of
-            // this control ends.
+            // A window opened by the key in the area has it: closed, and the
+            // walk of this control ends.
             for (QWidget* w : otherWindows())
                 if (!before.windows.contains(w)) {
                     w->close();
@@ -930,8 +949,11 @@ private:
                 keys << QKeyCombination(Qt::Key_Space) << QKeyCombination(Qt::Key_Return);
             keys << QKeyCombination(Qt::Key_Down) << QKeyCombination(Qt::Key_Up) << QKeyCombination(Qt::Key_Escape)
                  << QKeyCombination(Qt::Key_Tab);
-            // Scrolled into view and clicked into, as the user does.
+            // Scrolled into view and clicked into, as the user does; what
+            // stays out of view the user cannot click into.
             bringIntoView(c);
+            if (outOfView(c))
+                continue;
             c->setFocus(Qt::MouseFocusReason);
             settle();
             if (!c || (!c->hasFocus() && !c->isAncestorOf(QApplication::focusWidget())))
@@ -942,6 +964,23 @@ private:
             if (auto* grid = qobject_cast<platform::FlexGrid*>(c.data()); grid && alive() && grid->isVisible()
                                                                           && !coveredBy(grid))
                 checkEditors(grid);
+        }
+    }
+
+    // Every button and action label the state shows the user takes Tab, so
+    // that the keyboard reaches it (Space and Enter then act on it).
+    void checkReach(QWidget* within)
+    {
+        for (QWidget* w : (within ? within : window_.data())->findChildren<QWidget*>()) {
+            if (!(qobject_cast<QAbstractButton*>(w) || dynamic_cast<platform::ActionLabel*>(w)) || !isNamedControl(w)
+                || !w->isVisible() || !w->isEnabled() || coveredBy(w) || platform::isCovered(w))
+                continue;
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                note(check::reach, w,
+                     boxName(w) + u" takes no Tab: the keyboard cannot reach it"_s
+                         + (w->property("quenlorPolicyBeforeCover").isValid()
+                                ? u" (a panel that covered it took its focus and no panel covers it now)"_s
+                                : QString()));
         }
     }
 
@@ -1049,8 +1088,10 @@ private:
             if (i >= list.size())
                 return;
             QWidget* target = list[i];
-            if (!target->isVisible() || !target->isEnabled() || coveredBy(target) || platform::isCovered(target))
-                continue;
+            bringIntoView(target);
+            if (!target->isVisible() || !target->isEnabled() || coveredBy(target) || platform::isCovered(target)
+                || outOfView(target))
+                continue;   // what the user cannot see, the user does not press
             const QString name = actName(target);
             // With QUENLOR_WALK_TRACE set, each step is logged as it is taken.
             if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
@@ -1070,6 +1111,9 @@ private:
             for (const Raised& r : raisedPanels(window_, before.shown))
                 checkPanel(r, name);
             // What the step showed, walked key by key.
+            for (const QPointer<QWidget>& w : shown)
+                if (w && w->isVisible() && alive())
+                    checkReach(w);
             for (const QPointer<QWidget>& w : shown)
                 if (w && w->isVisible() && alive())
                     walkControls(w);

@@ -36,6 +36,7 @@
 // - a printable key on a grid or table makes no other row current, nor on a
 //   list or tree where that choice shows something;
 // - a key typed into a box shows there, or a message says why.
+// In each state every button and action label shown takes Tab.
 // What differs from a rule for a reason the design gives is in
 // `keyExceptions`, with the reason; nothing else is let through.
 
