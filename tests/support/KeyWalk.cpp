@@ -790,6 +790,36 @@ private:
                      .arg(boxName(view), entry, shows));
     }
 
+    // Back on the grid at a cell, as the user gets there from an editor: Esc
+    // (the cell's text put back), and where the editor stays, a click on the
+    // row's first cell and Right to the column. False when the focus does
+    // not come back to the grid.
+    bool backToCell(platform::FlexGrid* grid, int row, int col)
+    {
+        if (QWidget* at = QApplication::focusWidget(); at && at != grid) {
+            QTest::keyClick(at, Qt::Key_Escape);
+            settle();
+        }
+        if (!alive())
+            return false;
+        if (QApplication::focusWidget() != grid || grid->row() != row) {
+            testing::drive::clickCell(grid, row, 0);
+            settle();
+            if (QWidget* at = QApplication::focusWidget(); at && at != grid) {
+                QTest::keyClick(at, Qt::Key_Escape);
+                settle();
+            }
+        }
+        if (!alive() || QApplication::focusWidget() != grid || grid->row() != row)
+            return false;
+        for (int i = 0; i < grid->cols() && grid->col() < col; ++i)
+            QTest::keyClick(grid, Qt::Key_Right);
+        for (int i = 0; i < grid->cols() && grid->col() > col; ++i)
+            QTest::keyClick(grid, Qt::Key_Left);
+        settle();
+        return alive() && QApplication::focusWidget() == grid && grid->row() == row && grid->col() == col;
+    }
+
     // A grid whose cells typing opens: Down out of each such cell's editor
     // makes the same column of the next row current, where the next key
     // opens its editor; an input method's text there goes into the editor.
@@ -847,15 +877,33 @@ private:
                     ++next;
                 QTest::keyClick(editor, Qt::Key_Down);
                 settle();
+                if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+                    qDebug("%s: typing opened %s on row %d, column %d; after Down the focus is on %s, row %d, "
+                           "column %d of %d rows", qPrintable(boxName(grid)), qPrintable(boxName(editor)), row, col,
+                           QApplication::focusWidget() ? qPrintable(boxName(QApplication::focusWidget())) : "nothing",
+                           grid->row(), grid->col(), grid->rows());
                 if (!alive())
                     return;
                 if (next < grid->rows()) {
                     QWidget* at = QApplication::focusWidget();
-                    if (grid->row() != next || grid->col() != col)
+                    if (at == editor && grid->row() == row) {
+                        // Down kept the editor: wrong where the cell below
+                        // is one typing opens too.
+                        if (!backToCell(grid, next, col))
+                            break;
+                        QTest::keyClick(grid, '7');
+                        settle();
+                        if (!alive())
+                            return;
+                        if (editorOver())
+                            note(check::editor, grid,
+                                 u"Down in %1's editor on row %2, column %3 (%4) stays in it, where the cell below "
+                                 u"takes a typed key"_s.arg(boxName(grid)).arg(row).arg(col).arg(column));
+                    } else if (grid->row() != next || grid->col() != col) {
                         note(check::editor, grid,
                              u"Down out of %1's editor on row %2, column %3 (%4) makes row %5, column %6 current"_s
                                  .arg(boxName(grid)).arg(row).arg(col).arg(column).arg(grid->row()).arg(grid->col()));
-                    else if (at == grid) {
+                    } else if (at == grid) {
                         QTest::keyClick(grid, '7');
                         settle();
                         if (!alive())
@@ -868,22 +916,16 @@ private:
                             note(check::editor, grid,
                                  u"after Down out of %1's editor on row %2 (%3), the next key opens %4 away from "
                                  u"row %5's cell"_s.arg(boxName(grid)).arg(row).arg(column, boxName(second)).arg(next));
-                    } else if (at && at != grid && !grid->isAncestorOf(at) && !editorOver())
+                    } else if (at && !grid->isAncestorOf(at) && !editorOver()) {
                         note(check::editor, grid,
                              u"Down out of %1's editor on row %2 (%3) leaves the focus on %4"_s.arg(boxName(grid))
                                  .arg(row).arg(column, boxName(at)));
+                    }
                 }
-                if (QWidget* at = QApplication::focusWidget(); at && at != grid) {
-                    QTest::keyClick(at, Qt::Key_Escape);
-                    settle();
-                }
-                if (!alive() || QApplication::focusWidget() != grid)
+                if (!alive() || !backToCell(grid, row, col))
                     break;
                 // The same cell again, the text as an input method hands
                 // over a word (digits, where the editor takes figures).
-                if (grid->row() != row)
-                    QTest::keyClick(grid, Qt::Key_Up);
-                settle();
                 const QString word = plain ? u"酒店"_s : u"7"_s;
                 QInputMethodEvent commit;
                 commit.setCommitString(word);
@@ -897,11 +939,7 @@ private:
                          u"an input method's \"%1\" on %2's row %3, column %4 (%5), which a typed key opens, %6"_s
                              .arg(word, boxName(grid)).arg(grid->row()).arg(col).arg(column)
                              .arg(took ? u"is not in its editor"_s : u"opens no editor"_s));
-                if (QWidget* at = QApplication::focusWidget(); at && at != grid) {
-                    QTest::keyClick(at, Qt::Key_Escape);
-                    settle();
-                }
-                if (!alive() || QApplication::focusWidget() != grid)
+                if (!alive() || !backToCell(grid, row, col))
                     break;
             } else if (QWidget* at = QApplication::focusWidget(); at != grid) {
                 break;   // the key went elsewhere: the key walk says where
