@@ -84,15 +84,17 @@ bool excepted(const QString& window, const QString& control, const QString& what
 }
 
 // The buttons the walk does not press, by their caption (its accelerator
-// mark left out) or name: those that save, print, close, delete, send or
-// decide something, or leave the window, whose outcome is the user's
-// decision and not a state of the window to walk. Every other button,
-// option, tick box and action label is pressed, in a freshly opened window.
+// mark left out, trimmed) or name: those that save, print, close, delete,
+// send or decide something, or leave the window, whose outcome is the user's
+// decision and not a state of the window to walk: a caption that holds one
+// of the first words, or is one of the second (which a caption that shows
+// something may hold: 收付款计划, 他人审批情况). Every other button, option,
+// tick box and action label is pressed, in a freshly opened window.
 const QRegularExpression notPressed(
-    u"保存|存盘|存档|删|打印|预览|关闭|退出|返回|取消|确定|确认|提交|发送|上报|报送|送|同意|审批|批准|驳回|退回|撤|作废|"
-    u"导出|Excel|上传|下载|注销|登记|归档|盖章|签收|签发|清空|过账|记账|结账|付款|执行|启用|停用|还原|恢复|转交|"
-    u"移交|导入|完成|办结|回复|生成|计算|核算|汇总|分配|提取|采集|复核|审核|锁定|解锁|封存|Close|Exit|Save|Print|"
-    u"Delete|OK|Cancel"_s,
+    u"保存|存盘|删|打印|预览|关闭|退出|返回|取消|确定|确认|提交|发送|上报|报送|导出|Excel|上传|下载|注销|作废|撤回|撤销|"
+    u"过账|记账|结账|归档|盖章|签收|签发|导入|生成|清空|锁定|解锁|封存|启用|停用|还原|恢复|"
+    u"^(同意|不同意|审批|批准|驳回|退回|送|付款|执行|完成|办结|回复|计算|核算|汇总|分配|提取|采集|复核|审核|转交|移交|"
+    u"OK|Cancel|Close|Exit|Save|Print|Delete|Command_?(Save|Del|Delete|Exit|Close|Print|OK|Cancel)\\w*)$"_s,
     QRegularExpression::CaseInsensitiveOption);
 
 // A list, tree, table or grid (a view's headings are part of it).
@@ -397,9 +399,14 @@ private:
     QString windowName_;
     QString item_;
     QSize size_;
-    QPointer<platform::ChildWindow> window_;
+    QPointer<QWidget> window_;   // the window walked: the row's, or one a step opened
     QStringList problems_;
     QSet<QString> panelsMet_;
+    QSet<QString> followed_;   // the windows a step opened that were walked
+    bool following_ = false;   // a window a step opened is walked
+    bool walkingModal_ = false;   // a modal window a step opened is walked
+    bool stepping_ = false;       // a step of explore() is being taken
+    QString stepName_;            // that step, for the messages
     QString state_;   // the state walked, for the messages
 
     shell::Session& session() { return fixture_.session(); }
@@ -539,7 +546,8 @@ private:
         QWidget* now = QApplication::focusWidget();
         if (!alive())
             return false;
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        if ((QApplication::activeModalWidget() && QApplication::activeModalWidget() != window_->window())
+            || QApplication::activePopupWidget())
             return true;
         QWidget* main = window_->window();
         if (QApplication::activeWindow() != main) {
@@ -966,7 +974,7 @@ private:
         QList<QPointer<QWidget>> controls = takingKeys();
         for (qsizetype i = 0; i < controls.size(); ++i) {
             if (!alive()) {
-                if (within || !open())
+                if (within || following_ || !open())
                     return;
                 controls = takingKeys();
                 if (i >= controls.size())
@@ -1005,6 +1013,52 @@ private:
         }
     }
 
+    // Walks a window another opened (by `how`), every control of it as it
+    // stands, then closes it and goes back to the window of the row.
+    void follow(QWidget* opened, const QString& how)
+    {
+        const QPointer<QWidget> row = window_;
+        const QString name = windowName_;
+        const QString state = state_;
+        window_ = opened;
+        windowName_ = opened->objectName();
+        state_ = u"in "_s + windowName_ + u" opened by "_s + how;
+        following_ = true;
+        settle();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(opened->parentWidget()))
+            (void)QTest::qWaitFor([frame] { return frame->mdiArea()->activeSubWindow() == frame; }, 1000);
+        const QString print = databasePrint();
+        checkReach(nullptr);
+        walkControls(nullptr);
+        if (databasePrint() != print)
+            note(check::stored, nullptr, u"the keys changed what is stored"_s);
+        // A modal window that has a close or cancel closes at Esc, as there.
+        if (alive() && window_->isWindow() && window_->isModal() && hasCloseButton(window_)) {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at && window_->isAncestorOf(at) ? at : window_.data(), Qt::Key_Escape);
+            settle();
+            if (alive())
+                note(check::wayOut, window_, boxName(window_) + u" stays open at Esc, though it has a close"_s);
+        }
+        following_ = false;
+        if (window_)
+            window_->close();
+        settle();
+        window_ = row;
+        windowName_ = name;
+        state_ = state;
+    }
+
+    // A window's close or cancel: a button so captioned.
+    static bool hasCloseButton(const QWidget* w)
+    {
+        static const QRegularExpression closing(u"^(关闭|退出|返回|取消|Close|Cancel|Exit)$"_s);
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && QString(b->text()).remove(u'&').trimmed().contains(closing))
+                return true;
+        return false;
+    }
+
     // Every button and action label the state shows the user takes Tab, so
     // that the keyboard reaches it (Space and Enter then act on it).
     void checkReach(QWidget* within)
@@ -1037,7 +1091,7 @@ private:
             } else {
                 continue;
             }
-            caption.remove(u'&');
+            caption = caption.remove(u'&').trimmed();
             if (!isNamedControl(w) || caption.contains(notPressed) || w->objectName().contains(notPressed))
                 continue;
             out << w;
@@ -1055,6 +1109,35 @@ private:
             if (isView(t) && isNamedControl(t))
                 out << t;
         return out;
+    }
+
+    // The user's first choice in a window that opens with lists: a click on
+    // the current entry (or the first) of each list, and on the first record
+    // under it in a tree, so that the buttons that act on a chosen record are
+    // there to press.
+    void chooseEntries()
+    {
+        for (QAbstractItemView* v : window_->findChildren<QAbstractItemView*>()) {
+            if (!alive())
+                return;
+            if (!(qobject_cast<QListView*>(v) || qobject_cast<QTreeView*>(v)) || !v->isVisible() || !v->isEnabled()
+                || !v->model() || v->model()->rowCount(v->rootIndex()) == 0 || coveredBy(v))
+                continue;
+            QModelIndex at =
+                v->currentIndex().isValid() ? v->currentIndex() : v->model()->index(0, 0, v->rootIndex());
+            // In a tree, the first record under it (a contract under its
+            // department).
+            while (qobject_cast<QTreeView*>(v) && v->model()->rowCount(at) > 0)
+                at = v->model()->index(0, 0, at);
+            const QList<QWidget*> windows = otherWindows();
+            testing::drive::clickIndex(v, at);
+            settle();
+            for (QWidget* w : otherWindows())
+                if (!windows.contains(w)) {
+                    w->close();
+                    settle();
+                }
+        }
     }
 
     // A press on a button or label, or Enter on a grid, as the user does it.
@@ -1083,6 +1166,7 @@ private:
     {
         if (!open())
             return std::nullopt;
+        chooseEntries();
         QPointer<QWidget> within;
         for (const qsizetype step : path) {
             const QList<QWidget*> list = openers(within);
@@ -1135,7 +1219,18 @@ private:
             if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
                 qDebug("%s: %s", qPrintable(from), qPrintable(name));
             const Before before = takeBefore();
+            stepping_ = true;
+            stepName_ = from.isEmpty() ? name : from + u", "_s + name;
             act(target);
+            stepping_ = false;
+            // A window the step opened in the area, with what its opener
+            // handed it, is walked as it stands (once a row).
+            for (QWidget* w : otherWindows())
+                if (auto* opened = dynamic_cast<platform::ChildWindow*>(w);
+                    opened && !before.windows.contains(w) && !followed_.contains(w->objectName()) && alive()) {
+                    followed_.insert(w->objectName());
+                    follow(opened, from.isEmpty() ? name : from + u", "_s + name);
+                }
             if (!alive() || !checkFocus(name, before)) {
                 reuse = false;   // the window went, or a window of its own opened: walked as its own row
                 continue;
@@ -1162,13 +1257,30 @@ private:
         }
     }
 
+    // A box a key or step opens (a picker, a question the client asks
+    // modally) is closed as a user would close it, and the walk goes on; a
+    // modal window of the client's own a step opened is walked first, once a
+    // row, as a window a step opens in the area is.
     void closer(QTimer& t)
     {
         t.setInterval(50);
-        QObject::connect(&t, &QTimer::timeout, &t, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
+        QObject::connect(&t, &QTimer::timeout, &t, [this] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
                 popup->close();
-            else if (QWidget* modal = QApplication::activeModalWidget())
+                return;
+            }
+            const QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (!modal || (window_ && modal == window_->window()))
+                return;
+            if (!following_ && !walkingModal_ && stepping_ && isNamedControl(modal)
+                && modal->objectName().startsWith(u"frm"_s, Qt::CaseInsensitive)
+                && !followed_.contains(modal->objectName())) {
+                followed_.insert(modal->objectName());
+                walkingModal_ = true;
+                follow(modal, stepName_);
+                walkingModal_ = false;
+            }
+            if (modal)
                 modal->close();
         });
         t.start();

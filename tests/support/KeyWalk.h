@@ -7,15 +7,17 @@
 //
 // The walk meets each window as it opens and then in every state a step
 // reaches, up to three steps from the window as it opens, each state from a
-// freshly opened window: a step is a press on a button, option, tick box or
+// freshly opened window whose lists and trees were clicked on their current
+// (or first) entry, as a user first chooses a record: a step is a press on a button, option, tick box or
 // action label that is not listed as saving, printing, closing, deleting,
 // sending or deciding something (`notPressed`), or Enter on a grid's or
 // table's current cell. Where a step shows a page or panel (a widget that
 // was hidden and holds controls the user can be in), that state is walked,
 // and its own steps taken in turn; a panel raised over controls that take
 // the focus is checked besides: the focus goes into it, and Tab or Esc leads
-// out of it. A step that opens a window of its own is not followed (that
-// window is a row of its own).
+// out of it. A window a step opens in the area is walked as it stands, with
+// what its opener handed it, once a row; one a step opens as a window of its
+// own (a modal box among them) is closed as the user would close it.
 //
 // In each state every box, list, tree, grid and combo the user can reach
 // (scrolled into view and clicked into) is given a printable key, Space and
