@@ -8,29 +8,11 @@
 
 #include <QTest>
 
-using namespace Qt::StringLiterals;
-
 class TestEveryKeySmaller : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
     shell::Session& session() { return fixture_.session(); }
-
-    void walk()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QSize, size);
-        QFETCH(bool, overTheDesk);
-        const QStringList problems = testing::walk::walkEveryKey(fixture_, item, window, size, overTheDesk);
-        if (QTest::currentTestFailed())
-            return;
-        for (const QString& p : problems)
-            qInfo("%s", qPrintable(p));
-        QVERIFY2(problems.isEmpty(), qPrintable(u"as %1: %2 problems (listed above), the first: %3"_s
-                                                 .arg(session().user.CurrentUserCode).arg(problems.size())
-                                                 .arg(problems.value(0))));
-    }
 
 private slots:
     void initTestCase() { catalog::registerWindows(session()); }
@@ -43,7 +25,7 @@ private slots:
     }
 
     void overTheDesk_data() { testing::walk::keyWalkRows(session(), QSize(800, 560), true); }
-    void overTheDesk() { walk(); }
+    void overTheDesk() { testing::walk::walkRow(fixture_); }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestEveryKeySmaller)

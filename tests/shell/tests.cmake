@@ -12,7 +12,8 @@ set_property(TEST shell/test_EveryWindow APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_EveryKey.cpp DATABASE)
 client_add_test(shell test_EveryKeySmaller.cpp DATABASE)
-foreach(walk test_EveryKey test_EveryKeySmaller)
+client_add_test(shell test_EveryKeyAtDesignSize.cpp DATABASE)
+foreach(walk test_EveryKey test_EveryKeySmaller test_EveryKeyAtDesignSize)
     set_property(TEST shell/${walk} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 endforeach()

@@ -1067,6 +1067,11 @@ private:
             if (!(qobject_cast<QAbstractButton*>(w) || dynamic_cast<platform::ActionLabel*>(w)) || !isNamedControl(w)
                 || !w->isVisible() || !w->isEnabled() || coveredBy(w) || platform::isCovered(w))
                 continue;
+            // An option of a group is reached by the arrows from the one
+            // chosen, which alone takes Tab.
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->autoExclusive()
+                                                             && !b->isChecked())
+                continue;
             if (!(w->focusPolicy() & Qt::TabFocus))
                 note(check::reach, w,
                      boxName(w) + u" takes no Tab: the keyboard cannot reach it"_s
@@ -1321,6 +1326,22 @@ void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk)
 QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk)
 {
     return KeyWalk(db).walk(item, window, size, overTheDesk);
+}
+
+void walkRow(TestDb& db)
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QSize, size);
+    QFETCH(bool, overTheDesk);
+    const QStringList problems = walkEveryKey(db, item, window, size, overTheDesk);
+    if (QTest::currentTestFailed())
+        return;
+    for (const QString& p : problems)
+        qInfo("%s", qPrintable(p));
+    QVERIFY2(problems.isEmpty(), qPrintable(u"as %1: %2 problems (listed above), the first: %3"_s
+                                             .arg(db.session().user.CurrentUserCode).arg(problems.size())
+                                             .arg(problems.value(0))));
 }
 
 } // namespace testing::walk

@@ -60,4 +60,8 @@ void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk);
 // post is granted skips the test; one that does not open fails it.
 QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk);
 
+// The test of a row of keyWalkRows: the walk, each problem logged, and the
+// test failed on the first.
+void walkRow(TestDb& db);
+
 } // namespace testing::walk
