@@ -590,9 +590,14 @@ private:
             note(check::focus, now,
                  what + u": the focus is on %1 out of view (%2×%3 of its %4×%5 seen)"_s.arg(boxName(now))
                             .arg(seen.width()).arg(seen.height()).arg(now->width()).arg(now->height()));
-        } else if (const QWidget* over = coveredBy(now))
-            note(check::focus, now, what + u": the focus is on covered "_s + boxName(now) + u" (under "_s + boxName(over)
-                                        + u')');
+        } else if (const QWidget* over = coveredBy(now)) {
+            if (window_->isAncestorOf(over) || window_ == over)
+                note(check::focus, now,
+                     what + u": the focus is on covered "_s + boxName(now) + u" (under "_s + boxName(over) + u')');
+            else
+                note(check::focus, now,
+                     what + u": the focus is on "_s + boxName(now) + u", its middle out of the area's view"_s);
+        }
         else if (platform::isCovered(now))
             note(check::focus, now, what + u": the focus is on "_s + boxName(now) + u", covered by a panel"_s);
         return true;
