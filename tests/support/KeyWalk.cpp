@@ -298,7 +298,12 @@ QList<Raised> raisedPanels(QWidget* window, const QSet<QWidget*>& before)
             continue;
         const QRect area = placed(p, window);
         for (QWidget* x : all) {
-            if (!before.contains(x) || !tabStop(x) || x == p || p->isAncestorOf(x) || x->isAncestorOf(p)
+            // A control the panel covers takes the focus, or took it until
+            // the platform set its focus aside under a panel.
+            const bool control = tabStop(x)
+                                 || (x->isVisible() && isNamedControl(x)
+                                     && x->property("quenlorPolicyBeforeCover").isValid());
+            if (!before.contains(x) || !control || x == p || p->isAncestorOf(x) || x->isAncestorOf(p)
                 || x->isWindow())
                 continue;
             const QRect both = area & placed(x, window);
@@ -672,6 +677,8 @@ private:
         if (!panel || !alive())
             return;
         const QString name = boxName(panel);
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s raised by %s over %s", qPrintable(name), qPrintable(how), qPrintable(boxName(raised.over)));
         if (panelsMet_.contains(name + how))
             return;
         panelsMet_.insert(name + how);
