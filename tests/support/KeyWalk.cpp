@@ -103,11 +103,12 @@ bool isView(const QWidget* w)
     return qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QHeaderView*>(w);
 }
 
-// A control the user types into or moves about in (no button, check box or
-// tab: their keys are the user's choices).
+// A control the user types into or moves about in: a one-line or
+// multi-line box, a list, tree, table or grid, a combo (no button, check box
+// or tab: their keys are the user's choices).
 bool takesKeys(const QWidget* w)
 {
-    return isOneLineBox(w) || isView(w)
+    return isOneLineBox(w) || isView(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
            || (qobject_cast<const QComboBox*>(w) && !static_cast<const QComboBox*>(w)->isEditable());
 }
 
