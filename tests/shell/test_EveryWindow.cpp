@@ -84,9 +84,9 @@
 using namespace Qt::StringLiterals;
 using testing::drive::boxName;
 using testing::drive::bringIntoView;
-using testing::drive::scrollToShow;
 using testing::drive::isNamedControl;
 using testing::drive::isOneLineBox;
+using testing::drive::scrollToShow;
 using testing::drive::seenPart;
 
 namespace {

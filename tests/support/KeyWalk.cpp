@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -972,6 +973,35 @@ private:
         }
     }
 
+    // A full-width digit typed into a date or time box (as the Chinese
+    // input methods hand digits over) shows as its digit does.
+    void checkWideDigits(QDateTimeEdit* box)
+    {
+        // Clicked into its last part (a day, a minute), as the user picks
+        // the part to type.
+        bringIntoView(box);
+        testing::drive::clickIntoPart(box, box->sectionCount() - 1);
+        settle();
+        if (QApplication::focusWidget() != box && !box->isAncestorOf(QApplication::focusWidget()))
+            return;
+        QWidget* at = QApplication::focusWidget();
+        const QString before = box->text();
+        const qsizetype told = fixture_.messages().shown.size();
+        QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, QString(QChar(0xFF12)), Qt::NoModifier);   // ２
+        settle();
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: \"%s\" after ２ (was \"%s\")", qPrintable(boxName(box)), qPrintable(box->text()),
+                   qPrintable(before));
+        if (!alive() || box->text() != before || fixture_.messages().shown.size() != told)
+            return;
+        testing::drive::clickIntoPart(box, box->sectionCount() - 1);
+        QTest::keyClick(at, '2');
+        settle();
+        if (alive() && box->text() != before)
+            note(check::typed, box,
+                 u"a full-width ２ typed into %1 does not show, where 2 does"_s.arg(boxName(box)));
+    }
+
     // Walks every control of the window that takes keys (of `within` alone,
     // when given), as the user reaches it. A window a key closed (Esc, as
     // its close) is opened again for the controls after that one.
@@ -1023,6 +1053,9 @@ private:
             if (auto* grid = qobject_cast<platform::FlexGrid*>(c.data()); grid && alive() && grid->isVisible()
                                                                           && !coveredBy(grid))
                 checkEditors(grid);
+            if (auto* date = qobject_cast<QDateTimeEdit*>(c.data()); date && alive() && date->isVisible()
+                                                                      && !date->isReadOnly() && !coveredBy(date))
+                checkWideDigits(date);
         }
     }
 
