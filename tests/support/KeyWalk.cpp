@@ -75,6 +75,9 @@ const QString reach = u"reach"_s;          // an action the keyboard cannot reac
 struct KeyException {
     QString window, control, check, why;
 };
+// None at present: what the walk finds is a fault of the window or of the
+// platform's rule for its kind of control. An entry names the window, the
+// control and the check, and the design's reason it differs.
 const QList<KeyException> keyExceptions{};
 
 bool excepted(const QString& window, const QString& control, const QString& what)
