@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
@@ -976,6 +977,55 @@ private:
         }
     }
 
+    // A text pasted over a box's whole text (Ctrl+A, Ctrl+V) that the box
+    // cuts to its length (a column's) is cut between characters: no half of
+    // a character (an emoji is two halves) and no replacement mark stays.
+    void checkPasteCut(QWidget* c)
+    {
+        QWidget* box = nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(c); line && !line->isReadOnly())
+            box = line;
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(c); plain && !plain->isReadOnly())
+            box = plain;
+        else if (auto* rich = qobject_cast<QTextEdit*>(c); rich && !rich->isReadOnly())
+            box = rich;
+        if (!box)
+            return;
+        const auto textOf = [box] {
+            if (auto* line = qobject_cast<QLineEdit*>(box))
+                return line->text();
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+                return plain->toPlainText();
+            return static_cast<QTextEdit*>(box)->toPlainText();
+        };
+        // Emoji alone, after an ideograph, and each after an ideograph: a
+        // cut by characters or by bytes, at any length, meets one of them
+        // within an emoji.
+        for (const auto& [first, each] : {std::pair{QString(), u"😀"_s}, std::pair{u"住"_s, u"😀"_s},
+                                          std::pair{QString(), u"住😀"_s}}) {
+            QString pasted = first;
+            for (int i = 0; i < 3000; ++i)
+                pasted += each;
+            QApplication::clipboard()->setText(pasted);
+            box->setFocus(Qt::MouseFocusReason);
+            settle();
+            if (!alive() || !box->isVisible() || QApplication::focusWidget() != box)
+                break;
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            settle();
+            if (!alive() || !box->isVisible())
+                break;
+            const QString text = textOf();
+            if (!text.isEmpty() && (text.back().isHighSurrogate() || text.contains(QChar(0xFFFD)) || !text.isValidUtf16())) {
+                note(check::typed, box,
+                     u"a paste into %1, cut to %2 characters, splits a character"_s.arg(boxName(box)).arg(text.size()));
+                break;
+            }
+        }
+        QApplication::clipboard()->clear();
+    }
+
     // A full-width digit typed into a date or time box (as the Chinese
     // input methods hand digits over) shows as its digit does.
     void checkWideDigits(QDateTimeEdit* box)
@@ -1056,6 +1106,8 @@ private:
             if (auto* grid = qobject_cast<platform::FlexGrid*>(c.data()); grid && alive() && grid->isVisible()
                                                                           && !coveredBy(grid))
                 checkEditors(grid);
+            if (alive() && c && c->isVisible() && !coveredBy(c))
+                checkPasteCut(c);
             if (auto* date = qobject_cast<QDateTimeEdit*>(c.data()); date && alive() && date->isVisible()
                                                                       && !date->isReadOnly() && !coveredBy(date))
                 checkWideDigits(date);

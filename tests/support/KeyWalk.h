@@ -26,7 +26,9 @@
 // then shows; every grid whose cells typing opens a key on each such cell,
 // Down out of its editor (the next key lands in the same column of the next
 // row) and an input method's text, which must go into the cell's editor;
-// every date and time box a full-width digit, which must show as its digit.
+// every date and time box a full-width digit, which must show as its digit;
+// every box a paste over its text, which it may cut but not within a
+// character.
 // After every key and step:
 // - nothing stored changed (read apart from the client, per state);
 // - no other view's current row moved while its rows stayed as they were,
