@@ -16,9 +16,8 @@
 // each opener that makes and shows them, with its hand-over, and are read
 // the same way at both sizes, as the user meets them; each that stands as a
 // window of its own stands within the main window (which stands for the
-// screen), at its design size where that fits. Every key a user presses on
-// a window's boxes, lists, trees, grids and combos lands where the user
-// looks (everyKeyLandsWhereTheUserLooks).
+// screen), at its design size where that fits. Every key a user presses
+// is walked apart, in test_EveryKey.
 
 #include "platform/ChildWindow.h"
 #include "platform/CoveringPanel.h"
@@ -51,6 +50,7 @@
 #include "evaluation/SheetFixture.h"
 #include "platform/ActionLabel.h"
 #include "platform/UiHelpers.h"
+#include "support/Controls.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -83,6 +83,12 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using testing::drive::boxName;
+using testing::drive::bringIntoView;
+using testing::drive::isNamedControl;
+using testing::drive::isOneLineBox;
+using testing::drive::scrollToShow;
+using testing::drive::seenPart;
 
 namespace {
 
@@ -121,12 +127,6 @@ bool onScrolledPage(const QWidget* w, const QWidget* window)
     return !ownBars(w, window).isEmpty();
 }
 
-// The controls a window's code named (the toolkit's own parts of a control
-// have no name or one beginning "qt_").
-bool isNamedControl(const QWidget* w)
-{
-    return !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s);
-}
 
 // A page larger than its frame that the user drags about inside it, and
 // what lies on the page: reachable by dragging, not cut off.
@@ -309,23 +309,6 @@ bool columnInView(const platform::FlexGrid* grid, int col)
     return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
 }
 
-// The part of a control the user sees of it, in its window's coordinates:
-// what the scrolled pages and frames it lies in leave of it, its window,
-// the window's frame in the area, the area's view and the main window.
-QRect seenPart(const QWidget* w, const QWidget* window, const QRect& part)
-{
-    QRect seen(w->mapToGlobal(part.topLeft()), part.size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
-        if (p->isWindow())
-            break;   // a window of its own is not clipped by its opener
-    }
-    return seen.translated(-window->mapToGlobal(QPoint(0, 0)));
-}
-QRect seenPart(const QWidget* w, const QWidget* window)
-{
-    return seenPart(w, window, w->rect());
-}
 
 // The sizes the main window is tried at: its own default, and a smaller
 // screen's.
@@ -345,32 +328,6 @@ bool inItemView(const QWidget* w, const QWidget* window)
         if (qobject_cast<const QAbstractItemView*>(p->parentWidget()))
             return true;
     return false;
-}
-
-// Moves one scroll bar so that the stretch [from, to) of a page shows in a
-// view `room` long, its start first when it is longer than the view.
-void scrollToShow(QScrollBar* bar, int from, int to, int room)
-{
-    int by = 0;
-    if (to > room)
-        by = std::min(to - room, from);
-    else if (from < 0)
-        by = from;
-    bar->setValue(bar->value() + by);
-}
-
-// Scrolls the pages and the area that hold the control, innermost first,
-// as a user does to bring it into view.
-void bringIntoView(QWidget* c)
-{
-    for (QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
-        if (!area || p != area->viewport())
-            continue;
-        const QRect r(c->mapTo(p, QPoint(0, 0)), c->size());
-        scrollToShow(area->horizontalScrollBar(), r.left(), r.right() + 1, p->width());
-        scrollToShow(area->verticalScrollBar(), r.top(), r.bottom() + 1, p->height());
-    }
 }
 
 // The least of the views a control is scrolled in: what it can show at once.
@@ -423,23 +380,6 @@ void checkReach(QWidget* window, QStringList& problems)
     }
 }
 
-// A box the user types one line into: a text box (but the one inside a
-// spin, date or list box, which goes with its box), a spin, date or time box,
-// an editable list.
-bool isOneLineBox(const QWidget* w)
-{
-    if (qobject_cast<const QAbstractSpinBox*>(w))
-        return true;
-    if (const auto* list = qobject_cast<const QComboBox*>(w))
-        return list->isEditable();
-    return qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget())
-           && !qobject_cast<const QComboBox*>(w->parentWidget());
-}
-
-QString boxName(const QWidget* box)
-{
-    return box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
-}
 
 // Tab pressed again and again from the window's first box, as a keyboard
 // user goes round it: every box it shows and enables (and no panel of the
@@ -491,79 +431,6 @@ void walkTab(QWidget* window, QStringList& problems)
             problems << boxName(box) + u" never gets the focus by Tab"_s;
 }
 
-// The key-pressing walk: every box, list, tree, grid and combo a window shows
-// and the user can reach, given printable keys, Space, Enter, Down, Up, Esc
-// and Tab in turn, must keep to what the user sees.
-
-// A control the user types into or moves about in (no button, check box or
-// tab: their keys are the user's choices).
-bool takesKeys(const QWidget* w)
-{
-    return isOneLineBox(w) || qobject_cast<const QAbstractItemView*>(w)
-        || (qobject_cast<const QComboBox*>(w) && !static_cast<const QComboBox*>(w)->isEditable());
-}
-
-// Another widget of the window lies over the middle of `w`, so the user can
-// neither see nor click it.
-bool isCovered(const QWidget* w)
-{
-    const QWidget* top = w->window();
-    const QPoint centre = w->mapTo(top, w->rect().center());
-    const QWidget* at = top->childAt(centre);
-    // The control a part belongs to: its nearest named holder (a calendar's
-    // view and the box it shows over itself for typed digits are one).
-    const auto control = [](const QWidget* part) {
-        while (part && !isNamedControl(part) && !part->isWindow())
-            part = part->parentWidget();
-        return part;
-    };
-    return at && at != w && !w->isAncestorOf(at) && !at->isAncestorOf(w) && control(at) != control(w);
-}
-
-// A fingerprint of every row of every table, read apart from the client.
-QString databasePrint(testing::TestDb& db)
-{
-    QStringList print;
-    for (const QString& table :
-         db.directly(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
-        const QStringList columns = db.directly(u"SELECT name FROM pragma_table_info('%1')"_s.arg(table));
-        QStringList quoted;
-        for (const QString& c : columns)
-            quoted << u"quote(\"%1\")"_s.arg(c);
-        const QStringList rows = db.directly(
-            u"SELECT count(*) || ':' || ifnull(sum(length(%1)), 0) || ':' || ifnull(group_concat(%1, char(10)), '') "
-            u"FROM (SELECT %2 AS r FROM \"%3\")"_s.arg(u"r"_s, quoted.join(u" || ',' || "_s), table));
-        print << table + u'=' + rows.join(u'\n');
-    }
-    return print.join(u'\n');
-}
-
-// The texts of a grid's rows, by row.
-QStringList gridRows(const platform::FlexGrid* grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->cols(); ++c)
-            cells << grid->textMatrix(r, c);
-        rows << cells.join(u'\t');
-    }
-    return rows;
-}
-
-// The first character of another data row's text in the grid's current
-// column: the letter a search by typed letters would jump to.
-QChar letterOfAnotherRow(const platform::FlexGrid* grid)
-{
-    for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
-        if (r == grid->row() || grid->col() >= grid->cols())
-            continue;
-        const QString text = grid->textMatrix(r, grid->col()).trimmed();
-        if (!text.isEmpty() && text.at(0).isLetterOrNumber() && text.at(0).unicode() < 128)
-            return text.at(0).toLower();
-    }
-    return u'7';
-}
 
 // How an opener shows a window: modally as a window of its own (exec(),
 // showAndWait()), as a window of its own it does not wait for, or in the
@@ -1014,119 +881,6 @@ private slots:
                 QTest::newRow(qPrintable(name)) << QString() << name;
     }
     void readableAtTheDefaultSize() { openAndCheck(true); }
-
-    // Every key lands where the user looks (see takesKeys): on each box,
-    // list, tree, grid and combo the window shows, printable keys, Space,
-    // Enter, Down, Up, Esc and Tab change nothing stored, change no grid row
-    // but the current one, never leave the focus on a hidden or covered
-    // control, and a key typed into a box shows in it or a message says why.
-    // A printable key never makes another grid row current. Enter and Space
-    // are not pressed on lists, trees and grids: there they are the user's
-    // choice of a record's action.
-    void everyKeyLandsWhereTheUserLooks_data() { readableAtTheDefaultSize_data(); }
-    void everyKeyLandsWhereTheUserLooks()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        platform::ChildWindow* w = open(item, window, true, {});
-        QVERIFY(w);
-        settle();
-        // A box a key opens (a picker, a question the client asks modally)
-        // is closed as a user would close it, and the walk goes on.
-        QTimer closer;
-        closer.setInterval(50);
-        connect(&closer, &QTimer::timeout, this, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            else if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        closer.start();
-        const QString before = databasePrint(fixture_);
-        QStringList problems;
-        QPointer<platform::ChildWindow> alive = w;
-        QList<QPointer<QWidget>> controls;
-        for (QWidget* c : w->findChildren<QWidget*>())
-            if (takesKeys(c))
-                controls << c;
-        const auto where = [](const QWidget* c) { return boxName(c); };
-        for (const QPointer<QWidget>& c : std::as_const(controls)) {
-            if (!alive || !w->isVisible())
-                break;
-            if (!c || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::ClickFocus) || isCovered(c))
-                continue;
-            const bool view = qobject_cast<QAbstractItemView*>(c.data()) != nullptr;
-            const auto* line = qobject_cast<QLineEdit*>(c.data());
-            const bool typedInto = line && !line->isReadOnly();
-            QList<QKeyCombination> keys;
-            auto* grid = qobject_cast<platform::FlexGrid*>(c.data());
-            const QChar letter = grid ? letterOfAnotherRow(grid) : u'7';
-            keys << QKeyCombination(Qt::Key(QChar(letter).toUpper().unicode()));
-            if (!view)
-                keys << QKeyCombination(Qt::Key_Space) << QKeyCombination(Qt::Key_Return);
-            keys << QKeyCombination(Qt::Key_Down) << QKeyCombination(Qt::Key_Up) << QKeyCombination(Qt::Key_Escape)
-                 << QKeyCombination(Qt::Key_Tab);
-            c->setFocus(Qt::MouseFocusReason);
-            settle();
-            if (!c->hasFocus() && !c->isAncestorOf(QApplication::focusWidget()))
-                continue;
-            for (qsizetype k = 0; k < keys.size(); ++k) {
-                const QKeyCombination key = keys[k];
-                QWidget* focus = QApplication::focusWidget();
-                if (!alive || !focus || !c || !w->isAncestorOf(focus))
-                    break;
-                QHash<platform::FlexGrid*, QStringList> rowsBefore;
-                QHash<platform::FlexGrid*, int> currentBefore;
-                for (platform::FlexGrid* g : w->findChildren<platform::FlexGrid*>()) {
-                    rowsBefore.insert(g, gridRows(g));
-                    currentBefore.insert(g, g->row());
-                }
-                const qsizetype told = fixture_.messages().shown.size();
-                const QString textBefore = typedInto ? line->text() : QString();
-                const bool printable = k == 0;
-                if (printable)
-                    QTest::keyClick(focus, char(QChar(letter).unicode()));
-                else
-                    QTest::keyClick(focus, key.key(), key.keyboardModifiers());
-                settle();
-                const QString what = where(c) + u" at "_s + QKeySequence(key).toString();
-                if (!alive)
-                    break;
-                for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it) {
-                    platform::FlexGrid* g = it.key();
-                    if (!w->isAncestorOf(g) || g->rows() != it.value().size())
-                        continue;
-                    const QStringList now = gridRows(g);
-                    for (int r = g->fixedRows(); r < now.size(); ++r)
-                        if (r != currentBefore.value(g) && r != g->row() && now[r] != it.value()[r])
-                            problems << what + u": row %1 of %2 changed"_s.arg(r).arg(boxName(g));
-                    if (printable && g == c && g->row() != currentBefore.value(g))
-                        problems << what + u": the typed key made row %1 current"_s.arg(g->row());
-                }
-                if (QWidget* now = QApplication::focusWidget(); now && w->isAncestorOf(now)) {
-                    if (!now->isVisible())
-                        problems << what + u": the focus is on hidden "_s + boxName(now);
-                    else if (isCovered(now))
-                        problems << what + u": the focus is on covered "_s + boxName(now) + u" (under "_s
-                                        + boxName(now->window()->childAt(now->mapTo(now->window(), now->rect().center())))
-                                        + u')';
-                }
-                if (printable && typedInto && c && line->isVisible() && line->text() == textBefore
-                    && fixture_.messages().shown.size() == told && line->maxLength() > textBefore.size())
-                    problems << what + u": the key did not show and nothing said why"_s;
-                if (key.key() == Qt::Key_Tab)
-                    break;
-            }
-        }
-        closer.stop();
-        if (databasePrint(fixture_) != before)
-            problems << u"the keys changed what is stored"_s;
-        problems.removeDuplicates();
-        QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u": "_s
-                                                 + problems.join(u"; "_s)));
-        session().windows().closeAll();
-        fixture_.messages().clear();
-    }
 
     // The same windows opened with no maximised window active, as after 注销
     // and a new login, when the desk is not opened again: each opens at its

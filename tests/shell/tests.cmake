@@ -10,6 +10,13 @@ client_add_test(shell test_EveryWindow.cpp DATABASE)
 # both.
 set_property(TEST shell/test_EveryWindow APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+client_add_test(shell test_EveryKey.cpp DATABASE)
+client_add_test(shell test_EveryKeySmaller.cpp DATABASE)
+client_add_test(shell test_EveryKeyAtDesignSize.cpp DATABASE)
+foreach(walk test_EveryKey test_EveryKeySmaller test_EveryKeyAtDesignSize)
+    set_property(TEST shell/${walk} APPEND PROPERTY
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+endforeach()
 client_add_test(shell test_TabInTextBoxes.cpp)
 client_add_test(shell test_OneLineBoxes.cpp)
 client_add_test(shell test_RaisedPanels.cpp)

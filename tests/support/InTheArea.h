@@ -45,6 +45,7 @@ public:
     bool open(const QString& item, Desk desk = Desk::AsItOpens, Frame frame = Frame::Maximised);
 
     QMdiArea* area() const;
+    shell::MDIForm1& main() { return main_; }
     QMdiSubWindow* frame() const { return frame_; }
     platform::ChildWindow* window() const { return window_; }
 

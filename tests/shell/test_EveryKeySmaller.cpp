@@ -1,0 +1,32 @@
+// The every-key walk (support/KeyWalk.h) over every registered window in a
+// smaller main window, over the desk.
+
+#include "WindowCatalog.h"
+#include "support/GuardedMain.h"
+#include "support/KeyWalk.h"
+#include "support/TestDb.h"
+
+#include <QTest>
+
+class TestEveryKeySmaller : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    shell::Session& session() { return fixture_.session(); }
+
+private slots:
+    void initTestCase() { catalog::registerWindows(session()); }
+
+    // Each row on a fresh database, the windows registered on its session.
+    void init()
+    {
+        fixture_.reset();
+        catalog::registerWindows(session());
+    }
+
+    void overTheDesk_data() { testing::walk::keyWalkRows(session(), QSize(800, 560), true); }
+    void overTheDesk() { testing::walk::walkRow(fixture_); }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestEveryKeySmaller)
+#include "test_EveryKeySmaller.moc"

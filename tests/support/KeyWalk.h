@@ -1,0 +1,70 @@
+#pragma once
+
+// Every key a user presses lands where the user looks, in every window the
+// registry names, opened by a demo user granted it, in the main window at a
+// size: over the desk (maximised, as the area shows every window after it)
+// or at its design size with no window open before it.
+//
+// The walk meets each window as it opens and then in every state a step
+// reaches, up to three steps from the window as it opens, each state from a
+// freshly opened window whose lists and trees were clicked on their current
+// (or first) entry, as a user first chooses a record: a step is a press on a button, option, tick box or
+// action label that is not listed as saving, printing, closing, deleting,
+// sending or deciding something (`notPressed`), or Enter on a grid's or
+// table's current cell. Where a step shows a page or panel (a widget that
+// was hidden and holds controls the user can be in), that state is walked,
+// and its own steps taken in turn; a panel raised over controls that take
+// the focus is checked besides: the focus goes into it, and Tab or Esc leads
+// out of it. A window a step opens in the area is walked as it stands, with
+// what its opener handed it, once a row; one a step opens as a window of its
+// own (a modal box among them) is closed as the user would close it.
+//
+// In each state every box, list, tree, grid and combo the user can reach
+// (scrolled into view and clicked into) is given a printable key, Space and
+// Enter (boxes and combos), Down, Up, Esc and Tab; every list and tree first
+// Space and Enter on its current entry, which must show what a click on it
+// then shows; every grid whose cells typing opens a key on each such cell,
+// Down out of its editor (the next key lands in the same column of the next
+// row) and an input method's text, which must go into the cell's editor;
+// every date and time box a full-width digit, which must show as its digit;
+// every box a paste over its text, which it may cut but not within a
+// character.
+// After every key and step:
+// - nothing stored changed (read apart from the client, per state);
+// - no other view's current row moved while its rows stayed as they were,
+//   and no grid row changed but the current one;
+// - the focus is on a control of the window the user can see: not hidden,
+//   not under another widget, not outside the visible part of the area or of
+//   the page it scrolls in, not on nothing, and not in another window that
+//   stood open before;
+// - an arrow on a view leaves the focus in that view;
+// - a printable key on a grid or table makes no other row current, nor on a
+//   list or tree where that choice shows something;
+// - a key typed into a box shows there, or a message says why.
+// In each state every button and action label shown takes Tab.
+// What differs from a rule for a reason the design gives is in
+// `keyExceptions`, with the reason; nothing else is let through.
+
+#include "support/TestDb.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace testing::walk {
+
+// The rows of a walk's test, one a registered window (by its menu item
+// where it has one), at the main window's size given, over the desk or not:
+// the columns item, window, size and overTheDesk.
+void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk);
+
+// Walks the window (see above) as a row of keyWalkRows names it; what does
+// not keep to the rules, one line each, empty when all do. A window no demo
+// post is granted skips the test; one that does not open fails it.
+QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk);
+
+// The test of a row of keyWalkRows: the walk, each problem logged, and the
+// test failed on the first.
+void walkRow(TestDb& db);
+
+} // namespace testing::walk
