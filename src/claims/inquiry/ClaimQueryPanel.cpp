@@ -221,18 +221,14 @@ void ClaimQueryPanel::已审批报销单列表()
         f.to = toDate_->date();
     }
     f.order = answeredByDate_->isChecked() ? ListOrder::ByClaimDate : ListOrder::ByDepartment;
-    try {
-        platform::WaitCursor wait;
-        answered_ = service_.answered(f);
-    } catch (const platform::RuleError& e) {
-        // A refusal of the criteria: its own words, and nothing is listed.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // A refusal of the criteria: its own words, and nothing is listed; any
+    // other failure: the window's error box.
+    const platform::ErrorReport report = errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    if (!report.run([&] {
+            platform::WaitCursor wait;
+            answered_ = service_.answered(f);
+        }))
         return;
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-        return;
-    }
     MSFlexGrid5->setRedraw(false);
     MSFlexGrid5->setRows(1);
     for (int i = 0; i < answered_.size(); ++i) {
