@@ -1,8 +1,8 @@
 #include "claims/approval/Frm报销审批处理.h"
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
-#include "claims/inquiry/ClaimQueryPanel.h"
-#include "claims/entry/ClaimSheetPanel.h"
+#include "claims/approval/ClaimQueryPanel.h"
+#include "claims/approval/ClaimSheetPanel.h"
 #include "documents/phrases/ApprovalPhraseService.h"
 #include "documents/phrases/frm常用审批用语设置.h"
 #include "platform/ActionLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "claims/entry/PurchaseDetailService.h"
+#include "claims/attachments/PurchaseDetailService.h"
 #include "platform/ErrorDisplay.h"
 
 #include <QDialog>

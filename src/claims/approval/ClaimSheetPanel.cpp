@@ -1,4 +1,4 @@
-#include "claims/entry/ClaimSheetPanel.h"
+#include "claims/approval/ClaimSheetPanel.h"
 
 #include "platform/ActionLabel.h"
 #include "platform/Conversions.h"

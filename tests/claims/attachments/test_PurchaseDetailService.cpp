@@ -1,4 +1,4 @@
-#include "claims/entry/PurchaseDetailService.h"
+#include "claims/attachments/PurchaseDetailService.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "claims/entry/Frm物资采购报销详细信息.h"
+#include "claims/attachments/Frm物资采购报销详细信息.h"
 
 #include "platform/AppError.h"
 #include "platform/Conversions.h"

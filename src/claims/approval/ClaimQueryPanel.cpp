@@ -1,6 +1,6 @@
-#include "claims/inquiry/ClaimQueryPanel.h"
+#include "claims/approval/ClaimQueryPanel.h"
 
-#include "claims/entry/ClaimSheetPanel.h"
+#include "claims/approval/ClaimSheetPanel.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "claims/entry/PurchaseDetailService.h"
+#include "claims/attachments/PurchaseDetailService.h"
 
 #include "claims/attachments/ClaimAttachmentService.h"
 #include "platform/Db.h"
