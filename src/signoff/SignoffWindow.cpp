@@ -475,7 +475,8 @@ void SignoffWindow::submitSheet()
 {
     QTreeWidgetItem* selected = node(shownKey_);
     // A refusal: its own words in the program's box; any other failure: the window's error box.
-    const platform::ErrorReport report = errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
     if (!report.run([&] { service_.submit(kind_, number_->text()); }))
         return;
     if (!selected)

@@ -223,7 +223,8 @@ void ClaimQueryPanel::已审批报销单列表()
     f.order = answeredByDate_->isChecked() ? ListOrder::ByClaimDate : ListOrder::ByDepartment;
     // A refusal of the criteria: its own words, and nothing is listed; any
     // other failure: the window's error box.
-    const platform::ErrorReport report = errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
     if (!report.run([&] {
             platform::WaitCursor wait;
             answered_ = service_.answered(f);

@@ -163,7 +163,8 @@ void ClaimPaymentPanel::applyCard(bool own)
             == platform::Answer::Yes) {
             // A refusal in its own words, any other failure in the window's error box;
             // the panel stays open.
-            const platform::ErrorReport report = errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+            const platform::ErrorReport report =
+                errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
             if (!report.run([&] { service_.storeOwnCard(card); }))
                 return;
         }

@@ -521,7 +521,8 @@ void frmKRP产权变更签报::Command1_Click()
         Command3_Click();
     QString number;
     // A refusal: its own words in the program's box; any other failure: the window's error box.
-    const platform::ErrorReport report = errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
     if (!report.run([&] { number = service_.save(d, [this](const QString& n) { number_->setText(n); }); }))
         return;
     QString done = texts::saved;
