@@ -21,7 +21,7 @@
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
-#include "documents/desk/DeskService.h"
+#include "documents/shared/DeskService.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"

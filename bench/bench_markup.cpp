@@ -5,8 +5,8 @@
 // the page's placeholders, and reading and writing it back unchanged (the
 // parse and the writer alone). Reports bytes of markup per second.
 
-#include "documents/drafting/BodyMarkup.h"
-#include "documents/drafting/HtmlTree.h"
+#include "documents/shared/BodyMarkup.h"
+#include "documents/shared/HtmlTree.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

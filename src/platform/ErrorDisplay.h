@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -65,20 +66,27 @@ void showError(MessageService& messages, QWidget* parent, const AppError& e,
 // The one way a window's handlers report what they throw: each window keeps
 // one, with the look its boxes give, and a handler either runs its work
 // through run() or hands what it caught to show(). A window that words the
-// system's refusals (RuleError) apart from other failures gives their look too.
+// system's refusals (RuleError) apart from other failures gives their look too;
+// a handler that words one kind apart asks for it with withLook.
 class ErrorReport {
 public:
     ErrorReport(MessageService& messages, QWidget* window, ErrorLook look = {},
                 std::optional<ErrorLook> refusals = std::nullopt)
-        : messages_(&messages), window_(window), look_(std::move(look)), refusals_(std::move(refusals))
+        : messages_(&messages), window_(window), look_(std::move(look))
     {
+        if (refusals)
+            kinds_.push_back({&isKind<RuleError>, std::move(*refusals)});
     }
 
-    // Shows e over the window in its look.
+    // Shows e over the window in its look, or in the look given to its kind.
     void show(const AppError& e) const
     {
-        const bool refusal = refusals_ && dynamic_cast<const RuleError*>(&e);
-        showError(*messages_, window_, e, refusal ? *refusals_ : look_);
+        for (auto kind = kinds_.rbegin(); kind != kinds_.rend(); ++kind)
+            if (kind->matches(e)) {
+                showError(*messages_, window_, e, kind->look);
+                return;
+            }
+        showError(*messages_, window_, e, look_);
     }
     void operator()(const AppError& e) const { show(e); }
 
@@ -113,13 +121,37 @@ public:
     // handler whose box differs from the window's usual one.
     ErrorReport as(ErrorLook look) const { return ErrorReport(*messages_, window_, std::move(look)); }
 
+    // The same report with the errors of Kind (and of the kinds built on it)
+    // in a look of their own, for a handler that words them apart from its
+    // other failures in one call; the kind given last is looked at first.
+    template <class Kind>
+    ErrorReport withLook(ErrorLook look) const
+    {
+        static_assert(std::is_base_of_v<AppError, Kind>, "a kind of AppError");
+        ErrorReport report = *this;
+        report.kinds_.push_back({&isKind<Kind>, std::move(look)});
+        return report;
+    }
+
     const ErrorLook& look() const { return look_; }
 
 private:
+    template <class Kind>
+    static bool isKind(const AppError& e)
+    {
+        return dynamic_cast<const Kind*>(&e) != nullptr;
+    }
+
+    // A kind of error the report words in a look of its own.
+    struct KindLook {
+        bool (*matches)(const AppError&);
+        ErrorLook look;
+    };
+
     MessageService* messages_;
     QWidget* window_;
     ErrorLook look_;
-    std::optional<ErrorLook> refusals_;
+    std::vector<KindLook> kinds_;
 };
 
 } // namespace platform

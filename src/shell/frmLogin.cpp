@@ -178,18 +178,14 @@ bool frmLogin::takeLauncherUser()
         return false;   // its messages said why; the launcher's fields stay set
     // Every field the database holds comes from it; a line that says
     // otherwise starts nothing.
-    try {
-        s_.user = LoginService(s_.db(), s_.machineSettings()).launcherUser(*launched);
-        handOver();
+    // A refusal shows its description with the information icon; any other failure in the window's look.
+    const platform::ErrorReport report = errors_.withLook<platform::RuleError>(
+        {platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information});
+    if (report.run([&] {
+            s_.user = LoginService(s_.db(), s_.machineSettings()).launcherUser(*launched);
+            handOver();
+        }))
         return true;
-    } catch (const platform::RuleError& e) {
-        // A refusal shows its description with the information icon; any other failure in the window's look.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
-                                       platform::Icon::Information))
-            .show(e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
     s_.user = {};
     return false;
 }

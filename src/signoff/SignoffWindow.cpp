@@ -474,17 +474,11 @@ void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText
 void SignoffWindow::submitSheet()
 {
     QTreeWidgetItem* selected = node(shownKey_);
-    try {
-        service_.submit(kind_, number_->text());
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in the program's box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // A refusal: its own words in the program's box; any other failure: the window's error box.
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    if (!report.run([&] { service_.submit(kind_, number_->text()); }))
         return;
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-        return;
-    }
     if (!selected)
         return;
     const QString key = QString(QChar(states::inApproval)) + selected->data(0, signoffKeyRole).toString().mid(1);
@@ -530,21 +524,18 @@ void SignoffWindow::applySheet()
     if (!key.startsWith(QChar(states::approved)) || (kind_ == Kind::Rename && household_.roomId == 0))
         return;   // no approved sign-off shown
     const QString rest = key.mid(1);
-    try {
-        platform::WaitCursor hourglass;
-        if (kind_ == Kind::Waiver)
-            service_.applyWaiver(rest.toLongLong());
-        else
-            service_.applyRename(rest.toLongLong());
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in the program's box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // A refusal: its own words in the program's box; any other failure: the sign-off error box.
+    const platform::ErrorReport report =
+        signoffReport(s_.messages(), this, platform::ErrorForm::Numbered)
+            .withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    if (!report.run([&] {
+            platform::WaitCursor hourglass;
+            if (kind_ == Kind::Waiver)
+                service_.applyWaiver(rest.toLongLong());
+            else
+                service_.applyRename(rest.toLongLong());
+        }))
         return;
-    } catch (const platform::AppError& e) {
-        // Any other failure: the sign-off error box.
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-        return;
-    }
     if (kind_ == Kind::Rename)
         s_.messages().plain(this, u"自动修改处理成功！"_s, platform::programTitle());
     moveToClosedGroup(selected, u"JS"_s, QChar(states::finished));

@@ -346,7 +346,10 @@ void Frm小区经理日志::Command1_Click()
         s_.messages().info(this, texts::chooseLog);
         return;
     }
-    try {
+    // A refusal shows its description with the information icon; any other failure in the window's look.
+    const platform::ErrorReport report = errors_.withLook<platform::RuleError>(
+        {platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information});
+    report.run([&] {
         service_.departmentCategory();
         if (Command1->text() != u"提交"_s) {
             ShowRoutingHistory(*CurrentLogId);
@@ -357,12 +360,7 @@ void Frm小区经理日志::Command1_Click()
         service_.submit(*CurrentLogId);
         Command1->setText(u"流转信息"_s);
         Command3->setEnabled(false);
-    } catch (const platform::RuleError& e) {
-        // A refusal shows its description with the information icon; any other failure in the window's look.
-        errors_.as({platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information}).show(e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm小区经理日志::ShowRoutingHistory(qint64 logId)

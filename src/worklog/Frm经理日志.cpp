@@ -260,15 +260,11 @@ void Frm经理日志::Command6_Click()
     const qint64 id = shownLog_;
     if (!id)
         return;
-    try {
+    // A missing comment is a reminder; any other failure shows in the window's look.
+    errors_.withLook<CommentRequired>({platform::ErrorForm::Description, u"提醒"_s}).run([&] {
         service_.saveComment(id, Text1->toPlainText());
         s_.messages().plain(this, texts::commentSaved);
-    } catch (const CommentRequired& e) {
-        // A missing comment is a reminder; any other failure shows in the window's look.
-        errors_.as({platform::ErrorForm::Description, u"提醒"_s}).show(e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm经理日志::Command7_Click()

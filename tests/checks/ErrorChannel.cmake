@@ -22,7 +22,12 @@
 #   their own.
 # A catch that follows or precedes another of its try, one of a narrower kind,
 # one that does anything more, and a report of another name or one made on
-# the spot are not seen by that last rule.
+# the spot are not seen by that last rule;
+# - two neighbouring catches of one try that each only hand the error to the
+#   window's report, each in a look of its own, and return alike: one report
+#   that gives the narrower kind its look (withLook) says that in one call.
+#   The first catch's line is named. A pair of which one catch does anything
+#   more, or the two return differently, is not seen.
 # A caught error is named in any of the forms `const T& e`, `T const& e` and
 # `T& e`.
 # ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
@@ -44,6 +49,11 @@ endif()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^platform/")
+
+# A catch's body, its blanks folded, that only hands the caught error (NAME)
+# to the window's report, maybe in other looks, maybe returning: the leading
+# return is the first group, the trailing one the sixth.
+set(only_shows "^(return )?errors_ ?(((\\. ?(as|withLook ?<[^>]*>) ?\\(.*\\) ?)*)\\. ?show ?)?\\( ?NAME ?\\) ?,( return[^,]*,)?$")
 
 set(found "")
 foreach(source IN LISTS sources)
@@ -83,6 +93,11 @@ foreach(source IN LISTS sources)
     set(report_only_brace OFF)   # its opening brace still to come on a line of its own
     set(only_shows_at 0)     # a closed one that only shows, unless another catch follows
     set(catch_closed OFF)    # the last line of code closed a catch
+    set(pair_at 0)           # any catch whose body is still read
+    set(pair_prev_at 0)      # the catch before it of its try, when that one only showed
+    set(pair_prev_return "")
+    set(shown_at 0)          # the last catch closed, when it only showed the error
+    set(shown_return "")
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         set(whole "${line}")
@@ -99,6 +114,9 @@ foreach(source IN LISTS sources)
                 string(APPEND found "${SOURCE_DIR}/${source}:${only_shows_at}: a catch that only shows the error through the window's report, which its run or value says in one line\n")
             endif()
             set(only_shows_at 0)
+        endif()
+        if(shown_at GREATER 0 AND code AND NOT line MATCHES "^[ \t]*catch[ \t]*\\(" AND NOT pair_at GREATER 0)
+            set(shown_at 0)
         endif()
         # An empty catch says why it does nothing.
         if(empty_catch_at GREATER 0)
@@ -135,6 +153,32 @@ foreach(source IN LISTS sources)
             elseif(catch_closed AND line MATCHES "^[ \t]*catch")
                 set(after_catch ON)
             endif()
+            # Two neighbouring catches that only show the error: the one
+            # before, closed on this line or on the line of code before.
+            set(pair_prev_at 0)
+            if(after_catch AND pair_at GREATER 0)
+                string(REGEX REPLACE "[ \t]+" " " body "${pair_body}")
+                string(STRIP "${body}" body)
+                string(REPLACE "NAME" "${pair_name}" shows "${only_shows}")
+                if(body MATCHES "${shows}")
+                    set(pair_prev_at ${pair_at})
+                    set(pair_prev_return "${CMAKE_MATCH_1}|${CMAKE_MATCH_6}")
+                endif()
+            elseif(after_catch AND shown_at GREATER 0)
+                set(pair_prev_at ${shown_at})
+                set(pair_prev_return "${shown_return}")
+            endif()
+            set(pair_at 0)
+            set(shown_at 0)
+            if(line MATCHES "catch[ \t]*\\([^)]*&[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)[ \t]*({(.*))?$")
+                set(pair_at ${number})
+                set(pair_name "${CMAKE_MATCH_1}")
+                set(pair_body "${CMAKE_MATCH_3}")
+                set(pair_brace ON)
+                if(CMAKE_MATCH_2)
+                    set(pair_brace OFF)
+                endif()
+            endif()
             if(NOT after_catch AND line MATCHES "catch[ \t]*\\([ \t]*(const[ \t]+)?(platform::)?AppError[ \t]*(const[ \t]*)?&[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)[ \t]*({(.*))?$")
                 set(report_only_at ${number})
                 set(report_only_name "${CMAKE_MATCH_4}")
@@ -144,13 +188,23 @@ foreach(source IN LISTS sources)
                     set(report_only_brace OFF)
                 endif()
             endif()
-        elseif(report_only_at GREATER 0)
+        elseif(report_only_at GREATER 0 OR pair_at GREATER 0)
             set(read "${line}")
+            set(read_pair "${line}")
+            if(pair_brace AND line MATCHES "^[ \t]*{(.*)$")
+                set(read_pair "${CMAKE_MATCH_1}")
+                set(pair_brace OFF)
+            endif()
             if(report_only_brace AND line MATCHES "^[ \t]*{(.*)$")
                 set(read "${CMAKE_MATCH_1}")
                 set(report_only_brace OFF)
             endif()
-            string(APPEND report_only_body " ${read}")
+            if(report_only_at GREATER 0)
+                string(APPEND report_only_body " ${read}")
+            endif()
+            if(pair_at GREATER 0)
+                string(APPEND pair_body " ${read_pair}")
+            endif()
         endif()
         # A box of the window's own within a catch.
         if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
@@ -191,10 +245,28 @@ foreach(source IN LISTS sources)
             string(REGEX REPLACE "}[^}]*$" "" body "${report_only_body}")
             string(REGEX REPLACE "[ \t]+" " " body "${body}")
             string(STRIP "${body}" body)
-            if(body MATCHES "^(return )?errors_ ?((\\. ?as ?\\(.*\\) ?)?\\. ?show ?)?\\( ?${report_only_name} ?\\) ?,( return[^,]*,)?$")
+            string(REPLACE "NAME" "${report_only_name}" shows "${only_shows}")
+            if(body MATCHES "${shows}")
                 set(only_shows_at ${report_only_at})
             endif()
             set(report_only_at 0)
+        endif()
+        # Any catch closed on this line: whether it only showed the error, and
+        # whether the one before it of its try did too, returning alike.
+        if(pair_at GREATER 0 AND NOT in_catch)
+            string(REGEX REPLACE "}[^}]*$" "" body "${pair_body}")
+            string(REGEX REPLACE "[ \t]+" " " body "${body}")
+            string(STRIP "${body}" body)
+            string(REPLACE "NAME" "${pair_name}" shows "${only_shows}")
+            if(body MATCHES "${shows}")
+                set(shown_at ${pair_at})
+                set(shown_return "${CMAKE_MATCH_1}|${CMAKE_MATCH_6}")
+                if(pair_prev_at GREATER 0 AND shown_return STREQUAL pair_prev_return)
+                    string(APPEND found "${SOURCE_DIR}/${source}:${pair_prev_at}: two neighbouring catches that only show the error, each in a look of its own, which one report's withLook says in one call\n")
+                endif()
+            endif()
+            set(pair_at 0)
+            set(pair_prev_at 0)
         endif()
         if(line MATCHES "(^|[^A-Za-z0-9_.>])showError[ \t]*\\(")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows an error past the window's ErrorReport\n")

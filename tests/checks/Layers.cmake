@@ -24,6 +24,13 @@
 # The table holds no more than is used: for each layer that has a file here,
 # the check also fails, with the table's line, on a layer or file the table
 # lets it include that none of its includes names.
+# Inside an area whose files are kept in folders by job, the second table
+# gives each folder the folders of its area it may include, lower ones only,
+# so that no folder includes one that includes it; the files at the top of
+# the area (its registerWindows) know every folder. The check fails on an
+# include of a folder the table does not give the including one, on a
+# folder of such an area the table does not name, and, as above, on a
+# folder the table gives that none of the includes names.
 #
 # cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
 
@@ -49,6 +56,45 @@ set(reaches
     "attendance:platform shell common"
     "feestats:platform shell print")
 
+# area/folder:the folders of the same area besides itself it may include,
+# for the areas kept in folders by job (README.md, the folders of an area).
+set(folder_reaches
+    "documents/desk:folders viewer drafting records shared"
+    "documents/folders:records shared"
+    "documents/viewer:drafting records shared"
+    "documents/drafting:records routes shared"
+    "documents/records:routes shared"
+    "documents/routes:"
+    "documents/phrases:"
+    "documents/shared:"
+    "claims/inquiry:approval attachments accounts shared"
+    "claims/allocation:entry attachments accounts shared"
+    "claims/entry:vouchers attachments accounts shared"
+    "claims/vouchers:approval attachments"
+    "claims/approval:attachments shared"
+    "claims/attachments:"
+    "claims/accounts:"
+    "claims/shared:"
+    "evaluation/entry:run"
+    "evaluation/run:"
+    "evaluation/scorers:setup"
+    "evaluation/setup:"
+    "evaluation/objective:"
+    "evaluation/results:"
+    "approvals/budget:"
+    "approvals/minorworks:"
+    "approvals/payroll:")
+
+set(folder_areas "")
+set(folders "")
+foreach(entry IN LISTS folder_reaches)
+    string(REGEX REPLACE ":.*" "" folder "${entry}")
+    string(REGEX REPLACE "/.*" "" area "${folder}")
+    list(APPEND folders ${folder})
+    list(APPEND folder_areas ${area})
+endforeach()
+list(REMOVE_DUPLICATES folder_areas)
+
 set(layers "")
 foreach(entry IN LISTS reaches)
     string(REGEX REPLACE ":.*" "" layer "${entry}")
@@ -66,6 +112,7 @@ widget_headers(${SOURCE_DIR} "${headers}" widgets)
 # What each layer with a file here includes of what the table lets it:
 # "<layer> used" holds the layers and files named.
 set(present "")
+set(present_folders "")
 
 set(found "")
 foreach(source IN LISTS sources)
@@ -83,6 +130,21 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "^[^:]*:" "" allowed "${entry}")
     string(REPLACE " " ";" allowed "${allowed}")
     list(APPEND allowed ${layer})
+    # The folder of an area kept in folders, and the folders it may include.
+    set(folder "")
+    if(layer IN_LIST folder_areas AND source MATCHES "^[^/]+/([^/]+)/")
+        set(folder "${layer}/${CMAKE_MATCH_1}")
+        list(FIND folders "${folder}" folder_at)
+        if(folder_at EQUAL -1)
+            string(APPEND found "${SOURCE_DIR}/${source}:1: the folder ${folder}/ is no folder of the table of ${layer}/'s folders\n")
+            set(folder "")
+        else()
+            list(APPEND present_folders ${folder})
+            list(GET folder_reaches ${folder_at} folder_entry)
+            string(REGEX REPLACE "^[^:]*:" "" folder_allowed "${folder_entry}")
+            string(REPLACE " " ";" folder_allowed "${folder_allowed}")
+        endif()
+    endif()
 
     # One list item a line, so that the numbers are the file's.
     file(READ ${SOURCE_DIR}/${source} text)
@@ -126,6 +188,16 @@ foreach(source IN LISTS sources)
         if(NOT target IN_LIST layers)
             continue()
         endif()
+        if(folder AND target STREQUAL layer AND included MATCHES "^[^/]+/([^/]+)/")
+            set(included_folder "${CMAKE_MATCH_1}")
+            if(NOT "${layer}/${included_folder}" STREQUAL folder)
+                if(included_folder IN_LIST folder_allowed)
+                    set_property(GLOBAL APPEND PROPERTY "${folder} used" "${included_folder}")
+                else()
+                    string(APPEND found "${SOURCE_DIR}/${source}:${number}: ${folder}/ includes ${included}, of ${layer}/${included_folder}/, which it may not reach inside ${layer}/\n")
+                endif()
+            endif()
+        endif()
         if(target IN_LIST allowed)
             set_property(GLOBAL APPEND PROPERTY "${layer} used" "${target}")
         elseif(included IN_LIST allowed)
@@ -164,9 +236,32 @@ foreach(layer IN LISTS present)
     endforeach()
 endforeach()
 
+# Each folder the second table lets a folder here include, some include of
+# the folder names.
+list(REMOVE_DUPLICATES present_folders)
+foreach(folder IN LISTS present_folders)
+    list(FIND folders "${folder}" at)
+    list(GET folder_reaches ${at} entry)
+    string(REGEX REPLACE "^[^:]*:" "" reached "${entry}")
+    string(REPLACE " " ";" reached "${reached}")
+    get_property(used GLOBAL PROPERTY "${folder} used")
+    list(FIND table "    \"${entry}\"" line)
+    if(line EQUAL -1)
+        list(FIND table "    \"${entry}\")" line)
+    endif()
+    math(EXPR line "${line} + 1")
+    string(REGEX REPLACE "/.*" "" area "${folder}")
+    foreach(reach IN LISTS reached)
+        if(NOT reach IN_LIST used)
+            string(APPEND found "${CMAKE_CURRENT_LIST_FILE}:${line}: ${folder}/ may include ${area}/${reach}/, which no include of ${folder}/ names\n")
+        endif()
+    endforeach()
+endforeach()
+
 if(found)
     message(NOTICE "${found}")
-    message(FATAL_ERROR "The includes above reach a layer their file may not (README.md, Layers and what each may "
-        "include); move what both need into the lower layer, or pass it in from above. A layer the table lets "
-        "another include that none of its includes names comes off the table.")
+    message(FATAL_ERROR "The includes above reach a layer or a folder of their area their file may not (README.md, "
+        "Layers and what each may include); move what both need into the lower layer or folder, or pass it in "
+        "from above. A layer or folder a table lets another include that none of its includes names comes off "
+        "the table.")
 endif()

@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
+#include "platform/Money.h"
 #include "support/LoggedErrors.h"
 #include "support/RecordingMessages.h"
 
@@ -109,6 +110,40 @@ private slots:
         QCOMPARE(messages.shown[0].icon, platform::Icon::None);
         QCOMPARE(messages.shown[1].title, platform::programFileTitle());
         QCOMPARE(messages.shown[1].icon, platform::Icon::Information);
+    }
+
+    // A handler that words one kind of error apart does so in one call: that
+    // kind (and the kinds built on it) in its look, a kind given later before
+    // one given earlier and before the window's refusals, every other failure
+    // as the report shows it.
+    void kindInItsOwnLook_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the kind asked for") << 0 << platform::amountTexts::twoDecimals << u"提醒"_s;
+        QTest::newRow("a refusal of another kind") << 1 << u"请先选择项目"_s << platform::programTitle();
+        QTest::newRow("any other failure") << 2 << u"6 溢出"_s << platform::programFileTitle();
+    }
+    void kindInItsOwnLook()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        testing::RecordingMessages messages;
+        const platform::ErrorReport window(messages, nullptr, {platform::ErrorForm::Short},
+                                           platform::ErrorLook{platform::ErrorForm::Description, platform::programTitle()});
+        const platform::ErrorReport report =
+            window.withLook<platform::MoreThanCentsError>({platform::ErrorForm::Description, u"提醒"_s});
+        QVERIFY(!report.run([&] {
+            if (error == 0)
+                throw platform::MoreThanCentsError();
+            if (error == 1)
+                throw platform::RuleError(u"请先选择项目"_s);
+            throw platform::AppError(6, u"溢出"_s);
+        }));
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(messages.shown[0].title, title);
     }
 
     // What is not an AppError is no handler's to word: it passes on to the

@@ -1,4 +1,4 @@
-#include "documents/desk/DeskService.h"
+#include "documents/shared/DeskService.h"
 #include "documents/records/DocumentRecordService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"

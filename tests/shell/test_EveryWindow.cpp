@@ -30,7 +30,7 @@
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
 #include "claims/approval/ClaimApprovalService.h"
-#include "claims/entry/Frm物资采购报销详细信息.h"
+#include "claims/attachments/Frm物资采购报销详细信息.h"
 #include "claims/vouchers/VoucherPrintRequest.h"
 #include "claims/attachments/frm报销单附件.h"
 #include "claims/accounts/frm报销财务科目浏览.h"

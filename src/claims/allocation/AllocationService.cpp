@@ -1,6 +1,6 @@
 #include "claims/allocation/AllocationService.h"
 
-#include "claims/entry/ClaimRowValues.h"
+#include "claims/shared/ClaimRowValues.h"
 #include "platform/AsRead.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "claims/approval/ClaimApprovalService.h"
 
-#include "claims/entry/ClaimRowValues.h"
+#include "claims/shared/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"

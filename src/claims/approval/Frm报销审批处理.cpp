@@ -1,8 +1,8 @@
 #include "claims/approval/Frm报销审批处理.h"
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
-#include "claims/inquiry/ClaimQueryPanel.h"
-#include "claims/entry/ClaimSheetPanel.h"
+#include "claims/approval/ClaimQueryPanel.h"
+#include "claims/approval/ClaimSheetPanel.h"
 #include "documents/phrases/ApprovalPhraseService.h"
 #include "documents/phrases/frm常用审批用语设置.h"
 #include "platform/ActionLabel.h"
@@ -416,19 +416,18 @@ void Frm报销审批处理::审批同意()
     if (Text5->toPlainText().trimmed().isEmpty())
         Text5->setPlainText(approvalTexts::defaultOpinion);
     const PendingStep step = *opened_;
-    try {
+    // A refusal: the window's error box, with nothing to press again; any
+    // other failure: the answer may be given again.
+    const platform::ErrorReport report =
+        errors_
+            .as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle())
+                    .followedBy(u"\n请重新按[同意]或[确定]按钮"_s))
+            .withLook<platform::RuleError>(errors_.look());
+    report.run([&] {
         service_.approve(step, Text5->toPlainText());
         opened_.reset();
         hideAnsweredRow(step.stepId);
-    } catch (const platform::RuleError& e) {
-        // A refusal: the window's error box, with nothing to press again.
-        errors_.show(e);
-    } catch (const platform::AppError& e) {
-        // Any other failure: the answer may be given again.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle())
-                       .followedBy(u"\n请重新按[同意]或[确定]按钮"_s))
-            .show(e);
-    }
+    });
     backToList();
 }
 

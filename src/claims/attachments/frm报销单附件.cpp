@@ -1,6 +1,6 @@
 #include "claims/attachments/frm报销单附件.h"
 
-#include "claims/entry/Frm物资采购报销详细信息.h"
+#include "claims/attachments/Frm物资采购报销详细信息.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"

@@ -682,19 +682,14 @@ void ClaimLinesPanel::deleteLine()
     bool kept = false;
     ClaimLine unlisted;
     unlisted.id = line;
-    try {
-        // The line as listed: one changed since at another station stays.
-        kept = line != 0 && !service_.deleteLine(listed_.value(line, unlisted));
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in an information box, as the save's.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
-                                       platform::Icon::Information))
-            .show(e);
+    // A refusal: its own words in an information box, as the save's.
+    const platform::ErrorReport report = errors_.withLook<platform::RuleError>(
+        {platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information});
+    if (!report.run([&] {
+            // The line as listed: one changed since at another station stays.
+            kept = line != 0 && !service_.deleteLine(listed_.value(line, unlisted));
+        }))
         return;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return;
-    }
     if (kept)
         return;
     listed_.remove(line);

@@ -161,16 +161,12 @@ void ClaimPaymentPanel::applyCard(bool own)
         if (session_.messages().show(this, {u"是否要保存您刚才输入的银行卡信息？"_s, platform::Icon::None,
                                             platform::Buttons::YesNo, {}})
             == platform::Answer::Yes) {
-            try {
-                service_.storeOwnCard(card);
-            } catch (const platform::RuleError& e) {
-                errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-                return;   // the panel stays open
-            } catch (const platform::AppError& e) {
-                // Any other failure: the window's error box; the panel stays open.
-                errors_.show(e);
+            // A refusal in its own words, any other failure in the window's error box;
+            // the panel stays open.
+            const platform::ErrorReport report =
+                errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+            if (!report.run([&] { service_.storeOwnCard(card); }))
                 return;
-            }
         }
     }
     Picture2_->hide();

@@ -1,7 +1,7 @@
 #include "claims/entry/ClaimService.h"
 
 #include "claims/accounts/BudgetBalanceService.h"
-#include "claims/entry/ClaimRowValues.h"
+#include "claims/shared/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/AsRead.h"
 #include "platform/Clock.h"

@@ -191,39 +191,32 @@ void frm报销单处理::凭证保存()
         session_.messages().plain(this, claimTexts::notEditable);
         return;
     }
-    ClaimDraft d;
-    try {
-        d = editor_->draft();   // an amount past the range: the overflow error, nothing saved
-    } catch (const platform::MoreThanCentsError& e) {
-        // As the amount editor refuses it at Enter.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // An amount past the range: the overflow error as the amount editor refuses
+    // it at Enter, nothing saved; any other failure in the window's error box.
+    const std::optional<ClaimDraft> d =
+        errors_
+            .withLook<platform::MoreThanCentsError>(
+                platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle()))
+            .value([&] { return editor_->draft(); });
+    if (!d)
         return;
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-        return;
-    }
-    if (ClaimService::cardMissing(d)
+    if (ClaimService::cardMissing(*d)
         && session_.messages().show(this, {claimTexts::cardMissing, platform::Icon::Information,
                                            platform::Buttons::YesNo, {}})
                == platform::Answer::No)
         return;
-    try {
-        const SavedClaim s = service_.save(d);
-        editor_->markSaved(s);
-        刷新全部();
-        // The saved claim's page of the new list, its row current.
-        lists_->showClaim(ClaimStatus::New, s.id);
-        saved_ = true;
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in an information box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
-                                       platform::Icon::Information))
-            .show(e);
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-    }
+    // A refusal: its own words in an information box; any other failure the window's error box.
+    errors_
+        .withLook<platform::RuleError>(platform::ErrorLook(platform::ErrorForm::Description,
+                                                           platform::programTitle(), platform::Icon::Information))
+        .run([&] {
+            const SavedClaim s = service_.save(*d);
+            editor_->markSaved(s);
+            刷新全部();
+            // The saved claim's page of the new list, its row current.
+            lists_->showClaim(ClaimStatus::New, s.id);
+            saved_ = true;
+        });
 }
 
 void frm报销单处理::保存()

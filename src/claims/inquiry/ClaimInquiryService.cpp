@@ -1,6 +1,6 @@
 #include "claims/inquiry/ClaimInquiryService.h"
 
-#include "claims/entry/ClaimRowValues.h"
+#include "claims/shared/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"

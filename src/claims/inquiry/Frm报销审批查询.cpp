@@ -2,7 +2,7 @@
 #include "claims/accounts/AccountPickerService.h"
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
-#include "claims/entry/ClaimSheetPanel.h"
+#include "claims/approval/ClaimSheetPanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"

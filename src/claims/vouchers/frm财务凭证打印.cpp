@@ -275,17 +275,12 @@ void frm财务凭证打印::Command4_Click(int index)
 
 void frm财务凭证打印::Command1_Click()
 {
-    try {
-        printVoucher(model_, s_.printer());
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in the voucher's information box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle,
-                                       platform::Icon::Information))
-            .show(e);
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-    }
+    // A refusal: its own words in the voucher's information box; any other
+    // failure: the window's error box.
+    errors_
+        .withLook<platform::RuleError>(
+            {platform::ErrorForm::Description, voucherBoxTitle, platform::Icon::Information})
+        .run([&] { printVoucher(model_, s_.printer()); });
 }
 
 void frm财务凭证打印::Command2_Click()

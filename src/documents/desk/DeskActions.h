@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/desk/ActionBarModel.h"
-#include "documents/routes/RouteStepService.h"
+#include "documents/viewer/ActionBarModel.h"
+#include "documents/records/RouteStepService.h"
 
 #include <QString>
 #include <QStringList>

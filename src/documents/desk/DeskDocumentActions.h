@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/desk/DeskActions.h"
-#include "documents/drafting/DraftService.h"
-#include "documents/folders/FolderListModel.h"
+#include "documents/shared/DraftService.h"
+#include "documents/desk/FolderListModel.h"
 #include "platform/ErrorDisplay.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/drafting/BodyMarkup.h"
-#include "documents/drafting/DraftService.h"
+#include "documents/shared/BodyMarkup.h"
+#include "documents/shared/DraftService.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/desk/DeskSettings.h"
-#include "documents/folders/FolderListModel.h"
+#include "documents/shared/DeskSettings.h"
+#include "documents/desk/FolderListModel.h"
 #include "documents/folders/FolderListService.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "documents/desk/DeskRoutePanel.h"
-#include "documents/desk/ActionBarLook.h"
+#include "documents/viewer/ActionBarLook.h"
 
 #include "documents/desk/DeskPostPicker.h"
-#include "documents/desk/DeskRouteGrids.h"
+#include "documents/viewer/DeskRouteGrids.h"
 #include "documents/desk/DeskStepPanels.h"
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/routes/RouteStepService.h"
+#include "documents/records/RouteStepService.h"
 
 #include <QString>
 #include <QStringList>

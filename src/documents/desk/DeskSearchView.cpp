@@ -1,5 +1,5 @@
 #include "documents/desk/DeskSearchView.h"
-#include "documents/desk/ActionBarLook.h"
+#include "documents/viewer/ActionBarLook.h"
 
 #include "documents/desk/DeskListPanel.h"
 #include "platform/ActionLabel.h"

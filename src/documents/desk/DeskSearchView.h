@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/folders/FolderListModel.h"
+#include "documents/desk/FolderListModel.h"
 #include "documents/folders/FolderListService.h"
 #include "platform/ErrorDisplay.h"
 

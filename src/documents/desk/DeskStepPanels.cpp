@@ -1,5 +1,5 @@
 #include "documents/desk/DeskStepPanels.h"
-#include "documents/desk/ActionBarLook.h"
+#include "documents/viewer/ActionBarLook.h"
 
 #include "documents/desk/DeskPostPicker.h"
 #include "platform/ActionLabel.h"

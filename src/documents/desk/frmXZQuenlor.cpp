@@ -1,5 +1,5 @@
 #include "documents/desk/frmXZQuenlor.h"
-#include "documents/desk/ActionBarLook.h"
+#include "documents/viewer/ActionBarLook.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 
 #include "documents/desk/DeskDocumentActions.h"

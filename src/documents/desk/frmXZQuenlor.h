@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/desk/DeskAutoRefresh.h"
-#include "documents/desk/DeskService.h"
-#include "documents/desk/DeskState.h"
+#include "documents/shared/DeskService.h"
+#include "documents/shared/DeskState.h"
 #include "platform/ChildWindow.h"
 #include "platform/ErrorDisplay.h"
 

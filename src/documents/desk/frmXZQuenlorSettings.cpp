@@ -2,7 +2,7 @@
 // (the font panel Picture7) and the range of the reviewed-documents list
 // (the range panel Picture24), each with its file in the program folder.
 
-#include "documents/desk/DeskSettings.h"
+#include "documents/shared/DeskSettings.h"
 #include "documents/desk/DeskFolderViews.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/AppError.h"

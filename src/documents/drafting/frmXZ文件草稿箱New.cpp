@@ -1,7 +1,7 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "documents/drafting/DraftAttachmentNotices.h"
 
-#include "documents/viewer/DocumentViewerService.h"
+#include "documents/shared/DocumentViewerService.h"
 #include "documents/routes/RouteEditor.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "documents/drafting/BodyMarkup.h"
+#include "documents/shared/BodyMarkup.h"
 #include "documents/records/DocumentRecordService.h"
-#include "documents/drafting/DraftService.h"
+#include "documents/shared/DraftService.h"
 #include "platform/ChildWindow.h"
 #include "platform/ErrorDisplay.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "documents/desk/DeskFolderKinds.h"
-#include "documents/desk/DeskSettings.h"
-#include "documents/desk/DeskState.h"
+#include "documents/shared/DeskFolderKinds.h"
+#include "documents/shared/DeskSettings.h"
+#include "documents/shared/DeskState.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/drafting/DraftRouteSteps.h"
-#include "documents/drafting/DraftService.h"
+#include "documents/routes/DraftRouteSteps.h"
+#include "documents/shared/DraftService.h"
 
 #include <QDate>
 #include <QDateTime>

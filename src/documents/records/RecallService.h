@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/desk/DeskState.h"
+#include "documents/shared/DeskState.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "documents/records/SealService.h"
 
-#include "documents/drafting/BodyMarkup.h"
+#include "documents/shared/BodyMarkup.h"
 #include "documents/records/DeliveryRows.h"
-#include "documents/viewer/DocumentViewerService.h"
+#include "documents/shared/DocumentViewerService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"

@@ -1,6 +1,6 @@
 #include "documents/records/SentDocumentService.h"
 
-#include "documents/drafting/BodyMarkup.h"
+#include "documents/shared/BodyMarkup.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/Conversions.h"

@@ -1,6 +1,6 @@
 #include "documents/records/frmXZ已发文件箱.h"
 
-#include "documents/drafting/DraftService.h"
+#include "documents/shared/DraftService.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"

@@ -1,6 +1,6 @@
 #include "documents/routes/RouteCardDelegate.h"
 
-#include "documents/drafting/DraftRouteSteps.h"
+#include "documents/routes/DraftRouteSteps.h"
 
 #include <QPainter>
 #include <QPainterPath>

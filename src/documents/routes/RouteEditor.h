@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/drafting/DraftRouteSteps.h"
+#include "documents/routes/DraftRouteSteps.h"
 #include "documents/routes/RouteService.h"
 #include "documents/routes/SavedRouteService.h"
 #include "platform/ErrorDisplay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/drafting/DraftRouteSteps.h"
+#include "documents/routes/DraftRouteSteps.h"
 
 #include <QList>
 #include <QString>

@@ -282,25 +282,20 @@ bool SavedRouteEditor::流转路径更名()
 
 bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
 {
-    try {
-        const qint64 id = write();
-        // The lists again, with the path just written chosen.
-        reload_();
-        int row = -1;
-        for (int i = 0; i < routes_.size(); ++i)
-            if (routes_[i].id == id)
-                row = i;
-        List2->setCurrentRow(row);
-        List2_Click(row);
-        return true;
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in the program's box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-    }
-    return false;
+    // A refusal: its own words in the program's box; any other failure the window's error box.
+    return errors_
+        .withLook<platform::RuleError>(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle()))
+        .run([&] {
+            const qint64 id = write();
+            // The lists again, with the path just written chosen.
+            reload_();
+            int row = -1;
+            for (int i = 0; i < routes_.size(); ++i)
+                if (routes_[i].id == id)
+                    row = i;
+            List2->setCurrentRow(row);
+            List2_Click(row);
+        });
 }
 
 void SavedRouteEditor::Label1_Click(int index)

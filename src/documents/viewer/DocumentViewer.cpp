@@ -1,8 +1,8 @@
 #include "documents/viewer/DocumentViewer.h"
-#include "documents/desk/ActionBarModel.h"
-#include "documents/desk/ActionBarLook.h"
+#include "documents/viewer/ActionBarModel.h"
+#include "documents/viewer/ActionBarLook.h"
 
-#include "documents/desk/DeskRouteGrids.h"
+#include "documents/viewer/DeskRouteGrids.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"

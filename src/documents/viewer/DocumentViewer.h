@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/viewer/DocumentViewerService.h"
-#include "documents/routes/RouteStepService.h"
+#include "documents/shared/DocumentViewerService.h"
+#include "documents/records/RouteStepService.h"
 
 #include <QFrame>
 #include <QHash>

@@ -2,7 +2,7 @@
 // approval panel, and the review status that shows above an open one.
 
 #include "documents/viewer/DocumentViewer.h"
-#include "documents/desk/ActionBarModel.h"
+#include "documents/viewer/ActionBarModel.h"
 
 #include "platform/CoveringPanel.h"
 

@@ -1,8 +1,8 @@
 #include "documents/viewer/DocumentViewers.h"
-#include "documents/desk/ActionBarModel.h"
+#include "documents/viewer/ActionBarModel.h"
 
-#include "documents/desk/DeskService.h"
-#include "documents/viewer/OpinionSheet.h"
+#include "documents/shared/DeskService.h"
+#include "documents/shared/OpinionSheet.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"

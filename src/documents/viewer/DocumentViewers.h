@@ -1,9 +1,9 @@
 #pragma once
 
-#include "documents/desk/DeskFolderKinds.h"
-#include "documents/desk/DeskState.h"
+#include "documents/shared/DeskFolderKinds.h"
+#include "documents/shared/DeskState.h"
 #include "documents/viewer/DocumentViewer.h"
-#include "documents/viewer/DocumentViewerService.h"
+#include "documents/shared/DocumentViewerService.h"
 #include "documents/records/RecallService.h"
 #include "documents/records/SealService.h"
 #include "platform/ErrorDisplay.h"

@@ -1,6 +1,6 @@
 #include "documents/viewer/OpinionCellBox.h"
 
-#include "documents/desk/DeskRouteGrids.h"
+#include "documents/viewer/DeskRouteGrids.h"
 #include "platform/FlexGrid.h"
 
 #include <QScrollBar>

@@ -391,18 +391,15 @@ bool frm考评小结输入::保存()
         const qint64 line = MSFlexGrid2->rowKey(r).toLongLong();
         texts << SummaryText{line, MSFlexGrid2->textMatrix(r, col(SummaryCol::Text)), reads_.value(line)};
     }
-    try {
+    // A refusal shows its description alone, any other failure its number too.
+    const platform::ErrorReport report =
+        errors_.as({platform::ErrorForm::Short, platform::programTitle()})
+            .withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    return report.run([&] {
         service_.save(shownSheet_, texts);
         for (const SummaryText& t : texts)
             reads_.insert(t.lineId, SummaryService::stored(t.text));
-        return true;
-    } catch (const platform::RuleError& e) {
-        // A refusal shows its description alone, any other failure its number too.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle())).show(e);
-    }
-    return false;
+    });
 }
 
 void frm考评小结输入::提交(qint64 sheetId)
@@ -412,7 +409,8 @@ void frm考评小结输入::提交(qint64 sheetId)
     if (s_.messages().show(this, {u"是否要提交小结？"_s, platform::Icon::Question, platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
-    try {
+    // A refusal shows its description alone, any other failure in the window's look.
+    errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()}).run([&] {
         service_.submit(sheetId);
         新小结刷新();
         已提交小结刷新();
@@ -422,12 +420,7 @@ void frm考评小结输入::提交(qint64 sheetId)
             Text1->hide();
             showPanel(Picture3);
         }
-    } catch (const platform::RuleError& e) {
-        // A refusal shows its description alone, any other failure in the window's look.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评小结输入::back()

@@ -610,7 +610,8 @@ void frm考评数据输入::Command3_Click()
         }
     save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
     save.opinionRead = opinionRead_;
-    try {
+    // A refusal shows its description alone, any other failure in the window's look.
+    errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()}).run([&] {
         platform::WaitCursor wait;
         const SavedScores saved = service_.save(save, MyPostList);
         // What the rows hold now is what the next save compares.
@@ -623,12 +624,7 @@ void frm考评数据输入::Command3_Click()
                          MS3->cellValue(r, col(EntryCol::Entry)));
         }
         opinionRead_ = saved.opinion;
-    } catch (const platform::RuleError& e) {
-        // A refusal shows its description alone, any other failure in the window's look.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评数据输入::togglePanel()

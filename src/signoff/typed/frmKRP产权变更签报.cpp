@@ -520,17 +520,11 @@ void frmKRP产权变更签报::Command1_Click()
     if (Check1->isChecked() && pendingFiles_.isEmpty())
         Command3_Click();
     QString number;
-    try {
-        number = service_.save(d, [this](const QString& n) { number_->setText(n); });
-    } catch (const platform::RuleError& e) {
-        // A refusal: its own words in the program's box.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // A refusal: its own words in the program's box; any other failure: the window's error box.
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    if (!report.run([&] { number = service_.save(d, [this](const QString& n) { number_->setText(n); }); }))
         return;
-    } catch (const platform::AppError& e) {
-        // Any other failure: the window's error box.
-        errors_.show(e);
-        return;
-    }
     QString done = texts::saved;
     if (!pendingFiles_.isEmpty()) {
         try {

@@ -1,4 +1,4 @@
-#include "claims/inquiry/ClaimQueryPanel.h"
+#include "claims/approval/ClaimQueryPanel.h"
 #include "claims/ClaimWindows.h"
 #include "claims/approval/Frm报销审批处理.h"
 #include "claims/inquiry/Frm报销审批查询.h"

@@ -1,5 +1,5 @@
 #include "documents/DocumentFlowFixture.h"
-#include "documents/drafting/BodyMarkup.h"
+#include "documents/shared/BodyMarkup.h"
 #include "documents/desk/DeskActions.h"
 #include "documents/desk/DeskPostPicker.h"
 #include "documents/desk/DeskRoutePanel.h"

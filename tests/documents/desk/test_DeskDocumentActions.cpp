@@ -4,7 +4,7 @@
 #include "documents/desk/DeskPager.h"
 #include "documents/desk/DeskSearchView.h"
 #include "documents/viewer/DocumentViewers.h"
-#include "documents/folders/FolderListModel.h"
+#include "documents/desk/FolderListModel.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"

@@ -1,6 +1,6 @@
 #include "documents/desk/DeskListPanel.h"
 #include "documents/desk/DeskPager.h"
-#include "documents/desk/DeskSettings.h"
+#include "documents/shared/DeskSettings.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"

@@ -3,7 +3,7 @@
 #include "documents/records/ApprovalActionService.h"
 #include "documents/desk/DeskDraftService.h"
 #include "documents/records/RecallService.h"
-#include "documents/routes/RouteStepService.h"
+#include "documents/records/RouteStepService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 

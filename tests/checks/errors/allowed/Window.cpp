@@ -79,3 +79,19 @@ void Window::check()
         errors_.show(e);
     }
 }
+
+// Two catches that show the error and return apart: each tells the caller
+// something of its own.
+Outcome Window::copy()
+{
+    try {
+        service_.copy();
+    } catch (const platform::RuleError& e) {
+        errors_.show(e);
+        return Outcome::NotCopied;
+    } catch (const platform::AppError& e) {
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, u"提醒"_s)).show(e);
+        return Outcome::Failed;
+    }
+    return Outcome::Copied;
+}

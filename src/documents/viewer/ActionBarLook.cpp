@@ -1,0 +1,19 @@
+#include "documents/viewer/ActionBarLook.h"
+
+#include "documents/viewer/ActionBarModel.h"
+#include "platform/ActionLabel.h"
+#include "platform/UiHelpers.h"
+
+namespace documents {
+
+void applyBarLook(platform::ActionLabel& label, int index)
+{
+    label.setPressedLook(ActionBarModel::pressedLook(index));
+    label.setHoverColour(false);
+    if (ActionBarModel::handCursor(index))
+        label.setCursor(platform::handCursor());
+    else
+        label.unsetCursor();
+}
+
+} // namespace documents

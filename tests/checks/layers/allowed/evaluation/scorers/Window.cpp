@@ -1,0 +1,8 @@
+// A folder of an area includes its own, the lower folders its table gives
+// it, and the layers below.
+#include "evaluation/scorers/Window.h"
+#include "evaluation/setup/SetupService.h"
+#include "platform/Db.h"
+#include "shell/Session.h"
+#include "common/ChineseAmount.h"
+#include "print/PrintService.h"

@@ -1,0 +1,2 @@
+// A folder of claims/ that the table of its folders does not name.
+#include "claims/misc/Window.h"

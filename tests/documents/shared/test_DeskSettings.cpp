@@ -1,0 +1,155 @@
+#include "documents/shared/DeskSettings.h"
+#include "platform/AppError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using documents::OpinionFont;
+using documents::ReviewRange;
+namespace settings = documents::deskSettings;
+
+Q_DECLARE_METATYPE(std::optional<ReviewRange>)
+
+namespace {
+
+// The files are written and read back here with the standard library, not
+// with the client's own reader.
+void writeBytes(const QString& path, const std::string& bytes)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+std::string readBytes(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+class TestDeskSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString range() const { return settings::rangeFile(dir_->path()); }
+    QString font() const { return settings::fontFile(dir_->path()); }
+
+private slots:
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+    void filesLieInTheProgramFolder()
+    {
+        QCOMPARE(range(), dir_->filePath(u"DateTime.Ini"_s));
+        QCOMPARE(font(), dir_->filePath(u"Quenlor字体.ini"_s));
+    }
+
+    // What a range file holds (nothing: there is no file), and what it reads as.
+    void readRange_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<std::optional<ReviewRange>>("read");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("missing") << QByteArray() << false << std::optional<ReviewRange>() << false;
+        QTest::newRow("empty file") << QByteArray() << true << std::optional<ReviewRange>(ReviewRange{}) << false;
+        QTest::newRow("empty line") << QByteArray("\r\n") << true << std::optional<ReviewRange>(ReviewRange{})
+                                    << false;
+        QTest::newRow("blank line") << QByteArray("   \r\n") << true << std::optional<ReviewRange>(ReviewRange{})
+                                    << false;
+        QTest::newRow("30 days") << QByteArray("30\r\n") << true
+                                 << std::optional<ReviewRange>(ReviewRange{false, 30}) << false;
+        QTest::newRow("0 days") << QByteArray(" 0\n") << true << std::optional<ReviewRange>(ReviewRange{false, 0})
+                                << false;
+        QTest::newRow("3650 days") << QByteArray("3650") << true
+                                   << std::optional<ReviewRange>(ReviewRange{false, 3650}) << false;
+        QTest::newRow("3651 days") << QByteArray("3651\r\n") << true << std::optional<ReviewRange>() << true;
+        QTest::newRow("negative") << QByteArray("-1\r\n") << true << std::optional<ReviewRange>() << true;
+        QTest::newRow("fraction") << QByteArray("1.5\r\n") << true << std::optional<ReviewRange>() << true;
+        QTest::newRow("words") << QByteArray("thirty\r\n") << true << std::optional<ReviewRange>() << true;
+    }
+    void readRange()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        QFETCH(std::optional<ReviewRange>, read);
+        QFETCH(bool, refused);
+        if (exists)
+            writeBytes(range(), content.toStdString());
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::readRange(range()));
+            return;
+        }
+        QCOMPARE(settings::readRange(range()), read);
+    }
+
+    void dayCountRule()
+    {
+        QCOMPARE(settings::dayCount(u" 45 "_s), 45);
+        for (const QString& bad : {QString(), u"1e2"_s, u"+5"_s, u"3651"_s, u"12345"_s, u"五"_s})
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::dayCount(bad));
+        try {
+            settings::dayCount(u"abc"_s);
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), settings::badDayCountText());
+        }
+    }
+
+    void writeRange()
+    {
+        settings::writeRange(range(), ReviewRange{false, 30});
+        QCOMPARE(readBytes(range()), std::string("30\r\n"));
+        settings::writeRange(range(), ReviewRange{});
+        QCOMPARE(readBytes(range()), std::string("\r\n"));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::writeRange(range(), ReviewRange{false, 4000}));
+        QCOMPARE(readBytes(range()), std::string("\r\n"));   // the refused count was not written
+    }
+
+    void readFont_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("description");   // empty: refused
+        QTest::newRow("regular") << QByteArray("宋体|9|False|False\r\n") << u"宋体 9号 常规体"_s;
+        QTest::newRow("bold 10.5") << QByteArray("宋体|10.5|True|False\r\n") << u"宋体 10.5号 粗体"_s;
+        QTest::newRow("italic") << QByteArray("黑体|12|False|True") << u"黑体 12号 斜体"_s;
+        QTest::newRow("both") << QByteArray("  黑体|12|True|True\r\nmore") << u"黑体 12号 粗斜体"_s;
+        QTest::newRow("lower-case true is not bold") << QByteArray("宋体|9|true|False") << u"宋体 9号 常规体"_s;
+        QTest::newRow("cut at a comma") << QByteArray("宋体|9|True|False,x") << u"宋体 9号 粗体"_s;
+        QTest::newRow("gbk") << QByteArray("\xcb\xce\xcc\xe5|9|False|False\r\n") << u"宋体 9号 常规体"_s;
+        QTest::newRow("three fields") << QByteArray("宋体|9|True\r\n") << QString();
+        QTest::newRow("size no number") << QByteArray("宋体|big|True|False\r\n") << QString();
+        QTest::newRow("blank line") << QByteArray("\r\n") << QString();
+    }
+    void readFont()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, description);
+        writeBytes(font(), content.toStdString());
+        if (description.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::readFont(font()));
+            return;
+        }
+        const auto read = settings::readFont(font());
+        QVERIFY(read);
+        QCOMPARE(read->description(), description);
+        QCOMPARE(read->font().bold(), read->bold);
+    }
+
+    void fontFileMissing() { QVERIFY(!settings::readFont(font())); }
+
+    void writeFont()
+    {
+        settings::writeFont(font(), OpinionFont{u"宋体"_s, u"10.5"_s, true, false});
+        QCOMPARE(readBytes(font()), std::string("宋体|10.5|True|False\r\n"));
+        const auto back = settings::readFont(font());
+        QCOMPARE(*back, (OpinionFont{u"宋体"_s, u"10.5"_s, true, false}));
+        QCOMPARE(back->font().pointSizeF(), 10.5);
+    }
+};
+
+QTEST_MAIN(TestDeskSettings)
+#include "test_DeskSettings.moc"
