@@ -56,8 +56,16 @@ void ActionLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton)
         setPressed(false);
-    if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint()) && onClick_)
-        onClick_();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        press();
+}
+
+void ActionLabel::press()
+{
+    if (isEnabled() && onClick_) {
+        const auto action = onClick_;   // the action may close the window and the label with it
+        action();
+    }
 }
 
 void ActionLabel::keyPressEvent(QKeyEvent* e)
@@ -66,10 +74,7 @@ void ActionLabel::keyPressEvent(QKeyEvent* e)
     const int key = e->key();
     if (plain && !e->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         e->accept();
-        if (isEnabled() && onClick_) {
-            const auto action = onClick_;   // the action may close the window and the label with it
-            action();
-        }
+        press();
         return;
     }
     QLabel::keyPressEvent(e);

@@ -14,6 +14,9 @@ class ActionLabel : public QLabel {
 public:
     ActionLabel(const QString& caption, std::function<void()> onClick, QWidget* parent = nullptr);
 
+    // Runs the action as a click does, when the label is enabled.
+    void press();
+
     // A thin single border while the left button is held on the caption.
     void setPressedLook(bool on) { pressedLook_ = on; }
     // Red under the mouse (the default); off, the caption keeps its colour.

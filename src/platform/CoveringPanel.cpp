@@ -1,5 +1,7 @@
 #include "platform/CoveringPanel.h"
 
+#include "platform/ActionLabel.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -115,22 +117,35 @@ bool liesOver(const QWidget* panel, const QWidget* w)
     return false;
 }
 
-// Whether `button` closes what holds it: a close, cancel or back button.
-bool closes(const QAbstractButton* button)
+// Whether `caption` names a close, cancel or back action: 关闭, 取消, 返回,
+// 退出 or ×, or a choice of them ("取消/返回").
+bool closes(QString caption)
 {
-    QString caption = button->text();
     caption.remove(u'&');
     caption = caption.simplified().remove(u' ');
     static const QStringList closing = {u"关闭"_s, u"取消"_s, u"返回"_s, u"退出"_s, u"×"_s};
-    return closing.contains(caption);
+    const QStringList words = caption.split(u'/');
+    return !caption.isEmpty()
+        && std::all_of(words.cbegin(), words.cend(), [](const QString& w) { return closing.contains(w); });
 }
 
-// The close or cancel button of `part` that the user can press, not one of
-// a panel of its own that lies in it (that panel closes by itself).
-QAbstractButton* closingButton(QWidget* part)
+bool closes(const QWidget* control)
 {
-    for (QAbstractButton* b : part->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || !closes(b))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return closes(button->text());
+    if (const auto* label = dynamic_cast<const ActionLabel*>(control))
+        return closes(label->text());
+    return false;
+}
+
+// The close or cancel button of `part` that the user can press, not one of a
+// panel of its own that lies in it (that panel closes by itself); with
+// `captions`, an action caption (取消/返回) counts as a button.
+QWidget* closingButton(QWidget* part, bool captions = false)
+{
+    for (QWidget* b : part->findChildren<QWidget*>()) {
+        if (!b->isVisible() || !b->isEnabled() || !closes(b)
+            || (!captions && !qobject_cast<const QAbstractButton*>(b)))
             continue;
         bool own = true;
         for (QWidget* p = b->parentWidget(); p && p != part && own; p = p->parentWidget())
@@ -139,6 +154,15 @@ QAbstractButton* closingButton(QWidget* part)
             return b;
     }
     return nullptr;
+}
+
+// Presses what closingButton found, as a click does.
+void pressClosing(QWidget* control)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else if (auto* label = dynamic_cast<ActionLabel*>(control))
+        label->press();
 }
 
 class Cover;
@@ -469,8 +493,8 @@ void findRaisedPanels()
 bool closeFrom(QWidget* from, QWidget* top)
 {
     for (QWidget* part = from; part; part = part->parentWidget()) {
-        if (QAbstractButton* b = closingButton(part)) {
-            b->click();
+        if (QWidget* b = closingButton(part, true)) {
+            pressClosing(b);
             return true;
         }
         if (part == top)

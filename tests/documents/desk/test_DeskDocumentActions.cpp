@@ -376,6 +376,16 @@ private slots:
         QCOMPARE(body->height(), fullHeight);
         QVERIFY(v->isVisible());
 
+        // Esc in the open panel's box closes it as 取消/返回 does.
+        clickAction(v, 53);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!shown->isVisible());
+        QVERIFY(!status->isVisible());
+        QCOMPARE(body->height(), fullHeight);
+        QVERIFY(v->isVisible());
+
         // On a small desk the open panel keeps its captions whole, the body
         // giving it the room.
         desk->resize(796, 430);
