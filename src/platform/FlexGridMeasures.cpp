@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -54,6 +55,15 @@ void FlexGrid::setColWidth(int col, int twips)
     fitted_.remove(col);
     printedWidths_.remove(col);
     applyColWidth(col, twips);
+    if (givesWay(col) && twips != 0) {
+        // What code gives the column is its printed width and its share; on
+        // screen it still takes its share of what the others leave.
+        printedWidths_.insert(col, colWidth(col));
+        for (GivingWay& g : giving_)
+            if (g.col == col)
+                g.share = std::max(1, colWidth(col));
+        fitGivingWay();
+    }
 }
 
 void FlexGrid::setCaptionColWidth(int col, const QString& padded, int margin)
@@ -264,6 +274,10 @@ FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBrea
 void FlexGrid::widenColumnTo(int row, int col)
 {
     const int wanted = fittingWidth(row, col);
+    if (givesWay(col)) {
+        widenPrinted(col, wanted);
+        return;
+    }
     const int cap = caps_.value(col, 0);
     const int shown = cap > 0 ? std::min(wanted, cap) : wanted;
     if (shown > colWidth(col))
@@ -318,9 +332,73 @@ void FlexGrid::widenToCaptions(int col)
 
 void FlexGrid::setFittedWidth(int col, int twips)
 {
+    if (givesWay(col)) {
+        setPrintedWidth(col, twips);
+        fitGivingWay();
+        return;
+    }
     const int cap = caps_.value(col, 0);
     setColWidth(col, cap > 0 ? std::min(twips, cap) : twips);
     fitted_.insert(col);
+}
+
+void FlexGrid::setGivingWay(int col, int leastTwips)
+{
+    if (col < 0) {
+        giving_.clear();
+        return;
+    }
+    model_->checkCol(col);
+    const int least = std::max(0, leastTwips);
+    const auto marked = std::find_if(giving_.begin(), giving_.end(), [col](const GivingWay& g) { return g.col == col; });
+    if (marked != giving_.end()) {
+        marked->least = least;
+    } else {
+        // Printouts and workbooks keep the width the column has now.
+        if (!printedWidths_.contains(col))
+            printedWidths_.insert(col, colWidth(col));
+        giving_.append({col, least, std::max(1, colWidth(col))});
+    }
+    fitted_.remove(col);
+    fitGivingWay();
+}
+
+bool FlexGrid::givesWay(int col) const
+{
+    return std::any_of(giving_.begin(), giving_.end(), [col](const GivingWay& g) { return g.col == col; });
+}
+
+void FlexGrid::fitGivingWay()
+{
+    if (giving_.isEmpty() || fittingGiving_)
+        return;
+    int others = 0;
+    for (int c = 0; c < cols(); ++c)
+        if (!givesWay(c) && !isColumnHidden(c))
+            others += columnWidth(c);
+    // The view's width without scroll bars, less a scroll bar down the
+    // side that more rows may bring.
+    int room = maximumViewportSize().width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    room -= others;
+    int shares = 0;
+    for (const GivingWay& g : std::as_const(giving_))
+        if (g.col < cols() && !isColumnHidden(g.col))
+            shares += g.share;
+    fittingGiving_ = true;
+    for (const GivingWay& g : std::as_const(giving_)) {
+        if (g.col >= cols() || isColumnHidden(g.col))
+            continue;
+        int least = qRound(g.least / twipsPerPixelX());
+        for (int r = 0; r < fixedRows() && r < rows(); ++r)
+            if (!model_->text(r, g.col).isEmpty())
+                least = std::max(least, fittingPixels(r, g.col));
+        const int width = std::max({1, least, int(qint64(room) * g.share / std::max(1, shares))});
+        if (width != columnWidth(g.col))
+            setColumnWidth(g.col, width);
+    }
+    fittingGiving_ = false;
 }
 
 int FlexGrid::widthTwips() const

@@ -203,10 +203,11 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
             MS1->setColAlignment(c, platform::gridAlign::leftCentre);
     }
     MS1->setSelectionMode(1);
-    // A long run or object name shows cut, whole in its tip, and leaves the
-    // period and the object's code in view.
-    MS1->setWidthCap(col(ScoreSheetCol::Name), 2400);
-    MS1->setWidthCap(col(ScoreSheetCol::Object), 2400);
+    // The run's and the object's names share what the number, the period and
+    // the object's code leave, so those stay in view; a long name shows cut,
+    // whole in its tip.
+    MS1->setGivingWay(col(ScoreSheetCol::Name), 900);
+    MS1->setGivingWay(col(ScoreSheetCol::Object), 900);
     setUpItemGrid(MS3, col(ScoreCol::Count), u"分值"_s);
     setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
     // The standard, summary and remark columns share the width the grid has
