@@ -382,22 +382,46 @@ void FlexGrid::fitGivingWay()
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     room -= others;
-    int shares = 0;
-    for (const GivingWay& g : std::as_const(giving_))
-        if (g.col < cols() && !isColumnHidden(g.col))
-            shares += g.share;
-    fittingGiving_ = true;
+    // Each shown column's least width; one whose share of the room falls
+    // short of it keeps it, and the others share what it leaves.
+    QHash<int, int> leastOf, widthOf;
     for (const GivingWay& g : std::as_const(giving_)) {
         if (g.col >= cols() || isColumnHidden(g.col))
             continue;
-        int least = qRound(g.least / twipsPerPixelX());
+        int least = std::max(1, qRound(g.least / twipsPerPixelX()));
         for (int r = 0; r < fixedRows() && r < rows(); ++r)
             if (!model_->text(r, g.col).isEmpty())
                 least = std::max(least, fittingPixels(r, g.col));
-        const int width = std::max({1, least, int(qint64(room) * g.share / std::max(1, shares))});
-        if (width != columnWidth(g.col))
-            setColumnWidth(g.col, width);
+        leastOf.insert(g.col, least);
     }
+    for (bool settled = false; !settled;) {
+        settled = true;
+        int shares = 0, left = room;
+        for (const GivingWay& g : std::as_const(giving_)) {
+            if (!leastOf.contains(g.col))
+                continue;
+            if (widthOf.contains(g.col))
+                left -= widthOf.value(g.col);
+            else
+                shares += g.share;
+        }
+        for (const GivingWay& g : std::as_const(giving_)) {
+            if (!leastOf.contains(g.col) || widthOf.contains(g.col))
+                continue;
+            if (int(qint64(std::max(left, 0)) * g.share / std::max(1, shares)) < leastOf.value(g.col)) {
+                widthOf.insert(g.col, leastOf.value(g.col));
+                settled = false;
+            }
+        }
+        if (settled)
+            for (const GivingWay& g : std::as_const(giving_))
+                if (leastOf.contains(g.col) && !widthOf.contains(g.col))
+                    widthOf.insert(g.col, int(qint64(left) * g.share / std::max(1, shares)));
+    }
+    fittingGiving_ = true;
+    for (auto w = widthOf.cbegin(); w != widthOf.cend(); ++w)
+        if (w.value() != columnWidth(w.key()))
+            setColumnWidth(w.key(), w.value());
     fittingGiving_ = false;
 }
 

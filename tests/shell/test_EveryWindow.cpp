@@ -252,9 +252,14 @@ void checkGridsFit(QWidget* window, QStringList& problems)
             return d.window == window->objectName() && d.grid == grid->objectName();
         });
         const int columns = grid->horizontalHeader()->length();
-        if (!listed && columns > grid->viewport()->width())
-            problems << u"%1 scrolls sideways: its columns take %2 px of its %3"_s.arg(grid->objectName())
-                            .arg(columns).arg(grid->viewport()->width());
+        if (!listed && columns > grid->viewport()->width()) {
+            QStringList widths;
+            for (int c = 0; c < grid->cols(); ++c)
+                if (!grid->isColumnHidden(c))
+                    widths << u"\"%1\" %2"_s.arg(grid->textMatrix(0, c).trimmed()).arg(grid->columnWidth(c));
+            problems << u"%1 scrolls sideways: its columns take %2 px of its %3 (%4)"_s.arg(grid->objectName())
+                            .arg(columns).arg(grid->viewport()->width()).arg(widths.join(u", "_s));
+        }
     }
 }
 

@@ -188,7 +188,11 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     for (int c = 0; c < historyHeaders.size(); ++c)
         MSFlexGrid1->setTextMatrix(0, c, historyHeaders[c]);
     MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
-    // The opinion gives way, so that 同意 stands in view beside it.
+    // The number and 同意 as wide as their captions; the department and the
+    // opinion give way, so that every column stands in view.
+    for (const InquiryStepCol c : {InquiryStepCol::No, InquiryStepCol::Agreed})
+        MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 900);
     MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 1200);
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
