@@ -217,28 +217,18 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frm合同流转路径修改"_s, u"MSFlexGrid1"_s,
      u"its columns widen to the route's department and post texts and never narrow, so a long route runs past "
      u"the grid (the demo's by a few pixels in a font whose digits are wider than the design's)"_s},
-    {u"Frm物资采购报销详细信息"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: each column is its heading, two ideographs and 300 twips wide, eleven columns and "
-     u"the item's wider one run past the grid that the design leaves a filler column in"_s},
     {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s,
      u"its design's eleven columns come to 10,501 twips, wider than its 10,400-twip grid"_s},
     {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, deskListsScroll},
-    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: its five unpadded headings fill the design's 3,825-twip grid with the design's "
-     u"margins, and this grid's wider cell margins take a few pixels more"_s},
-    {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: the design's padded headings fit its grid, but \"排序\", padded with no blank, "
-     u"is widened by this grid's wider cell margins, a pixel past the grid"_s},
+    {u"frm考核统计"_s, u"MSFlexGrid2"_s,
+     u"a year's advance receipts of a payer by month: 业户, twelve months, the later years and the total, each "
+     u"widened to its figures; the design keeps 业户 fixed for the sideways scroll"_s},
     {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
      u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
-    // Found when this check came in, not yet sized to fit: their columns are
-    // widened to padded captions or to their texts past the grid's width.
-    {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frm考核统计"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
 };
 
 // Each grid's columns fit its width: the grid does not scroll sideways
