@@ -146,14 +146,6 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     MS1 = platform::namedControl<platform::FlexGrid>(this, u"MS1"_s);
     MS1->setFont(QFont(u"微软雅黑"_s, 9));
     MS1->setFormatString(hubGridFormat());
-    // The name, the objective data, the description and the remark share
-    // what the other columns leave, by their design widths, so every column
-    // stands in view in a window narrower than its design; a text cut shows
-    // whole in its tip.
-    MS1->setGivingWay(hubColName, 1500);
-    MS1->setGivingWay(hubColDataCode, 1200);
-    MS1->setGivingWay(hubColDescription, 1500);
-    MS1->setGivingWay(hubColRemark, 1200);
     MS1->setSelectionMode(1);
     MS1->setRows(1);
     placeTwips(MS1, 4260, 690, 17205, 3825);
