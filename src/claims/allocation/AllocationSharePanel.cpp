@@ -49,10 +49,6 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid2->setColWidth(column(ShareCol::Key), 0);
-    // The number as wide as its caption; the department gives way, so that
-    // the claim number stands in view; a long name shows whole in its tip.
-    MSFlexGrid2->setColWidth(column(ShareCol::No), MSFlexGrid2->fittingWidth(0, column(ShareCol::No)));
-    MSFlexGrid2->setGivingWay(column(ShareCol::Department), 900);
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
     // A key typed on a share or an amount goes into the editor.
     MSFlexGrid2->setTypingOpens(
