@@ -41,6 +41,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
                                &QAbstractItemModel::columnsRemoved})
         connect(model_, changed, this, [this] { scheduleMerges(); });
 
+    // The column that gives way follows the others' widths.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (!givesWay(col))
+            fitGivingWay();
+    });
+
     applyLook();
     moveCurrent(fixedRows(), fixedCols());
 }

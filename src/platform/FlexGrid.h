@@ -290,6 +290,18 @@ public:
     // at the width the design gives it, or than the cells merged with it),
     // else nothing.
     QString cellTip(int row, int col) const;
+    // A column that gives way: the columns so marked share the width the
+    // other shown columns leave of the view (room kept for a scroll bar down
+    // the side), each by the width it has when marked, again as the grid is
+    // resized and as the others widen or hide, so the columns stand whole in
+    // view without a sideways scroll; none narrows below its `leastTwips` nor
+    // below its captions' characters, and only there does the grid scroll
+    // sideways. A text such a column cuts shows whole in the cell's tip
+    // (cellTip); its own texts never widen it (widenColumnTo); printouts and
+    // workbooks keep the width it had. Marking a column again changes its
+    // least width; -1 unmarks them all.
+    void setGivingWay(int col, int leastTwips);
+    bool givesWay(int col) const;
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text with its blanks as the caption of the
@@ -431,6 +443,7 @@ private:
     int frozenWidth() const;
     void paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
                      const QRect& clip);
+    void fitGivingWay();
 
     FlexGridModel* model_;
     int row_ = 0;
@@ -449,6 +462,13 @@ private:
     bool redraw_ = true;
     QSet<int> fitted_;
     QHash<int, int> caps_;   // setWidthCap's widths, by column
+    struct GivingWay {
+        int col;
+        int least;   // twips
+        int share;   // the width (twips) it had when marked
+    };
+    QList<GivingWay> giving_;   // setGivingWay's columns
+    bool fittingGiving_ = false;
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     struct CellEditor {
         QPointer<QWidget> editor;

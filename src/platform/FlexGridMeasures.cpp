@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -54,6 +55,15 @@ void FlexGrid::setColWidth(int col, int twips)
     fitted_.remove(col);
     printedWidths_.remove(col);
     applyColWidth(col, twips);
+    if (givesWay(col) && twips != 0) {
+        // What code gives the column is its printed width and its share; on
+        // screen it still takes its share of what the others leave.
+        printedWidths_.insert(col, colWidth(col));
+        for (GivingWay& g : giving_)
+            if (g.col == col)
+                g.share = std::max(1, colWidth(col));
+        fitGivingWay();
+    }
 }
 
 void FlexGrid::setCaptionColWidth(int col, const QString& padded, int margin)
@@ -264,6 +274,10 @@ FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBrea
 void FlexGrid::widenColumnTo(int row, int col)
 {
     const int wanted = fittingWidth(row, col);
+    if (givesWay(col)) {
+        widenPrinted(col, wanted);
+        return;
+    }
     const int cap = caps_.value(col, 0);
     const int shown = cap > 0 ? std::min(wanted, cap) : wanted;
     if (shown > colWidth(col))
@@ -318,9 +332,97 @@ void FlexGrid::widenToCaptions(int col)
 
 void FlexGrid::setFittedWidth(int col, int twips)
 {
+    if (givesWay(col)) {
+        setPrintedWidth(col, twips);
+        fitGivingWay();
+        return;
+    }
     const int cap = caps_.value(col, 0);
     setColWidth(col, cap > 0 ? std::min(twips, cap) : twips);
     fitted_.insert(col);
+}
+
+void FlexGrid::setGivingWay(int col, int leastTwips)
+{
+    if (col < 0) {
+        giving_.clear();
+        return;
+    }
+    model_->checkCol(col);
+    const int least = std::max(0, leastTwips);
+    const auto marked = std::find_if(giving_.begin(), giving_.end(), [col](const GivingWay& g) { return g.col == col; });
+    if (marked != giving_.end()) {
+        marked->least = least;
+    } else {
+        // Printouts and workbooks keep the width the column has now.
+        if (!printedWidths_.contains(col))
+            printedWidths_.insert(col, colWidth(col));
+        giving_.append({col, least, std::max(1, colWidth(col))});
+    }
+    fitted_.remove(col);
+    fitGivingWay();
+}
+
+bool FlexGrid::givesWay(int col) const
+{
+    return std::any_of(giving_.begin(), giving_.end(), [col](const GivingWay& g) { return g.col == col; });
+}
+
+void FlexGrid::fitGivingWay()
+{
+    if (giving_.isEmpty() || fittingGiving_)
+        return;
+    int others = 0;
+    for (int c = 0; c < cols(); ++c)
+        if (!givesWay(c) && !isColumnHidden(c))
+            others += columnWidth(c);
+    // The view's width without scroll bars, less a scroll bar down the
+    // side that more rows may bring.
+    int room = maximumViewportSize().width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    room -= others;
+    // Each shown column's least width; one whose share of the room falls
+    // short of it keeps it, and the others share what it leaves.
+    QHash<int, int> leastOf, widthOf;
+    for (const GivingWay& g : std::as_const(giving_)) {
+        if (g.col >= cols() || isColumnHidden(g.col))
+            continue;
+        int least = std::max(1, qRound(g.least / twipsPerPixelX()));
+        for (int r = 0; r < fixedRows() && r < rows(); ++r)
+            if (!model_->text(r, g.col).isEmpty())
+                least = std::max(least, fittingPixels(r, g.col));
+        leastOf.insert(g.col, least);
+    }
+    for (bool settled = false; !settled;) {
+        settled = true;
+        int shares = 0, left = room;
+        for (const GivingWay& g : std::as_const(giving_)) {
+            if (!leastOf.contains(g.col))
+                continue;
+            if (widthOf.contains(g.col))
+                left -= widthOf.value(g.col);
+            else
+                shares += g.share;
+        }
+        for (const GivingWay& g : std::as_const(giving_)) {
+            if (!leastOf.contains(g.col) || widthOf.contains(g.col))
+                continue;
+            if (int(qint64(std::max(left, 0)) * g.share / std::max(1, shares)) < leastOf.value(g.col)) {
+                widthOf.insert(g.col, leastOf.value(g.col));
+                settled = false;
+            }
+        }
+        if (settled)
+            for (const GivingWay& g : std::as_const(giving_))
+                if (leastOf.contains(g.col) && !widthOf.contains(g.col))
+                    widthOf.insert(g.col, int(qint64(left) * g.share / std::max(1, shares)));
+    }
+    fittingGiving_ = true;
+    for (auto w = widthOf.cbegin(); w != widthOf.cend(); ++w)
+        if (w.value() != columnWidth(w.key()))
+            setColumnWidth(w.key(), w.value());
+    fittingGiving_ = false;
 }
 
 int FlexGrid::widthTwips() const

@@ -172,6 +172,7 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 void FlexGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    fitGivingWay();
     emit resized();
 }
 

@@ -565,6 +565,57 @@ private slots:
         QVERIFY(qAbs(grid.colWidth(1) - 2400) <= 15);
     }
 
+    // The column that gives way takes what the others leave of the view, as
+    // the grid is resized and as another column widens to its text, so the
+    // columns stand whole in view; it keeps its least width (and its
+    // caption's) when the room is less, and only then does the grid scroll
+    // sideways. A text it cuts is the cell's tip; its texts never widen it.
+    void aColumnGivesWay_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("wide") << 600 << true;
+        QTest::newRow("narrower") << 460 << true;
+        QTest::newRow("narrower than the others and its least") << 250 << false;
+    }
+    void aColumnGivesWay()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, fits);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(4);
+        grid.setFixedCols(0);
+        grid.resize(800, 200);
+        for (int c = 0; c < 4; ++c)
+            grid.setColWidth(c, 1500);
+        const QString summary = QString(u"管理处季度考核"_s).repeated(8);
+        grid.setTextMatrix(0, 2, u"摘要"_s);
+        grid.setTextMatrix(1, 2, summary);
+        grid.setTextMatrix(1, 3, u"审批"_s);
+        grid.setGivingWay(2, 1200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.resize(gridWidth, 200);
+        QCoreApplication::processEvents();
+        const auto inView = [&] { return grid.horizontalHeader()->length() <= grid.viewport()->width(); };
+        QCOMPARE(inView(), fits);
+        QVERIFY(grid.colWidth(2) >= 1200 - 15);
+        // Its text widens it no more; another column widened, it gives way.
+        grid.widenColumnTo(1, 2);
+        QVERIFY(!grid.isFitted(2));
+        grid.setTextMatrix(1, 1, u"2026-0104-000003"_s);
+        grid.widenColumnTo(1, 1);
+        QCOMPARE(inView(), fits);
+        QCOMPARE(grid.cellTip(1, 2), summary);
+        QCOMPARE(grid.cellTip(1, 3), QString());
+        // Wider again, it takes the room.
+        grid.resize(1000, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(inView());
+        QVERIFY(grid.horizontalHeader()->length() >= grid.viewport()->width() - 30);
+    }
+
     void doubleClickReportsTheCell()
     {
         FlexGrid grid;

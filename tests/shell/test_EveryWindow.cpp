@@ -8,13 +8,17 @@
 // places by its size stand in view without scrolling. Under the client's
 // own application object, Tab walks through every one-line, date, time and
 // spin box the window shows, into each and out of each. At a window's
-// design size no grid scrolls sideways unless its design does, and a window
+// design size, and in the main window of the default size whether the
+// window stands maximised there or not, no grid scrolls sideways unless its
+// design does (a wide text column gives way instead), and a window
 // the area shows maximised takes the area without the area scrolling
 // sideways to it unless it is listed (widerThanTheArea). The window
 // classes no registry names, and the registered windows an opener shows as
 // windows of their own over itself (modally or not), are listed here with
-// each opener that makes and shows them, with its hand-over, and are read
-// the same way at both sizes, as the user meets them; each that stands as a
+// each opener that makes and shows them, with its hand-over (a window an
+// opener shows and waits for, opened through the opener's own steps), and
+// are read the same way at both sizes, as the user meets them; each that
+// stands as a
 // window of its own stands within the main window (which stands for the
 // screen), at its design size where that fits. Every key a user presses
 // is walked apart, in test_EveryKey.
@@ -198,9 +202,9 @@ bool cutShort(const platform::FlexGrid* grid, int row, int col)
     return false;
 }
 
-// Grids that scroll sideways at their window's design size, each with why:
-// their design runs the columns past the grid's width, or they are not yet
-// sized to fit it.
+// Grids that scroll sideways at their window's design size or in the main
+// window of the default size, each with why: their design runs the columns
+// past the grid's width.
 struct ScrollsSideways {
     QString window, grid, why;
 };
@@ -214,32 +218,31 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frm合同流转路径修改"_s, u"MSFlexGrid1"_s,
      u"its columns widen to the route's department and post texts and never narrow, so a long route runs past "
      u"the grid (the demo's by a few pixels in a font whose digits are wider than the design's)"_s},
-    {u"Frm物资采购报销详细信息"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: each column is its heading, two ideographs and 300 twips wide, eleven columns and "
-     u"the item's wider one run past the grid that the design leaves a filler column in"_s},
     {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s,
      u"its design's eleven columns come to 10,501 twips, wider than its 10,400-twip grid"_s},
     {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, deskListsScroll},
     {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, deskListsScroll},
-    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: its five unpadded headings fill the design's 3,825-twip grid with the design's "
-     u"margins, and this grid's wider cell margins take a few pixels more"_s},
-    {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s,
-     u"not yet sized to fit: the design's padded headings fit its grid, but \"排序\", padded with no blank, "
-     u"is widened by this grid's wider cell margins, a pixel past the grid"_s},
+    {u"Frm考评体系设置"_s, u"MS1"_s,
+     u"its design's padded captions (项目名称 with 54 blanks, 对应客观数据 with 25, 备注 with 47) and a description "
+     u"of at least 4,500 twips run past its 17,205-twip grid even at its design size, and the item list prints and "
+     u"shows each caption at the width its blanks give it"_s},
+    // Not yet sized to fit in the default main window (its sheet's share
+    // grid, its five columns at the grid's default width with cell editors
+    // over them): sized by their captions, the grid no longer scrolls in the
+    // smaller main window, where test_AllocationWindow drags its scroll bar.
+    {u"frm费用分摊"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
+    {u"frm考核统计"_s, u"MSFlexGrid2"_s,
+     u"a year's advance receipts of a payer by month: 业户, twelve months, the later years and the total, each "
+     u"widened to its figures; the design keeps 业户 fixed for the sideways scroll"_s},
     {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
      u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
-    // Found when this check came in, not yet sized to fit: their columns are
-    // widened to padded captions or to their texts past the grid's width.
-    {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frm考核统计"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
 };
 
-// At the window's design size each grid's columns fit its width: the grid
-// does not scroll sideways unless it is listed above.
+// Each grid's columns fit its width: the grid does not scroll sideways
+// unless it is listed above.
 void checkGridsFit(QWidget* window, QStringList& problems)
 {
     for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
@@ -249,9 +252,14 @@ void checkGridsFit(QWidget* window, QStringList& problems)
             return d.window == window->objectName() && d.grid == grid->objectName();
         });
         const int columns = grid->horizontalHeader()->length();
-        if (!listed && columns > grid->viewport()->width())
-            problems << u"%1 scrolls sideways: its columns take %2 px of its %3"_s.arg(grid->objectName())
-                            .arg(columns).arg(grid->viewport()->width());
+        if (!listed && columns > grid->viewport()->width()) {
+            QStringList widths;
+            for (int c = 0; c < grid->cols(); ++c)
+                if (!grid->isColumnHidden(c))
+                    widths << u"\"%1\" %2"_s.arg(grid->textMatrix(0, c).trimmed()).arg(grid->columnWidth(c));
+            problems << u"%1 scrolls sideways: its columns take %2 px of its %3 (%4)"_s.arg(grid->objectName())
+                            .arg(columns).arg(grid->viewport()->width()).arg(widths.join(u", "_s));
+        }
     }
 }
 
@@ -449,6 +457,11 @@ struct Unregistered {
     std::function<QWidget*(shell::Session&, QWidget* opener)> make;
     Shown shown;
     QString handOver = {};
+    // For a window its opener shows and waits for (showAndWait): the user's
+    // steps in the opener that open it, which return once it has closed; the
+    // test measures it while the opener waits. Without them, `make` makes it
+    // and the test shows it as showAndWait does, without the wait.
+    std::function<void(shell::Session&, QWidget* opener)> opensIt = {};
 
     // How the test's rows name it.
     QString name() const
@@ -720,21 +733,16 @@ QList<Unregistered> unregisteredWindows()
              return accountPicker(s, opener, h);
          },
          Shown::Modal},
-        {u"frm报销财务科目浏览"_s, u"0010"_s, u"frm报销单处理"_s,
-         [](shell::Session& s, QWidget* opener) -> QWidget* {
-             auto* w = dynamic_cast<claims::frm报销财务科目浏览*>(
-                 s.windows().instance(u"frm报销财务科目浏览"_s, opener));
-             if (!w)
-                 return nullptr;
-             claims::SubjectPickerHandOver h;
-             h.deptCode = s.user.CurrentDeptCode;
-             h.year = u"2026"_s;
-             h.choose = [](const QString&, const QString&) {};
-             h.closed = [] {};
-             w->setHandOver(h);
-             return w;
-         },
-         Shown::Modal},
+        // A new claim's first line: its category chosen, the line's 科目
+        // button clicked.
+        {u"frm报销财务科目浏览"_s, u"0010"_s, u"frm报销单处理"_s, nullptr, Shown::Modal, QString(),
+         [](shell::Session&, QWidget* opener) {
+             using namespace testing::drive;
+             click(*opener, u"cmdNew"_s);
+             key(child<QComboBox>(*opener, u"Text5(1)"_s), Qt::Key_Down);
+             clickCell(child<platform::FlexGrid>(*opener, u"MSFlexGrid5"_s), 1, 2);
+             click(*opener, u"Command10(3)"_s);
+         }},
         {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批处理"_s,
          [=](shell::Session& s, QWidget* opener) {
              const qint64 claim = demoClaim(s);
@@ -974,7 +982,7 @@ private slots:
             checkGrids(w, found);
             checkReach(w, found);
             checkFitsAcross(w, found);
-            if (atDesignSize(w))
+            if (atDesignSize(w) || mainSize == defaultMain)
                 checkGridsFit(w, found);
             for (const QString& f : std::as_const(found))
                 problems << step + u": "_s + f;
@@ -1102,12 +1110,20 @@ private slots:
         const Unregistered u = unregisteredWindows().at(index);
         QVERIFY2(u.shown != Shown::InArea || !session().windows().has(u.window),
                  "registered and shown in the area: the other tests measure it");
+        if (u.opensIt) {
+            const QStringList problems = measuredAsItsOpenerShowsIt(u, overTheDesk, mainSize);
+            session().windows().closeAll();
+            QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
+                                                     + session().user.CurrentPostName + u": "_s
+                                                     + problems.join(u"; "_s)));
+            return;
+        }
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
         QStringList problems;
         checkWithinMain(w, main_.get(), design_, problems);
-        problems << measure(w, overTheDesk && mainSize == defaultMain);
+        problems << measure(w, overTheDesk && mainSize == defaultMain, mainSize);
         delete w.data();
         session().windows().closeAll();
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
@@ -1247,16 +1263,17 @@ private:
     }
 
     // Every measure of an open window: its controls readable, its grids'
-    // texts whole and, at its design size, within their width, everything in
-    // reach, and, when asked, Tab walked through its boxes.
-    QStringList measure(QWidget* w, bool withTab) const
+    // texts whole and, at its design size and in the default main window
+    // (maximised there or not), within their width, everything in reach,
+    // and, when asked, Tab walked through its boxes.
+    QStringList measure(QWidget* w, bool withTab, QSize mainSize) const
     {
         QStringList problems;
         checkControls(w, problems);
         checkGrids(w, problems);
         checkReach(w, problems);
         checkFitsAcross(w, problems);
-        if (atDesignSize(w))
+        if (atDesignSize(w) || mainSize == defaultMain)
             checkGridsFit(w, problems);
         if (withTab)
             walkTab(w, problems);
@@ -1277,7 +1294,7 @@ private:
         QVERIFY(w);
         settle();
 
-        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain);
+        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain, mainSize);
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
@@ -1404,6 +1421,63 @@ private:
         }
         settle();
         return w;
+    }
+
+    // Opens the window through its opener's own steps, over that opener in
+    // the area, and measures it while the opener waits for it (as
+    // unregisteredWindowsReadable measures the others); then closes it, which
+    // ends the wait.
+    QStringList measuredAsItsOpenerShowsIt(const Unregistered& u, bool overTheDesk, QSize mainSize)
+    {
+        shell::MDIForm1* main = openMain({}, overTheDesk, u.staff, mainSize);
+        if (!main)
+            return {u"the main window did not open"_s};
+        auto* area = main->findChild<QMdiArea*>();
+        platform::ChildWindow* from = session().windows().instance(u.opener, area);
+        if (!from)
+            return {u"its opener is not registered"_s};
+        platform::showInArea(area, from);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(from->parentWidget()); sub && overTheDesk)
+            sub->showMaximized();
+        settle();
+        from->activateWindow();
+        // The size the window is made at, before its opener shows it.
+        design_ = platform::designSize(session().windows().instance(u.window, from));
+        QStringList problems;
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w->objectName() != u.window || !w->isVisible())
+                return;
+            watch.stop();
+            shown = true;
+            settle();
+            checkWithinMain(w, main, design_, problems);
+            problems << measure(w, overTheDesk && mainSize == defaultMain, mainSize);
+            w->close();
+        });
+        watch.start();
+        QTimer::singleShot(10000, &watch, [&] {
+            // Not shown, or shown where the test did not find it: nothing
+            // waits on, so the opener's steps end.
+            watch.stop();
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        u.opensIt(session(), from);
+        if (!shown) {
+            settle();
+            QWidget* w = from->findChild<QWidget*>(u.window);
+            if (!w || !w->isVisible())
+                return {u"its opener's steps did not show it"_s};
+            problems << u"its opener shows it without waiting for it"_s;
+            checkWithinMain(w, main, design_, problems);
+            problems << measure(w, false, mainSize);
+            w->close();
+        }
+        return problems;
     }
 
     // The rest of open(): the window from the registry, in the area.

@@ -184,6 +184,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     centreColumns(MSFlexGrid2);
     MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Blank), 0);
     MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
+    MSFlexGrid2->setGivingWay(column(AdjustApprovalCol::Opinion), 1200);
     errors_.run([&] {
         s_.db().reopen();
         ApproverPostList = service_.ServedPosts();
@@ -352,6 +353,8 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         centreColumns(MSFlexGrid2);
         MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Blank), 0);
         MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
+        // The opinion gives way, so that 审批结果 stands in view beside it.
+        MSFlexGrid2->setGivingWay(column(AdjustApprovalCol::Opinion), 1200);
     }
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setVisible(false);
@@ -404,6 +407,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
         MSFlexGrid2->setColWidth(column(AdjustSavedCol::Id), 0);
+        MSFlexGrid2->setGivingWay(column(AdjustSavedCol::Opinion), 1200);
     });
 }
 

@@ -123,6 +123,9 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
         MSFlexGrid2->setColWidth(c, c == column(PayApprovalCol::Id) ? 0 : MSFlexGrid2->captionWidth(padded[c]) + 90);
         MSFlexGrid2->widenToCaptions(c);
     }
+    // The opinion gives way, so that 审批结果 stands in view beside it; a long
+    // opinion shows whole in its tip.
+    MSFlexGrid2->setGivingWay(column(PayApprovalCol::Opinion), 1200);
     clearSheetGrid();
     MSFlexGrid1->setColWidth(column(PaySheetCol::Name), 800);
 

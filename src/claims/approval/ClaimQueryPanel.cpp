@@ -46,6 +46,9 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
     const QList<int> widths{450, 2000, 1400, 2000, 900, 1100, 1000, 1000, 1000, 2400, 1200, 700, 0};
     for (int c = 0; c < widths.size(); ++c)
         g->setColWidth(c, widths[c]);
+    // The summary gives way, so that 操作 stands in view in the default main
+    // window; a long summary shows whole in its tip.
+    g->setGivingWay(column(ApprovalListCol::Summary), 1200);
     return g;
 }
 

@@ -67,6 +67,11 @@ Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Sess
     }
     MSFlexGrid1->setColWidth(column(PurchaseLineCol::Item), MSFlexGrid1->textWidth(u"WP0001 物品名称物品名称"_s) + 180);
     MSFlexGrid1->setColWidth(column(PurchaseLineCol::Key), 0);
+    // The order number, the item, the invoice and the supplier give way, so
+    // that every column stands in view; a long text shows whole in its tip.
+    for (const PurchaseLineCol c : {PurchaseLineCol::Order, PurchaseLineCol::Item, PurchaseLineCol::Invoice,
+                                    PurchaseLineCol::Supplier})
+        MSFlexGrid1->setGivingWay(column(c), 600);
 
     Command2 = new QPushButton(u"查看支付计划"_s, this);
     Command2->setObjectName(u"Command2"_s);

@@ -6,6 +6,7 @@
 #include "claims/attachments/ClaimAttachmentService.h"
 #include "claims/accounts/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -629,9 +630,7 @@ void ClaimLinesPanel::pickSubject()
         MSFlexGrid5_->setCol(column(ClaimLineCol::SubjectName));
     };
     picker->setHandOver(h);
-    picker->setWindowFlag(Qt::Dialog);
-    picker->setWindowModality(Qt::ApplicationModal);
-    picker->show();
+    platform::showAndWait(picker);
 }
 
 void ClaimLinesPanel::setSubject(const QString& code, const QString& name)

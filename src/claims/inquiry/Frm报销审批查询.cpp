@@ -153,6 +153,10 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         lines_->setColWidth(c, lineWidths[c]);
     }
     lines_->setColAlignment(column(InquiryLineCol::Amount), platform::gridAlign::rightCentre);
+    // The summary and the subject's name share what the codes, amounts and
+    // actions leave, so those stay in view; a long text shows whole in its tip.
+    lines_->setGivingWay(column(InquiryLineCol::Summary), 1200);
+    lines_->setGivingWay(column(InquiryLineCol::SubjectName), 900);
     total_ = new QLabel(picture1);
     total_->setObjectName(u"Text4(7)"_s);
     Label4 = new QLabel(picture1);
@@ -184,6 +188,12 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     for (int c = 0; c < historyHeaders.size(); ++c)
         MSFlexGrid1->setTextMatrix(0, c, historyHeaders[c]);
     MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
+    // The number and 同意 as wide as their captions; the department and the
+    // opinion give way, so that every column stands in view.
+    for (const InquiryStepCol c : {InquiryStepCol::No, InquiryStepCol::Agreed})
+        MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 900);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 1200);
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
     r->addWidget(picture1, 3);

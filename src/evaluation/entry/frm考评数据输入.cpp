@@ -203,10 +203,16 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
             MS1->setColAlignment(c, platform::gridAlign::leftCentre);
     }
     MS1->setSelectionMode(1);
-    // A long run or object name shows cut, whole in its tip, and leaves the
-    // period and the object's code in view.
-    MS1->setWidthCap(col(ScoreSheetCol::Name), 2400);
-    MS1->setWidthCap(col(ScoreSheetCol::Object), 2400);
+    // The number and the object's code as wide as their captions and texts;
+    // the run's and the object's names and the period share what they leave, the period by its whole width where the
+    // grid has room, so every column stays in view; a text cut shows whole
+    // in its tip.
+    for (const ScoreSheetCol c : {ScoreSheetCol::Number, ScoreSheetCol::ObjectCode})
+        MS1->setColWidth(col(c), MS1->fittingWidth(0, col(c)));
+    MS1->setColWidth(col(ScoreSheetCol::Period), MS1->textWidth(u"2026-01-01 至 2026-12-31"_s) + 120);
+    MS1->setGivingWay(col(ScoreSheetCol::Name), 900);
+    MS1->setGivingWay(col(ScoreSheetCol::Object), 900);
+    MS1->setGivingWay(col(ScoreSheetCol::Period), 900);
     setUpItemGrid(MS3, col(ScoreCol::Count), u"分值"_s);
     setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
     // The standard, summary and remark columns share the width the grid has

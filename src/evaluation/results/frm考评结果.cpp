@@ -29,6 +29,9 @@ namespace {
 
 // The opinions grid: row number, the department and its opinion.
 enum class OpinionCol { Number, Department, Opinion };
+// The columns of the sheet's items (MS1).
+enum class ResultItemCol { Number, Item, Standard, Data, Weight, Score };
+constexpr int col(ResultItemCol c) { return int(c); }
 constexpr int col(OpinionCol c) { return int(c); }
 
 // A heading padded with blanks to its initial width in characters.
@@ -127,6 +130,9 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     using namespace platform::gridAlign;
     setUpGrid(MS1, {u"序"_s, u"项目"_s, u"考评标准"_s, u"数据"_s, u"权重"_s, u"考评分值"_s}, {5, 38, 55, 10, 8, 8},
               {centreCentre, leftCentre, leftCentre, rightCentre, rightCentre, rightCentre});
+    // The standard gives way, so that the figures stand in view beside it; a
+    // long standard shows whole in its tip.
+    MS1->setGivingWay(col(ResultItemCol::Standard), 1500);
     setUpGrid(MSFlexGrid1, {u"序"_s, u"部门"_s, u"考评意见"_s}, {4, 28, 24}, {centreCentre, leftCentre, leftCentre});
     // The opinion column takes the width the grid has, and opinions wrap in it.
     MSFlexGrid1->setWordWrap(true);

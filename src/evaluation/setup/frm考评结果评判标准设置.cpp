@@ -41,6 +41,8 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
     platform::placeTwips(MSFlexGrid1, 90, 120, 6255, 2145);
     MSFlexGrid1->setFormatString(u"序  |小于    |大于等于    |等级      |排序|备注                     |"_s);
     MSFlexGrid1->setColWidth(col(BandCol::Id), 0);
+    // The remark gives way, so that the columns before it stand whole.
+    MSFlexGrid1->setGivingWay(col(BandCol::Remark), 900);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setSelectionMode(1);
 

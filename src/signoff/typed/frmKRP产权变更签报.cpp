@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,8 +136,11 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
         g->addWidget(Combo2, row++, 3);
         // Side by side at least as wide as the design draws them, so their
         // columns fit.
-        current_->setMinimumWidth(platform::twipsToPixels(this, 3825));
-        new_->setMinimumWidth(platform::twipsToPixels(this, 3585));
+        // (as wide as their columns, where this grid's cell margins make
+        // them a few pixels wider than the design's).
+        for (const auto& [grid, twips] : {std::pair{current_, 3825}, std::pair{new_, 3585}})
+            grid->setMinimumWidth(std::max(platform::twipsToPixels(this, twips),
+                                           grid->horizontalHeader()->length() + 2 * grid->frameWidth()));
         auto* grids = new QHBoxLayout;
         grids->addWidget(current_, 3825);
         grids->addWidget(new_, 3585);

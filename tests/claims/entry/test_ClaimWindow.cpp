@@ -1431,10 +1431,16 @@ private slots:
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         w.MSFlexGrid5_Click(1, 2);   // the line's subject button
         QVERIFY(lines->gridModel()->cellPicture(1, 7).isNull());
+        // The picker is modal: the window waits for it while it stands open.
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);
+            shown = picker && picker->isVisible() && QApplication::activeModalWidget() == picker;
+            if (picker)
+                picker->close();
+        });
         w.报销科目浏览();
-        platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);
-        QVERIFY(picker);
-        picker->close();
+        QVERIFY(shown);
         QVERIFY(!lines->gridModel()->cellPicture(1, 7).isNull());
         QCOMPARE(lines->col(), 3);
     }

@@ -1,0 +1,89 @@
+# A window shown modally goes through platform::showAndWait, which makes it a
+# window of its own over the middle of its opener's main window, within that
+# window's frame. Outside the platform layer this check fails, with the file
+# and line, on a window made modal by hand:
+# - setWindowModality(...) and setModal(...), on any object;
+# - the attribute Qt::WA_ShowModal;
+# - exec() with nothing between its brackets (a dialog's or a window's own
+#   wait, or an event loop of one's own), on an object, a pointer or a class;
+#   an exec that is handed something (a statement, a menu's place) is no
+#   window's.
+# Comments and texts are not looked at.
+# ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
+# may; an entry without its reason, or one whose file does none of the
+# above, fails.
+#
+# cmake -DSOURCE_DIR=<project>/src [-DALLOWED=<file>] -P ModalWindows.cmake
+
+cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
+
+set(allowed "")
+set(found "")
+if(ALLOWED)
+    file(STRINGS ${ALLOWED} entries ENCODING UTF-8 REGEX "^[^#]")
+    foreach(entry IN LISTS entries)
+        if(NOT entry MATCHES "^[^:]+: +[^ ]")
+            string(APPEND found "${ALLOWED}: the entry \"${entry}\" gives no reason\n")
+            continue()
+        endif()
+        string(REGEX REPLACE ": .*" "" path "${entry}")
+        list(APPEND allowed ${path})
+    endforeach()
+endif()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER sources EXCLUDE REGEX "^platform/")
+
+set(space "[ \t]*")
+set(ways
+    "setWindowModality${space}\\("
+    "(^|[^A-Za-z0-9_])setModal${space}\\("
+    "WA_ShowModal"
+    "(\\.|->|::)${space}exec${space}\\(${space}\\)")
+# What a text holds (an escaped character or any but the quote).
+set(inside "([^\"\\\\]|\\\\.)*")
+
+set(used "")
+foreach(source IN LISTS sources)
+    file(READ ${SOURCE_DIR}/${source} text)
+    make_listable(text)
+    # Block comments blanked, their lines kept.
+    string(REGEX MATCHALL "/\\*([^*]|\\*+[^*/])*\\*+/" blocks "${text}")
+    foreach(block IN LISTS blocks)
+        string(REGEX REPLACE "[^\n]" " " blank "${block}")
+        string(REPLACE "${block}" "${blank}" text "${text}")
+    endforeach()
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        # The line without its comment (from a // that no text holds on),
+        # then without its texts.
+        string(REGEX REPLACE "^(([^\"/]|\"${inside}\"|/[^/\"])*)//.*$" "\\1" code "${line}")
+        string(REGEX REPLACE "\"${inside}\"" "\"\"" code "${code}")
+        foreach(way IN LISTS ways)
+            if(code MATCHES "${way}")
+                if(source IN_LIST allowed)
+                    list(APPEND used ${source})
+                else()
+                    string(STRIP "${code}" shown)
+                    string(APPEND found "${SOURCE_DIR}/${source}:${number}: a window made modal by hand: ${shown}\n")
+                endif()
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+foreach(path IN LISTS allowed)
+    if(NOT path IN_LIST used)
+        string(APPEND found "${ALLOWED}: the entry \"${path}\" allows nothing any more\n")
+    endif()
+endforeach()
+
+if(found)
+    message(NOTICE "${found}")
+    message(FATAL_ERROR "Show a modal window through platform::showAndWait (platform/ChildWindow.h), which places it "
+        "over its opener's main window and waits for it; an exception goes into the allow-list with its reason.")
+endif()

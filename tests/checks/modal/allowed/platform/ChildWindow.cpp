@@ -1,0 +1,6 @@
+void showAndWait(QWidget* window)
+{
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    loop.exec();
+}

@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+}

@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    QEventLoop* loop = waitFor(picker);
+    loop->exec();
+}

@@ -1,0 +1,6 @@
+void Window::pick()
+{
+    const int answer = picker
+        . exec ( );
+    use(answer);
+}

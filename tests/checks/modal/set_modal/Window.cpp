@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    dialog_.setModal(true);
+    dialog_.show();
+}

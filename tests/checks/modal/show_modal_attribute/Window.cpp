@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    picker->setAttribute(Qt::WA_ShowModal);
+    picker->show();
+}

@@ -1,0 +1,4 @@
+void Window::pick()
+{
+    picker->setWindowModality(Qt::ApplicationModal);
+}

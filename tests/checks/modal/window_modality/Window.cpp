@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    picker->setWindowModality(Qt::ApplicationModal);
+    picker->show();
+}
