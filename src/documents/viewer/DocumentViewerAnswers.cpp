@@ -45,16 +45,23 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
         return b;
     };
 
-    replyPanel_ = panel(u"Picture6(2)"_s);
-    auto* reply = new QVBoxLayout(replyPanel_);
-    reply->setContentsMargins(2, 2, 2, 2);
-    reply->setSpacing(2);
-    auto* heading = new QLabel(u"回复意见："_s, replyPanel_);
-    heading->setObjectName(u"Label1(9)"_s);
-    labels_.insert(9, heading);
-    reply->addWidget(heading);
-    Text9_ = box(u"Text9"_s, replyPanel_);
-    reply->addWidget(Text9_);
+    // A panel with its heading Label1(`heading`) over its typing box.
+    const auto headedPanel = [this, &panel, &box](const QString& name, int heading, const QString& headingText,
+                                                  const QString& boxName, QWidget*& shown, QTextEdit*& typed) {
+        shown = panel(name);
+        auto* rows = new QVBoxLayout(shown);
+        rows->setContentsMargins(2, 2, 2, 2);
+        rows->setSpacing(2);
+        auto* label = new QLabel(headingText, shown);
+        label->setObjectName(u"Label1(%1)"_s.arg(heading));
+        labels_.insert(heading, label);
+        rows->addWidget(label);
+        typed = box(boxName, shown);
+        rows->addWidget(typed);
+        return rows;
+    };
+
+    QVBoxLayout* reply = headedPanel(u"Picture6(2)"_s, 9, u"回复意见："_s, u"Text9"_s, replyPanel_, Text9_);
     // The stock phrases Label1(54) to Label1(63): each click appends its
     // caption to the reply, with no separator.
     auto* phrases = new QHBoxLayout;
@@ -80,16 +87,8 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
     reply->addLayout(replyActions);
     column->addWidget(replyPanel_);
 
-    approvalPanel_ = panel(u"Picture6(3)"_s);
-    auto* approval = new QVBoxLayout(approvalPanel_);
-    approval->setContentsMargins(2, 2, 2, 2);
-    approval->setSpacing(2);
-    auto* approvalHeading = new QLabel(u"审批意见："_s, approvalPanel_);
-    approvalHeading->setObjectName(u"Label1(90)"_s);
-    labels_.insert(90, approvalHeading);
-    approval->addWidget(approvalHeading);
-    Text1_ = box(u"Text1"_s, approvalPanel_);
-    approval->addWidget(Text1_);
+    QVBoxLayout* approval =
+        headedPanel(u"Picture6(3)"_s, 90, u"审批意见："_s, u"Text1"_s, approvalPanel_, Text1_);
     auto* approvalActions = new QHBoxLayout;
     Check3_ = new QCheckBox(u"要求回看审阅情况"_s, approvalPanel_);
     Check3_->setObjectName(u"Check3"_s);
