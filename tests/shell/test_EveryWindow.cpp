@@ -228,11 +228,6 @@ const QList<ScrollsSideways> scrollsSideways{
      u"its design's padded captions (项目名称 with 54 blanks, 对应客观数据 with 25, 备注 with 47) and a description "
      u"of at least 4,500 twips run past its 17,205-twip grid even at its design size, and the item list prints and "
      u"shows each caption at the width its blanks give it"_s},
-    // Not yet sized to fit in the default main window (its sheet's share
-    // grid, its five columns at the grid's default width with cell editors
-    // over them): sized by their captions, the grid no longer scrolls in the
-    // smaller main window, where test_AllocationWindow drags its scroll bar.
-    {u"frm费用分摊"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
     {u"frm考核统计"_s, u"MSFlexGrid2"_s,
      u"a year's advance receipts of a payer by month: 业户, twelve months, the later years and the total, each "
      u"widened to its figures; the design keeps 业户 fixed for the sideways scroll"_s},

@@ -49,6 +49,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid2->setColWidth(column(ShareCol::Key), 0);
+    MSFlexGrid2->setColWidth(column(ShareCol::No), 450);   // a row's number
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
     // A key typed on a share or an amount goes into the editor.
     MSFlexGrid2->setTypingOpens(
@@ -94,8 +95,10 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_DblClick(node); });
     treeSide->addWidget(TreeView1, 1);
     treeSide->addWidget(named(new QLabel(u"* 选择部门双击，将自动增加进左边列表"_s, this), u"Label10"_s));
-    shares->addLayout(gridSide, 3);
-    shares->addLayout(treeSide, 2);
+    // The shares take the larger part: in the default main window their
+    // columns stand whole beside the department tree.
+    shares->addLayout(gridSide, 7);
+    shares->addLayout(treeSide, 4);
 }
 
 void AllocationSharePanel::fillDepartments()

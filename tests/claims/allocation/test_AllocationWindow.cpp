@@ -382,6 +382,10 @@ private slots:
     // cell, and the next action takes its text.
     void aScrolledGridKeepsTheTypedShare()
     {
+        // A department with a long name, as the company's departments may
+        // have: its column widens past the grid, which then scrolls.
+        fixture_.db().exec(u"UPDATE 职能部门new SET 职能部门名称 = '工程部房屋本体及共用设施设备维修养护中心'"
+                           " WHERE 职能部门编号 = '0104'"_s);
         frm费用分摊 w(fixture_.session());
         AllocationSheetPanel* p = openDemoSheet(w, 800, 560);   // 0104 60%, 0105 40% of 1000
         QVERIFY(p);
