@@ -1,6 +1,7 @@
 #include "platform/FocusInSight.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -58,11 +59,43 @@ bool astray(QWidget* focus, QWidget* window)
     return !focus || focus == window || focus->isAncestorOf(window) || !window->isAncestorOf(focus);
 }
 
+// The keys a scrolling area takes to scroll itself.
+bool scrollsTheArea(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
+    qApp->installEventFilter(this);
+}
+
+bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that a control in the main window's area or in a scrolling page
+    // left unused goes on to the area or page, whose own handler would
+    // scroll it: the key ends there. The area or page itself, when it has
+    // the focus, scrolls by its keys as before.
+    if (event->type() != QEvent::KeyPress || !scrollsTheArea(static_cast<QKeyEvent*>(event)))
+        return false;
+    if (!qobject_cast<QMdiArea*>(watched) && !qobject_cast<QScrollArea*>(watched))
+        return false;
+    const auto* area = static_cast<QAbstractScrollArea*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    return focus && area->viewport()->isAncestorOf(focus);
 }
 
 QWidget* FocusInSight::windowOf(QWidget* control)

@@ -14,10 +14,15 @@ namespace platform {
 // - when the control that has the focus is hidden or disabled and the focus
 //   is left on nothing, on the window's own frame or in another window, it
 //   goes on to the next control of the same window that takes Tab, as soon
-//   as the window has settled (a control shown in the same handler counts).
+//   as the window has settled (a control shown in the same handler counts);
+// - an arrow or page key that the focused control leaves unused does not
+//   scroll the main window's area or a page under it (Qt's default), which
+//   would carry the control out of view while it keeps the keys.
 class FocusInSight : public QObject {
 public:
     explicit FocusInSight(QObject* parent = nullptr);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Scrolls the pages and the area that hold `control` so that it shows,
     // as much of it as fits from its top left corner.

@@ -121,8 +121,12 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     platform::limitToColumn(Text1, u"工作日志流转情况"_s, u"审批内容"_s);
     form->addRow(u"阅处意见："_s, Text1);
 
-    Picture7 = platform::named(new QFrame, u"Picture7"_s);
+    // The routing history lies over the lower part of the sheet, outside its
+    // layout (placeRoutePanel), so that showing it takes no room from the
+    // sheet or the button bar.
+    Picture7 = platform::named(new QFrame(sheetBox), u"Picture7"_s);
     Picture7->setFrameShape(QFrame::Box);
+    Picture7->setAutoFillBackground(true);
     auto* pv = new QVBoxLayout(Picture7);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
     Command27 = platform::named(new QPushButton(u"关闭"_s), u"Command27"_s);
@@ -142,7 +146,6 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(sheetBox, 1);
-    right->addWidget(Picture7);
     right->addLayout(bar);
     auto* h = new QHBoxLayout(this);
     h->addLayout(left);
@@ -159,8 +162,30 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     connect(Command27, &QPushButton::clicked, this, [this] { Picture7->hide(); });
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
 
+    // Placed again whenever the sheet's layout moves the boxes it lies over.
+    Text4->installEventFilter(this);
+    Text1->installEventFilter(this);
+
     MonthView1->setSelectedDate(s_.clock().today());
     日志列表刷新(s_.clock().today());
+}
+
+bool Frm经理日志::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Text4 || watched == Text1) && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeRoutePanel();
+    return ChildWindow::eventFilter(watched, event);
+}
+
+// The panel takes the width of the corrective actions' box and reaches from
+// its top down to the comment box's bottom edge, never lower than its list
+// and its button need, nor above the sheet's top.
+void Frm经理日志::placeRoutePanel()
+{
+    const QRect from = Text4->geometry();
+    const int bottom = Text1->geometry().bottom();
+    const int height = std::min(bottom + 1, std::max(bottom + 1 - from.top(), Picture7->minimumSizeHint().height()));
+    Picture7->setGeometry(from.left(), bottom + 1 - height, from.width(), height);
 }
 
 void Frm经理日志::activated()
@@ -269,6 +294,7 @@ void Frm经理日志::Command6_Click()
 
 void Frm经理日志::Command7_Click()
 {
+    placeRoutePanel();
     Picture7->show();
     Picture7->raise();
     const qint64 id = shownLog_;

@@ -34,12 +34,14 @@ public:
 
 protected:
     void activated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RenYuanGrid_Click(int row);
     void answer(bool agreed);
     void Command6_Click();
     void Command7_Click();
+    void placeRoutePanel();
     void setAnswerButtons(bool enabled);
 
     shell::Session& s_;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +98,51 @@ private slots:
             const QPoint at = box->mapTo(view, QPoint(0, 0));
             QVERIFY2(inSight(box, view), qPrintable(u"%1 is out of view at %2,%3"_s.arg(name).arg(at.x()).arg(at.y())));
         }
+    }
+
+    // An arrow or page key a box leaves unused does not scroll the area or
+    // the page under it: the box that keeps the keys stays in view.
+    void keysABoxLeavesDoNotScrollItAway_data()
+    {
+        QTest::addColumn<bool>("inTheArea");
+        QTest::addColumn<int>("key");
+        QTest::newRow("the main window's area, Down") << true << int(Qt::Key_Down);
+        QTest::newRow("the main window's area, PageDown") << true << int(Qt::Key_PageDown);
+        QTest::newRow("a page that scrolls, Down") << false << int(Qt::Key_Down);
+        QTest::newRow("a page that scrolls, PageDown") << false << int(Qt::Key_PageDown);
+    }
+    void keysABoxLeavesDoNotScrollItAway()
+    {
+        QFETCH(bool, inTheArea);
+        QFETCH(int, key);
+        QWidget top;
+        QAbstractScrollArea* scrolling = nullptr;
+        QWidget* window = tallWindow();
+        if (inTheArea) {
+            auto* area = new QMdiArea(&top);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QMdiSubWindow* frame = area->addSubWindow(window);
+            frame->setMinimumSize(frame->minimumSizeHint());
+            frame->move(0, 0);
+            scrolling = area;
+        } else {
+            auto* page = new QScrollArea(&top);
+            page->setWidget(window);
+            scrolling = page;
+        }
+        scrolling->setGeometry(0, 0, 400, 300);
+        top.resize(400, 300);
+        top.show();
+        makeActive(&top);
+        auto* first = child<QLineEdit>(*window, u"box0"_s);
+        first->setFocus();
+        QVERIFY(scrolling->verticalScrollBar()->maximum() > 0);
+        for (int i = 0; i < 3; ++i)
+            keyAtFocus(Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY2(inSight(first, scrolling->viewport()),
+                 qPrintable(u"scrolled to %1"_s.arg(scrolling->verticalScrollBar()->value())));
     }
 
     // The focused button hides or greys itself (or its panel does): the

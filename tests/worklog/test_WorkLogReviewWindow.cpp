@@ -3,11 +3,13 @@
 #include "platform/Db.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "worklog/Frm经理日志.h"
 #include "worklog/WorklogWindows.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -189,7 +191,53 @@ private slots:
         QVERIFY(caption);
         QCOMPARE(selfCheck->y() < caption->geometry().bottom(), besideItsCaption);
     }
+
+    // 流转信息 pressed by the keyboard lays the routing history over the
+    // lower part of the sheet: the sheet's boxes and the button bar keep
+    // their places,
+    // the panel and its 关闭 stand whole in the area's view with the focus in
+    // the panel, and Esc closes it and gives the focus back to 流转信息.
+    void theRoutingPanelLiesOverTheSheet_data()
+    {
+        testing::drive::mainWindowSizes();
+    }
+    void theRoutingPanelLiesOverTheSheet()
+    {
+        QFETCH(QSize, size);
+        worklog::registerWindows(fixture_.session());
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"工作日志阅处"_s));
+        platform::ChildWindow* w = in.window();
+        auto* routing = child<QPushButton>(w, u"Command7"_s);
+        testing::drive::clickCell(child<platform::FlexGrid>(w, u"RenYuanGrid"_s), 1, 1);
+        const QStringList sheetAndBar{u"Text3"_s, u"Text4"_s, u"DTPicker2"_s, u"Text1"_s, u"Command1"_s,
+                                      u"Command4"_s, u"Command6"_s, u"Command7"_s, u"Command5"_s};
+        QHash<QString, QRect> before;
+        for (const QString& name : sheetAndBar)
+            before.insert(name, QRect(child<QWidget>(w, name)->mapTo(w, QPoint(0, 0)), child<QWidget>(w, name)->size()));
+        routing->setFocus(Qt::TabFocusReason);   // where Tab brings the user
+        testing::drive::key(routing, Qt::Key_Space);
+        auto* panel = child<QWidget>(w, u"Picture7"_s);
+        QVERIFY(panel->isVisible());
+        QStringList problems = testing::drive::outOfView(in.area(), w, {u"MSFlexGrid1"_s, u"Command27"_s, u"Command7"_s,
+                                                                        u"Command5"_s}, false);
+        for (const QString& name : sheetAndBar)
+            if (const QRect now(child<QWidget>(w, name)->mapTo(w, QPoint(0, 0)), child<QWidget>(w, name)->size());
+                now != before.value(name))
+                problems << u"%1 moved from %2,%3 %4×%5 to %6,%7 %8×%9"_s.arg(name).arg(before.value(name).x())
+                                .arg(before.value(name).y()).arg(before.value(name).width())
+                                .arg(before.value(name).height()).arg(now.x()).arg(now.y()).arg(now.width())
+                                .arg(now.height());
+        const QRect sheet = child<QWidget>(w, u"Frame2"_s)->rect();
+        if (!sheet.contains(panel->geometry()))
+            problems << u"the panel runs past the sheet"_s;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+        QTRY_VERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+        testing::drive::keyAtFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), routing);
+    }
 };
 
-QTEST_MAIN(TestWorkLogReviewWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestWorkLogReviewWindow)
 #include "test_WorkLogReviewWindow.moc"
