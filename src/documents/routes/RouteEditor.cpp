@@ -15,6 +15,7 @@
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -414,6 +415,14 @@ void RouteEditor::fitPanel(QWidget* p)
     const QWidget* holder = p->parentWidget();
     p->resize(std::min(p->width(), std::max(0, holder->width() - p->x())),
               std::min(p->height(), std::max(0, holder->height() - p->y())));
+}
+
+// A way of adding pressed by the keys in the add panel takes them into the
+// part it shows; a click leaves the focus where it was.
+void RouteEditor::keysInto(QWidget* part)
+{
+    if (Picture13->isAncestorOf(QApplication::focusWidget()))
+        platform::FocusInSight::focusFirstIn(part);
 }
 
 // The recipient panel stands on the tab strip, its right edge at the end of
@@ -857,14 +866,14 @@ void RouteEditor::Label1_Click(int index)
             Picture18_1->hide();
             Picture18_0->show();
             showInFront(Picture13);
-            platform::FocusInSight::focusFirstIn(Picture18_0);
+            keysInto(Picture18_0);
             break;
         case 29:
             Picture18_0->hide();
             Picture18_1->show();
             presetOrder();
             showInFront(Picture13);
-            platform::FocusInSight::focusFirstIn(Picture18_1);
+            keysInto(Picture18_1);
             break;
         case 30: 向流转路径中添加环节(); break;
         case 37:

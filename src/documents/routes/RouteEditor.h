@@ -117,6 +117,7 @@ private:
     void showInFront(QWidget* panel);
     void fitPanel(QWidget* panel);
     void placeRecipients();
+    void keysInto(QWidget* part);
     void layoutCards();
     void openStepPanel();
     void placeStepButtons(int row, int col, bool both);
