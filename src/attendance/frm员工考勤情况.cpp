@@ -140,7 +140,8 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
                 if (QTreeWidgetItem* own = TreeView1->itemByKey(common::DepartmentTree::departmentKey(u.CurrentDeptCode))) {
                     for (QTreeWidgetItem* p = own->parent(); p; p = p->parent())
                         p->setExpanded(true);
-                    TreeView1->setCurrentItem(own);
+                    // Selected, not loaded: Space or Enter on it loads it.
+                    platform::markNode(TreeView1, own);
                     TreeView1->scrollToItem(own);
                 }
             }

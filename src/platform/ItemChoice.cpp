@@ -23,6 +23,10 @@ namespace platform {
 
 namespace {
 
+// Set on a view whose current entry the window's code made a mark it does
+// not show (markUnshown), for a choice watcher made afterwards.
+const char* const currentUnshown = "quenlorCurrentUnshown";
+
 bool isKey(const QEvent* event)
 {
     return event->type() == QEvent::KeyPress;
@@ -53,6 +57,14 @@ bool isConfirm(const QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     return isEnter(event)
         || (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+}
+
+bool isSpace(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isMouse(const QEvent* event)
@@ -120,7 +132,8 @@ public:
     ChoiceWatcher(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action,
                   bool pressesOnly = false)
         : QObject(view), view_(view), context_(context), action_(std::move(action)), pressesOnly_(pressesOnly),
-          seen_(view->currentIndex()), shown_(view->currentIndex())
+          seen_(view->currentIndex()),
+          shown_(view->property(currentUnshown).toBool() ? QModelIndex() : view->currentIndex())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -129,6 +142,14 @@ public:
             view->setProperty(tabPasses, true);
             new TabPassesPlacedControls(view);
         }
+    }
+
+    // The current entry, made so by the window's code, is a mark it does
+    // not show: Enter or Space chooses it.
+    void markUnshown()
+    {
+        noteCodeChanges();
+        shown_ = QPersistentModelIndex();
     }
 
     // Enter on the view where another watcher opens the current entry: the
@@ -167,6 +188,10 @@ protected:
         if (!view)
             return true;
         inside_ = false;
+        // Space confirms: the view's search for an entry starting with a
+        // blank, which it runs on Space too, makes no other entry current.
+        if (isSpace(event) && before.isValid() && view->currentIndex() != QModelIndex(before))
+            view->setCurrentIndex(before);
         const QModelIndex now = view->currentIndex();
         seen_ = now;
         const bool moved = !pressesOnly_ && now.isValid() && now != QModelIndex(before);
@@ -312,6 +337,10 @@ public:
             return false;
         const bool table = qobject_cast<QTableView*>(view) && !insideCalendar(view);
         if (!table && !choiceRunsAnAction(view))
+            return false;
+        // Space alone confirms the current entry where a choice runs an
+        // action (the choice watcher takes it, and undoes the view's search).
+        if (isSpace(event) && choiceRunsAnAction(view))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -465,6 +494,20 @@ void onPicked(QAbstractItemView* view, QObject* context, std::function<void(cons
         if (alive && current.isValid())
             action(current);
     });
+}
+
+void markUnshown(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->setCurrentIndex(index);
+    view->setProperty(currentUnshown, true);
+    for (QObject* child : view->children())
+        if (auto* chooser = dynamic_cast<ChoiceWatcher*>(child))
+            chooser->markUnshown();
+}
+
+void markNode(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    markUnshown(tree, tree->indexFromItem(item));
 }
 
 void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action)

@@ -25,8 +25,10 @@ namespace platform {
 // Home, End, page keys, typed first letters), and Enter or Space on a current
 // item the window does not show (one the view made current by itself as the
 // focus came in: a list of one entry has no arrow to choose it by; with
-// "opened" too, Enter chooses it before opening it). Code that makes an item
-// current chooses nothing, and that item counts as shown. "Opened" runs on
+// "opened" too, Enter chooses it before opening it; one the window marked
+// with markUnshown). Code that makes an item current chooses nothing, and
+// that item counts as shown. Space alone is no typed letter: it never
+// searches, and a checkable entry still takes it as a tick. "Opened" runs on
 // Enter or a double click on an item.
 // Each action runs while `context` lives.
 
@@ -65,6 +67,13 @@ void onOpened(QAbstractItemView* view, QObject* context, std::function<void(cons
 // on the highlighted one. Keys that move the highlight pick nothing, so a
 // keyboard user can move to the entry wanted first.
 void onPicked(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
+
+// Makes an entry current (and selected) as a mark the window does not show
+// (the user's own department selected as a window opens, loading nothing):
+// Enter or Space on it chooses it, as on an entry the view made current by
+// itself. Whatever the window's code makes current otherwise counts as shown.
+void markUnshown(QAbstractItemView* view, const QModelIndex& index);
+void markNode(QTreeWidget* tree, QTreeWidgetItem* item);
 
 void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
 void onNodeOpened(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);

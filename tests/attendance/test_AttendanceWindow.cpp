@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -100,6 +101,48 @@ private slots:
         auto* tree = control<common::DepartmentTree>(&w, u"TreeView1"_s);
         const QTreeWidgetItem* current = tree->currentItem();
         QCOMPARE(current ? current->data(0, common::DepartmentTree::KeyRole).toString() : QString(), selected);
+    }
+
+    // The department the tree shows current as the window opens (the
+    // user's own, selected and not loaded; or the first one, current as Tab
+    // comes into the tree) is loaded by Space or Enter, as a click on it
+    // loads it.
+    void spaceOrEnterLoadsTheCurrentDepartment_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<QString>("staff");   // one of the department's staff
+        QTest::newRow("own department, Space") << u"0006"_s << u"0105"_s << u"GW006"_s << int(Qt::Key_Space)
+                                               << u"0009"_s;
+        QTest::newRow("own department, Enter") << u"0006"_s << u"0105"_s << u"GW006"_s << int(Qt::Key_Return)
+                                               << u"0009"_s;
+        QTest::newRow("first department, Space") << u"0002"_s << u"0101"_s << u"GW002"_s << int(Qt::Key_Space)
+                                                 << u"0001"_s;
+        QTest::newRow("first department, Enter") << u"0002"_s << u"0101"_s << u"GW002"_s << int(Qt::Key_Return)
+                                                 << u"0001"_s;
+    }
+    void spaceOrEnterLoadsTheCurrentDepartment()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(int, press);
+        QFETCH(QString, staff);
+        fixture_.loginAs(user, user, dept, {}, {});
+        fixture_.session().user.CurrentPostCode = post;
+        shown_ = std::make_unique<frm员工考勤情况>(fixture_.session());
+        QVERIFY(showAt(*shown_, 1000, 700));
+        auto* tree = control<common::DepartmentTree>(shown_.get(), u"TreeView1"_s);
+        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != tree; ++tabs)
+            testing::drive::key(QApplication::focusWidget() ? QApplication::focusWidget() : shown_.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QVERIFY(tree->currentItem());
+        auto* grid = control<QTableWidget>(shown_.get(), u"MSFlexGrid1"_s);
+        QCOMPARE(cellOf(grid, staff), QPoint(-1, -1));   // nothing loaded yet
+        testing::drive::key(tree, Qt::Key(press));
+        QVERIFY2(cellOf(grid, staff).x() >= 0, qPrintable(tree->currentItem()->text(0) + u" not loaded"_s));
     }
 
     void personPunchesAndRefusal()

@@ -250,6 +250,36 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // An entry the window marked without showing it (selected as the window
+    // opens, nothing loaded) is chosen by Space or Enter, once; Space makes
+    // no other entry current, not even one whose text starts with a blank.
+    void aMarkedEntryIsChosenBySpaceOrEnter_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aMarkedEntryIsChosenBySpaceOrEnter()
+    {
+        QFETCH(int, press);
+        QTreeWidget tree;
+        auto* top = new QTreeWidgetItem(&tree, {u"01 总公司"_s});
+        auto* own = new QTreeWidgetItem(top, {u"0105 阳光花园管理处"_s});
+        new QTreeWidgetItem(top, {u" 0106 翠湖苑管理处"_s});
+        top->setExpanded(true);
+        tree.show();
+        makeActive(&tree);
+        QStringList chosen;
+        platform::onNodeChosen(&tree, &tree, [&](QTreeWidgetItem* n) { chosen << n->text(0); });
+        platform::markNode(&tree, own);
+        tree.setFocus();
+        key(&tree, Qt::Key(press));
+        QCOMPARE(chosen, QStringList{own->text(0)});
+        key(&tree, Qt::Key(press));
+        QCOMPARE(chosen, QStringList{own->text(0)});
+        QCOMPARE(tree.currentItem(), own);
+    }
+
     // An entry the window's code made current is the one it shows: Enter or
     // Space on it chooses nothing.
     void enterOrSpaceOnTheShownEntryChoosesNothing()

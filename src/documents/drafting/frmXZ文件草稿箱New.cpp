@@ -10,6 +10,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "shell/Session.h"
@@ -300,7 +301,8 @@ void frmXZ文件草稿箱New::读取文件类型()
     auto* custom = new QTreeWidgetItem(customType, QStringList{customNameText});
     addNode(custom, customNameText, customNameText, customNameRecord());
     customType->setExpanded(true);
-    TreeView2->setCurrentItem(custom);
+    // Selected, not shown: Space or Enter on it shows it, as a click does.
+    platform::markNode(TreeView2, custom);
     Label1_39->setText(customNameText);
 }
 

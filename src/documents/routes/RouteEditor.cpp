@@ -8,12 +8,14 @@
 #include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -182,6 +185,8 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         connect(drop, &QToolButton::clicked, this, [this] {
             TreeView5->setVisible(!TreeView5->isVisible());
             Picture2->adjustSize();
+            if (TreeView5->isVisible())
+                TreeView5->setFocus();
         });
         platform::onNodeChosen(TreeView5, this, [this](QTreeWidgetItem* item) {
             const auto pick = common::DepartmentTree::pickedPost(item);
@@ -232,7 +237,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             List1->setVisible(List1->isHidden());
             if (List1->isVisible())
                 List1->setFocus();
-            Picture13->adjustSize();
+            fitPanel(Picture13);
         });
         platform::onPicked(List1, this, [this](const QModelIndex& i) { List1_Click(i.row()); });
         Check7 = new QCheckBox(u"采用覆盖方式添加"_s, Picture18_0);
@@ -300,7 +305,10 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
     tabs->addWidget(action(38, u"用印设置"_s, Picture11));
     tabs->addWidget(action(48, u"收件人设置"_s, Picture11));
     tabs->addStretch();
-    Picture21 = panel(this, u"Picture21"_s);
+    // The recipient panel rises from the tab strip over the body above it:
+    // it lies in the editor's holder, since the editor itself is no taller
+    // than its bar while the route is hidden and would cut the panel off.
+    Picture21 = panel(parent ? parent : this, u"Picture21"_s);
     {
         auto* g = new QGridLayout(Picture21);
         g->addWidget(caption(u"收件人设置"_s, Picture21, u"Label21"_s), 0, 0, 1, 3);
@@ -325,7 +333,9 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         g->addLayout(acts, 5, 0, 1, 3);
         connect(drop, &QToolButton::clicked, this, [this] {
             TreeView6->setVisible(!TreeView6->isVisible());
-            Picture21->adjustSize();
+            placeRecipients();
+            if (TreeView6->isVisible())
+                TreeView6->setFocus();
         });
         platform::onNodeChosen(TreeView6, this, [this](QTreeWidgetItem* item) {
             const auto pick = common::DepartmentTree::pickedPost(item);
@@ -337,7 +347,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             Text1[5]->setText(pick->holderName);
             Text1[5]->setProperty("english", pick->holderEnglishName);
             TreeView6->hide();
-            Picture21->adjustSize();
+            placeRecipients();
         });
     }
     outer->addWidget(Picture11);
@@ -391,9 +401,43 @@ QLabel* RouteEditor::action(int index, const QString& text, QWidget* parent)
 
 void RouteEditor::showInFront(QWidget* p)
 {
-    p->adjustSize();
+    fitPanel(p);
     p->show();
     p->raise();
+}
+
+// A panel takes the size its contents ask for, no more than the room its
+// holder has below and right of it: a taller one squeezes its list or tree,
+// so that every control of it stays whole where the user can reach it.
+void RouteEditor::fitPanel(QWidget* p)
+{
+    p->adjustSize();
+    const QWidget* holder = p->parentWidget();
+    p->resize(std::min(p->width(), std::max(0, holder->width() - p->x())),
+              std::min(p->height(), std::max(0, holder->height() - p->y())));
+}
+
+// A way of adding pressed by the keys in the add panel takes them into the
+// part it shows; a click leaves the focus where it was.
+void RouteEditor::keysInto(QWidget* part)
+{
+    if (Picture13->isAncestorOf(QApplication::focusWidget()))
+        platform::FocusInSight::focusFirstIn(part);
+}
+
+// The recipient panel stands on the tab strip, its right edge at the end of
+// its tab, as high as its holder allows.
+void RouteEditor::placeRecipients()
+{
+    QWidget* holder = Picture21->parentWidget();
+    const QLabel* tab = Label1(48);
+    const int top = tab->parentWidget()->mapTo(holder, QPoint(0, 0)).y();
+    Picture21->adjustSize();
+    const int height = std::min(Picture21->height(), std::max(0, top));
+    const int width = std::min(Picture21->width(), holder->width());
+    Picture21->resize(width, height);
+    const int right = tab->mapTo(holder, QPoint(tab->width(), 0)).x();
+    Picture21->move(std::clamp(right - width, 0, holder->width() - width), top - height);
 }
 
 bool RouteEditor::eventFilter(QObject* watched, QEvent* event)
@@ -578,7 +622,7 @@ void RouteEditor::List1_Click(int row)
     Text4->setText(listRoutes_[row].name);
     List1->hide();
     Label1_36->setText(u"流转方式："_s + listRoutes_[row].modeText());
-    Picture13->adjustSize();
+    fitPanel(Picture13);
 }
 
 void RouteEditor::查找流转环节()
@@ -822,12 +866,14 @@ void RouteEditor::Label1_Click(int index)
             Picture18_1->hide();
             Picture18_0->show();
             showInFront(Picture13);
+            keysInto(Picture18_0);
             break;
         case 29:
             Picture18_0->hide();
             Picture18_1->show();
             presetOrder();
             showInFront(Picture13);
+            keysInto(Picture18_1);
             break;
         case 30: 向流转路径中添加环节(); break;
         case 37:
@@ -853,11 +899,9 @@ void RouteEditor::Label1_Click(int index)
             }
             break;
         case 48:
-            Picture21->adjustSize();
-            Picture21->move(std::max(0, Label1(48)->mapTo(this, QPoint(Label1(48)->width(), 0)).x()
-                                            - Picture21->width()),
-                            std::max(0, Label1(48)->parentWidget()->y() - Picture21->height()));
-            showInFront(Picture21);
+            placeRecipients();
+            Picture21->show();
+            Picture21->raise();
             break;
         case 52:
         case 53: Picture21->hide(); break;

@@ -115,6 +115,9 @@ protected:
 private:
     QLabel* action(int index, const QString& caption, QWidget* parent);
     void showInFront(QWidget* panel);
+    void fitPanel(QWidget* panel);
+    void placeRecipients();
+    void keysInto(QWidget* part);
     void layoutCards();
     void openStepPanel();
     void placeStepButtons(int row, int col, bool both);

@@ -12,6 +12,7 @@
 #include "documents/DraftingBoxFixture.h"
 #include "documents/PythonHtmlReader.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,31 @@ private slots:
         QCOMPARE(box->DrafterEnglishName, u"Yang Lei"_s);
         QCOMPARE(box->DeptAbbreviations, (QStringList{u"阳光"_s}));
         QCOMPARE(child<QTreeWidget>(*box, u"TreeView3"_s)->topLevelItemCount(), 3);
+    }
+
+    // 自定义文件 stands selected as the box opens, not shown yet: Space or
+    // Enter on it, the focus brought into the tree by Tab, shows it as a
+    // click does (its number beside 文件编号).
+    void spaceOrEnterShowsTheSelectedName_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void spaceOrEnterShowsTheSelectedName()
+    {
+        QFETCH(int, press);
+        auto box = openBox();
+        QVERIFY(testing::drive::showAt(*box, 1024, 700));
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        auto* number = child<QLabel>(*box, u"Label13(0)"_s);
+        QCOMPARE(number->text(), u"文件编号："_s);
+        for (int tabs = 0; tabs < 80 && QApplication::focusWidget() != tree; ++tabs)
+            testing::drive::key(QApplication::focusWidget() ? QApplication::focusWidget() : box.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QCOMPARE(tree->currentItem()->text(0), u"自定义文件"_s);
+        testing::drive::key(tree, Qt::Key(press));
+        QCOMPARE(number->text(), u"文件编号：自定义文件"_s);
     }
 
     void templates()

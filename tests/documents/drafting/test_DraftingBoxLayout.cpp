@@ -2,13 +2,16 @@
 // desk, maximised, it takes the area without the area scrolling either way,
 // and its bars, header fields, toolbar, body and bottom bar stand in the
 // area's view; the HTML body's side bar is in reach; at the default size the
-// toolbar keeps to one row.
+// toolbar keeps to one row. The route editor's panels (the recipients over
+// the body, the add panel with its two ways of adding) stand whole in view
+// at each size, and a way of adding, pressed, takes the focus into it.
 #include "documents/DocumentWindows.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "documents/DraftingBoxFixture.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
@@ -32,6 +35,8 @@ const QStringList toolbar{u"Command9"_s, u"Text8"_s, u"Text9"_s, u"Check3(0)"_s,
                           u"Option1(2)"_s, u"Label20"_s, u"Command13"_s};
 const QStringList bodyAndBottom{u"Text3"_s, u"Label1(37)"_s, u"Label1(38)"_s, u"Label1(48)"_s, u"StatusBar1"_s};
 const QStringList bottomBar{u"Label1(37)"_s, u"Label1(38)"_s, u"Label1(48)"_s, u"StatusBar1"_s};
+const QStringList recipients{u"Label21"_s, u"Text1(3)"_s, u"Text1(4)"_s, u"Text1(5)"_s, u"Picture8(9)"_s,
+                             u"Label1(52)"_s, u"Label1(53)"_s, u"Label1(54)"_s};
 const QStringList sideBar{u"Label13(3)"_s, u"Option4(0)"_s, u"Option4(1)"_s, u"Label13(2)"_s, u"Combo4"_s,
                           u"Command2"_s};
 
@@ -199,6 +204,72 @@ private slots:
         outside = size.height() >= 700 ? outsideTheView(box, sideBar) : outOfReach(box, sideBar);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
         bodyTakesTheRest(box);
+    }
+
+    // 收件人设置 pressed by the keys shows the recipient panel over the body,
+    // every box and action of it whole in the area's view; so it stays with
+    // its department tree dropped by ▼, which takes the focus.
+    void recipientPanelWhole_data()
+    {
+        testing::drive::mainWindowSizes();
+    }
+    void recipientPanelWhole()
+    {
+        QFETCH(QSize, size);
+        frmXZ文件草稿箱New* box = openIn(size);
+        QVERIFY(box);
+        auto* tab = box->findChild<QWidget*>(u"Label1(48)"_s);
+        tab->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tab, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QStringList outside = outsideTheView(box, recipients);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        QTest::mouseClick(box->findChild<QWidget*>(u"Picture8(9)"_s), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), box->findChild<QWidget*>(u"TreeView6"_s));
+        outside = outsideTheView(box, recipients + QStringList{u"TreeView6"_s});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+    }
+
+    // In the route, 添加流转环节 and then each way of adding, pressed by the
+    // keys: the focus goes into the part it shows, and every control of the
+    // add panel stands whole in the area's view.
+    void addPanelWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QStringList>("controls");
+        const QStringList saved{u"Label1(9)"_s, u"Text4"_s, u"Picture8(5)"_s, u"Check7"_s, u"Label1(27)"_s};
+        const QStringList posts{u"Text12(0)"_s, u"Text12(1)"_s, u"Text12(2)"_s, u"TreeView4"_s, u"Check6"_s,
+                                u"Label1(30)"_s};
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)}) {
+            const QString at = u"%1×%2 "_s.arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(at + u"saved path"_s)) << size << u"Label1(28)"_s << u"Picture18(0)"_s << saved;
+            QTest::newRow(qPrintable(at + u"posts"_s)) << size << u"Label1(29)"_s << u"Picture18(1)"_s << posts;
+        }
+    }
+    void addPanelWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, way);
+        QFETCH(QString, part);
+        QFETCH(QStringList, controls);
+        frmXZ文件草稿箱New* box = openIn(size);
+        QVERIFY(box);
+        for (const QString& name : {u"Label1(37)"_s, u"Label1(21)"_s, way}) {
+            auto* press = box->findChild<QWidget*>(name);
+            QVERIFY2(press && press->isVisible(), qPrintable(name));
+            press->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(press, Qt::Key_Space);
+            QCoreApplication::processEvents();
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && box->findChild<QWidget*>(part)->isAncestorOf(focus),
+                 qPrintable(u"the focus is on "_s + (focus ? focus->objectName() : u"nothing"_s)));
+        const QStringList outside = outsideTheView(box, QStringList{u"Label1(28)"_s, u"Label1(29)"_s, u"Label1(26)"_s}
+                                                            + controls);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
     }
 
     // At the default size the toolbar is one row, from 字体 to 格式调整,
