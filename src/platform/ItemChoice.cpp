@@ -351,20 +351,7 @@ public:
         if ((view->editTriggers() & QAbstractItemView::AnyKeyPressed) && current.isValid()
             && (current.flags() & Qt::ItemIsEditable))
             return false;
-        // Space alone takes the current entry as it stands, as Enter does:
-        // the view's choice watchers choose it when the window does not show
-        // it yet. It searches for nothing.
         event->accept();
-        if (isConfirm(event) && !isEnter(event)) {
-            QPointer<QAbstractItemView> still = view;
-            const QObjectList watchers = view->children();
-            for (QObject* child : watchers) {
-                if (!still)
-                    break;   // the choice closed the view
-                if (auto* chooser = dynamic_cast<ChoiceWatcher*>(child))
-                    chooser->chooseUnshownCurrent();
-            }
-        }
         return true;
     }
 
