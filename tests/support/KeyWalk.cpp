@@ -316,7 +316,16 @@ QList<Raised> raisedPanels(QWidget* window, const QSet<QWidget*>& before)
             if (both.isEmpty())
                 continue;
             const QWidget* top = window->childAt(both.center());
-            if (top && (top == p || p->isAncestorOf(top))) {
+            if (!top || !(top == p || p->isAncestorOf(top)))
+                continue;
+            // A part shown within a panel that already lay over the control
+            // there (the fields an option shows in a sheet over a list) is
+            // raised over nothing the user saw: the panel was on top before.
+            bool coveredBefore = false;
+            for (const QWidget* a = p->parentWidget(); a && a != window && !coveredBefore; a = a->parentWidget())
+                coveredBefore = before.contains(const_cast<QWidget*>(a)) && !a->isAncestorOf(x)
+                                && placed(a, window).contains(both.center());
+            if (!coveredBefore) {
                 panels << Raised{p, x};
                 break;
             }
