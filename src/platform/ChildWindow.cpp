@@ -1,6 +1,7 @@
 #include "platform/ChildWindow.h"
 
 #include "platform/CoveringPanel.h"
+#include "platform/FocusInSight.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -398,6 +400,22 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         // Queued to the frame: when the frame is the one going, its own
         // deletion drops the call.
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+        // A frame made active gives the focus to its window's first control
+        // (the area hands it to the first control in Tab order, shown or
+        // greyed): when it is left on nothing or on the frame, the first
+        // control that takes Tab has it, once the window has placed its own.
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                         [sub](Qt::WindowStates before, Qt::WindowStates now) {
+            if (!(now & Qt::WindowActive) || (before & Qt::WindowActive))
+                return;
+            QTimer::singleShot(0, sub, [sub] {
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* window = sub->widget();
+                if (window && window->isVisible() && sub->isVisible() && QApplication::activeWindow() == sub->window()
+                    && (!focus || focus == sub))
+                    FocusInSight::focusFirstIn(window);
+            });
+        });
     }
     sub->show();
     window->show();

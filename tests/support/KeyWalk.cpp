@@ -293,6 +293,10 @@ bool tabStop(const QWidget* w)
 struct Raised {
     QPointer<QWidget> panel;
     QPointer<QWidget> over;
+    // Shown within a panel that already lay over `over` (the fields an
+    // option shows in a sheet over a list): raised over nothing the user
+    // saw, so it need not take the focus; its Tab stops are walked still.
+    bool withinCovering = false;
 };
 QList<Raised> raisedPanels(QWidget* window, const QSet<QWidget*>& before)
 {
@@ -303,6 +307,7 @@ QList<Raised> raisedPanels(QWidget* window, const QSet<QWidget*>& before)
             || !before.contains(p->parentWidget()) || isSingleControl(p))
             continue;
         const QRect area = placed(p, window);
+        Raised raised;
         for (QWidget* x : all) {
             // A control the panel covers takes the focus, or took it until
             // the platform set its focus aside under a panel.
@@ -316,11 +321,21 @@ QList<Raised> raisedPanels(QWidget* window, const QSet<QWidget*>& before)
             if (both.isEmpty())
                 continue;
             const QWidget* top = window->childAt(both.center());
-            if (top && (top == p || p->isAncestorOf(top))) {
-                panels << Raised{p, x};
+            if (!top || !(top == p || p->isAncestorOf(top)))
+                continue;
+            bool coveredBefore = false;
+            for (const QWidget* a = p->parentWidget(); a && a != window && !coveredBefore; a = a->parentWidget())
+                coveredBefore = before.contains(const_cast<QWidget*>(a)) && !a->isAncestorOf(x)
+                                && placed(a, window).contains(both.center());
+            if (!coveredBefore) {
+                raised = Raised{p, x, false};
                 break;
             }
+            if (!raised.panel)
+                raised = Raised{p, x, true};
         }
+        if (raised.panel)
+            panels << raised;
     }
     return panels;
 }
@@ -697,7 +712,7 @@ private:
         if (stops.isEmpty())
             return;   // nothing in it to be in
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || !(focus == panel || panel->isAncestorOf(focus)))
+        if (!raised.withinCovering && (!focus || !(focus == panel || panel->isAncestorOf(focus))))
             note(check::intoPanel, panel,
                  u"%1 shows %2 over %3, the focus stays on %4"_s.arg(how, name, boxName(raised.over),
                                                                      focus ? boxName(focus) : u"nothing"_s));

@@ -530,10 +530,14 @@ void frm费用分摊::Command9_Click()
 
 void frm费用分摊::Command11_Click()
 {
+    // Below 对方单位 where the sheet has the room, else raised as far as it
+    // needs: the book stands whole within the sheet, its buttons too.
     QWidget* box = Picture2->payeeBox();
-    Picture6->setGeometry(box->mapTo(Picture2, QPoint(0, 0)).x(),
-                          Picture2->Text8->mapTo(Picture2, QPoint(0, 0)).y() + platform::twipsToPixels(this, 310),
-                          platform::twipsToPixels(this, 7000), platform::twipsToPixels(this, 3200));
+    const int w = qMin(platform::twipsToPixels(this, 7000), Picture2->width());
+    const int h = qMin(platform::twipsToPixels(this, 3200), Picture2->height());
+    const int x = box->mapTo(Picture2, QPoint(0, 0)).x();
+    const int y = Picture2->Text8->mapTo(Picture2, QPoint(0, 0)).y() + platform::twipsToPixels(this, 310);
+    Picture6->setGeometry(qMax(0, qMin(x, Picture2->width() - w)), qMax(0, qMin(y, Picture2->height() - h)), w, h);
     Picture6->show();
     Picture6->raise();
 }

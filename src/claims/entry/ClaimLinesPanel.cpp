@@ -137,6 +137,9 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
     platform::limitToColumn(Text1_, u"报销单明细"_s, u"摘要"_s);
     platform::onEnterKey(Text1_, [this] { summaryEnter(); });
+    // The summary editor is the grid's as the amount's is: an arrow out of it
+    // moves from its cell, and its cell already holds what it shows.
+    MSFlexGrid5_->addCellEditor(Text1_, [] { return true; });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
     Text2_->setValidator(new AmountEditorValidator(Text2_, [this] {
         session_.messages().show(this, {shell::digitsAndPointText, platform::Icon::None, platform::Buttons::Ok, {}});

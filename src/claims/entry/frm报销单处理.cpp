@@ -75,9 +75,9 @@ QWidget* frm报销单处理::buildTopBar()
     auto* bar = platform::named(new QFrame(this), u"Picture11(0)"_s);
     auto* row = new QHBoxLayout(bar);
     auto* create = platform::named(new QPushButton(u"新报销单"_s, bar), u"cmdNew"_s);
-    // A label of the bar, clicked: it never takes the keys, so that no key
-    // meant for the claim's lines empties them.
-    create->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab as every action is; a click leaves the focus where it
+    // was, so that no key meant for the claim's lines empties them.
+    create->setFocusPolicy(Qt::TabFocus);
     connect(create, &QPushButton::clicked, this, [this] { 新报销单(); });
     auto* refresh = platform::named(new QPushButton(u"刷新"_s, bar), u"cmdRefresh"_s);
     connect(refresh, &QPushButton::clicked, this, [this] {

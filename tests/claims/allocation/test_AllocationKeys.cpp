@@ -2,13 +2,17 @@
 #include "claims/allocation/AllocationSheetPanel.h"
 #include "claims/allocation/frm费用分摊.h"
 #include "platform/Messages.h"
+#include "support/Controls.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -111,6 +115,44 @@ private slots:
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(w.findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);   // 保存
         QCOMPARE(stored(u"项目"_s, u"2026-0102-000001"_s), item);
+    }
+
+    // The payee book opened on a new sheet stands whole within the sheet, in
+    // the main window's area at both sizes: Tab goes through its buttons,
+    // each seen whole, to 关闭, and Space there closes the book.
+    void thePayeeBookStandsWhole_data()
+    {
+        mainWindowSizes();
+    }
+    void thePayeeBookStandsWhole()
+    {
+        QFETCH(QSize, size);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        QVERIFY(w);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        QVERIFY(sheet->isVisible());
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);
+        auto* more = sheet->findChild<QPushButton*>(u"Command11"_s);
+        QVERIFY(more->isVisible());
+        QTest::mouseClick(more, Qt::LeftButton);
+        AllocationPayeeBook* book = w->payeeBook();
+        QVERIFY(book->isVisible());
+        QVERIFY(inside(book));
+        auto* close = book->findChild<QPushButton*>(u"Command15"_s);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != close; ++i) {
+            keyAtFocus(Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            QVERIFY(inside(book));
+            QCOMPARE(seenPart(at, w).size(), at->size());
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        keyAtFocus(Qt::Key_Space);
+        QVERIFY(!book->isVisible());
     }
 
     // The sheet opened by Enter or a double click on the list takes the focus

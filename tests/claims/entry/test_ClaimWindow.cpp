@@ -1719,6 +1719,37 @@ private slots:
         QVERIFY(!child<QPushButton>(w, u"cmdNew"_s)->hasFocus());
     }
 
+    // 新报销单 is reached by Tab as every action is, and Space on it starts
+    // a new claim.
+    void newClaimByTheKeys()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        auto* create = child<QPushButton>(w, u"cmdNew"_s);
+        for (int i = 0; i < 80 && QApplication::focusWidget() != create; ++i)
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(create));
+        testing::drive::keyAtFocus(Qt::Key_Space);
+        QCOMPARE(w.mode(), u"新增"_s);
+    }
+
+    // Down out of a line's 摘要 goes to the 摘要 of the line below, where the
+    // next word is typed; the line above keeps its own.
+    void downOutOfTheSummaryGoesToTheNextLine()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(lines, 1, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, u"Text1"_s)));
+        testing::drive::typeAtFocus(u"午餐"_s);
+        testing::drive::keyAtFocus(Qt::Key_Down);
+        testing::drive::typeAtFocus(u"晚餐"_s);
+        QCOMPARE(lines->textMatrix(1, 1), u"午餐"_s);
+        QCOMPARE(lines->textMatrix(2, 1), u"晚餐"_s);
+    }
+
     // An amount has cents and nothing finer: a third decimal typed into a
     // line is refused where it is typed, the editor staying on the cell, and
     // one in a line at the save stores nothing.

@@ -4,7 +4,9 @@
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -46,6 +48,32 @@ private slots:
         testing::addLine(f_, second_, {.item = u"服务质量"_s, .weight = 40, .summary = true});
         f_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, QString());
         f_.session().user.CurrentPostCode = u"GW006"_s;
+    }
+
+    // The window opens with the keys on a control of its own, and a click on
+    // 新小结, a caption that acts, leaves them where they were: on the list of
+    // sheets, in the main window's area at both sizes.
+    void aClickOnTheCaptionKeepsTheKeys_data()
+    {
+        mainWindowSizes();
+    }
+    void aClickOnTheCaptionKeepsTheKeys()
+    {
+        QFETCH(QSize, size);
+        catalog::registerWindows(f_.session());
+        InTheArea in(f_.session(), size);
+        QVERIFY(in.open(u"被考评者小结输入"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        auto* pending = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(pending->rows(), 3);
+        // The window opens with the keys on a control of its own.
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        clickCell(pending, 1, 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pending));
+        QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(2)"_s), Qt::LeftButton);   // 新小结
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pending));
+        keyAtFocus(Qt::Key_Down);
+        QCOMPARE(pending->row(), 2);
     }
 
     void writeSaveAndSubmit()
