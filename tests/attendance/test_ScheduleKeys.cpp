@@ -46,6 +46,21 @@ class TestScheduleKeys : public QObject {
             .arg(panel->parentWidget()->width()).arg(panel->parentWidget()->height());
     }
 
+    // The window in the area of a main window of `size`, in front; null when
+    // it could not be shown.
+    frm员工排班及出勤情况* openIn(QMainWindow& main, QSize size)
+    {
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        if (!testing::drive::showActive(main, size))
+            return nullptr;
+        auto* w = new frm员工排班及出勤情况(fixture_.session());
+        if (!platform::showInFront(area, w, true))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return w;
+    }
+
 private slots:
     void init()
     {
@@ -71,12 +86,8 @@ private slots:
     {
         QFETCH(QSize, size);
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        QVERIFY(testing::drive::showActive(main, size));
-        auto* w = new frm员工排班及出勤情况(fixture_.session());
-        QVERIFY(platform::showInFront(area, w, true));
-        QCoreApplication::processEvents();
+        frm员工排班及出勤情况* w = openIn(main, size);
+        QVERIFY(w);
         auto* grid = control<QTableWidget>(w, u"MSFlexGrid1"_s);
         auto* day = control<QWidget>(w, u"Picture5"_s);
         auto* month = control<QWidget>(w, u"Picture2"_s);
@@ -125,12 +136,8 @@ private slots:
     {
         QFETCH(QSize, size);
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        QVERIFY(testing::drive::showActive(main, size));
-        auto* w = new frm员工排班及出勤情况(fixture_.session());
-        QVERIFY(platform::showInFront(area, w, true));
-        QCoreApplication::processEvents();
+        frm员工排班及出勤情况* w = openIn(main, size);
+        QVERIFY(w);
         auto* grid = control<QTableWidget>(w, u"MSFlexGrid1"_s);
         auto* month = control<QWidget>(w, u"Picture2"_s);
         auto* days = control<QTableWidget>(w, u"MSFlexGrid2"_s);
