@@ -4,12 +4,19 @@ client_add_test(shell test_MDIForm1.cpp DATABASE)
 client_add_test(shell test_Banner.cpp)
 client_add_test(shell test_frmAbout.cpp)
 client_add_test(shell test_FormHelpers.cpp)
-client_add_test(shell test_EveryWindow.cpp DATABASE)
-# A screen that holds the largest main window the test tries: the main window
+client_add_test(shell test_EveryWindowReadable.cpp DATABASE)
+client_add_test(shell test_EveryWindowSmaller.cpp DATABASE)
+client_add_test(shell test_EveryWindowPanels.cpp DATABASE)
+client_add_test(shell test_EveryWindowUnregistered.cpp DATABASE)
+client_add_test(shell test_EveryWindowReach.cpp DATABASE)
+client_add_test(shell test_EveryWindowGrids.cpp DATABASE)
+# A screen that holds the largest main window the tests try: the main window
 # stands for the screen, and a window shown as one of its own is bounded by
 # both.
-set_property(TEST shell/test_EveryWindow APPEND PROPERTY
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+foreach(reading test_EveryWindowReadable test_EveryWindowSmaller test_EveryWindowPanels test_EveryWindowUnregistered test_EveryWindowReach test_EveryWindowGrids)
+    set_property(TEST shell/${reading} APPEND PROPERTY
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+endforeach()
 client_add_test(shell test_EveryKey.cpp DATABASE)
 client_add_test(shell test_EveryKeySmaller.cpp DATABASE)
 client_add_test(shell test_EveryKeyAtDesignSize.cpp DATABASE)

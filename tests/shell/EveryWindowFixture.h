@@ -1,3 +1,5 @@
+#pragma once
+
 // Every window the menu opens, opened by a demo user granted it in the main
 // window at its own default size and at a smaller one, can be read as it
 // stands: no control the user sees is squeezed to nothing or lies outside its
@@ -94,8 +96,6 @@ using testing::drive::isOneLineBox;
 using testing::drive::scrollToShow;
 using testing::drive::seenPart;
 
-namespace {
-
 // A panel that a window scrolls with scroll bars of its own, moving what it
 // holds: the voucher's sheet and its page bar.
 struct OwnScrolling {
@@ -104,7 +104,7 @@ struct OwnScrolling {
 const OwnScrolling ownScrolling[] = {{u"frm财务凭证打印"_s, u"Picture1"_s, u"HScroll1"_s, u"VScroll1"_s}};
 
 // The scroll bars of the window's own that move the control, if any.
-QList<QScrollBar*> ownBars(const QWidget* w, const QWidget* window)
+inline QList<QScrollBar*> ownBars(const QWidget* w, const QWidget* window)
 {
     for (const OwnScrolling& o : ownScrolling) {
         if (window->objectName() != o.window)
@@ -122,7 +122,7 @@ QList<QScrollBar*> ownBars(const QWidget* w, const QWidget* window)
 
 // A control the user can scroll to inside a scrolled page, or a panel the
 // window scrolls itself, is not cut off by the window's edge.
-bool onScrolledPage(const QWidget* w, const QWidget* window)
+inline bool onScrolledPage(const QWidget* w, const QWidget* window)
 {
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
@@ -131,10 +131,9 @@ bool onScrolledPage(const QWidget* w, const QWidget* window)
     return !ownBars(w, window).isEmpty();
 }
 
-
 // A page larger than its frame that the user drags about inside it, and
 // what lies on the page: reachable by dragging, not cut off.
-bool onDraggedPage(const QWidget* w, const QWidget* window)
+inline bool onDraggedPage(const QWidget* w, const QWidget* window)
 {
     static const QHash<QString, QString> pages{{u"frm一事一报凭证打印"_s, u"Picture3"_s}};
     const QString page = pages.value(window->objectName());
@@ -146,7 +145,7 @@ bool onDraggedPage(const QWidget* w, const QWidget* window)
 
 // What a control shows: a label's text runs from its left edge as far as
 // the text goes, an empty label shows nothing.
-std::optional<QRect> shownPart(const QWidget* w, QRect r)
+inline std::optional<QRect> shownPart(const QWidget* w, QRect r)
 {
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty() && label->pixmap().isNull())
@@ -157,7 +156,7 @@ std::optional<QRect> shownPart(const QWidget* w, QRect r)
     return r;
 }
 
-void checkControls(QWidget* window, QStringList& problems)
+inline void checkControls(QWidget* window, QStringList& problems)
 {
     const QRect inside = window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -181,7 +180,7 @@ void checkControls(QWidget* window, QStringList& problems)
 // the view paints it (its grid line already left out) less the view's text
 // margins. A heading (a fixed cell) is drawn with the blanks padding it
 // clipped where they do not fit, so its characters are what must fit.
-bool cutShort(const platform::FlexGrid* grid, int row, int col)
+inline bool cutShort(const platform::FlexGrid* grid, int row, int col)
 {
     const QString text = grid->textMatrix(row, col);
     if (text.isEmpty() || !grid->gridModel()->cellPicture(row, col).isNull())
@@ -238,7 +237,7 @@ const QList<ScrollsSideways> scrollsSideways{
 
 // Each grid's columns fit its width: the grid does not scroll sideways
 // unless it is listed above.
-void checkGridsFit(QWidget* window, QStringList& problems)
+inline void checkGridsFit(QWidget* window, QStringList& problems)
 {
     for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
         if (!grid->isVisible())
@@ -270,7 +269,7 @@ const QList<WiderThanTheArea> widerThanTheArea{};
 
 // A window the area shows maximised takes the area as it is: the area does
 // not scroll sideways to it, unless it is listed above.
-void checkFitsAcross(QWidget* window, QStringList& problems)
+inline void checkFitsAcross(QWidget* window, QStringList& problems)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame || !frame->isMaximized() || !frame->mdiArea())
@@ -283,7 +282,7 @@ void checkFitsAcross(QWidget* window, QStringList& problems)
                         .arg(frame->width()).arg(area->viewport()->width());
 }
 
-void checkGrids(QWidget* window, QStringList& problems)
+inline void checkGrids(QWidget* window, QStringList& problems)
 {
     for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
         if (!grid->isVisible())
@@ -306,26 +305,25 @@ void checkGrids(QWidget* window, QStringList& problems)
 }
 
 // A column the user reads without scrolling the grid sideways.
-bool columnInView(const platform::FlexGrid* grid, int col)
+inline bool columnInView(const platform::FlexGrid* grid, int col)
 {
     const int at = grid->columnViewportPosition(col);
     return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
 }
-
 
 // The sizes the main window is tried at: its own default, and a smaller
 // screen's.
 const QSize defaultMain(1024, 700);
 const QSize smallerMain(800, 560);
 
-QString sizeName(QSize s)
+inline QString sizeName(QSize s)
 {
     return u"%1×%2"_s.arg(s.width()).arg(s.height());
 }
 
 // A control inside a grid, list or tree (a cell's editor) moves with its
 // cell; the view's own scrolling reaches it.
-bool inItemView(const QWidget* w, const QWidget* window)
+inline bool inItemView(const QWidget* w, const QWidget* window)
 {
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView*>(p->parentWidget()))
@@ -334,7 +332,7 @@ bool inItemView(const QWidget* w, const QWidget* window)
 }
 
 // The least of the views a control is scrolled in: what it can show at once.
-QSize scrolledRoom(const QWidget* c, const QWidget* window)
+inline QSize scrolledRoom(const QWidget* c, const QWidget* window)
 {
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     for (const QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
@@ -350,7 +348,7 @@ QSize scrolledRoom(const QWidget* c, const QWidget* window)
 // Every control the user sees can be brought into view by scrolling the
 // area, the window's scrolled pages and the panels it scrolls itself: whole,
 // or as much of it as the views it is scrolled in show at once.
-void checkReach(QWidget* window, QStringList& problems)
+inline void checkReach(QWidget* window, QStringList& problems)
 {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || !isNamedControl(w) || w->isWindow() || inItemView(w, window)
@@ -383,13 +381,12 @@ void checkReach(QWidget* window, QStringList& problems)
     }
 }
 
-
 // Tab pressed again and again from the window's first box, as a keyboard
 // user goes round it: every box it shows and enables (and no panel of the
 // window covers) gets the focus on the way, and gives it up to the next control at its Tab. A control that keeps
 // Tab for itself (a grid moving between its cells) is left as the user
 // leaves it, for the next control in the tab order.
-void walkTab(QWidget* window, QStringList& problems)
+inline void walkTab(QWidget* window, QStringList& problems)
 {
     QList<QWidget*> boxes;
     for (QWidget* c : window->findChildren<QWidget*>())
@@ -434,7 +431,6 @@ void walkTab(QWidget* window, QStringList& problems)
             problems << boxName(box) + u" never gets the focus by Tab"_s;
 }
 
-
 // How an opener shows a window: modally as a window of its own (exec(),
 // showAndWait()), as a window of its own it does not wait for, or in the
 // main window's area.
@@ -467,7 +463,7 @@ struct Unregistered {
 };
 
 // The demo's material purchase claim the claim windows' tests open.
-qint64 demoClaim(shell::Session& s)
+inline qint64 demoClaim(shell::Session& s)
 {
     return s.db()
         .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
@@ -479,7 +475,7 @@ qint64 demoClaim(shell::Session& s)
 // its design fits in it, at no less than its design. (The test's screen,
 // LargeScreen.json, holds the largest main window; on a smaller one, the
 // part of the main window on the screen counts.)
-void checkWithinMain(const QWidget* window, const QWidget* main, QSize design, QStringList& problems)
+inline void checkWithinMain(const QWidget* window, const QWidget* main, QSize design, QStringList& problems)
 {
     if (!window->isWindow())
         return;
@@ -501,7 +497,7 @@ void checkWithinMain(const QWidget* window, const QWidget* main, QSize design, Q
                         .arg(inner.height()).arg(design.width()).arg(design.height());
 }
 
-QList<Unregistered> unregisteredWindows()
+inline QList<Unregistered> unregisteredWindows()
 {
     using namespace Qt::StringLiterals;
     // The exporter as a report window's 输出到Excel makes it: for the grid
@@ -843,10 +839,9 @@ QList<Unregistered> unregisteredWindows()
     };
 }
 
-} // namespace
-
-class TestEveryWindow : public QObject {
-    Q_OBJECT
+// The main window of a demo user, and how a window it opens is opened and read.
+class EveryWindowFixture : public QObject {
+protected:
     testing::TestDb fixture_;
 
     shell::Session& session() { return fixture_.session(); }
@@ -862,375 +857,6 @@ class TestEveryWindow : public QObject {
         return out;
     }
 
-private slots:
-    void initTestCase() { catalog::registerWindows(session()); }
-
-    void readableAtTheDefaultSize_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QSet<QString> seen;
-        for (const shell::MenuItemDef& d : shell::mainMenu()) {
-            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
-                continue;
-            seen.insert(d.opens);
-            QTest::newRow(qPrintable(d.name)) << d.name << d.opens;
-        }
-        // The windows other windows open, shown on their own.
-        QStringList others = session().windows().names();
-        others.sort();
-        for (const QString& name : others)
-            if (!seen.contains(name))
-                QTest::newRow(qPrintable(name)) << QString() << name;
-    }
-    void readableAtTheDefaultSize() { openAndCheck(true); }
-
-    // The same windows opened with no maximised window active, as after 注销
-    // and a new login, when the desk is not opened again: each opens at its
-    // design size within the area, and can be read at it.
-    void readableWithNoMaximisedWindow_data() { readableAtTheDefaultSize_data(); }
-    void readableWithNoMaximisedWindow() { openAndCheck(false); }
-
-    // The same windows in the main window of a smaller screen, over the desk
-    // and alone: a window larger than the area opens whole and the area
-    // scrolls to the rest, a window that scrolls its own page scrolls it, and
-    // every control is in reach.
-    void readableInASmallerMainWindow_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("overTheDesk");
-        QSet<QString> seen;
-        QList<std::pair<QString, QString>> windows;
-        for (const shell::MenuItemDef& d : shell::mainMenu()) {
-            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
-                continue;
-            seen.insert(d.opens);
-            windows.append({d.name, d.opens});
-        }
-        QStringList others = session().windows().names();
-        others.sort();
-        for (const QString& name : others)
-            if (!seen.contains(name))
-                windows.append({QString(), name});
-        for (const bool desk : {true, false})
-            for (const auto& [item, window] : std::as_const(windows))
-                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + (desk ? u" over the desk"_s : u" alone"_s)))
-                    << item << window << desk;
-    }
-    void readableInASmallerMainWindow()
-    {
-        QFETCH(bool, overTheDesk);
-        openAndCheck(overTheDesk, smallerMain);
-    }
-
-    // Each window with panels that its clicks fill (a sheet opened from a
-    // list, its answers so far, a summary list, the allocation sheet's
-    // payees), opened as the menu opens it, with and without the desk
-    // maximised, and read after each click as it stands.
-    void readableAfterFillingPanels_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("staff");
-        QTest::addColumn<bool>("overTheDesk");
-        QTest::addColumn<QSize>("mainSize");
-        const struct {
-            const char* item;
-            const char* window;
-            const char* staff;
-        } rows[] = {
-            {"工程立项审批", "frm工程立项审批", "0001"},
-            {"报销单审批", "Frm报销审批处理", "0003"},
-            {"被考评者小结输入", "frm考评小结输入", "0006"},
-            {"费用分摊", "frm费用分摊", "0004"},
-            {"公司文件上传", "Frm公司文件上传", ""},
-            {"报销单填报", "frm报销单处理", "0010"},
-        };
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& r : rows)
-                for (const bool desk : {true, false})
-                    QTest::newRow(qPrintable(QString::fromUtf8(r.item) + (desk ? u" over the desk"_s : u" alone"_s)
-                                             + (size == defaultMain ? QString() : u" at "_s + sizeName(size))))
-                        << QString::fromUtf8(r.item) << QString::fromUtf8(r.window) << QString::fromUtf8(r.staff)
-                        << desk << size;
-    }
-    void readableAfterFillingPanels()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QString, staff);
-        QFETCH(bool, overTheDesk);
-        QFETCH(QSize, mainSize);
-        // A fresh copy of the demo, with the summaries to list.
-        main_.reset();
-        fixture_.reset();
-        catalog::registerWindows(session());
-        seedSummaries();
-        platform::ChildWindow* w = open(item, window, overTheDesk, staff, mainSize);
-        QVERIFY(w);
-        QStringList problems;
-        const auto readAs = [&](const QString& step) {
-            settle();
-            QStringList found;
-            checkControls(w, found);
-            checkGrids(w, found);
-            checkReach(w, found);
-            checkFitsAcross(w, found);
-            if (atDesignSize(w) || mainSize == defaultMain)
-                checkGridsFit(w, found);
-            for (const QString& f : std::as_const(found))
-                problems << step + u": "_s + f;
-        };
-        // A column read without scrolling the list sideways at the default
-        // size; in a smaller main window, once the list is scrolled to it.
-        const auto columnSeen = [&](platform::FlexGrid* list, int c) {
-            if (mainSize != defaultMain)
-                scrollToShow(list->horizontalScrollBar(), list->columnViewportPosition(c),
-                             list->columnViewportPosition(c) + list->columnWidth(c), list->viewport()->width());
-            return columnInView(list, c);
-        };
-        using namespace testing::drive;
-        if (window == u"frm工程立项审批"_s) {
-            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-            QVERIFY(list->rows() > 1);
-            readAs(u"the list"_s);
-            // The place and the day of the application read without scrolling
-            // (in a smaller main window, scrolled to).
-            for (const int c : {4, 8})
-                if (!columnSeen(list, c))
-                    problems << u"the list: column \"%1\" out of view"_s.arg(list->textMatrix(0, c));
-            // The address column takes the room the others leave: a short
-            // address reads whole.
-            for (int r = 1; r < list->rows(); ++r)
-                if (cutShort(list, r, 4))
-                    problems << u"the list cuts \"%1\""_s.arg(list->textMatrix(r, 4));
-            clickCell(list, 1, 9);
-            QTRY_VERIFY(child<QWidget>(*w, u"Picture3"_s)->isVisible());
-            readAs(u"the sheet"_s);
-            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(4)"_s), Qt::LeftButton);
-            auto* history = child<platform::FlexGrid>(*w, u"MSFlexGrid6"_s);
-            QTRY_VERIFY(history->isVisible());
-            QVERIFY(history->rows() > 1);
-            readAs(u"the answers"_s);
-        } else if (window == u"Frm报销审批处理"_s) {
-            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
-            QTRY_VERIFY(list->rows() > 1);
-            readAs(u"the list"_s);
-            clickCell(list, 1, list->cols() - 2);
-            QTRY_VERIFY(child<QWidget>(*w, u"Label1(57)"_s)->isVisible());
-            readAs(u"the claim"_s);
-            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(57)"_s), Qt::LeftButton);
-            auto* history = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-            QTRY_VERIFY(history->isVisible());
-            readAs(u"the answers"_s);
-        } else if (window == u"frm考评小结输入"_s) {
-            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(2)"_s), Qt::LeftButton);
-            auto* pending = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-            QTRY_VERIFY(pending->isVisible());
-            QVERIFY(pending->rows() > 1);
-            readAs(u"新小结"_s);
-            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(3)"_s), Qt::LeftButton);
-            auto* submitted = child<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
-            QTRY_VERIFY(submitted->isVisible());
-            QVERIFY(submitted->rows() > 1);
-            readAs(u"已提交小结"_s);
-            for (platform::FlexGrid* list : {pending, submitted})
-                for (int c = 1; c < list->cols() - 1; ++c)
-                    if (c != 2 && !columnSeen(list, c))
-                        problems << u"%1: column \"%2\" out of view"_s.arg(list->objectName(), list->textMatrix(0, c));
-        } else if (window == u"Frm公司文件上传"_s) {
-            // The demo's files, listed as the window opens: their numbers
-            // and upload days read whole.
-            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-            QTRY_VERIFY(list->rows() > 1);
-            readAs(u"the list"_s);
-        } else if (window == u"frm报销单处理"_s) {
-            // The user's new claims: their action cells read without
-            // scrolling the list sideways (in a smaller main window, scrolled
-            // to); then a new claim's lines.
-            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-            QTRY_VERIFY(list->rows() > 1);
-            readAs(u"the list"_s);
-            for (int c = 0; c < list->cols(); ++c)
-                if (list->textMatrix(1, c) == u"填报"_s && !columnSeen(list, c))
-                    problems << u"the list: column %1 (\"填报\") out of view"_s.arg(c);
-            click(*w, u"cmdNew"_s);
-            QTRY_VERIFY(child<QWidget>(*w, u"Picture1"_s)->isVisible());
-            readAs(u"a new claim"_s);
-            // The window takes the area; the lines fit it without scrolling
-            // sideways at either size, as at the window's design size.
-            auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
-            if (lines->horizontalHeader()->length() > lines->viewport()->width())
-                problems << u"a new claim: MSFlexGrid5 scrolls sideways: its columns take %1 px of its %2"_s
-                                .arg(lines->horizontalHeader()->length()).arg(lines->viewport()->width());
-        } else if (window == u"frm费用分摊"_s) {
-            auto* sheets = child<QTreeWidget>(*w, u"TreeView2"_s);
-            QTRY_VERIFY(sheets->topLevelItemCount() > 0);
-            clickNode(sheets, sheets->topLevelItem(0));
-            click(*w, u"Command3"_s);
-            QTRY_VERIFY(child<QWidget>(*w, u"Picture2"_s)->isVisible());
-            readAs(u"the sheet"_s);
-        }
-        QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
-                                                 + session().user.CurrentPostName + u": "_s
-                                                 + problems.join(u"; "_s)));
-        session().windows().closeAll();
-    }
-
-    // The window classes no registry names, each opened as its usual opener
-    // opens it, over the desk and alone, in the main window of both sizes:
-    // read as the registered ones are (in reach, readable, Tab walked at
-    // the default size over the desk), and at their design size their
-    // grids do not scroll sideways; one shown as a window of its own stands
-    // within the main window (checkWithinMain).
-    void unregisteredWindowsReadable_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("overTheDesk");
-        QTest::addColumn<QSize>("mainSize");
-        const QList<Unregistered> windows = unregisteredWindows();
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const bool desk : {true, false})
-                for (int i = 0; i < windows.size(); ++i)
-                    QTest::newRow(qPrintable(windows[i].name() + (desk ? u" over the desk"_s : u" alone"_s)
-                                             + (size == defaultMain ? QString() : u" at "_s + sizeName(size))))
-                        << i << desk << size;
-    }
-    void unregisteredWindowsReadable()
-    {
-        QFETCH(int, index);
-        QFETCH(bool, overTheDesk);
-        QFETCH(QSize, mainSize);
-        const Unregistered u = unregisteredWindows().at(index);
-        QVERIFY2(u.shown != Shown::InArea || !session().windows().has(u.window),
-                 "registered and shown in the area: the other tests measure it");
-        if (u.opensIt) {
-            const QStringList problems = measuredAsItsOpenerShowsIt(u, overTheDesk, mainSize);
-            session().windows().closeAll();
-            QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
-                                                     + session().user.CurrentPostName + u": "_s
-                                                     + problems.join(u"; "_s)));
-            return;
-        }
-        QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), u.window);
-        QStringList problems;
-        checkWithinMain(w, main_.get(), design_, problems);
-        problems << measure(w, overTheDesk && mainSize == defaultMain, mainSize);
-        delete w.data();
-        session().windows().closeAll();
-        QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
-                                                 + session().user.CurrentPostName + u": "_s
-                                                 + problems.join(u"; "_s)));
-    }
-
-    // Controls a window places by its size stand whole in its view in the
-    // area the main window leaves at its default size, without scrolling; in
-    // a smaller main window they are in reach, the window's page or the area
-    // scrolled to them.
-    void controlsInReach_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QStringList>("controls");
-        QTest::addColumn<bool>("overTheDesk");
-        QTest::addColumn<QString>("staff");   // the demo user who opens it, the first granted it when empty
-        QTest::addColumn<QSize>("mainSize");
-        for (const auto& [desk, size] : {std::pair{true, defaultMain}, std::pair{false, defaultMain},
-                                         std::pair{true, smallerMain}, std::pair{false, smallerMain}}) {
-            const QString how = (desk ? u" over the desk"_s : u" alone"_s)
-                                + (size == defaultMain ? QString() : u" at "_s + sizeName(size));
-            QTest::newRow(qPrintable(u"留言板"_s + how))
-                << u"留言板"_s << u"frm留言板"_s
-                << QStringList{u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Label1(14)"_s,
-                               u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s, u"Label1(7)"_s,
-                               u"MSFlexGrid2"_s}
-                << desk << QString() << size;
-            // 王芳's systems: the chosen one's type shows at the bar's end.
-            QTest::newRow(qPrintable(u"设置考评体系"_s + how))
-                << u"设置考评体系"_s << u"Frm考评体系设置"_s
-                << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s, u"Label3"_s} << desk
-                << u"0002"_s << size;
-            // The answers' buttons and both grids of the budget adjustment
-            // windows, and the profit change beside its caption.
-            QTest::newRow(qPrintable(u"预算调整审批"_s + how))
-                << u"预算调整审批"_s << u"frm预算调整单审批"_s
-                << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Text1"_s, u"MSFlexGrid2"_s,
-                               u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command6"_s}
-                << desk << u"0004"_s << size;
-            QTest::newRow(qPrintable(u"预算调整单查询"_s + how))
-                << QString() << u"frm预算调整单查询"_s
-                << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"MSFlexGrid2"_s,
-                               u"txtHJ"_s}
-                << desk << u"0004"_s << size;
-        }
-    }
-    void controlsInReach()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QStringList, controls);
-        QFETCH(bool, overTheDesk);
-        QFETCH(QString, staff);
-        QFETCH(QSize, mainSize);
-        platform::ChildWindow* w = open(item, window, overTheDesk, staff, mainSize);
-        QVERIFY(w);
-        settle();
-        QStringList problems;
-        for (const QString& name : controls) {
-            QWidget* c = testing::drive::child<QWidget>(*w, name);
-            if (mainSize != defaultMain)
-                bringIntoView(c);
-            const QRect whole(c->mapTo(w, QPoint(0, 0)), c->size());
-            const QSize room = mainSize == defaultMain ? whole.size() : whole.size().boundedTo(scrolledRoom(c, w));
-            if (!c->isVisible() || whole.isEmpty() || seenPart(c, w).width() < room.width()
-                || seenPart(c, w).height() < room.height())
-                problems << u"%1 at (%2,%3 %4×%5), %6×%7 of it in view"_s.arg(name).arg(whole.x()).arg(whole.y())
-                                .arg(whole.width()).arg(whole.height()).arg(seenPart(c, w).width())
-                                .arg(seenPart(c, w).height());
-        }
-        // Today's agenda shows its caption and two memos below the calendar.
-        if (auto* agenda = w->findChild<QTableWidget*>(u"MSFlexGrid2"_s)) {
-            QVERIFY(agenda->rowCount() >= 2);
-            if (agenda->visualRect(agenda->model()->index(1, 0)).bottom() >= agenda->viewport()->height())
-                problems << u"MSFlexGrid2 shows less than two rows"_s;
-        }
-        QVERIFY2(problems.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(w->width()).arg(w->height())
-                                                 + problems.join(u"; "_s)));
-        session().windows().closeAll();
-    }
-
-    // Grids whose windows take the area the main window leaves: at its
-    // default size their columns fit without scrolling sideways.
-    void gridsFitTheDefaultMainWindow_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("grid");
-        QTest::addColumn<bool>("overTheDesk");
-        for (const bool desk : {true, false})
-            QTest::newRow(desk ? "客观数据设置 over the desk" : "客观数据设置 alone")
-                << u"客观数据设置"_s << u"frm客观数据设置"_s << u"MSFlexGrid1"_s << desk;
-    }
-    void gridsFitTheDefaultMainWindow()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QString, grid);
-        QFETCH(bool, overTheDesk);
-        platform::ChildWindow* w = open(item, window, overTheDesk, {}, defaultMain);
-        QVERIFY(w);
-        settle();
-        auto* g = testing::drive::child<platform::FlexGrid>(*w, grid);
-        QVERIFY2(g->horizontalHeader()->length() <= g->viewport()->width(),
-                 qPrintable(u"its columns take %1 px of its %2"_s.arg(g->horizontalHeader()->length())
-                                .arg(g->viewport()->width())));
-        session().windows().closeAll();
-    }
-
-private:
     std::unique_ptr<shell::MDIForm1> main_;
     QSize design_;   // the design size of the window open() opened
 
@@ -1548,7 +1174,6 @@ private:
         }
         return w;
     }
-};
 
-QUENLOR_GUARDED_TEST_MAIN(TestEveryWindow)
-#include "test_EveryWindow.moc"
+    void initTestCase() { catalog::registerWindows(session()); }
+};

@@ -1,0 +1,362 @@
+#include "platform/FlexGridHelpers.h"
+
+// The grid's measures: column widths, their shares, and how text is measured.
+class TestFlexGridMeasures : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A column widened to a cell shows the cell's text whole: the cell looks
+    // the same as in a column far wider (no ellipsis, nothing cut).
+    void aWidenedColumnShowsItsTextWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("amount") << u"36000.00"_s << false;
+        QTest::newRow("plan number") << u"YS-0105-02"_s << false;
+        QTest::newRow("account") << u"6602.01.03"_s << false;
+        QTest::newRow("date") << u"2026-12-13"_s << false;
+        QTest::newRow("Chinese") << u"01 物业管理费"_s << false;
+        QTest::newRow("bold") << u"202600400001"_s << true;
+        QTest::newRow("two lines") << u"标准\n达到要求的满分标准"_s << false;
+        QTest::newRow("letters") << u"WWWWWiiiiilllll"_s << false;
+    }
+
+    void aWidenedColumnShowsItsTextWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.resize(900, 200);
+        grid.setColWidth(1, 15);
+        grid.setColAlignment(1, platform::gridAlign::leftCentre);   // the text stays put as the column grows
+        grid.setTextMatrix(1, 1, text);
+        grid.gridModel()->setCellFontBold(1, 1, bold);
+        grid.setRowHeight(1, 600);
+        grid.setRow(1);
+        grid.setCol(2);   // the cell under test is not the current one
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.widenColumnTo(1, 1);
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+        const QImage fitted = grid.viewport()->grab(cell).toImage();
+        grid.setColWidth(1, grid.colWidth(1) + 3000);
+        const QImage roomy = grid.viewport()->grab(cell).toImage();
+        QCOMPARE(fitted, roomy);
+    }
+
+    // A capped column grows to fit its texts up to its cap and no further:
+    // a longer text shows cut, its whole text the cell's tip under the
+    // pointer; a text that fits has no tip, nor has an uncapped column.
+    void aCappedColumnKeepsItsShare_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"一季度"_s << false;
+        QTest::newRow("long with an emoji") << (QString(u"管理处季度考核"_s).repeated(20) + u"😀"_s) << true;
+    }
+
+    void aCappedColumnKeepsItsShare()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.resize(600, 200);
+        grid.setColWidth(1, 600);
+        grid.setWidthCap(1, 2400);
+        grid.setTextMatrix(1, 1, text);
+        grid.setTextMatrix(1, 2, text);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.widenColumnTo(1, 1);
+        grid.widenColumnTo(1, 2);
+        QVERIFY(qAbs(grid.colWidth(1) - std::min(grid.fittingWidth(1, 1), 2400)) <= 15);
+        QCOMPARE(grid.cellTip(1, 1), cut ? text : QString());
+        QCOMPARE(grid.cellTip(1, 2), QString());   // no cap: the column shows it whole
+        QVERIFY(grid.colWidth(2) >= grid.fittingWidth(1, 2));
+
+        // The pointer resting on the cell shows its tip.
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
+        QToolTip::hideText();
+
+        // Fitting the width outright stays within the cap as well.
+        grid.setFittedWidth(1, 9000);
+        QVERIFY(qAbs(grid.colWidth(1) - 2400) <= 15);
+    }
+
+    // The column that gives way takes what the others leave of the view, as
+    // the grid is resized and as another column widens to its text, so the
+    // columns stand whole in view; it keeps its least width (and its
+    // caption's) when the room is less, and only then does the grid scroll
+    // sideways. A text it cuts is the cell's tip; its texts never widen it.
+    void aColumnGivesWay_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("wide") << 600 << true;
+        QTest::newRow("narrower") << 460 << true;
+        QTest::newRow("narrower than the others and its least") << 250 << false;
+    }
+
+    void aColumnGivesWay()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, fits);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(4);
+        grid.setFixedCols(0);
+        grid.resize(800, 200);
+        for (int c = 0; c < 4; ++c)
+            grid.setColWidth(c, 1500);
+        const QString summary = QString(u"管理处季度考核"_s).repeated(8);
+        grid.setTextMatrix(0, 2, u"摘要"_s);
+        grid.setTextMatrix(1, 2, summary);
+        grid.setTextMatrix(1, 3, u"审批"_s);
+        grid.setGivingWay(2, 1200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.resize(gridWidth, 200);
+        QCoreApplication::processEvents();
+        const auto inView = [&] { return grid.horizontalHeader()->length() <= grid.viewport()->width(); };
+        QCOMPARE(inView(), fits);
+        QVERIFY(grid.colWidth(2) >= 1200 - 15);
+        // Its text widens it no more; another column widened, it gives way.
+        grid.widenColumnTo(1, 2);
+        QVERIFY(!grid.isFitted(2));
+        grid.setTextMatrix(1, 1, u"2026-0104-000003"_s);
+        grid.widenColumnTo(1, 1);
+        QCOMPARE(inView(), fits);
+        QCOMPARE(grid.cellTip(1, 2), summary);
+        QCOMPARE(grid.cellTip(1, 3), QString());
+        // Wider again, it takes the room.
+        grid.resize(1000, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(inView());
+        QVERIFY(grid.horizontalHeader()->length() >= grid.viewport()->width() - 30);
+    }
+
+    void widthsInTwips_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("1500") << 1500 << false;
+        QTest::newRow("900") << 900 << false;
+        QTest::newRow("odd") << 1000 << false;
+        QTest::newRow("hidden") << 0 << true;
+    }
+
+    void widthsInTwips()
+    {
+        QFETCH(int, twips);
+        QFETCH(bool, hidden);
+        FlexGrid grid;
+        const double perPixelX = 1440.0 / grid.logicalDpiX();
+        const double perPixelY = 1440.0 / grid.logicalDpiY();
+        QCOMPARE(grid.twipsPerPixelX(), perPixelX);
+
+        grid.setColWidth(1, twips);
+        grid.setRowHeight(1, twips);
+        QCOMPARE(grid.isColumnHidden(1), hidden);
+        QCOMPARE(grid.isRowHidden(1), hidden);
+        if (hidden) {
+            QCOMPARE(grid.colWidth(1), 0);
+            QCOMPARE(grid.rowHeight(1), 0);
+            return;
+        }
+        const int pixelsX = qRound(twips / perPixelX);
+        QCOMPARE(grid.columnWidth(1), pixelsX);
+        QCOMPARE(grid.verticalHeader()->sectionSize(1), qRound(twips / perPixelY));
+        QCOMPARE(grid.colWidth(1), qRound(pixelsX * perPixelX));
+        QVERIFY(qAbs(grid.colWidth(1) - twips) <= perPixelX / 2);
+        if (grid.logicalDpiX() == 96 && twips % 15 == 0)
+            QCOMPARE(grid.colWidth(1), twips);   // 15 twips a pixel: exact
+    }
+
+    // A design format string: captions with their blanks, the marks'
+    // alignments for the columns and their captions alike (none is left),
+    // widths from the captions with their blanks, on paper the design's;
+    // widening never narrows a column.
+    void formatStringAndWidening()
+    {
+        FlexGrid grid;
+        grid.setFormatString(u"<序|>一月  |^审批结果|备注 "_s);
+        QCOMPARE(grid.cols(), 4);
+        QCOMPARE(grid.textMatrix(0, 0), u"序"_s);
+        QCOMPARE(grid.textMatrix(0, 1), u"一月  "_s);
+        QCOMPARE(grid.textMatrix(0, 3), u"备注 "_s);
+        const int marked[] = {platform::gridAlign::leftCentre, platform::gridAlign::rightCentre,
+                              platform::gridAlign::centreCentre, platform::gridAlign::leftCentre};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(grid.colAlignment(c), marked[c]);
+            QCOMPARE(grid.fixedAlignment(c), marked[c]);
+        }
+        QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        // Two blanks of padding stand for one ideograph on screen; a
+        // printout takes the caption with its blanks in the grid's font,
+        // the blanks needing no room to show the caption whole.
+        QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月中"_s) + 90)) <= 15);
+        QVERIFY(grid.colWidth(1) > grid.textWidth(u"一月"_s) + 90);
+        QCOMPARE(grid.printedWidth(1), grid.designWidth(u"一月  "_s) + 90);
+
+        grid.setRows(3);
+        const int before = grid.colWidth(1);
+        grid.setTextMatrix(1, 1, u"1"_s);
+        grid.widenColumnTo(1, 1);
+        QCOMPARE(grid.colWidth(1), before);
+        grid.setTextMatrix(2, 1, u"123456789012.00"_s);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= grid.textWidth(u"123456789012.00"_s) + 90 - 15);
+        const int widened = grid.colWidth(1);
+        grid.setCellFontBold(2, 1, true);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.widenColumnTo(1, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.setTextMatrix(1, 2, u"x"_s);
+        grid.setColWidth(2, 0);
+        grid.widenColumnTo(1, 2);
+        QVERIFY(grid.colWidth(2) > 0);
+    }
+
+    void widthMinusOneRestoresTheDefault()
+    {
+        FlexGrid grid;
+        grid.setColWidth(1, 0);
+        grid.setColWidth(1, -1);
+        QVERIFY(!grid.isColumnHidden(1));
+        QCOMPARE(grid.columnWidth(1), grid.horizontalHeader()->defaultSectionSize());
+        QCOMPARE(errorOf([&] { grid.setColWidth(2, 100); }), platform::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setColWidth(1, -2); }), platform::invalidValueError);
+    }
+
+    void textWidthUsesTheGridFont()
+    {
+        FlexGrid grid;
+        QFont font = grid.font();
+        font.setPointSize(font.pointSize() + 6);
+        grid.setFont(font);
+        const QString text = u"合计金额 12345"_s;
+        QCOMPARE(grid.textWidth(text),
+                 qRound(QFontMetrics(font).horizontalAdvance(text) * 1440.0 / grid.logicalDpiX()));
+    }
+
+    // A text measured before is measured again once the font changes, and
+    // its bold form apart from its plain one.
+    void fittingWidthFollowsTheFont()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(2);
+        const QString name = u"物业管理处综合办公室 Office"_s;
+        grid.setTextMatrix(1, 1, name);
+        grid.setTextMatrix(2, 1, name);
+        grid.setCellFontBold(2, 1, true);
+        const int plain = grid.fittingWidth(1, 1);
+        QVERIFY(grid.fittingWidth(2, 1) > plain);
+        QFont font = grid.font();
+        font.setPointSize(font.pointSize() + 6);
+        grid.setFont(font);
+        const int larger = grid.fittingWidth(1, 1);
+        QVERIFY(larger > plain);
+        FlexGrid fresh;
+        fresh.setFont(font);
+        fresh.setRows(2);
+        fresh.setCols(2);
+        fresh.setTextMatrix(1, 1, name);
+        QCOMPARE(larger, fresh.fittingWidth(1, 1));
+    }
+
+    // One measure gives what the two separate ones give: each line's
+    // textWidth (in the grid's font, a bold cell too) and the height the
+    // view's own delegate asks for the text wrapped in the cell.
+    void textExtentMatchesTheSeparateMeasures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::addColumn<int>("colWidth");
+        QTest::addColumn<bool>("bold");
+        const QString opinion = u"工作认真负责，按时完成各项任务。\r\n希望在服务质量和安全管理方面继续提高，加强与业主的沟通。"_s;
+        QTest::newRow("CR LF lines, wide") << opinion << u"\r\n"_s << 12000 << false;
+        QTest::newRow("CR LF lines, wrapped") << opinion << u"\r\n"_s << 1500 << false;
+        QTest::newRow("bold, wrapped") << opinion << u"\r\n"_s << 1500 << true;
+        QTest::newRow("LF lines") << u"第一行\n second line with words\n\n末行"_s << u"\n"_s << 1200 << false;
+        QTest::newRow("LF inside a CR LF line") << u"甲乙\n丙丁戊己庚\r\nshort"_s << u"\r\n"_s << 3000 << false;
+        QTest::newRow("trailing blanks") << u"trailing  \r\n  leading"_s << u"\r\n"_s << 3000 << false;
+        QTest::newRow("words wider than the room") << u"AVeryLongWordWithoutBreaks and more words here"_s << u"\r\n"_s << 600 << false;
+        QTest::newRow("empty") << QString() << u"\r\n"_s << 2000 << false;
+    }
+
+    void textExtentMatchesTheSeparateMeasures()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lineBreak);
+        QFETCH(int, colWidth);
+        QFETCH(bool, bold);
+        FlexGrid grid;
+        grid.resize(900, 400);
+        grid.setWordWrap(true);
+        grid.setRows(2);
+        grid.setCols(2);
+        grid.setColWidth(1, colWidth);
+        grid.setTextMatrix(1, 1, text);
+        grid.setCellFontBold(1, 1, bold);
+
+        const FlexGrid::TextExtent extent = grid.textExtent(1, 1, lineBreak);
+        QList<int> widths;
+        for (const QString& line : text.split(lineBreak))
+            widths << grid.textWidth(line);
+        QCOMPARE(extent.lineWidths, widths);
+        QCOMPARE(grid.wrappedHeight(1, 1), extent.wrappedHeight);
+
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.features = QStyleOptionViewItem::WrapText;
+        const int gridLine = grid.showGrid() ? 1 : 0;
+        option.rect = QRect(0, 0, grid.columnWidth(1) - gridLine, 100000);
+        const QModelIndex cell = grid.model()->index(1, 1);
+        const int hint = grid.itemDelegate()->sizeHint(option, cell).height();
+        const double perPixel = grid.twipsPerPixelY();
+        QVERIFY2(qAbs(extent.wrappedHeight - (hint + gridLine) * perPixel) < perPixel,
+                 qPrintable(u"%1 twips, the view asks %2 pixels"_s.arg(extent.wrappedHeight).arg(hint)));
+    }
+
+    // A column widened to its heading holds the heading's characters whole,
+    // and no more: the blanks that pad it are clipped where they do not fit,
+    // so they take no room. A heading's leading blanks place its characters
+    // and count.
+    void aColumnWidenedToItsHeadingHoldsItsCharacters_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("组别") << u"<组别            "_s << u"组别"_s;
+        QTest::newRow("权重") << u">权重      "_s << u"权重"_s;
+        QTest::newRow("leading blanks") << u"^      序号      "_s << u"      序号"_s;
+    }
+
+    void aColumnWidenedToItsHeadingHoldsItsCharacters()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, characters);
+        FlexGrid grid;
+        grid.setFormatString(heading + u"|备注"_s);
+        const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+        const QFontMetricsF metrics(grid.font());
+        const int needed = qCeil(metrics.horizontalAdvance(characters)) + 2 * margin + 1;
+        grid.setColWidth(0, 100);
+        grid.widenToCaptions(0);
+        QVERIFY2(grid.columnWidth(0) >= needed, qPrintable(u"%1 < %2"_s.arg(grid.columnWidth(0)).arg(needed)));
+        QVERIFY2(grid.columnWidth(0) <= needed + 2, qPrintable(u"%1 > %2"_s.arg(grid.columnWidth(0)).arg(needed + 2)));
+        QVERIFY(metrics.horizontalAdvance(grid.textMatrix(0, 0)) > grid.columnWidth(0));
+    }
+};
+
+QTEST_MAIN(TestFlexGridMeasures)
+#include "test_FlexGridMeasures.moc"
