@@ -6,8 +6,10 @@
 // values (the sanitizers see that), the client's like, replace, trims, upper
 // and lower must answer byte for byte as the engine's own, which a second
 // connection without the client's functions gives, charindex must answer a
-// place inside the text, and the collation must answer the same comparison
-// both ways round. Built by scripts/fuzz.sh with clang.
+// place inside the text, left and right a part of the text's own bytes at its
+// start or end, cut between characters as the engine reads them, and the
+// collation must answer the same comparison both ways round. Built by
+// scripts/fuzz.sh with clang.
 
 #include "platform/Dialect.h"
 #include "platform/SqliteFunctions.h"
@@ -143,6 +145,25 @@ Answer answer(sqlite3* h, const Call& call, const std::uint8_t* data, std::size_
     return a;
 }
 
+// The bytes of the call's value `i` read as a text by the engine, which
+// the client's functions read too.
+QByteArray asText(sqlite3* h, const std::uint8_t* data, std::size_t size, int i)
+{
+    Reader in(data, size);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = "SELECT CAST(?" + QByteArray::number(i) + " AS TEXT)";
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        std::abort();
+    for (int k = 1; k <= i; ++k)
+        bind(stmt, k, in);
+    if (sqlite3_step(stmt) != SQLITE_ROW)
+        std::abort();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    QByteArray text = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
+    sqlite3_finalize(stmt);
+    return text;
+}
+
 sqlite3* opened()
 {
     sqlite3* h = nullptr;
@@ -198,5 +219,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (std::strstr(call.sql, "COLLATE") && found.values[0] != found.values[1])
         std::abort();
+    const bool left = std::strstr(call.sql, "\"left\"") != nullptr;
+    if ((left || std::strstr(call.sql, "\"right\"")) && found.types[0] != SQLITE_NULL) {
+        // The text's first (or last) bytes, up to (or from) a place between
+        // two of its characters: a lead byte from 0xc0 on and the
+        // continuation bytes after it are one character, any other byte one.
+        const QByteArray text = asText(engine, data, size, 1);
+        const QByteArray& part = found.values[0];
+        if (found.types[0] != SQLITE_TEXT || part.size() > text.size()
+            || (left ? !text.startsWith(part) : !text.endsWith(part)))
+            std::abort();
+        const qsizetype cut = left ? part.size() : text.size() - part.size();
+        qsizetype at = 0;
+        while (at < cut)
+            if (static_cast<unsigned char>(text.at(at++)) >= 0xc0)
+                while (at < text.size() && (static_cast<unsigned char>(text.at(at)) & 0xc0) == 0x80)
+                    ++at;
+        if (at != cut)
+            std::abort();
+    }
     return 0;
 }

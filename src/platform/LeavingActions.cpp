@@ -39,10 +39,11 @@ constexpr std::array leavingActions{
 };
 
 // What a press or release on `control`, delivered to `target`, does: on an
-// enabled control, a list leaves on a press of any button on one of its
-// entries (it makes the entry current), a tab strip on a left press on
-// another tab than the current one, and any other control (a button) on the
-// left button's release over it.
+// enabled control, a list leaves on a left press on one of its entries (it
+// chooses the entry, the current one too) and on a press of another button
+// on an entry that is not the current one (it makes the entry current); a
+// tab strip on a left press on another tab than the current one; and any
+// other control (a button) on the left button's release over it.
 Leaves byPress(const QWidget* control, const QWidget* target, const QMouseEvent& press)
 {
     for (const QWidget* c = target; c; c = c->parentWidget()) {
@@ -61,9 +62,13 @@ Leaves byPress(const QWidget* control, const QWidget* target, const QMouseEvent&
     }
     if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
         const QWidget* entries = list->viewport();
-        const bool onEntry = target == entries ? list->indexAt(at).isValid()
-                                               : entries->isAncestorOf(target);   // a widget set on an entry
-        return !released && onEntry ? Leaves::Now : Leaves::No;
+        if (released || (target != entries && !entries->isAncestorOf(target)))
+            return Leaves::No;
+        // The entry under the press; a widget set on an entry stands for it.
+        const QModelIndex entry = list->indexAt(target == entries ? at : target->mapTo(entries, at));
+        if (!entry.isValid())
+            return Leaves::No;
+        return press.button() == Qt::LeftButton || entry != list->currentIndex() ? Leaves::Now : Leaves::No;
     }
     if (press.button() != Qt::LeftButton)
         return Leaves::No;

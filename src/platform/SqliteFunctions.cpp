@@ -207,9 +207,22 @@ void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, start > s.size() ? QString() : s.mid(start - 1, length));
 }
 
+// Past one character as the engine counts them: a byte from 0xc0 on takes
+// the continuation bytes after it along.
+void skipUtf8(const unsigned char*& p)
+{
+    if (*p++ >= 0xc0)
+        while ((*p & 0xc0) == 0x80)
+            ++p;
+}
+
 // left(text, n), right(text, n): the first (or last) n characters, the
 // whole text when it has no more; a negative n is refused, as the server
-// refuses it. The engine reads the bare names as keywords: they are called
+// refuses it. A character is counted whole, one outside the basic plane
+// too, as the server counts them under a collation that knows such
+// characters; the text is cut between characters as the engine reads them
+// (skipUtf8) and its bytes come back as they stand, those that are not
+// UTF-8 too. The engine reads the bare names as keywords: they are called
 // "left"(…) and "right"(…) there (Dialect::left, Dialect::right).
 template <bool First>
 void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -222,8 +235,28 @@ void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                                     First ? "Invalid length parameter passed to the left function."
                                           : "Invalid length parameter passed to the right function.",
                                     -1);
-    const QString s = argText(argv[0]);
-    resultText(ctx, First ? s.left(n) : s.right(n));
+    const auto* const text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return sqlite3_result_error_nomem(ctx);
+    const unsigned char* const end = text + sqlite3_value_bytes(argv[0]);
+    // Past `count` characters from the start, or the end when the text has no more.
+    const auto past = [end](const unsigned char* p, qint64 count) {
+        for (; count > 0 && p < end; --count)
+            skipUtf8(p);
+        return std::min(p, end);
+    };
+    const unsigned char* from = text;
+    const unsigned char* to = end;
+    if constexpr (First) {
+        to = past(text, n);
+    } else {
+        qint64 characters = 0;
+        for (const unsigned char* p = text; p < end; ++characters)
+            skipUtf8(p);
+        from = past(text, std::max<qint64>(characters - n, 0));
+    }
+    sqlite3_result_text64(ctx, reinterpret_cast<const char*>(from), sqlite3_uint64(to - from), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 template <int Part>
@@ -322,15 +355,6 @@ char32_t readUtf8(const unsigned char*& p)
     if (c < 0x80 || (c & 0xfffff800u) == 0xd800 || (c & 0xfffffffeu) == 0xfffe)
         c = 0xfffd;
     return c;
-}
-
-// Past one character as the engine counts them: a byte from 0xc0 on takes
-// the continuation bytes after it along.
-void skipUtf8(const unsigned char*& p)
-{
-    if (*p++ >= 0xc0)
-        while ((*p & 0xc0) == 0x80)
-            ++p;
 }
 
 constexpr char32_t asciiLower(char32_t c)

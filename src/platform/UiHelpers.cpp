@@ -385,15 +385,17 @@ private:
 
 // The same for a box of several lines. A document cannot be changed while it
 // reports a change, so the cut follows through the event queue, over what the
-// edits since the last look added, just before where the last one ended; a
-// document without undo steps holds only what the window set, which stays.
+// edits since the last look put in (the text as it was then and as it is now
+// tell where: a change the document reports may span its whole paragraph, an
+// input method's text does), from its end back and never before its start:
+// what the box held stays. A document without undo steps holds only what the
+// window set, which stays.
 class PlainLengthLimit : public QObject {
 public:
     PlainLengthLimit(QWidget* box, QTextDocument* document, int limit)
-        : QObject(box), document_(document), limit_(limit), settled_(length())
+        : QObject(box), document_(document), limit_(limit), settled_(text())
     {
-        QObject::connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-            lastEnd_ = position + added;
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this] {
             QMetaObject::invokeMethod(this, [this] { cut(); }, Qt::QueuedConnection);
         });
     }
@@ -401,31 +403,37 @@ public:
     void setLimit(int limit)
     {
         limit_ = limit;
-        settled_ = length();
+        settled_ = text();
     }
 
 private:
-    int length() const { return document_->characterCount() - 1; }
+    QString text() const { return document_->toRawText().left(document_->characterCount() - 1); }
     void cut()
     {
-        const int excess = length() - std::max(settled_, limit_);
+        const QString now = text();
+        const qsizetype excess = now.size() - std::max<qsizetype>(settled_.size(), limit_);
         if (excess > 0 && document_->isUndoAvailable()) {
             // The box's own cursor, after the insertion, moves back with the
-            // text; the cut goes back to the start of a whole character.
-            const int end = std::min(lastEnd_, length());
-            const int from = int(wholeCharactersWithin(document_->toRawText(), std::max(0, end - excess)));
-            QTextCursor cursor(document_);
-            cursor.setPosition(from);
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+            // text; the cut goes back to the start of a whole character, or
+            // takes all that was put in when its first character joins the
+            // one before it.
+            const InsertedText edit = insertedText(settled_, now);
+            const qsizetype end = edit.prefix + edit.length;
+            const qsizetype from =
+                std::max(edit.prefix, wholeCharactersWithin(now, std::max(edit.prefix, end - excess)));
+            if (from < end) {
+                QTextCursor cursor(document_);
+                cursor.setPosition(int(from));
+                cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
         }
-        settled_ = length();
+        settled_ = text();
     }
 
     QTextDocument* document_;
     int limit_;
-    int settled_;
-    int lastEnd_ = 0;
+    QString settled_;   // the text at the last look
 };
 
 // The box's limit, made on the first call; a later call sets it anew, so an

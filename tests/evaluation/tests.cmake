@@ -31,6 +31,7 @@ client_add_test(evaluation setup/test_HeaderObjectPanels.cpp)
 client_add_test(evaluation results/test_ResultsService.cpp)
 client_add_test(evaluation results/test_OpinionDocument.cpp)
 client_add_test(evaluation results/test_ResultWindows.cpp)
+client_add_test(evaluation setup/test_SystemHeaderWindow.cpp)
 # The ranking window draws its charts from the chart library.
 client_test_target(evaluation test_ResultWindows.cpp program)
 add_dependencies(${program} barchart)

@@ -484,8 +484,10 @@ private slots:
     // and SPACE answer Null for a negative count; CEILING and FLOOR keep a whole number; Null in, Null out. Rows
     // marked for the embedded file alone are those where the server's answer depends on the text's type (it cuts
     // REPLICATE and SPACE of a text that is not of the max type at 8,000 bytes, and takes a bigint count in LEFT
-    // and RIGHT for a text of the max type alone): the embedded file answers as for a max text, or refuses a
-    // result longer than a value may be.
+    // and RIGHT for a text of the max type alone) or on its collation (LEFT and RIGHT count a character outside
+    // the basic plane as one under a collation that knows such characters, as half of two under another): the
+    // embedded file answers as for a max text under such a collation, or refuses a result longer than a value may
+    // be.
     void serverFunctionsAtTheirLimits_data()
     {
         QTest::addColumn<QString>("expression");
@@ -549,6 +551,9 @@ private slots:
         refused("left of a negative", left, {u"abc"_s, -1});
         refused("left of the smallest", left, {u"abc"_s, least});
         row("left of Null", left, {null, 1}, null);
+        row("left of an emoji", left, {u"😀ab"_s, 1}, u"😀"_s, true);
+        row("left to past an emoji", left, {u"a😀b"_s, 2}, u"a😀"_s, true);
+        row("left of Chinese beyond the basic plane", left, {u"𠀀𠀁管"_s, 2}, u"𠀀𠀁"_s, true);
         row("right of 0", right, {u"abc"_s, 0}, u""_s);
         row("right of 2", right, {u"管理处"_s, 2}, u"理处"_s);
         row("right with a trailing blank", right, {u"ab "_s, 1}, u" "_s);
@@ -558,6 +563,9 @@ private slots:
         refused("right of a negative", right, {u"abc"_s, -1});
         refused("right of the smallest", right, {u"abc"_s, least});
         row("right of a Null count", right, {u"abc"_s, null}, null);
+        row("right of an emoji", right, {u"ab😀"_s, 1}, u"😀"_s, true);
+        row("right from an emoji", right, {u"a😀b"_s, 2}, u"😀b"_s, true);
+        row("right after an emoji", right, {u"😀ab"_s, 2}, u"ab"_s, true);
         const QString replicate = u"replicate(?, ?)"_s;
         row("replicate 0 times", replicate, {u"ab"_s, 0}, u""_s);
         row("replicate a negative count", replicate, {u"ab"_s, -1}, null);
@@ -692,6 +700,87 @@ private slots:
         QCOMPARE(found.failed, expected.failed);
         QCOMPARE(found.error, expected.error);
         QCOMPARE(found.type, expected.type);
+        QCOMPARE(found.bytes.toHex(), expected.bytes.toHex());
+    }
+
+    // LEFT and RIGHT cut a text between its characters as the engine reads
+    // them and hand its bytes back as they stand: a character of several
+    // bytes, one beyond the basic plane, bytes that are not UTF-8 (a lead
+    // byte takes the continuation bytes after it along, a stray one is a
+    // character of its own), a NUL inside the text. The engine's own substr,
+    // which cuts the same way, gives the answer, on a connection of its own
+    // that knows none of the client's functions; a literal gives it where
+    // substr stops at a NUL.
+    void leftAndRightKeepTheTextsBytes_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("engine");
+        const auto row = [](const char* client, const char* engine) {
+            QTest::newRow(client) << QString::fromUtf8(client) << QString::fromUtf8(engine);
+        };
+        row("\"left\"('😀ab', 1)", "substr('😀ab', 1, 1)");
+        row("\"right\"('ab😀', 1)", "substr('ab😀', -1)");
+        row("\"left\"('管理处', 2)", "substr('管理处', 1, 2)");
+        row("\"right\"('é😀管', 2)", "substr('é😀管', -2)");
+        row("\"left\"(CAST(x'61c3' AS TEXT), 2)", "substr(CAST(x'61c3' AS TEXT), 1, 2)");
+        row("\"left\"(CAST(x'61c3' AS TEXT), 1)", "substr(CAST(x'61c3' AS TEXT), 1, 1)");
+        row("\"right\"(CAST(x'61c3' AS TEXT), 1)", "substr(CAST(x'61c3' AS TEXT), -1)");
+        row("\"left\"(CAST(x'80ff61' AS TEXT), 2)", "substr(CAST(x'80ff61' AS TEXT), 1, 2)");
+        row("\"right\"(CAST(x'6180' AS TEXT), 1)", "substr(CAST(x'6180' AS TEXT), -1)");
+        row("\"left\"(CAST(x'e4b861' AS TEXT), 1)", "substr(CAST(x'e4b861' AS TEXT), 1, 1)");
+        row("\"left\"(CAST(x'c3a9a962' AS TEXT), 1)", "substr(CAST(x'c3a9a962' AS TEXT), 1, 1)");
+        row("\"right\"(CAST(x'61c3a9a9' AS TEXT), 1)", "substr(CAST(x'61c3a9a9' AS TEXT), -1)");
+        row("\"left\"(CAST(x'eda08061' AS TEXT), 1)", "substr(CAST(x'eda08061' AS TEXT), 1, 1)");
+        row("\"right\"(CAST(x'61efbfbe' AS TEXT), 1)", "substr(CAST(x'61efbfbe' AS TEXT), -1)");
+        row("\"left\"(CAST(x'f09f9880' AS TEXT), 1)", "substr(CAST(x'f09f9880' AS TEXT), 1, 1)");
+        row("\"right\"(CAST(x'61f09f98' AS TEXT), 1)", "substr(CAST(x'61f09f98' AS TEXT), -1)");
+        row("\"left\"(CAST(x'61006263' AS TEXT), 3)", "CAST(x'610062' AS TEXT)");
+        row("\"right\"(CAST(x'61006263' AS TEXT), 3)", "CAST(x'006263' AS TEXT)");
+        row("\"left\"(12345, 2)", "substr(12345, 1, 2)");
+        row("\"right\"(1.5, 2)", "substr(1.5, -2)");
+        row("\"left\"('', 3)", "''");
+        row("\"right\"('abc', 0)", "''");
+    }
+    void leftAndRightKeepTheTextsBytes()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, engine);
+        struct Answer {
+            bool failed = false;
+            int type = SQLITE_NULL;
+            QByteArray bytes;
+        };
+        const auto answer = [](sqlite3* h, const QString& expression) {
+            Answer a;
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray sql = "SELECT " + expression.toUtf8();
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK
+                || sqlite3_step(stmt) != SQLITE_ROW) {
+                a.failed = true;
+            } else {
+                a.type = sqlite3_column_type(stmt, 0);
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+                a.bytes = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
+            }
+            sqlite3_finalize(stmt);
+            return a;
+        };
+        sqlite3* plain = nullptr;
+        sqlite3* withFunctions = nullptr;
+        const auto close = qScopeGuard([&] {
+            sqlite3_close(plain);
+            sqlite3_close(withFunctions);
+        });
+        QCOMPARE(sqlite3_open(":memory:", &plain), SQLITE_OK);
+        QCOMPARE(sqlite3_open(":memory:", &withFunctions), SQLITE_OK);
+        const std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
+        platform::registerSqlServerFunctions(withFunctions, &now);
+        const Answer expected = answer(plain, engine);
+        const Answer found = answer(withFunctions, client);
+        QVERIFY(!expected.failed);
+        QVERIFY(!found.failed);
+        QCOMPARE(found.type, SQLITE_TEXT);
+        QCOMPARE(expected.type, SQLITE_TEXT);
         QCOMPARE(found.bytes.toHex(), expected.bytes.toHex());
     }
 

@@ -401,18 +401,25 @@ private slots:
     }
 
     // Only a press that runs a leaving action drops an open editor: on a
-    // list that leaves when an entry is chosen, a press of any button on an
-    // entry; on a button, a left click. A press on the list's scroll bar or
-    // beside its entries, or a right click on the button, waits on the
-    // editor as any other press does (here a refused text: it stays); a
-    // press on the button released away from it leaves the editor open.
+    // list that leaves when an entry is chosen, a click on an entry (the
+    // current one too) and a press of another button on an entry that is
+    // not the current one, which makes it current; on a button, a left
+    // click. A press on the list's scroll bar or beside its entries, a right
+    // or middle click on its current entry, or a right click on the button,
+    // waits on the editor as any other press does (here a refused text: it
+    // stays); a press on the button released away from it leaves the editor
+    // open.
     void onlyAPressThatLeavesDropsTheEditor_data()
     {
-        QTest::addColumn<QString>("pressed");   // "entry", "beside", "scroll bar", "退出" or "退出, away"
+        QTest::addColumn<QString>("pressed");   // "entry", "current entry", "beside", "scroll bar", "退出" or "退出, away"
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("drops");
         QTest::newRow("a click on an entry") << u"entry"_s << Qt::LeftButton << true;
         QTest::newRow("a right click on an entry") << u"entry"_s << Qt::RightButton << true;
+        QTest::newRow("a middle click on an entry") << u"entry"_s << Qt::MiddleButton << true;
+        QTest::newRow("a click on the current entry") << u"current entry"_s << Qt::LeftButton << true;
+        QTest::newRow("a right click on the current entry") << u"current entry"_s << Qt::RightButton << false;
+        QTest::newRow("a middle click on the current entry") << u"current entry"_s << Qt::MiddleButton << false;
         QTest::newRow("a click beside the entries") << u"beside"_s << Qt::LeftButton << false;
         QTest::newRow("a press on the list's scroll bar") << u"scroll bar"_s << Qt::LeftButton << false;
         QTest::newRow("a click on 退出") << u"退出"_s << Qt::LeftButton << true;
@@ -443,6 +450,11 @@ private slots:
         window.resize(900, 400);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect last = sheets->visualItemRect(sheets->topLevelItem(2));
+        if (pressed == u"current entry"_s) {   // chosen before the editor opens
+            QTest::mouseClick(sheets->viewport(), Qt::LeftButton, {}, last.center());
+            QCOMPARE(sheets->currentItem(), sheets->topLevelItem(2));
+        }
         with.editor->setGeometry(with.grid->visualRect(with.grid->model()->index(1, 1)));
         with.editor->show();
         with.editor->setFocus();
@@ -462,8 +474,7 @@ private slots:
             QTRY_VERIFY(bar->isVisible());
             QTest::mouseClick(bar, button, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
         } else {
-            const QRect last = sheets->visualItemRect(sheets->topLevelItem(2));
-            const QPoint at = pressed == u"entry"_s ? last.center() : QPoint(last.center().x(), last.bottom() + 12);
+            const QPoint at = pressed == u"beside"_s ? QPoint(last.center().x(), last.bottom() + 12) : last.center();
             QTest::mouseClick(sheets->viewport(), button, {}, at);
         }
         QCOMPARE(with.asked, drops ? 0 : 1);

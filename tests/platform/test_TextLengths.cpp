@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -171,6 +172,61 @@ private slots:
             paste(&lines, pasted);
             QCOMPARE(lines.toPlainText(), kept);
         }
+    }
+
+    // A cut takes only what is being put in, never what the box held: a
+    // combining accent typed, committed by an input method or pasted after
+    // a box's last letter at its limit goes, the letter stays (the two
+    // would make one character, which the cut does not split).
+    void aCutRemovesOnlyWhatIsPutIn_data()
+    {
+        QTest::addColumn<QString>("box");       // "line": 编号, 50; "lines": 审批意见, 500; "rich": 审批内容, 1000
+        QTest::addColumn<QString>("gesture");   // "typed", "input method" or "pasted"
+        for (const char* box : {"line", "lines", "rich"})
+            for (const char* gesture : {"typed", "input method", "pasted"})
+                QTest::addRow("%s, %s", box, gesture) << QString::fromLatin1(box) << QString::fromLatin1(gesture);
+    }
+    void aCutRemovesOnlyWhatIsPutIn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, gesture);
+        QLineEdit line;
+        QPlainTextEdit lines;
+        QTextEdit rich;
+        QWidget* w = &line;
+        int limit = 50;
+        if (box == u"line"_s) {
+            platform::limitToColumn(&line, u"公司文件信息"_s, u"编号"_s);
+        } else if (box == u"lines"_s) {
+            platform::limitToColumn(&lines, u"报销单审批"_s, u"审批意见"_s);
+            w = &lines;
+            limit = 500;
+        } else {
+            platform::limitToColumn(&rich, u"工作日志流转情况"_s, u"审批内容"_s);
+            w = &rich;
+            limit = 1000;
+        }
+        const auto text = [&] {
+            return box == u"line"_s ? line.text() : box == u"lines"_s ? lines.toPlainText() : rich.toPlainText();
+        };
+        w->show();
+        const QString full = QString(limit - 1, u'a') + u"c"_s;
+        paste(w, full);
+        QCOMPARE(text(), full);
+        const QString accent = u"\u0301"_s;
+        if (gesture == u"typed"_s) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, accent, Qt::NoModifier);
+        } else if (gesture == u"input method"_s) {
+            QInputMethodEvent preedit(accent, {});
+            QCoreApplication::sendEvent(w, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(accent);
+            QCoreApplication::sendEvent(w, &commit);
+        } else {
+            paste(w, accent);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(text(), full);
     }
 
     // A cell editor moved from column to column takes each one's limit; a

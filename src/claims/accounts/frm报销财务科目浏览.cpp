@@ -33,7 +33,16 @@ frm报销财务科目浏览::frm报销财务科目浏览(shell::Session& session
     TreeView1_->setObjectName(u"TreeView1"_s);
     TreeView1_->setHeaderHidden(true);
     platform::onNodeChosen(TreeView1_, this, [this](QTreeWidgetItem*) { TreeView1_NodeClick(); });
-    platform::onNodeOpened(TreeView1_, this, [this](QTreeWidgetItem*) { 选择(); });
+    // A double click or Enter on a subject with subjects under it opens or
+    // closes it and takes nothing (its click emptied the boxes); on one
+    // without any it takes the subject, as 选择 does.
+    TreeView1_->setExpandsOnDoubleClick(false);
+    platform::onNodeOpened(TreeView1_, this, [this](QTreeWidgetItem* node) {
+        if (node->childCount() > 0)
+            node->setExpanded(!node->isExpanded());
+        else
+            选择();
+    });
     // The two boxes show the chosen node; only a node fills them.
     code_ = new QLineEdit(this);
     code_->setObjectName(u"Text1(0)"_s);

@@ -237,6 +237,49 @@ private slots:
                  u"0104:100:500"_s);
     }
 
+    // A right or middle click on the sheet list's current entry (the sheet
+    // shown) shows nothing else: the amount typed into the open editor is
+    // taken, and 保存 stores it.
+    void aPressOnTheShownSheetTakesTheShare_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("a right click") << Qt::RightButton;
+        QTest::newRow("a middle click") << Qt::MiddleButton;
+    }
+
+    void aPressOnTheShownSheetTakesTheShare()
+    {
+        QFETCH(Qt::MouseButton, button);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);   // 0104 600.00, 0105 400.00 of 1000
+        QVERIFY(p);
+        testing::drive::makeActive(&w);
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        QTreeWidgetItem* shown = entry(list, u"2026-0102-000001"_s);
+        QCOMPARE(list->currentItem(), shown);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        QLineEdit* editor = p->Frame5->Text1;
+        testing::drive::clickCell(shares, 1, 3);   // 分摊金额
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"500"_s);
+        QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(shown).center());
+        QVERIFY(p->isVisible());
+        QCOMPARE(shares->textMatrix(1, 3), u"500"_s);
+        testing::drive::clickCell(shares, 2, 3);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"500"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);   // 保存
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || printf('%.2f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
+                                   " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"0104:500.00"_s, u"0105:500.00"_s}));
+    }
+
     // Ctrl+F4 in the main window closes the allocation window as its
     // frame's close box does, a figure the share editor refuses left in it:
     // no message, nothing stored.

@@ -395,6 +395,103 @@ private slots:
         QCOMPARE(lines->col(), 3);
     }
 
+    // In the subject picker a double click or Enter on a subject with
+    // subjects under it opens or closes it and takes nothing: the picker
+    // stays open, the line keeps the subject it was given, and the claim
+    // stores it. A double click on a subject without any takes it.
+    void openingASubjectInThePickerKeepsTheLinesSubject_data()
+    {
+        QTest::addColumn<QString>("gesture");   // "double click" or "Enter"
+        QTest::newRow("a double click") << u"double click"_s;
+        QTest::newRow("Enter") << u"Enter"_s;
+    }
+    void openingASubjectInThePickerKeepsTheLinesSubject()
+    {
+        QFETCH(QString, gesture);
+        registerWindows(fixture_.session());
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"办公费"_s);
+        typeSummary(w, 1, u"复印纸"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);   // on to the line's subject
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* subject = child<QPushButton>(w, u"Command10(3)"_s);
+        QTRY_VERIFY(subject->isVisible());
+        // The picker is modal: it is driven once it shows, and what was seen
+        // is checked after it closed.
+        const auto picker = [this] { return fixture_.session().windows().find(u"frm报销财务科目浏览"_s); };
+        const auto node = [](QWidget* window, const QString& code) {
+            auto* tree = window->findChild<QTreeWidget*>(u"TreeView1"_s);
+            const QList<QTreeWidgetItem*> found =
+                tree->findItems(code + u" "_s, Qt::MatchStartsWith | Qt::MatchRecursive);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        bool taken = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* p = picker();
+            QTreeWidgetItem* leaf = p ? node(p, u"660201"_s) : nullptr;
+            if (!leaf) {
+                if (p)
+                    p->close();
+                return;
+            }
+            testing::drive::clickNode(leaf->treeWidget(), leaf, true);   // a double click takes it
+            taken = !p->isVisible();
+        });
+        QTest::mouseClick(subject, Qt::LeftButton);
+        QVERIFY(taken);
+        QCOMPARE(lines->textMatrix(1, 2) + u' ' + lines->textMatrix(1, 3), u"660201 办公费"_s);
+        QTRY_VERIFY(!picker());   // gone, as the client's event loop lets it go
+        testing::drive::makeActive(&w);   // back from the picker
+        testing::drive::clickCell(lines, 1, 3);   // the line's subject again
+        QTRY_VERIFY(subject->isVisible());
+
+        bool hadChildren = false;
+        bool toggled = false;
+        bool stayed = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* p = picker();
+            QTreeWidgetItem* parent = p ? node(p, u"6602"_s) : nullptr;
+            if (!parent) {
+                if (p)
+                    p->close();
+                return;
+            }
+            hadChildren = parent->childCount() > 0;
+            QTreeWidget* tree = parent->treeWidget();
+            const bool expanded = parent->isExpanded();
+            if (gesture == u"Enter"_s) {
+                testing::drive::clickNode(tree, parent);
+                testing::drive::key(tree, Qt::Key_Return);
+            } else {
+                testing::drive::clickNode(tree, parent, true);
+            }
+            toggled = parent->isExpanded() != expanded;
+            stayed = p->isVisible();
+            QTest::mouseClick(p->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);   // 退出
+        });
+        QTest::mouseClick(subject, Qt::LeftButton);
+        QVERIFY(hadChildren);
+        QVERIFY(toggled);
+        QVERIFY(stayed);
+        QCOMPARE(lines->textMatrix(1, 2) + u' ' + lines->textMatrix(1, 3), u"660201 办公费"_s);
+        QTRY_VERIFY(!picker());
+        testing::drive::makeActive(&w);
+
+        testing::drive::clickCell(lines, 1, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QTest::keyClicks(amount, u"300"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);   // 保存
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(fixture_.directly(u"SELECT d.科目代号 || ':' || d.摘要 FROM 报销单明细 d NOT INDEXED"
+                                   " JOIN 报销单表 h NOT INDEXED ON h.报销单ID = d.报销单ID"
+                                   " WHERE h.报销单编号 = '2026-0104-000004' COLLATE BINARY"_s),
+                 QStringList{u"660201:复印纸"_s});
+    }
+
     // 新报销单 is reached by Tab as every action is, and Space on it starts
     // a new claim.
     void newClaimByTheKeys()
