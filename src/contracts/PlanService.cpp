@@ -195,7 +195,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
         // station) stops the save, and nothing of it stays.
         int updated = 0;
         if (p.listed) {
-            platform::AsRead still;
+            platform::AsRead still(db_.dialect());
             still.moment(dateColumn_, p.listed->date)
                 .amount(amountColumn_, p.listed->amount)
                 .text(conditionColumn_, p.listed->condition);
@@ -254,7 +254,7 @@ QString PlanService::paymentsWhere(const QString& column) const
 void PlanService::deleteListed(qint64 id, const std::optional<PlanListed>& listed)
 {
     if (listed) {
-        platform::AsRead still;
+        platform::AsRead still(db_.dialect());
         still.moment(dateColumn_, listed->date)
             .amount(amountColumn_, listed->amount)
             .text(conditionColumn_, listed->condition);

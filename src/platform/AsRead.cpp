@@ -11,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+namespace {
+bool isDateValue(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+} // namespace
+
 bool nullWhenBound(const QVariant& v)
 {
     if (v.isNull())
@@ -29,10 +36,7 @@ bool sameAsRead(const QVariant& read, const QVariant& written)
     if (nullWhenBound(read) || nullWhenBound(written))
         return nullWhenBound(read) == nullWhenBound(written);
     const auto isText = [](const QVariant& v) { return v.typeId() == QMetaType::QString; };
-    const auto isDate = [](const QVariant& v) {
-        return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-    };
-    if (isDate(read) || isDate(written))
+    if (isDateValue(read) || isDateValue(written))
         return toDateTime(read) == toDateTime(written);
     if (isText(read) && isText(written))
         return read.toString() == written.toString();
@@ -64,6 +68,8 @@ AsRead& AsRead::operator()(const QString& column, const QVariant& value)
 {
     if (nullWhenBound(value))
         return isNull(column);
+    if (isDateValue(value))
+        return moment(column, toDateTime(value));
     return add(column + u" = ?"_s, value);
 }
 
@@ -122,7 +128,7 @@ AsRead& AsRead::moment(const QString& column, const QDateTime& read)
 {
     if (!read.isValid())
         return isNull(column);
-    return add(column + u" = ?"_s, read);
+    return add((dialect_ ? dialect_->dateValue(column) : column) + u" = ?"_s, read);
 }
 
 AsRead& AsRead::isNull(const QString& column)

@@ -58,6 +58,13 @@ QString amountMark();
 // tests keep the order given.
 class AsRead {
 public:
+    AsRead() = default;
+    // Dates compared as dates: a date or date and time given to operator()
+    // or moment() holds while the column holds the same moment, in whatever
+    // form the database keeps it that the client reads (Dialect::dateValue).
+    // Without the dialect a date is compared as the value it is bound as.
+    explicit AsRead(const Dialect& dialect) : dialect_(&dialect) {}
+
     // A column and the value read of it: equal to it (texts as the database
     // compares them), or still Null where it was read as Null
     // (nullWhenBound).
@@ -75,7 +82,8 @@ public:
     // A whole number; none: it was Null.
     AsRead& integer(const QString& column, const std::optional<qint64>& read);
     // A date column of which the window read the day (compared as the
-    // dialect writes the day); an invalid day: it was Null.
+    // dialect writes the day, whatever form the database keeps the date
+    // in); an invalid day: it was Null.
     AsRead& day(const QString& column, const QDate& read, const Dialect& dialect);
     // A date-and-time column read whole; an invalid moment: it was Null.
     AsRead& moment(const QString& column, const QDateTime& read);
@@ -90,6 +98,7 @@ private:
 
     QStringList terms_;
     QVariantList values_;
+    const Dialect* dialect_ = nullptr;
 };
 
 } // namespace platform

@@ -69,7 +69,14 @@ QString Dialect::dateText(const QString& expression, int style, int length) cons
     default:
         throw AppError(errnum::generic, u"不支持的日期格式 %1"_s.arg(style));
     }
-    return u"substr(strftime('%1', %2), 1, %3)"_s.arg(format, expression).arg(length);
+    return u"substr(strftime('%1', %2), 1, %3)"_s.arg(format, dateValue(expression)).arg(length);
+}
+
+QString Dialect::dateValue(const QString& expression) const
+{
+    if (engine_ == Engine::SqlServer)
+        return expression;
+    return u"client_date(%1)"_s.arg(expression);
 }
 
 QString Dialect::lockForUpdate() const

@@ -36,8 +36,17 @@ public:
 
     // A date column written as text in one of SQL Server's CONVERT styles,
     // cut to `length` characters: CONVERT(CHAR(8), expr, 112) is "YYYYMMDD".
-    // Supported styles: 23, 102, 108, 111, 112, 120.
+    // Supported styles: 23, 102, 108, 111, 112, 120. Here the column's
+    // value is read as dateValue reads it.
     QString dateText(const QString& expression, int style, int length) const;
+
+    // A date column's value as the moment it holds, to be compared with a
+    // bound date or date and time: on the server the column itself, whose
+    // type holds a moment; here the client's reading of the text the file
+    // keeps, in any form the client reads a date in ("2026-12-12",
+    // "2026/1/5", "20261212", " 2026-12-12 00:00:00"), as the canonical text
+    // a bound date is given as; Null when it holds no date.
+    QString dateValue(const QString& expression) const;
 
     // Table hint after a table name in a SELECT inside a transaction: what the
     // read found (and the key range it looked at) stays locked for update

@@ -271,6 +271,19 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
 }
 
+// The moment a stored date holds, in the embedded file's canonical text,
+// whatever form of it the client's reader takes (toDateTime: "2026/1/5",
+// "20261212", " 2026-12-12" as well); Null when it holds none.
+void fnClientDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QDateTime dt = toDateTime(argText(argv[0]));
+    if (!dt.isValid())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, canonicalDateTimeText(dt));
+}
+
 void fnDatalength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -782,6 +795,9 @@ constexpr ServerFunction serverFunctions[] = {
     {"ceiling", 1, timed<fnRound<true>>},    {"floor", 1, timed<fnRound<false>>},
 };
 constexpr const char* getdateName = "getdate";
+// The client's reading of a stored date (Dialect::dateValue), for its own
+// statements: no stored query calls it, the server has none of that name.
+constexpr const char* clientDateName = "client_date";
 
 // The engine's functions the client gives its own of (see
 // registerSqlServerFunctions): each of those a stored query may call whose
@@ -838,6 +854,8 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
                                    f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, getdateName, 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
                                fnGetdate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, clientDateName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time,
+                               timed<fnClientDate>, nullptr, nullptr, nullptr);
     // Refused only while a statement runs, which none does as a connection
     // is opened: the functions keep it then.
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,

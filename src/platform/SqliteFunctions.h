@@ -36,7 +36,9 @@ struct StatementDeadline {
 // with or without ESCAPE), replace, trim, ltrim and rtrim (of a set or of
 // blanks), upper and lower, of the engine's names and meaning, byte for byte:
 // the engine's work through their texts in a single step, where no clock
-// looks. All of the client's functions and its collation keep to `deadline`.
+// looks. And client_date(x), the client's reading of a stored date
+// (Dialect::dateValue), which no stored query may call. All of the client's
+// functions and its collation keep to `deadline`.
 void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now,
                                 const StatementDeadline* deadline = nullptr);
 

@@ -43,18 +43,19 @@ QString changeCreditNote(const QString& number, const QString& itemName, Money o
 
 BillRole roleOf(const BillSnapshot& bill)
 {
-    // The waiver window's bills: its mark, and its note after the remark of
-    // the bill they answer.
-    if (bill.mark == waiverMark && bill.remark.endsWith(oneOffNote))
-        return BillRole::Credit;
-    if (bill.mark == waiverMark && bill.remark.endsWith(differenceNote))
-        return BillRole::Difference;
-    // The change application's, whole as composed above: its amounts as
-    // plainAmountText writes them.
-    static const QString amount = u"-?[0-9]+(\\.[0-9]*[1-9])?"_s;
-    static const QRegularExpression changeCredit(u"^签报文号.+对.+:%1元一次性减免%1元$"_s.arg(amount));
+    // The waiver window's bills carry its mark, which an edit of the remark
+    // leaves: the later of its two notes in the remark tells a credit from a
+    // difference, and a marked bill with neither left is a difference.
+    if (bill.mark == waiverMark)
+        return bill.remark.lastIndexOf(oneOffNote) > bill.remark.lastIndexOf(differenceNote) ? BillRole::Credit
+                                                                                             : BillRole::Difference;
+    // The change application's begin with its note as composed above, its
+    // amounts written plainly or with their decimals ("120", "120.00");
+    // what a user added after the note's last 元 tells nothing.
+    static const QString amount = u"-?[0-9]+(\\.[0-9]+)?"_s;
+    static const QRegularExpression changeCredit(u"^签报文号.+对.+:%1元一次性减免%1元"_s.arg(amount));
     static const QRegularExpression changeDifference(
-        u"^签报文号.+对.+:实收金额%1(元长时减免为|元调整为)%1元$"_s.arg(amount));
+        u"^签报文号.+对.+:实收金额%1(元长时减免为|元调整为)%1元"_s.arg(amount));
     if (changeCredit.match(bill.remark).hasMatch())
         return BillRole::Credit;
     if (changeDifference.match(bill.remark).hasMatch())

@@ -43,16 +43,22 @@ struct BillSnapshot {
     QString mark;               // ZJ_BZ, Null as ""
 };
 
-// What a bill is to a new monthly amount of its item: the month's charge,
-// which takes the new amount; a difference that an earlier waiver or change
-// of this client's added to bring its month to an amount, which the new
-// amount takes back; a one-off waiver's credit of this client's, which stays
-// as it is; or a bill below zero that this client did not write (a refund),
-// which is counted as it stands, never re-priced or taken back. A bill is a
-// difference or a credit only when it carries the whole of what this client
-// writes on one: the waiver window's mark 减免 with its remark ending in its
-// note, or the change application's remark as it composes it; any other
-// remark is a user's words and tells nothing.
+// What a bill is to a new monthly amount of its item: a charge of the item,
+// which takes the new amount (every bill of the item above zero that no
+// waiver or change wrote: the waiver and the change bring every bill of the
+// item to the new amount, one of several in a month as well); a difference
+// that an earlier waiver or change of this client's added to bring its month
+// to an amount, which the new amount takes back; a one-off waiver's credit of
+// this client's, which stays as it is; or a bill below zero that this client
+// did not write (a refund), which is counted as it stands, never re-priced or
+// taken back. A bill's role comes from what this client wrote on it and an
+// edit of its remark leaves: the waiver window's mark 减免 in ZJ_BZ (its
+// remark's later note, 一次性减免 or 减免差额补单, telling a credit from a
+// difference, a difference when neither is left), or the change
+// application's remark as it composes it, from its start to its last 元, the
+// amounts written with or without their decimals; what a user wrote after it
+// changes nothing, and a remark of a user's that only holds those words, with
+// no mark, tells nothing.
 enum class BillRole { Charge, Difference, Credit, Foreign };
 BillRole roleOf(const BillSnapshot& bill);
 

@@ -168,7 +168,7 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
     // as listed, and a line it never listed refuses the save.
     if (!saved.created) {
         for (const ListedFeeLine& l : d.listedLines) {
-            platform::AsRead asRead;
+            platform::AsRead asRead(db_.dialect());
             for (qsizetype i = 0; i < feeLineColumns().size(); ++i)
                 asRead(feeLineColumns()[i], l.values.value(i));
             platform::requireAsRead(db_.exec(u"DELETE FROM 签报收费标准情况表 WHERE ID = ? AND 签报文号 = ?"_s

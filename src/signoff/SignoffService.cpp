@@ -398,7 +398,7 @@ SavedSignoff SignoffService::save(const SignoffDraft& d)
         saved.number = d.number;
         if (!d.read)
             refuseResave(d.kind, d.number);   // what the sheet read is not known
-        platform::AsRead asRead;
+        platform::AsRead asRead(db_.dialect());
         for (qsizetype i = 0; i < signoffHeaderColumns().size(); ++i)
             asRead(signoffHeaderColumns()[i], d.read->header.value(i));
         if (db_.exec(u"UPDATE 签报情况表 SET 签报标题 = ?, 类型详细 = ?, 部门编号 = ?, 签报事由 = ?, 拟稿人 = ?,"
@@ -460,7 +460,7 @@ void SignoffService::writeDetail(const SignoffDraft& d, bool created, const QStr
     const QString table = d.kind == Kind::Waiver ? u"签报减免信息"_s : u"签报更名信息"_s;
     if (!created && d.read && d.read->detailId != 0) {
         // The detail row the sheet showed, while it still holds what was read.
-        platform::AsRead asRead;
+        platform::AsRead asRead(db_.dialect());
         for (qsizetype i = 0; i < signoffDetailColumns(d.kind).size(); ++i)
             asRead(signoffDetailColumns(d.kind)[i], d.read->detail.value(i));
         QStringList set;

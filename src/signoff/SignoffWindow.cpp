@@ -350,6 +350,7 @@ void SignoffWindow::显示签报单(const QString& key)
         setActions(false, false, false, false);
         return;
     }
+    chooseStoredEstate(sheet->estate);
     title_->setText(sheet->title);
     reason_->setPlainText(sheet->reason);
     date_->setDate(sheet->drafted);
@@ -368,6 +369,16 @@ void SignoffWindow::显示签报单(const QString& key)
 }
 
 // ---- estate and household
+
+void SignoffWindow::chooseStoredEstate(const QString& code)
+{
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (signoffEntryCode(Combo1->itemText(i)) == code) {
+            Combo1->setCurrentIndex(i);
+            estateChosen();
+            return;
+        }
+}
 
 void SignoffWindow::estateChosen()
 {

@@ -96,6 +96,11 @@ protected:
     void showOverSheet(QWidget* panel);   // nullptr: the sheet itself
     // The buttons of a shown sign-off's state letter.
     void setActionsForState(QChar state);
+    // Showing a stored sheet: the first estate of the list whose code is the
+    // sheet's is chosen as a user chooses it (which clears the sheet and
+    // lists the estate's households), before anything of the sheet is
+    // filled; with none of that code the list stays as it is.
+    void chooseStoredEstate(const QString& code);
     // Lists a saved sign-off: its new node under the unsubmitted ones,
     // selected, and its attachments as stored.
     void listSaved(const SavedSignoff& saved, const QString& nodeText);

@@ -456,12 +456,7 @@ void frmKRP收费标准调整签报::显示签报单(const QString& key)
         setActions(false, false, false, false);
         return;
     }
-    for (int i = 0; i < Combo1->count(); ++i)
-        if (signoffEntryCode(Combo1->itemText(i)) == sheet->estate) {
-            Combo1->setCurrentIndex(i);
-            estateChosen();   // clears the sheet again and lists the estate's households
-            break;
-        }
+    chooseStoredEstate(sheet->estate);   // clears the sheet again and lists the estate's households
     number_->setText(sheet->number);
     hint_->clear();
     reason_->setPlainText(sheet->reason);

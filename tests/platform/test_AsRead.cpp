@@ -166,6 +166,24 @@ private slots:
         row("moment, Null as read", u"moment"_s, u"日期"_s, QDateTime(), null, true);
         row("moment, Null filled", u"moment"_s, u"日期"_s, QDateTime(), nine, false);
         row("moment, now Null", u"moment"_s, u"日期"_s, nine, null, false);
+        // A date another program stored in a form the client reads holds
+        // the day or moment it reads as, through the dialect.
+        const QDate twelfth(2026, 3, 12);
+        const QDateTime midnight = twelfth.startOfDay();
+        for (const char* form : {"2026/03/12", "2026/3/12", "20260312", " 2026-03-12", "2026-03-12T00:00:00"}) {
+            const QString text = QString::fromLatin1(form);
+            QTest::addRow("day, stored as '%s'", form) << u"day"_s << u"日期"_s << QVariant(twelfth) << QVariant(text)
+                                                      << true;
+            QTest::addRow("moment, stored as '%s'", form) << u"moment"_s << u"日期"_s << QVariant(midnight)
+                                                         << QVariant(text) << true;
+            QTest::addRow("value, a day stored as '%s'", form) << u"value"_s << u"日期"_s << QVariant(twelfth)
+                                                              << QVariant(text) << true;
+            QTest::addRow("value, another day stored as '%s'", form)
+                << u"value"_s << u"日期"_s << QVariant(twelfth.addDays(1)) << QVariant(text) << false;
+            QTest::addRow("moment, another hour stored as '%s'", form)
+                << u"moment"_s << u"日期"_s << QVariant(midnight.addSecs(3600)) << QVariant(text) << false;
+        }
+        row("day, stored as '2026/3/13'", u"day"_s, u"日期"_s, twelfth, u"2026/3/13"_s, false);
     }
     void guardedWrite()
     {
@@ -177,7 +195,7 @@ private slots:
         platform::Db& db = fixture_.db();
         const qint64 id = db.insert(u"INSERT INTO 测试表 (写入, %1) VALUES (?, ?)"_s.arg(column),
                                     {u"原"_s, stored(form, now)}, u"编号"_s);
-        platform::AsRead asRead;
+        platform::AsRead asRead(db.dialect());
         addForm(asRead, form, column, read, db.dialect());
         try {
             platform::Transaction tx(db);

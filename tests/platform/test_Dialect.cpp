@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("right") << s.right(u"编号"_s, u"?"_s) << u"RIGHT(编号, ?)"_s;
         QTest::newRow("day text") << s.dateText(u"日期"_s, 112, 8) << u"CONVERT(CHAR(8), 日期, 112)"_s;
         QTest::newRow("month text") << s.dateText(u"日期"_s, 112, 6) << u"CONVERT(CHAR(6), 日期, 112)"_s;
+        QTest::newRow("date value") << s.dateValue(u"日期"_s) << u"日期"_s;
         // A trailing blank is no digit: the appended point keeps it in the text LIKE reads.
         const QString key = u"(CASE WHEN 号 LIKE N'[0-9]%' AND 号 + N'.' NOT LIKE N'%[^0-9]%.' AND LEN(号) <= 20"
                             " THEN RIGHT(REPLICATE(N'0', 20) + 号, 20) END)"_s;

@@ -211,11 +211,13 @@ private slots:
     // credit, which the month keeps, or an earlier difference, which the new
     // amount takes back, while December's charge is paid or not and the
     // adjustment date has passed or not. Every month from the adjustment
-    // month on totals 100 plus its credits; November's paid 120 stays when
-    // the adjustment starts in December. A remark only tells such a bill
-    // when it is the whole of what this client writes: December's charge
-    // with a user's note that begins like a change's is a charge still, and
-    // a refund no waiver wrote is counted as it stands.
+    // month on totals 100 per charge plus its credits; November's paid 120
+    // stays when the adjustment starts in December. A bill's role is what
+    // this client wrote on it: the waiver window's mark, or the change's note
+    // from its start, whatever a user wrote into the remark afterwards;
+    // December's charge with a user's note that begins like a change's is a
+    // charge still, and a refund no waiver wrote is counted as it stands,
+    // whatever words its remark holds.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
@@ -224,6 +226,7 @@ private slots:
         QTest::addColumn<QString>("note");   // its 备注
         QTest::addColumn<QString>("amount");       // empty: no other bill, the note is December's charge's
         QTest::addColumn<QStringList>("totals");   // November to January
+        QTest::addColumn<bool>("kept");            // December's other bill stays as it was
         struct Extra {
             const char* name;
             const char* mark;
@@ -240,6 +243,16 @@ private slots:
             {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
             {"charge with a note like a change's", "", "签报文号A对B:说明", "", "100.00"},
             {"refund", "", "退款", "-30", "70.00"},
+            // A user's edit of a remark leaves the mark and the note's start.
+            {"waiver window's difference, its note edited", "减免", "减免差额补单（已核对）", "-10", "100.00"},
+            {"waiver window's raise, its note rewritten", "减免", "补收差额", "30", "100.00"},
+            {"earlier difference with a word added", "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审",
+             "-10", "100.00"},
+            {"earlier difference with decimals", "", "签报文号TZ2013-001对物业管理费:实收金额130.00元调整为120.00元",
+             "-10", "100.00"},
+            {"refund with a difference's words", "", "减免差额补单", "-30", "70.00"},
+            // Every bill of the item above zero is a charge of the item.
+            {"second charge", "", "滞纳金", "15", "200.00"},
         };
         const struct {
             const char* name;
@@ -255,7 +268,8 @@ private slots:
                         << d.date << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
                         << QString::fromUtf8(e.amount)
                         << QStringList{u"201311|"_s + QString::fromUtf8(d.november),
-                                       u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s};
+                                       u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s}
+                        << (qstrcmp(e.name, "second charge") != 0);
     }
     void monthTotals()
     {
@@ -264,6 +278,7 @@ private slots:
         QFETCH(QString, mark);
         QFETCH(QString, note);
         QFETCH(QString, amount);
+        QFETCH(bool, kept);
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {130, 100, adjusted, u"困难户"_s});
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
         bill(100, u"01"_s, u"201312"_s, u"120"_s, paid, u"00000002"_s);
@@ -282,7 +297,7 @@ private slots:
                    " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
               "totals");
         // December's other bill is as it was.
-        if (!amount.isEmpty())
+        if (!amount.isEmpty() && kept)
             QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_HM = '00000004'"_s),
                      QStringList{QString::number(amount.toDouble())});
     }

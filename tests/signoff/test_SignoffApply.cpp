@@ -178,11 +178,12 @@ private slots:
     // JM2026-00000003 again, with one more bill in a month of the waiver
     // (past, current or later, its charge paid or not): a credit, which the
     // month keeps, or an earlier difference, which the new amount takes
-    // back. Every month from October on totals 50 plus its credits. A remark
-    // only tells such a bill when it is the whole of what this client
-    // writes: the month's charge with a user's note that begins like a
-    // change's is a charge still, and a refund no waiver wrote is counted as
-    // it stands.
+    // back. Every month from October on totals 50 per charge plus its
+    // credits. A bill's role is what this client wrote on it: the waiver
+    // window's mark, or the change's note from its start, whatever a user
+    // wrote into the remark afterwards; the month's charge with a user's note
+    // that begins like a change's is a charge still, and a refund no waiver
+    // wrote is counted as it stands, whatever words its remark holds.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
@@ -191,6 +192,7 @@ private slots:
         QTest::addColumn<QString>("note");   // its 备注
         QTest::addColumn<QString>("amount");  // empty: no other bill, the note is the month's charge's
         QTest::addColumn<QString>("total");   // the month's total after the apply
+        QTest::addColumn<bool>("kept");       // the bill added stays as it was
         struct Extra {
             const char* name;
             const char* mark;
@@ -208,13 +210,27 @@ private slots:
             {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
             {"charge with a note like a change's", "", "签报文号A对B:说明", "", "50.00"},
             {"refund", "", "退款", "-30", "20.00"},
+            // A user's edit of a remark leaves the mark and the note's start.
+            {"difference with its note edited", "减免", "减免差额补单（已核对）", "-6.5", "50.00"},
+            {"raise with its note rewritten", "减免", "补收差额", "3.5", "50.00"},
+            {"credit with its note edited", "减免", "一次性减免（已核对）", "-20", "30.00"},
+            {"change's difference with a word added", "",
+             "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
+            {"change's difference with decimals", "",
+             "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
+            {"change's credit with a word added", "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元 已审",
+             "-20", "30.00"},
+            {"refund with a difference's words", "", "减免差额补单", "-30", "20.00"},
+            // Every bill of the item above zero is a charge of the item.
+            {"second charge", "", "滞纳金", "15", "100.00"},
         };
         for (const char* month : {"202610", "202612", "202701"})
             for (bool paid : {false, true})
                 for (const Extra& e : extras)
                     QTest::addRow("%s, %s, %s", month, paid ? "paid" : "unpaid", e.name)
                         << QString::fromUtf8(month) << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
-                        << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total);
+                        << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total)
+                        << (qstrcmp(e.name, "second charge") != 0);
     }
     void longTermMonthTotals()
     {
@@ -224,6 +240,7 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(QString, total);
+        QFETCH(bool, kept);
         db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) VALUES (1004, '01', '202701', 106.5, '01')"_s);
         if (paid)
             db().exec(u"UPDATE WYZJ SET ZJ_SKRQ = '2026-12-05' WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
@@ -244,7 +261,7 @@ private slots:
                                        " AND ZJ_LX = '01' AND ZJ_CNY >= '202609' GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
                  totals);
         // The bill added is as it was.
-        if (!amount.isEmpty())
+        if (!amount.isEmpty() && kept)
             QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
                                      {note, amount}),
                      QStringList{u"1"_s});

@@ -591,6 +591,65 @@ private slots:
                      QStringList(mine.title + u'|' + mine.reason + u'|' + mine.rename.newName));
     }
 
+    // A saved sheet whose dates another program stored in a form the client
+    // reads, open at two stations and read alike. The first saves its
+    // change while the second waits for its transaction: accepted, each
+    // date compared as the day it holds; the second's save then is refused
+    // with the one message, and the first's change stays.
+    void datesStoredInOtherFormsCompareAsDates_data()
+    {
+        QTest::addColumn<SignoffDraft>("draft");
+        QTest::addColumn<QString>("stored");   // every date of the header and the detail
+        for (const char* form : {"2026/12/12", "2026/1/5", "20261212", " 2026-12-12"}) {
+            QTest::addRow("rename, '%s'", form) << renameDraft() << QString::fromLatin1(form);
+            QTest::addRow("one-off, '%s'", form) << oneOffDraft() << QString::fromLatin1(form);
+            QTest::addRow("long-term, '%s'", form) << longTermDraft() << QString::fromLatin1(form);
+        }
+    }
+    void datesStoredInOtherFormsCompareAsDates()
+    {
+        QFETCH(SignoffDraft, draft);
+        QFETCH(QString, stored);
+        const SavedSignoff saved = service().save(draft);
+        db().exec(u"UPDATE 签报情况表 SET 拟稿日期 = ? WHERE 文号字 = ?"_s, {stored, saved.number});
+        const QStringList dates = draft.kind == Kind::Rename
+            ? QStringList{u"签报更名信息.更改日期"_s}
+            : QStringList{u"签报减免信息.减免日期"_s, u"签报减免信息.减免开始日期"_s, u"签报减免信息.减免结束日期"_s};
+        for (const QString& date : dates) {
+            const QString table = date.section(u'.', 0, 0);
+            const QString column = date.section(u'.', 1);
+            db().exec(u"UPDATE %1 SET %2 = ? WHERE 文号 = ? AND %2 IS NOT NULL"_s.arg(table, column),
+                      {stored, saved.number});
+        }
+        const SignoffSheet shown = *service().load(draft.kind, saved.id);
+        SignoffDraft listed = draft;
+        listed.number = shown.number;
+        listed.read = shown.read;
+        SignoffDraft mine = listed;
+        mine.reason = u"A改的事由"_s;
+        SignoffDraft theirs = listed;
+        theirs.reason = u"B改的事由"_s;
+        const auto station = fixture_.otherStation();
+        SignoffService there(station->db(), user(), fixture_.clock());
+        {
+            platform::Transaction held(db());
+            service().save(mine);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
+            held.commit();
+        }
+        const QStringList before = allSignoffTables();
+        try {
+            there.save(theirs);
+            QFAIL("saved over the first station's save");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(allSignoffTables(), before);
+        QCOMPARE(signoffReadBack(db(), u"SELECT 签报事由 FROM 签报情况表 WHERE 文号字 = ?"_s, {saved.number}),
+                 QStringList{u"A改的事由"_s});
+    }
+
     // What a save leaves is what the sheet holds as read: saves from one
     // reading follow each other, each taking the last one's as read, on the
     // header and on either kind's detail; a save that read nothing of a

@@ -24,6 +24,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
 
@@ -386,6 +388,77 @@ private slots:
         QCOMPARE(stored(), QStringList{u"A改的事由|A新名"_s});
         QCOMPARE(name->text(), u"B新名"_s);
         QCOMPARE(signoffChild<QPlainTextEdit>(w, u"Text4"_s)->toPlainText(), u"更名"_s);
+    }
+
+    // A saved sheet shown again at another station: a rename 周杰 drafted and
+    // saved here, or his unsubmitted waiver, opened there from 未提交的签报,
+    // where no estate was chosen yet, or where another estate of the
+    // department (10栋 moved to 阳光花园二期) was chosen last for a new
+    // sheet. The sheet shows its own estate, and 确定 with a new reason
+    // saves it, its estate as stored.
+    void aSavedSheetShownAgainShowsItsEstate_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("otherEstateFirst");
+        for (bool rename : {true, false})
+            for (bool otherEstateFirst : {false, true})
+                QTest::addRow("%s, %s", rename ? "rename" : "waiver",
+                              otherEstateFirst ? "another estate chosen before" : "no estate chosen before")
+                    << rename << otherEstateFirst;
+    }
+    void aSavedSheetShownAgainShowsItsEstate()
+    {
+        QFETCH(bool, rename);
+        QFETCH(bool, otherEstateFirst);
+        fixture_.db().exec(u"INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 商用物业)"
+                           " VALUES ('04', '阳光花园二期', '0105', 0)"_s);
+        fixture_.db().exec(u"UPDATE 楼表 SET 管理处 = '04' WHERE L_ID = 1"_s);   // 10栋
+        QString number = u"JM2026-00000001"_s;
+        if (rename) {
+            signoff::frm业户更名签报 w(fixture_.session());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+            pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+            auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+            clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+            type(signoffChild<QLineEdit>(w, u"Text3"_s), u"刘壹"_s);
+            type(signoffChild<QPlainTextEdit>(w, u"Text4"_s), u"更名"_s);
+            QTest::mouseClick(signoffChild<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts(), QStringList());
+            number = signoffChild<QLineEdit>(w, u"Text1"_s)->text();
+        }
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        std::unique_ptr<QWidget> there;
+        if (rename)
+            there = std::make_unique<signoff::frm业户更名签报>(*station);
+        else
+            there = std::make_unique<signoff::frmKRP减免签报>(*station);
+        there->show();
+        QVERIFY(QTest::qWaitForWindowExposed(there.get()));
+        auto* estates = signoffChild<QComboBox>(*there, u"Combo1"_s);
+        QCOMPARE(estates->count(), 2);
+        if (otherEstateFirst) {
+            // A new sheet's estate; a household chosen brings the status tree back.
+            QTest::mouseClick(signoffChild<QPushButton>(*there, rename ? u"Command1"_s : u"Command8"_s), Qt::LeftButton);
+            pickWithKeys(estates, 1);
+            auto* households = signoffChild<QTreeWidget>(*there, u"TreeView1"_s);
+            QVERIFY(households->topLevelItemCount() > 0);
+            clickNode(households, households->topLevelItem(0)->child(0));
+            QCOMPARE(estates->currentText(), u"04 阳光花园二期"_s);
+        }
+        auto* tree = signoffChild<QTreeWidget>(*there, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, number + u"(9栋101室  [刘一])"_s));
+        QCOMPARE(estates->currentText(), u"01 阳光花园"_s);
+        auto* reason = signoffChild<QPlainTextEdit>(*there, rename ? u"Text4"_s : u"Text1"_s);
+        reason->selectAll();
+        type(reason, u"另一站改的事由"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(*there, rename ? u"Command5"_s : u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().join(u"/"_s), QString());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 签报事由, 管理处 FROM 签报情况表 WHERE 文号字 = ?"_s, {number}),
+                 QStringList{u"另一站改的事由|01"_s});
     }
 
     // Whichever way the user moves through the status tree, 作废 and 提交发送

@@ -117,10 +117,12 @@ bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)
 {
     const QString text = action == BarAction::SaveReplyOpinion ? host_.replyText() : host_.approvalText();
     ApprovalActionService service(s_.db(), s_.clock(), s_.user.CurrentUserCode, posts_);
-    const bool saved = service.saveOpinion(doc.documentId, doc.stepId, text,
-                                           doc.bodyEditable ? host_.shownBody() : std::nullopt);
+    const std::optional<BodyEdit> body = doc.bodyEditable ? host_.shownBody() : std::nullopt;
+    const bool saved = service.saveOpinion(doc.documentId, doc.stepId, text, body);
     if (saved)
         host_.opinionSaved(doc, text);
+    if (saved && body)
+        host_.bodySaved(*body);
     tell(saved ? host_.replyHeading() + texts::saved : texts::answeredMeanwhile);
     return saved;
 }

@@ -42,6 +42,8 @@ public:
     virtual void routeChanged(qint64 documentId) = 0;
     // 保存意见 kept the text: the list entry the document came from holds it too.
     virtual void opinionSaved(const OpenedDocument& doc, const QString& text) = 0;
+    // 保存意见 stored the edited body: a later save takes it as read.
+    virtual void bodySaved(const BodyEdit& body) = 0;
 };
 
 // The document actions of the action bar (the labels that act on the

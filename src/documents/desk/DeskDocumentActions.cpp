@@ -236,7 +236,7 @@ QString DeskDocumentActions::replyHeading()
 std::optional<BodyEdit> DeskDocumentActions::shownBody()
 {
     DocumentViewer& v = mainViewer();
-    return BodyEdit{v.shownBody(), !v.document().isRichText()};
+    return BodyEdit{v.shownBody(), !v.document().isRichText(), v.document().body};
 }
 
 AddStepRequest DeskDocumentActions::addStepInput()
@@ -278,6 +278,11 @@ void DeskDocumentActions::routeChanged(qint64 documentId)
 void DeskDocumentActions::opinionSaved(const OpenedDocument& doc, const QString& text)
 {
     desk_.列表意见保存(doc.listKind, doc.index, text);
+}
+
+void DeskDocumentActions::bodySaved(const BodyEdit& body)
+{
+    mainViewer().bodyStored(body.text);
 }
 
 // ---------------------------------------------------------------- folders

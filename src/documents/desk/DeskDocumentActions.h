@@ -59,6 +59,7 @@ public:
     void answered(const OpenedDocument& doc) override;
     void routeChanged(qint64 documentId) override;
     void opinionSaved(const OpenedDocument& doc, const QString& text) override;
+    void bodySaved(const BodyEdit& body) override;
 
 private:
     DocumentViewer& mainViewer() const;

@@ -1,5 +1,6 @@
 #include "documents/records/DeliveryRows.h"
 
+#include "platform/AsRead.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 
@@ -250,10 +251,21 @@ bool DeliveryRows::singleLevelAgreed(qint64 documentId)
 
 bool DeliveryRows::saveBody(qint64 documentId, const BodyEdit& body)
 {
-    return db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ? WHERE UniqueID = ? AND 允许修改 <> 0"
-                    " AND 盖章日期 IS NULL AND (CASE WHEN 模板类型 = ? THEN 1 ELSE 0 END) = ?"_s,
-                    {body.text, body.text, documentId, u"HTML"_s, body.isHtml ? 1 : 0})
-        == 1;
+    if (body.text == body.read)
+        return true;
+    const QString open = u" AND 允许修改 <> 0 AND 盖章日期 IS NULL AND (CASE WHEN 模板类型 = ? THEN 1 ELSE 0 END) = ?"_s;
+    const QVariantList openValues{u"HTML"_s, body.isHtml ? 1 : 0};
+    const platform::AsRead asRead = platform::AsRead().text(body.isHtml ? u"文件修改内容"_s : u"文件内容"_s, body.read);
+    if (db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ? WHERE UniqueID = ?"_s + open + asRead.sql(),
+                 QVariantList{body.text, body.text, documentId} + openValues + asRead.values())
+        == 1)
+        return true;
+    // Still open to an edit: another receiver's edit was stored meanwhile.
+    if (db_.scalar(u"SELECT COUNT(*) FROM XZ文件记录 WHERE UniqueID = ?"_s + open, QVariantList{documentId} + openValues)
+            .toLongLong()
+        > 0)
+        platform::throwChangedByAnotherStation();
+    return false;
 }
 
 } // namespace documents

@@ -55,10 +55,15 @@ struct SealKeeper {
 
 // The edited body that follows an answer, written only into a document that
 // lets its body be changed, has not been stamped and stores a body of the
-// same kind (an HTML body never lands in a rich-text row, nor the reverse).
+// same kind (an HTML body never lands in a rich-text row, nor the reverse),
+// and only while the body the viewer shows still holds what it read: two
+// receivers who edit one body at once, the later save is refused.
 struct BodyEdit {
     QString text;
     bool isHtml = false;
+    // The body as the viewer read it (or last stored it) from the column it
+    // shows: 文件修改内容 for an HTML body, 文件内容 for a rich-text one.
+    QString read;
 };
 
 // The statements on delivery rows and end marks that the approval actions
@@ -124,7 +129,10 @@ public:
     // No answered main row of the document was refused.
     bool singleLevelAgreed(qint64 documentId);
 
-    // Writes the edited body; false when the document refuses it (see BodyEdit).
+    // Writes the edited body; false when the document refuses it (see
+    // BodyEdit). A body left as read writes nothing; one another station
+    // wrote since it was read throws the one refusal of a changed row
+    // (platform::throwChangedByAnotherStation).
     bool saveBody(qint64 documentId, const BodyEdit& body);
 
     // "?, ?, ?" for n values ("NULL" for none, which matches nothing).

@@ -237,7 +237,7 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
             platform::throwChangedByAnotherStation();
     }
     // A later save writes the row only while it holds what the box read.
-    platform::AsRead asRead;
+    platform::AsRead asRead(db_.dialect());
     if (!result.numbered)
         for (qsizetype i = 0; i < listedRecordColumns().size(); ++i)
             asRead(listedRecordColumns()[i], in.listedRecord->values.value(i));
@@ -332,7 +332,7 @@ QList<ListedRouteRow> DocumentRecordService::writeRoute(qint64 id, const DraftSa
 {
     if (!firstSave)
         for (const ListedRouteRow& row : in.listedRoute) {
-            platform::AsRead asRead;
+            platform::AsRead asRead(db_.dialect());
             for (qsizetype i = 0; i < listedRouteColumns().size(); ++i)
                 asRead(listedRouteColumns()[i], row.values.value(i));
             platform::requireAsRead(db_.exec(u"DELETE FROM XZ文件流转路径 WHERE UniqueID = ? AND 文件ID = ?"_s + asRead.sql(),

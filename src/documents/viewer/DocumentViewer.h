@@ -88,6 +88,9 @@ public:
     bool bodyEditable() const { return editable_; }
     // The body as the panel shows it now: the page's markup, or the RTF text.
     QString shownBody();
+    // A body the panel's user stored: what a later save of the body takes
+    // as read (document().body).
+    void bodyStored(const QString& body) { document_.body = body; }
     QString richText() const;
     const QList<OpinionLine>& opinions() const { return opinions_; }
     const QList<ViewerAttachment>& attachmentRows() const { return attachments_; }

@@ -47,6 +47,7 @@ public:
     void answered(const OpenedDocument& d) override { calls << u"answered "_s + d.listKind; }
     void routeChanged(qint64) override { calls << u"route"_s; }
     void opinionSaved(const OpenedDocument&, const QString& t) override { calls << u"saved "_s + t; }
+    void bodySaved(const documents::BodyEdit& b) override { calls << u"body saved "_s + b.text; }
 };
 
 } // namespace
@@ -92,7 +93,7 @@ private slots:
         deliver(db(), doc, u"P1"_s, 1);
         FakeDesk desk;
         desk.doc = opened(doc);
-        desk.body = documents::BodyEdit{u"改过"_s, false};
+        desk.body = documents::BodyEdit{u"改过"_s, false, u"正文"_s};
         db_.messages().answers = {platform::Answer(answer)};
         DeskActions actions(db_.session(), {u"P1"_s}, desk, nullptr);
         QVERIFY(actions.run(79));   // the view stays closed either way

@@ -5,7 +5,9 @@
 #include "documents/records/RouteStepService.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/AsRead.h"
 #include "platform/Db.h"
+#include "platform/Transaction.h"
 
 #include <QTest>
 
@@ -407,10 +409,85 @@ private slots:
             db().exec(u"UPDATE XZ文件记录 SET 盖章日期 = '2026-03-02 09:00:00' WHERE UniqueID = ?"_s, {doc});
         deliver(db(), doc, u"P1"_s, 0);
         AnswerRequest r = request(doc, u"好"_s);
-        r.body = documents::BodyEdit{u"新正文"_s, html};
+        // As the viewer read it: the working copy of an HTML body (Null
+        // here), the body itself of a rich-text one.
+        r.body = documents::BodyEdit{u"新正文"_s, html, html ? QString() : u"正文"_s};
         QCOMPARE(as(u"U1"_s, u"P1"_s).approve(r).bodySaved, saved);
         QCOMPARE(testsupport::readBack(db(), u"SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {doc}).value(0),
                  saved ? u"新正文"_s : u"正文"_s);
+    }
+
+    // Two receivers of one body marked 允许修改 (P1 and P2 of a single-level
+    // route) read it alike. P1 saves an edit while P2's station waits for
+    // its transaction; P2's save or answer then, with an edit of its own, is
+    // refused with the one message and writes nothing, P1's body staying; P2
+    // answering with the body as read writes no body and goes through. P1
+    // saving again from what it stored is accepted.
+    void twoReceiversEditOneBody_data()
+    {
+        QTest::addColumn<bool>("answers");       // P2 approves, else saves its opinion
+        QTest::addColumn<bool>("edited");        // P2 changed the body it read
+        QTest::addColumn<QString>("templateKind");
+        for (const char* kind : {"RTF", "HTML"})
+            for (bool answers : {false, true})
+                for (bool edited : {true, false})
+                    QTest::addRow("%s, %s, %s", kind, answers ? "answer" : "saved opinion",
+                                  edited ? "edited" : "as read")
+                        << answers << edited << QString::fromUtf8(kind);
+    }
+    void twoReceiversEditOneBody()
+    {
+        QFETCH(bool, answers);
+        QFETCH(bool, edited);
+        QFETCH(QString, templateKind);
+        const bool html = templateKind == u"HTML"_s;
+        const qint64 doc = addDocument(db(), u"单级"_s, Kind::Approval, {}, false, templateKind);
+        db().exec(u"UPDATE XZ文件记录 SET 文件修改内容 = 文件内容 WHERE UniqueID = ?"_s, {doc});
+        const qint64 mine = deliver(db(), doc, u"P1"_s, 1);
+        const qint64 theirs = deliver(db(), doc, u"P2"_s, 1);
+        const QString read = u"正文"_s;
+        const auto station = db_.otherStation();
+        ApprovalActionService there(station->db(), db_.clock(), u"U2"_s, {u"P2"_s});
+        const documents::BodyEdit theirBody{edited ? u"乙改的正文"_s : read, html, read};
+        auto act = [&] {
+            if (!answers)
+                return there.saveOpinion(doc, theirs, u"乙的意见"_s, theirBody);
+            AnswerRequest r = request(doc, u"乙同意"_s);
+            r.stepId = theirs;
+            r.body = theirBody;
+            there.approve(r);
+            return true;
+        };
+        {
+            platform::Transaction held(db());
+            QVERIFY(as(u"U1"_s, u"P1"_s).saveOpinion(doc, mine, u"甲的意见"_s,
+                                                     documents::BodyEdit{u"甲改的正文"_s, html, read}));
+            if (!db_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, act());
+            held.commit();
+        }
+        const auto bodies = [&] {
+            return testsupport::readBack(db(), u"SELECT 文件内容, 文件修改内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {doc});
+        };
+        const QStringList before = bodies() + testsupport::readBack(db(), u"SELECT * FROM XZ文件流转情况 ORDER BY UniqueID"_s, {});
+        if (edited) {
+            try {
+                act();
+                QFAIL("wrote over the first receiver's body");
+            } catch (const platform::RuleError& e) {
+                QCOMPARE(e.description(), platform::changedByAnotherStation());
+                QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            }
+            QCOMPARE(bodies() + testsupport::readBack(db(), u"SELECT * FROM XZ文件流转情况 ORDER BY UniqueID"_s, {}), before);
+        } else {
+            QVERIFY(act());
+            QCOMPARE(column(theirs, u"回复内容"_s), answers ? u"乙同意"_s : u"乙的意见"_s);
+        }
+        QCOMPARE(bodies(), QStringList{u"甲改的正文|甲改的正文"_s});
+        // P1's own save-edit-save, from what it stored.
+        QVERIFY(as(u"U1"_s, u"P1"_s).saveOpinion(doc, mine, u"甲的意见"_s,
+                                                 documents::BodyEdit{u"甲再改的正文"_s, html, u"甲改的正文"_s}));
+        QCOMPARE(bodies(), QStringList{u"甲再改的正文|甲再改的正文"_s});
     }
 
     void saveOpinion()

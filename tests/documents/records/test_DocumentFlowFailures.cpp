@@ -74,7 +74,7 @@ private slots:
             r.text = u"意见"_s;
             r.requestReviewBack = true;
             if (action == u"approve-body"_s)
-                r.body = documents::BodyEdit{u"改过的正文"_s, false};
+                r.body = documents::BodyEdit{u"改过的正文"_s, false, u"正文"_s};
             if (action.startsWith(u"approve"_s))
                 answers.approve(r);
             else if (action == u"refuse"_s)

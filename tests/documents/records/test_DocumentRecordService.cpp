@@ -379,6 +379,54 @@ private slots:
                  before);
     }
 
+    // A draft whose due date another program stored in a form the client
+    // reads, listed at two stations. The first re-saves while the second
+    // waits for its transaction: accepted, the date compared as the day it
+    // holds; the second's save then is refused and stores nothing.
+    void aDueDateStoredInAnotherFormComparesAsADate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        for (const char* form : {"2024/03/20", "2024/3/20", "20240320", " 2024-03-20"})
+            QTest::addRow("'%s'", form) << QString::fromLatin1(form);
+    }
+    void aDueDateStoredInAnotherFormComparesAsADate()
+    {
+        QFETCH(QString, stored);
+        auto in = draft();
+        in.到期日期 = QDate(2024, 3, 20);
+        const auto saved = service().save(in);
+        db_.db().exec(u"UPDATE XZ文件记录 SET 到期日期 = ? WHERE UniqueID = ?"_s, {stored, saved.UniqueID});
+        auto listed = in;
+        listed.existingNumber = saved.编号;
+        listed.listedRoute = service().listedRoute(saved.UniqueID);
+        listed.listedRecord = service().listedRecord(saved.UniqueID);
+        auto mine = listed;
+        mine.文件标题 = u"甲改的标题"_s;
+        auto theirs = listed;
+        theirs.文件标题 = u"乙改的标题"_s;
+        platform::Db other;
+        platform::ConnectionSettings settings = db_.db().settings();
+        settings.timeoutSeconds = 1;
+        other.open(settings);
+        DocumentRecordService there(other, db_.paths(), db_.clock(), u"U2"_s);
+        {
+            platform::Transaction held(db_.db());
+            service().save(mine);
+            if (!db_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
+            held.commit();
+        }
+        const QStringList before = read(u"SELECT 文件标题, 到期日期 FROM XZ文件记录"_s);
+        QCOMPARE(before.value(0).section(u'|', 0, 0), u"甲改的标题"_s);
+        try {
+            there.save(theirs);
+            QFAIL("saved over the first station's save");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(read(u"SELECT 文件标题, 到期日期 FROM XZ文件记录"_s), before);
+    }
+
     void attachmentRowKinds_data()
     {
         QTest::addColumn<QString>("name");
