@@ -10,6 +10,10 @@
 //                                    1 upper, 2 substring, 3 datalength)
 //   BM_SortUnderCollation/<sort>     60,000 keys of 300 characters sorted under the server's collation, at a
 //                                    limit of 1 s (sort: 0 a window's, 1 a GROUP BY's)
+//   BM_EngineOperators/<form>        the engine's own operators in one row, at a limit of 2 s (form: 0 a
+//                                    row of 1,900 `x || ''` over a text of 4,000,000 characters, 1 one
+//                                    `x IN (y, ...)` of 8,000 values over texts of 30,000,000 characters,
+//                                    2 a row of 1,900 `x = y` over texts of 4,000,000 characters)
 
 #include "BenchSupport.h"
 #include "platform/AppError.h"
@@ -89,6 +93,29 @@ void BM_SortUnderCollation(benchmark::State& state)
 BENCHMARK(BM_SortUnderCollation)
     ->ArgName("sort")
     ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_EngineOperators(benchmark::State& state)
+{
+    QString sql;
+    if (state.range(0) == 1) {
+        const QStringList values(8000, u"y"_s);
+        sql = u"WITH t (x, y) AS (SELECT replicate('a', 30000000) || '甲', replicate('a', 30000000) || '乙')"
+              " SELECT x IN ("_s
+            + values.join(u", "_s) + u") FROM t"_s;
+    } else {
+        const QStringList row(1900, state.range(0) == 0 ? u"x || ''"_s : u"x = y"_s);
+        sql = u"WITH t (x, y) AS (SELECT replicate('管', 4000000) || '甲', replicate('管', 4000000) || '乙') SELECT "_s
+            + row.join(u", "_s) + u" FROM t"_s;
+    }
+    stoppedAt(state, sql, std::chrono::seconds(2));
+}
+BENCHMARK(BM_EngineOperators)
+    ->ArgName("form")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
