@@ -910,7 +910,8 @@ private slots:
                                  "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
                                  "x COLLATE SQLSERVER < y",
                                  // The engine's own operators, which it works through without a look.
-                                 "x || ''", "x = y", "x < y", "x IN (y, y, y, y, y, y, y, y, y, y)",
+                                 "x || ''", "x || '' || '' || '' || ''", "x = y", "x < y",
+                                 "x IN (y, y, y, y, y, y, y, y, y, y)",
                                  "cast(x AS blob) = cast(y AS blob)"})
             QTest::newRow(call) << QString::fromUtf8(call);
     }
