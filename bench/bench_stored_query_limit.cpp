@@ -10,6 +10,9 @@
 //                                    1 upper, 2 substring, 3 datalength)
 //   BM_SortUnderCollation/<sort>     60,000 keys of 300 characters sorted under the server's collation, at a
 //                                    limit of 1 s (sort: 0 a window's, 1 a GROUP BY's)
+//   BM_EngineOperators/<form>        the engine's own operators in one row over texts of 4,000,000
+//                                    characters, at a limit of 2 s (form: 0 one chain `x || '' || ...` of 900,
+//                                    1 one `x IN (y, ...)` of 8,000 values, 2 a row of 1,900 `x = y`)
 
 #include "BenchSupport.h"
 #include "platform/AppError.h"
@@ -89,6 +92,29 @@ void BM_SortUnderCollation(benchmark::State& state)
 BENCHMARK(BM_SortUnderCollation)
     ->ArgName("sort")
     ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_EngineOperators(benchmark::State& state)
+{
+    const QString t = u"WITH t (x, y) AS (SELECT replicate('管', 4000000) || '甲', replicate('管', 4000000) || '乙') "_s;
+    QString sql;
+    if (state.range(0) == 0) {
+        sql = t + u"SELECT x"_s + QString(u" || ''"_s).repeated(900) + u" FROM t"_s;
+    } else if (state.range(0) == 1) {
+        const QStringList values(8000, u"y"_s);
+        sql = t + u"SELECT x IN ("_s + values.join(u", "_s) + u") FROM t"_s;
+    } else {
+        const QStringList row(1900, u"x = y"_s);
+        sql = t + u"SELECT "_s + row.join(u", "_s) + u" FROM t"_s;
+    }
+    stoppedAt(state, sql, std::chrono::seconds(2));
+}
+BENCHMARK(BM_EngineOperators)
+    ->ArgName("form")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

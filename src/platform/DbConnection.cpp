@@ -81,6 +81,7 @@ void Db::open(const ConnectionSettings& s)
     const QString function = QString::fromLatin1(std::source_location::current().function_name());
     QSqlDatabase db;
     if (s.engine == Engine::Sqlite) {
+        watchEmbeddedMemory();
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, d_->name);
         db.setDatabaseName(s.sqlitePath);
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(s.timeoutSeconds * 1000));

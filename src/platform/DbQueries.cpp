@@ -32,6 +32,13 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         startStoredQueryClock();
         const bool preparationBounded = preparingStoredQuery_;
         int preparation = -1;   // the engine's answer to the preparation; -1 before it has one
+        // A row made past the deadline without the engine looking (the
+        // collation's answer by length, a long block refused) is no answer.
+        const WatchedStatement watched(storedQueryScopes_ > 0 ? &d_->deadline : nullptr);
+        const auto overrun = [&] {
+            if (d_->deadline.overrun)
+                dbshared::failTimedOut(storedQueryLimit_, sql, values, where);
+        };
         try {
             dbshared::EmbeddedStatement statement(d_->embedded, sql, values, where, [&](int prepared) {
                 preparation = prepared;
@@ -52,15 +59,18 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 reading.kinds.push_back(dbshared::sqliteColumnKind(stmt, i));
             dbshared::Spending spending(storedQueryBudget_, storedQueryScopes_ > 0);
             for (bool onRow = statement.onRow(); onRow; onRow = statement.next()) {
+                overrun();
                 if (spending.counting())
                     spending.addRow(stmt, n, sql, values, where);
                 each(view);
             }
+            overrun();
         } catch (const DbError& e) {
             storedQueryPrepared();
             const int code = e.number() >= 0 ? e.number() & 0xff : -1;   // the engine's own codes only
             if (storedQueryScopes_ == 0)
                 throw;
+            overrun();
             if (code == SQLITE_INTERRUPT && d_->deadline.deadline.hasExpired())
                 dbshared::failTimedOut(storedQueryLimit_, sql, values, where);
             // A text longer than the scope lets the engine prepare, or a

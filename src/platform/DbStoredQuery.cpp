@@ -178,6 +178,7 @@ void Db::startStoredQueryClock()
     d_->deadline.limited = storedQueryScopes_ > 0;
     if (storedQueryScopes_ > 0)
         d_->deadline.deadline.setRemainingTime(storedQueryLimit_);
+    d_->deadline.overrun = false;
     d_->refusal = {};
     // The preparation within its share of the engine's memory, which the
     // hard limit brings the soft one down to as well.

@@ -11,10 +11,40 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace platform {
 namespace {
+
+// The statement whose deadline the engine's requests for memory on this
+// thread are held to (WatchedStatement), and the engine's own allocator,
+// which answers them.
+thread_local const StatementDeadline* watchedDeadline = nullptr;
+sqlite3_mem_methods engineMemory{};
+
+// Blocks from this size up are the long values an operator copies or reads
+// whole; below it the engine's work between two looks of its own stays short.
+constexpr int watchedBlockBytes = 32 * 1024;
+
+bool pastWatchedDeadline(int bytes)
+{
+    const StatementDeadline* const d = watchedDeadline;
+    if (bytes < watchedBlockBytes || !d || !d->limited || !d->deadline.hasExpired())
+        return false;
+    d->overrun = true;
+    return true;
+}
+
+void* watchedMalloc(int bytes)
+{
+    return pastWatchedDeadline(bytes) ? nullptr : engineMemory.xMalloc(bytes);
+}
+
+void* watchedRealloc(void* block, int bytes)
+{
+    return pastWatchedDeadline(bytes) ? nullptr : engineMemory.xRealloc(block, bytes);
+}
 
 // What the client's functions and collation on one connection share of the
 // time of its statement: the deadline, the work done since the clock was
@@ -707,6 +737,7 @@ int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
 {
     auto* const time = static_cast<Timekeeping*>(timekeeping);
     if (time->spent(qint64(na) + nb)) {
+        time->deadline->overrun = true;
         sqlite3_interrupt(time->connection);
         return na == nb ? 0 : na < nb ? -1 : 1;
     }
@@ -861,6 +892,32 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,
                                 [](void* p) { delete static_cast<Timekeeping*>(p); });
     sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
+}
+
+bool watchEmbeddedMemory()
+{
+    static bool watched = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_mem_methods methods{};
+        if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &methods) != SQLITE_OK)
+            return;
+        engineMemory = methods;
+        methods.xMalloc = watchedMalloc;
+        methods.xRealloc = watchedRealloc;
+        watched = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+    });
+    return watched;
+}
+
+WatchedStatement::WatchedStatement(const StatementDeadline* deadline) : before_(watchedDeadline)
+{
+    watchedDeadline = deadline;
+}
+
+WatchedStatement::~WatchedStatement()
+{
+    watchedDeadline = before_;
 }
 
 } // namespace platform

@@ -18,9 +18,41 @@ namespace platform {
 // (SQLITE_INTERRUPT), and the client's collation answers at once and
 // interrupts the connection, which stops the statement at the engine's next
 // look.
+//
+// Some of the engine's own work goes on without a look at all: a chain of
+// its operators over long values (`x || ''`, comparisons, an IN list) runs
+// straight through in one step. Each of them makes or reads its long values
+// in memory the engine asks for, so while a statement runs under
+// watchedStatement its engine's requests for long blocks fail once the
+// deadline has passed, which stops it with SQLITE_NOMEM.
+//
+// `overrun` tells that the statement got an answer made past its deadline (the
+// collation's answer by length, a refused block): what it gives back can no
+// longer be trusted, and the statement fails with the time-out even where it
+// ended without another look.
 struct StatementDeadline {
     bool limited = false;
     QDeadlineTimer deadline;
+    mutable bool overrun = false;
+};
+
+// Lets the engine's requests for memory be watched (StatementDeadline):
+// called before the process opens its first embedded connection, as the
+// engine takes such a watch only before it starts. False when the engine had
+// started already, and its memory goes unwatched.
+bool watchEmbeddedMemory();
+
+// While one lives, the engine's requests for long blocks on this thread fail
+// once `deadline` (none: nothing is watched) has passed.
+class WatchedStatement {
+public:
+    explicit WatchedStatement(const StatementDeadline* deadline);
+    ~WatchedStatement();
+    WatchedStatement(const WatchedStatement&) = delete;
+    WatchedStatement& operator=(const WatchedStatement&) = delete;
+
+private:
+    const StatementDeadline* before_;
 };
 
 // Teaches an embedded database connection the SQL Server scalar functions the

@@ -997,7 +997,11 @@ private slots:
         for (const char* call : {"len(x)", "datalength(x)", "substring(x, 2, 3)", "charindex('丙', x)",
                                  "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "ltrim(x) = ''", "rtrim(x) = ''",
                                  "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
-                                 "x COLLATE SQLSERVER < y"})
+                                 "x COLLATE SQLSERVER < y",
+                                 // The engine's own operators, which it works through without a look.
+                                 "x || ''", "x || '' || '' || '' || ''", "x = y", "x < y",
+                                 "x IN (y, y, y, y, y, y, y, y, y, y)",
+                                 "cast(x AS blob) = cast(y AS blob)"})
             QTest::newRow(call) << QString::fromUtf8(call);
     }
     void storedQueryStopsInsideOneRow()
@@ -1026,6 +1030,43 @@ private slots:
             QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
         }
         QCOMPARE(db().scalar(u"SELECT len('abc') + charindex('b', 'abc')"_s).toInt(), 5);
+    }
+
+    // The collation answers by the lengths alone once the time has run out;
+    // where that answer is the statement's last work (a filter on a long
+    // stored key, an index seek), the statement fails with the time-out
+    // rather than give back what the lengths decided: here "no such row",
+    // where the key equals the value but for its trailing blanks.
+    void storedQueryAnsweredLateFails_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("filter") << u"SELECT COUNT(*) FROM 长键 WHERE 键 COLLATE SQLSERVER = ?"_s;
+        QTest::newRow("index seek") << u"SELECT 编号 FROM 长键 WHERE 键 = ?"_s;
+    }
+    void storedQueryAnsweredLateFails()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's collation");
+        QFETCH(QString, sql);
+        const QString key = QString(6000000, u'管');
+        db().exec(u"CREATE TABLE 长键 (编号 INTEGER, 键 TEXT COLLATE SQLSERVER)"_s);
+        db().exec(u"CREATE INDEX 长键_键 ON 长键 (键)"_s);
+        const auto dropped = qScopeGuard([&] { db().exec(u"DROP TABLE 长键"_s); });
+        db().exec(u"INSERT INTO 长键 (编号, 键) VALUES (1, ?)"_s, {key});
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 长键 WHERE 键 COLLATE SQLSERVER = ?"_s, {key + u"  "_s}).toInt(), 1);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        // Less than reading the key takes.
+        db().setStoredQueryLimit(std::chrono::milliseconds(1));
+        const Db::StoredQueryScope limited(db());
+        try {
+            const platform::Rows rows = db().query(sql, {key + u"  "_s});
+            QFAIL(qPrintable(u"the statement came back with %1 rows, the first %2"_s.arg(rows.size()).arg(
+                rows.isEmpty() ? QString() : rows.constFirst().value(0).toString())));
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+        }
+        QCOMPARE(db().scalar(u"SELECT 1"_s).toInt(), 1);
     }
 
     // A stored query that would hand back rows for ever, or rows too large
