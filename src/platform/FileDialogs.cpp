@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDialog>
 #include <QIdentityProxyModel>
 #include <QLocale>
 
@@ -98,6 +99,15 @@ QStringList QtFileDialogService::chooseFiles(QWidget* parent, const FileDialogRe
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+std::optional<QFont> QtFileDialogService::chooseFont(QWidget* parent, const QFont& initial, const QString& title)
+{
+    QFontDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -23,8 +26,8 @@ struct FileDialogRequest {
     QString defaultSuffix;   // appended to a name typed without one ("xlsx")
 };
 
-// Every file dialog of the client goes through this service, so tests can
-// read what was asked and answer it.
+// Every file dialog of the client, and the font dialog beside them, goes
+// through this service, so tests can read what was asked and answer it.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
@@ -33,6 +36,9 @@ public:
     // Several existing files chosen at once (an Open request); empty when
     // the user cancelled. By default one file, as chooseFile answers.
     virtual QStringList chooseFiles(QWidget* parent, const FileDialogRequest& request);
+    // A font chosen in the font dialog titled `title`, which starts on
+    // `initial`; none when the user cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial, const QString& title) = 0;
 };
 
 // The desktop's dialogs.
@@ -40,6 +46,7 @@ class QtFileDialogService : public FileDialogService {
 public:
     QString chooseFile(QWidget* parent, const FileDialogRequest& request) override;
     QStringList chooseFiles(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial, const QString& title) override;
 };
 
 } // namespace platform

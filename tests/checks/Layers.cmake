@@ -31,8 +31,20 @@
 # include of a folder the table does not give the including one, on a
 # folder of such an area the table does not name, and, as above, on a
 # folder the table gives that none of the includes names.
+# A folder of an area that has no table of folders fails too (an area that
+# keeps files in folders lists them all), and so does a folder's include of a
+# file at the top of its area that includes one of the area's folders, itself
+# or through another top file (the area's registerWindows, which knows every
+# folder): a folder builds on its area's top only where that top builds on no
+# folder. An include that names an empty folder ("claims//x.h") fails, as it
+# would pass the folder rules by.
+# The tables themselves hold no circle: a layer or folder that a table lets
+# include another which, through the table, may include it again fails with
+# the table's line.
 #
-# cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
+# cmake -DSOURCE_DIR=<project>/src [-DTABLES=<file>] -P Layers.cmake
+# TABLES names a file that sets `reaches` and `folder_reaches` in place of the
+# tables below (the check's own samples of a table with a circle).
 
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
@@ -83,7 +95,81 @@ set(folder_reaches
     "evaluation/results:"
     "approvals/budget:"
     "approvals/minorworks:"
-    "approvals/payroll:")
+    "approvals/payroll:"
+    "signoff/typed:")
+
+set(table_file ${CMAKE_CURRENT_LIST_FILE})
+if(TABLES)
+    include(${TABLES})
+    set(table_file ${TABLES})
+endif()
+file(READ ${table_file} table)
+make_listable(table)
+string(REPLACE "\n" ";" table "${table}")
+
+# The line of the table that holds `entry`, counted from 1.
+function(table_line entry out)
+    list(FIND table "    \"${entry}\"" line)
+    if(line EQUAL -1)
+        list(FIND table "    \"${entry}\")" line)
+    endif()
+    math(EXPR line "${line} + 1")
+    set(${out} ${line} PARENT_SCOPE)
+endfunction()
+
+# A circle in a table: `entries` are "<name>:<names it may include>"; with
+# `layers` a name may stand for a file of its layer ("rtfhtml/x.h"), else the
+# names are folders of the entry's area. Each name an entry may include is
+# followed through the table until nothing new comes or the entry comes back.
+function(table_circles entries layers out)
+    set(names "")
+    foreach(entry IN LISTS entries)
+        string(REGEX REPLACE ":.*" "" name "${entry}")
+        list(APPEND names ${name})
+    endforeach()
+    set(circles "")
+    foreach(entry IN LISTS entries)
+        string(REGEX REPLACE ":.*" "" start "${entry}")
+        string(REGEX REPLACE "/.*" "" area "${start}")
+        string(REGEX REPLACE "^[^:]*:" "" next "${entry}")
+        string(REPLACE " " ";" next "${next}")
+        foreach(first IN LISTS next)
+            set(reached "")
+            set(queue ${first})
+            while(queue)
+                list(POP_FRONT queue name)
+                if(layers)
+                    string(REGEX REPLACE "/.*" "" name "${name}")
+                else()
+                    set(name "${area}/${name}")
+                endif()
+                if(name IN_LIST reached)
+                    continue()
+                endif()
+                list(APPEND reached ${name})
+                if(name STREQUAL start)
+                    table_line("${entry}" line)
+                    string(APPEND circles "${table_file}:${line}: the table lets ${start}/ include ${first}, which through the table may include ${start}/ again\n")
+                    break()
+                endif()
+                list(FIND names "${name}" at)
+                if(NOT at EQUAL -1)
+                    list(GET entries ${at} further)
+                    string(REGEX REPLACE "^[^:]*:" "" further "${further}")
+                    string(REPLACE " " ";" further "${further}")
+                    list(APPEND queue ${further})
+                endif()
+            endwhile()
+        endforeach()
+    endforeach()
+    set(${out} "${circles}" PARENT_SCOPE)
+endfunction()
+
+set(found "")
+table_circles("${reaches}" ON circles)
+string(APPEND found "${circles}")
+table_circles("${folder_reaches}" OFF circles)
+string(APPEND found "${circles}")
 
 set(folder_areas "")
 set(folders "")
@@ -109,12 +195,51 @@ set(headers "${sources}")
 list(FILTER headers INCLUDE REGEX "\\.h$")
 widget_headers(${SOURCE_DIR} "${headers}" widgets)
 
+# The files at the top of an area kept in folders that include one of its
+# folders, themselves or through another such top file.
+set(area_tops "")
+set(folder_tops "")
+foreach(source IN LISTS sources)
+    if(source MATCHES "^([^/]+)/[^/]+$" AND CMAKE_MATCH_1 IN_LIST folder_areas)
+        list(APPEND area_tops ${source})
+        set(area "${CMAKE_MATCH_1}")
+        file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        set(top_includes "")
+        foreach(line IN LISTS includes)
+            if(line MATCHES "\"([^\"]+)\"")
+                set(included "${CMAKE_MATCH_1}")
+                if(included MATCHES "^${area}/+[^/]+/")
+                    list(APPEND folder_tops ${source})
+                elseif(included MATCHES "^${area}/[^/]+$")
+                    list(APPEND top_includes ${included})
+                endif()
+            endif()
+        endforeach()
+        set("${source} includes" "${top_includes}")
+    endif()
+endforeach()
+set(grown ON)
+while(grown)
+    set(grown OFF)
+    foreach(top IN LISTS area_tops)
+        if(top IN_LIST folder_tops)
+            continue()
+        endif()
+        foreach(included IN LISTS "${top} includes")
+            if(included IN_LIST folder_tops)
+                list(APPEND folder_tops ${top})
+                set(grown ON)
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endwhile()
+
 # What each layer with a file here includes of what the table lets it:
 # "<layer> used" holds the layers and files named.
 set(present "")
 set(present_folders "")
 
-set(found "")
 foreach(source IN LISTS sources)
     if(NOT source MATCHES "/")
         continue()   # the top knows every layer
@@ -132,6 +257,9 @@ foreach(source IN LISTS sources)
     list(APPEND allowed ${layer})
     # The folder of an area kept in folders, and the folders it may include.
     set(folder "")
+    if(NOT layer IN_LIST folder_areas AND source MATCHES "^[^/]+/([^/]+)/")
+        string(APPEND found "${SOURCE_DIR}/${source}:1: the folder ${layer}/${CMAKE_MATCH_1}/ is in no table of folders: an area that keeps files in folders lists them in the table of its folders\n")
+    endif()
     if(layer IN_LIST folder_areas AND source MATCHES "^[^/]+/([^/]+)/")
         set(folder "${layer}/${CMAKE_MATCH_1}")
         list(FIND folders "${folder}" folder_at)
@@ -164,6 +292,10 @@ foreach(source IN LISTS sources)
             continue()
         endif()
         set(included "${CMAKE_MATCH_1}")
+        if(included MATCHES "//")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, whose path names an empty folder\n")
+            continue()
+        endif()
         if(included MATCHES "(^|/)\\.\\.(/|$)")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which climbs a folder\n")
             continue()
@@ -179,6 +311,10 @@ foreach(source IN LISTS sources)
         endif()
         if(included IN_LIST tops)
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which only the top of the sources may\n")
+            continue()
+        endif()
+        if(folder AND included IN_LIST folder_tops AND included MATCHES "^${layer}/")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: ${folder}/ includes ${included}, at the top of ${layer}/, which includes the folders of ${layer}/\n")
             continue()
         endif()
         if(NOT included MATCHES "/")
@@ -210,9 +346,6 @@ endforeach()
 
 # Each layer or file the table lets a layer here include, some include of
 # the layer names.
-file(READ ${CMAKE_CURRENT_LIST_FILE} table)
-make_listable(table)
-string(REPLACE "\n" ";" table "${table}")
 list(REMOVE_DUPLICATES present)
 foreach(layer IN LISTS present)
     list(FIND layers "${layer}" at)
@@ -220,18 +353,14 @@ foreach(layer IN LISTS present)
     string(REGEX REPLACE "^[^:]*:" "" reached "${entry}")
     string(REPLACE " " ";" reached "${reached}")
     get_property(used GLOBAL PROPERTY "${layer} used")
-    list(FIND table "    \"${entry}\"" line)
-    if(line EQUAL -1)
-        list(FIND table "    \"${entry}\")" line)
-    endif()
-    math(EXPR line "${line} + 1")
+    table_line("${entry}" line)
     foreach(reach IN LISTS reached)
         if(NOT reach IN_LIST used)
             set(shown "${reach}")
             if(NOT reach MATCHES "/")
                 set(shown "${reach}/")
             endif()
-            string(APPEND found "${CMAKE_CURRENT_LIST_FILE}:${line}: ${layer}/ may include ${shown}, which no include of ${layer}/ names\n")
+            string(APPEND found "${table_file}:${line}: ${layer}/ may include ${shown}, which no include of ${layer}/ names\n")
         endif()
     endforeach()
 endforeach()
@@ -245,15 +374,11 @@ foreach(folder IN LISTS present_folders)
     string(REGEX REPLACE "^[^:]*:" "" reached "${entry}")
     string(REPLACE " " ";" reached "${reached}")
     get_property(used GLOBAL PROPERTY "${folder} used")
-    list(FIND table "    \"${entry}\"" line)
-    if(line EQUAL -1)
-        list(FIND table "    \"${entry}\")" line)
-    endif()
-    math(EXPR line "${line} + 1")
+    table_line("${entry}" line)
     string(REGEX REPLACE "/.*" "" area "${folder}")
     foreach(reach IN LISTS reached)
         if(NOT reach IN_LIST used)
-            string(APPEND found "${CMAKE_CURRENT_LIST_FILE}:${line}: ${folder}/ may include ${area}/${reach}/, which no include of ${folder}/ names\n")
+            string(APPEND found "${table_file}:${line}: ${folder}/ may include ${area}/${reach}/, which no include of ${folder}/ names\n")
         endif()
     endforeach()
 endforeach()

@@ -4,10 +4,18 @@
 # and line, on a window made modal by hand:
 # - setWindowModality(...) and setModal(...), on any object;
 # - the attribute Qt::WA_ShowModal;
+# - setModality(...), as a window's handle is made modal;
 # - exec() with nothing between its brackets (a dialog's or a window's own
-#   wait, or an event loop of one's own), on an object, a pointer or a class;
-#   an exec that is handed something (a statement, a menu's place) is no
-#   window's.
+#   wait, or an event loop of one's own), on an object, a pointer, a class or
+#   a dialog's own (`return exec();`); an exec that is handed something (a
+#   statement, a menu's place) is no window's;
+# - open() with nothing between its brackets, a dialog's modal show without
+#   a wait (a file or a connection is opened with something, or reopened);
+# - the static dialogs of Qt (QFontDialog::getFont, QColorDialog::getColor,
+#   QInputDialog::get..., QFileDialog::get..., QMessageBox::information and
+#   its siblings), each a modal window of its own: fonts and files are chosen
+#   through platform::FileDialogService, boxes shown through the platform's
+#   message service.
 # Comments and texts are not looked at.
 # ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
 # may; an entry without its reason, or one whose file does none of the
@@ -39,8 +47,12 @@ set(space "[ \t]*")
 set(ways
     "setWindowModality${space}\\("
     "(^|[^A-Za-z0-9_])setModal${space}\\("
+    "(^|[^A-Za-z0-9_])setModality${space}\\("
     "WA_ShowModal"
-    "(\\.|->|::)${space}exec${space}\\(${space}\\)")
+    "(^|[^A-Za-z0-9_])exec${space}\\(${space}\\)"
+    "(^|[^A-Za-z0-9_])open${space}\\(${space}\\)"
+    "Q(Font|Color|Input|File)Dialog${space}::${space}get[A-Za-z]*${space}\\("
+    "QMessageBox${space}::${space}(information|question|warning|critical|about|aboutQt)${space}\\(")
 # What a text holds (an escaped character or any but the quote).
 set(inside "([^\"\\\\]|\\\\.)*")
 

@@ -3,10 +3,12 @@
 #include "platform/AppError.h"
 #include "platform/FileDialogs.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace testing {
 
@@ -28,10 +30,18 @@ public:
         const QString answer = chooseFile(parent, request);
         return answer.isEmpty() ? QStringList{} : answer.split(u'\n');
     }
-    void clear() { asked.clear(); answers.clear(); failure.reset(); }
+    // The font dialog: the next scripted font, or a cancel when none is left.
+    std::optional<QFont> chooseFont(QWidget*, const QFont& initial, const QString& title) override
+    {
+        fontsAsked.append({initial, title});
+        return fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
+    }
+    void clear() { asked.clear(); answers.clear(); failure.reset(); fontsAsked.clear(); fonts.clear(); }
 
     QList<platform::FileDialogRequest> asked;
     QStringList answers;   // consumed in order
+    QList<std::pair<QFont, QString>> fontsAsked;   // the font each opened on, and its title
+    QList<std::optional<QFont>> fonts;   // consumed in order; an empty one is a cancel
     std::optional<platform::AppError> failure;
 };
 

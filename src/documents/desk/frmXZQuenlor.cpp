@@ -23,7 +23,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -136,11 +135,6 @@ frmXZQuenlor::frmXZQuenlor(shell::Session& session, QWidget* parent)
     setObjectName(u"frmXZQuenlor"_s);
     setWindowTitle(u"办公桌"_s);
     resize(1200, 760);
-    chooseFont = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, parent, u"字体"_s);
-        return ok ? std::optional<QFont>(chosen) : std::nullopt;
-    };
     autoRefresh_ = std::make_unique<DeskAutoRefresh>(
         std::make_unique<QtIntervalTimer>(), [this] { refreshReporting(); },
         [this] { return !Picture1->isHidden(); });

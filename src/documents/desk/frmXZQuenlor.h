@@ -83,8 +83,6 @@ public:
     void Command35_Click();
     void Command36_Click();
     void Command37_Click();
-    // Asks the user for a font; nullopt when he cancels.
-    std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)> chooseFont;
 
     // The timed refresh ("自动刷新办公桌", Check10).
     void Check10_Click();

@@ -7,6 +7,7 @@
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
+#include "platform/FileDialogs.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
@@ -170,7 +171,7 @@ void frmXZQuenlor::字体设置()
 // A font chosen here shows in the panel only; 确定 keeps and applies it.
 void frmXZQuenlor::Command35_Click()
 {
-    const std::optional<QFont> chosen = chooseFont ? chooseFont(this, state_.ChosenFont.font()) : std::nullopt;
+    const std::optional<QFont> chosen = s_.fileDialogs().chooseFont(this, state_.ChosenFont.font(), u"字体"_s);
     if (!chosen)
         return;
     state_.ChosenFont.name = chosen->family();

@@ -4,11 +4,12 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 
 #include "platform/BodyView.h"
+#include "platform/FileDialogs.h"
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
+#include "shell/Session.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,9 +115,7 @@ void frmXZ文件草稿箱New::Command9_Click()
     start.setBold(Text3->SelBold().value_or(false));
     start.setItalic(Text3->SelItalic().value_or(false));
     start.setUnderline(Text3->SelUnderline().value_or(false));
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, start, this, u"字体"_s);
-    const QFont f = accepted ? chosen : start;
+    const QFont f = s_.fileDialogs().chooseFont(this, start, u"字体"_s).value_or(start);
     Text8->setText(f.family());
     Text9->setText(QString::number(f.pointSizeF()));
     Text3->setSelFontName(f.family());

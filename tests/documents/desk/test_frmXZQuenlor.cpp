@@ -547,15 +547,15 @@ private slots:
         loginAs(u"0001"_s);
         auto w = openDesk();
         QCOMPARE(find<QLabel>(*w, u"Label3(3)"_s)->text(), u"宋体 9号 正常字形"_s);
-        w->chooseFont = [](QWidget*, const QFont&) {
-            QFont f(u"黑体"_s);
-            f.setPointSizeF(10.5);
-            f.setBold(true);
-            return std::optional<QFont>(f);
-        };
+        QFont f(u"黑体"_s);
+        f.setPointSizeF(10.5);
+        f.setBold(true);
+        fixture_.fileDialogs().fonts = {f};
         QTest::mouseClick(w->Label1(92), Qt::LeftButton);
         QVERIFY(!find<QWidget>(*w, u"Picture7"_s)->isHidden());
         QTest::mouseClick(find<QToolButton>(*w, u"Command35"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.fileDialogs().fontsAsked.size(), 1);
+        QCOMPARE(fixture_.fileDialogs().fontsAsked.constFirst().second, u"字体"_s);
         QCOMPARE(find<QLabel>(*w, u"Label3(3)"_s)->text(), u"黑体 10.5号 粗体"_s);
         QCOMPARE(find<QLineEdit>(*w, u"Text16"_s)->text(), u"10.5"_s);
         QTest::mouseClick(find<QWidget>(*w, u"Command37"_s), Qt::LeftButton);
@@ -563,7 +563,7 @@ private slots:
         QVERIFY(!fs::exists(fs::path(programFile(u"Quenlor字体.ini"_s).toStdU16String())));
         QVERIFY(!w->state().OpinionBoxFont);
 
-        w->chooseFont = [](QWidget*, const QFont&) { return std::optional<QFont>(); };   // cancelled
+        fixture_.fileDialogs().fonts = {std::nullopt};   // cancelled
         QTest::mouseClick(w->Label1(92), Qt::LeftButton);
         QTest::mouseClick(find<QToolButton>(*w, u"Command35"_s), Qt::LeftButton);
         QCOMPARE(find<QLineEdit>(*w, u"Text24"_s)->text(), u"黑体"_s);

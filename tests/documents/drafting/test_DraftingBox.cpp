@@ -307,6 +307,36 @@ private slots:
         QCOMPARE(text->SelColor().value_or(QColor()), QColor(255, 0, 0));   // colours apply either way
     }
 
+    // 字体 asks through the client's font dialog, starting on the
+    // selection's font; the chosen font goes to the selection and the
+    // toolbar, a cancel leaves both as they were.
+    void fontDialog()
+    {
+        auto box = openBox();
+        auto* text = box->richText();
+        text->setFocus();
+        QTest::keyClicks(text, u"abc"_s);
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QFont chosen(u"黑体"_s);
+        chosen.setPointSizeF(16);
+        chosen.setBold(true);
+        db_.fileDialogs().fonts = {chosen, std::nullopt};
+        QTest::mouseClick(child<QWidget>(*box, u"Command9"_s), Qt::LeftButton);
+        QCOMPARE(db_.fileDialogs().fontsAsked.size(), 1);
+        QCOMPARE(db_.fileDialogs().fontsAsked.constFirst().second, u"字体"_s);
+        QCOMPARE(child<QLineEdit>(*box, u"Text8"_s)->text(), u"黑体"_s);
+        QCOMPARE(child<QLineEdit>(*box, u"Text9"_s)->text(), u"16"_s);
+        QVERIFY(child<QCheckBox>(*box, u"Check3(0)"_s)->isChecked());
+        QCOMPARE(text->SelBold().value_or(false), true);
+        QCOMPARE(text->SelFontName().value_or(QString()), u"黑体"_s);
+
+        QTest::mouseClick(child<QWidget>(*box, u"Command9"_s), Qt::LeftButton);   // cancelled
+        QCOMPARE(db_.fileDialogs().fontsAsked.size(), 2);
+        QCOMPARE(db_.fileDialogs().fontsAsked.last().first.family(), u"黑体"_s);
+        QCOMPARE(child<QLineEdit>(*box, u"Text8"_s)->text(), u"黑体"_s);
+        QCOMPARE(text->SelBold().value_or(false), true);
+    }
+
     void printing()
     {
         auto box = openBox();

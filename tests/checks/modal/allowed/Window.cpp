@@ -8,4 +8,7 @@ void Window::pick()
     db_.exec(u"UPDATE 表 SET 值 = ?"_s, {value});
     message(u"setModal(true) or exec() is the platform's"_s);
     picker->setModalHint(true);
+    file.open(QIODevice::ReadOnly);
+    s_.db().reopen();
+    const QFont font = s_.fileDialogs().chooseFont(this, start, u"字体"_s).value_or(start);
 }

@@ -1,0 +1,3 @@
+// The claim entry reaching the inquiry, which builds on it, by a path with
+// an empty folder.
+#include "claims//inquiry/InquiryWindow.h"

@@ -1,0 +1,2 @@
+// A file at the top that includes the one that knows every folder.
+#include "documents/DocumentWindows.h"

@@ -1,0 +1,2 @@
+// The area's top, which knows every folder.
+#include "documents/desk/Window.h"

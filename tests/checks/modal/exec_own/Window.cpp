@@ -1,0 +1,4 @@
+int Picker::ask()
+{
+    return exec();
+}

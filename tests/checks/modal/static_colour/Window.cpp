@@ -1,0 +1,4 @@
+void Window::pick()
+{
+    const QColor chosen = QColorDialog::getColor(Qt::red, this);
+}

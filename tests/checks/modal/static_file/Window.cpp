@@ -1,0 +1,4 @@
+void Window::pick()
+{
+    const QString file = QFileDialog::getOpenFileName(this);
+}

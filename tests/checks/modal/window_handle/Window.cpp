@@ -1,0 +1,5 @@
+void Window::pick()
+{
+    picker->windowHandle()->setModality(Qt::ApplicationModal);
+    picker->show();
+}
