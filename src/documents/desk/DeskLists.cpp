@@ -56,17 +56,43 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     if (column >= cols - 1)
         return;
     grid.setColWidth(cols - 1, 0);
-    int others = 270;   // room for the vertical scroll bar
-    for (int c = 0; c < cols - 1; ++c)
-        if (c != column)
-            others += grid.colWidth(c);
-    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-    // The column never cuts a title: where the room left is less, it is as
-    // wide as its widest title and the grid scrolls sideways.
-    int titles = deskMinTitleTwips;
-    for (int r = 0; r < grid.rows(); ++r)
-        titles = std::max(titles, grid.fittingWidth(r, column));
-    grid.setColWidth(column, std::max(available - others, titles));
+    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX()) - 270;   // room for the vertical scroll bar
+    // Each other column's design width, which it keeps as its printed width
+    // however narrow it shows, and the least that shows its texts (heading
+    // included) whole.
+    QList<int> design(cols - 1, 0), least(cols - 1, 0);
+    int others = 0, spare = 0;
+    for (int c = 0; c < cols - 1; ++c) {
+        if (c == column || grid.isColumnHidden(c))
+            continue;
+        design[c] = grid.printedWidth(c);
+        for (int r = 0; r < grid.rows(); ++r)
+            if (!grid.textMatrix(r, c).isEmpty())
+                least[c] = std::max(least[c], grid.fittingWidth(r, c));
+        // A column of pictures alone keeps its width.
+        least[c] = least[c] == 0 ? design[c] : std::min(design[c], least[c]);
+        others += design[c];
+        spare += design[c] - least[c];
+    }
+    // The title takes what the other columns' design widths leave, 1200
+    // twips at least. Where they leave less, they give up the room their
+    // texts do not need, each in proportion to what it can spare, so every
+    // column stays in view; below that the title gives way down to its
+    // least, and a title it cuts shows whole in the cell's tip.
+    const int wanted = std::clamp(deskMinTitleTwips - (available - others), 0, spare);
+    int shown = 0;
+    for (int c = 0; c < cols - 1; ++c) {
+        if (c == column || grid.isColumnHidden(c))
+            continue;
+        const int give = spare > 0 ? int(qint64(wanted) * (design[c] - least[c]) / spare) : 0;
+        const int width = design[c] - give;
+        if (width != grid.colWidth(c) || grid.printedWidth(c) != design[c]) {
+            grid.setColWidth(c, width);
+            grid.setPrintedWidth(c, design[c]);
+        }
+        shown += width;
+    }
+    grid.setColWidth(column, std::max(available - shown, deskMinTitleTwips));
 }
 
 const DeskListDesign& deskListDesign(DeskList list)
