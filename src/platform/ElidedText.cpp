@@ -1,9 +1,16 @@
 #include "platform/ElidedText.h"
 
+#include "platform/UiHelpers.h"
+
 #include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QToolTip>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -98,6 +105,126 @@ void ElidedComboBox::paintEvent(QPaintEvent*)
         option.currentText = shownText();
     }
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+namespace {
+
+// What shareListWidth keeps on a list: the widths asked for, and the list's
+// resizes and tips it follows.
+class ListWidthShare : public QObject {
+public:
+    explicit ListWidthShare(QTreeView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("quenlorListWidthShare"));
+        list->viewport()->installEventFilter(this);
+    }
+
+    void setWidths(const QList<int>& pixels)
+    {
+        widths_ = pixels;
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_->viewport())
+            return false;
+        if (event->type() == QEvent::Resize)
+            fit();
+        else if (event->type() == QEvent::ToolTip)
+            return tip(static_cast<QHelpEvent*>(event));
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView* header = list_->header();
+        const int count = std::min(int(widths_.size()), header->count());
+        // The list's width, less a scroll bar down the side that more rows
+        // may bring.
+        int room = list_->viewport()->width();
+        if (list_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list_->verticalScrollBar()->isVisible())
+            room -= list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_->verticalScrollBar());
+        int total = 0;
+        for (int c = 0; c < count; ++c)
+            if (!header->isSectionHidden(c))
+                total += widths_[c];
+        QList<int> shown(count, 0);
+        if (total <= room) {
+            shown = widths_.mid(0, count);
+        } else {
+            // Each column's share of the room, by the width asked for; one
+            // whose share falls short of its heading keeps its heading, and
+            // the others share what it leaves.
+            QList<bool> settledAt(count, false);
+            for (bool settled = false; !settled;) {
+                settled = true;
+                int left = room, shares = 0;
+                for (int c = 0; c < count; ++c) {
+                    if (header->isSectionHidden(c))
+                        continue;
+                    if (settledAt[c])
+                        left -= shown[c];
+                    else
+                        shares += widths_[c];
+                }
+                for (int c = 0; c < count; ++c) {
+                    if (header->isSectionHidden(c) || settledAt[c])
+                        continue;
+                    const int share = int(qint64(std::max(left, 0)) * widths_[c] / std::max(1, shares));
+                    const int least = header->sectionSizeHint(c);
+                    if (share < least) {
+                        shown[c] = least;
+                        settledAt[c] = true;
+                        settled = false;
+                    } else {
+                        shown[c] = share;
+                    }
+                }
+            }
+        }
+        for (int c = 0; c < count; ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
+                header->resizeSection(c, shown[c]);
+    }
+
+    // The whole text of a cell its column cuts, as the cell's tip.
+    bool tip(QHelpEvent* help)
+    {
+        const QModelIndex index = list_->indexAt(help->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = list_->visualRect(index);
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            needed += list_->iconSize().width() + margin;
+        if (!text.isEmpty() && needed > cell.width()) {
+            QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
+        } else {
+            QToolTip::hideText();
+            help->ignore();
+        }
+        return true;
+    }
+
+    QTreeView* list_;
+    QList<int> widths_;   // pixels
+};
+
+} // namespace
+
+void shareListWidth(QTreeView* list, const QList<int>& twips)
+{
+    auto* share = list->findChild<ListWidthShare*>(QStringLiteral("quenlorListWidthShare"), Qt::FindDirectChildrenOnly);
+    if (!share)
+        share = new ListWidthShare(list);
+    QList<int> pixels;
+    for (const int t : twips)
+        pixels << twipsToPixels(list, t);
+    share->setWidths(pixels);
 }
 
 } // namespace platform
