@@ -229,6 +229,9 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s,
      u"the summary fits each of its nine columns to its widest text, the reasons and addresses included, so that "
      u"every sign-off reads whole; wider than the window, it scrolls sideways"_s},
+    {u"frm员工排班及出勤情况"_s, u"MSFlexGrid1"_s,
+     u"a month's schedule has a column for each day beside the staff's columns, which the design keeps fixed for "
+     u"the sideways scroll"_s},
     {u"frm工资单审批"_s, u"MSFlexGrid1"_s,
      u"a payroll sheet has a column for each item of each of its wage structures, each as wide as its figures; the "
      u"design keeps 序, 部门, 岗位, 员工编号 and 姓名 fixed for the sideways scroll"_s},
