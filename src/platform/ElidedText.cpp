@@ -9,10 +9,12 @@
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -117,6 +119,13 @@ public:
     {
         setObjectName(QStringLiteral("quenlorListWidthShare"));
         list->viewport()->installEventFilter(this);
+        // Rows come and go after the widths are given: the texts they bring
+        // are measured again once they are in.
+        QAbstractItemModel* model = list->model();
+        for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, changed, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
     }
 
     void setWidths(const QList<int>& pixels)
@@ -137,6 +146,17 @@ public:
     }
 
 private:
+    void fitLater()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+
     void fit()
     {
         QHeaderView* header = list_->header();
@@ -146,43 +166,32 @@ private:
         int room = list_->viewport()->width();
         if (list_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list_->verticalScrollBar()->isVisible())
             room -= list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_->verticalScrollBar());
-        int total = 0;
-        for (int c = 0; c < count; ++c)
-            if (!header->isSectionHidden(c))
-                total += widths_[c];
-        QList<int> shown(count, 0);
-        if (total <= room) {
-            shown = widths_.mid(0, count);
-        } else {
-            // Each column's share of the room, by the width asked for; one
-            // whose share falls short of its heading keeps its heading, and
-            // the others share what it leaves.
-            QList<bool> settledAt(count, false);
-            for (bool settled = false; !settled;) {
-                settled = true;
-                int left = room, shares = 0;
-                for (int c = 0; c < count; ++c) {
-                    if (header->isSectionHidden(c))
-                        continue;
-                    if (settledAt[c])
-                        left -= shown[c];
-                    else
-                        shares += widths_[c];
-                }
-                for (int c = 0; c < count; ++c) {
-                    if (header->isSectionHidden(c) || settledAt[c])
-                        continue;
-                    const int share = int(qint64(std::max(left, 0)) * widths_[c] / std::max(1, shares));
-                    const int least = header->sectionSizeHint(c);
-                    if (share < least) {
-                        shown[c] = least;
-                        settledAt[c] = true;
-                        settled = false;
-                    } else {
-                        shown[c] = share;
-                    }
-                }
-            }
+        // Narrower than the widths asked for, the columns give up first the
+        // room their texts do not need, then the room beyond their headings
+        // (a text cut shows whole in its tip), each in proportion to what it
+        // can spare.
+        QList<int> shown(count, 0), texts(count, 0), headings(count, 0);
+        int wanted = -room;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            shown[c] = widths_[c];
+            headings[c] = std::min(shown[c], header->sectionSizeHint(c));
+            // (Public on the view, where the tree's own override is protected.)
+            const QAbstractItemView* view = list_;
+            texts[c] = std::clamp(view->sizeHintForColumn(c), headings[c], shown[c]);
+            wanted += shown[c];
+        }
+        for (const QList<int>* least : {&texts, &headings}) {
+            if (wanted <= 0)
+                break;
+            int spare = 0;
+            for (int c = 0; c < count; ++c)
+                spare += shown[c] - (*least)[c];
+            const int give = std::min(wanted, spare);
+            for (int c = 0; c < count && spare > 0; ++c)
+                shown[c] -= int(std::ceil(double(give) * (shown[c] - (*least)[c]) / spare));
+            wanted -= give;
         }
         for (int c = 0; c < count; ++c)
             if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
@@ -212,6 +221,7 @@ private:
 
     QTreeView* list_;
     QList<int> widths_;   // pixels
+    bool pending_ = false;
 };
 
 } // namespace
