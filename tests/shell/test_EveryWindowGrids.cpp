@@ -1,7 +1,7 @@
 #include "shell/EveryWindowFixture.h"
 
-// Every window's grids, whole in each state the user brings the window to
-// in the main window of the default size.
+// Every window's grids and lists, whole in each state the user brings the
+// window to, in the main window of the default size and of a smaller one.
 class TestEveryWindowGrids : public EveryWindowFixture {
     Q_OBJECT
 
