@@ -1,11 +1,20 @@
 #include "platform/ElidedText.h"
 
+#include "platform/UiHelpers.h"
+
 #include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -98,6 +107,134 @@ void ElidedComboBox::paintEvent(QPaintEvent*)
         option.currentText = shownText();
     }
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+namespace {
+
+// What shareListWidth keeps on a list: the widths asked for, and the list's
+// resizes and tips it follows.
+class ListWidthShare : public QObject {
+public:
+    explicit ListWidthShare(QTreeView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("quenlorListWidthShare"));
+        list->viewport()->installEventFilter(this);
+        // Rows come and go after the widths are given: the texts they bring
+        // are measured again once they are in.
+        QAbstractItemModel* model = list->model();
+        for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, changed, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
+    }
+
+    void setWidths(const QList<int>& pixels)
+    {
+        widths_ = pixels;
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_->viewport())
+            return false;
+        if (event->type() == QEvent::Resize)
+            fit();
+        else if (event->type() == QEvent::ToolTip)
+            return tip(static_cast<QHelpEvent*>(event));
+        return false;
+    }
+
+private:
+    void fitLater()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+
+    void fit()
+    {
+        QHeaderView* header = list_->header();
+        const int count = std::min(int(widths_.size()), header->count());
+        // The list's width, less a scroll bar down the side that more rows
+        // may bring.
+        int room = list_->viewport()->width();
+        if (list_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list_->verticalScrollBar()->isVisible())
+            room -= list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_->verticalScrollBar());
+        // Narrower than the widths asked for, the columns give up first the
+        // room their texts do not need, then the room beyond their headings
+        // (a text cut shows whole in its tip), each in proportion to what it
+        // can spare.
+        QList<int> shown(count, 0), texts(count, 0), headings(count, 0);
+        int wanted = -room;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            shown[c] = widths_[c];
+            headings[c] = std::min(shown[c], header->sectionSizeHint(c));
+            // (Public on the view, where the tree's own override is protected.)
+            const QAbstractItemView* view = list_;
+            texts[c] = std::clamp(view->sizeHintForColumn(c), headings[c], shown[c]);
+            wanted += shown[c];
+        }
+        for (const QList<int>* least : {&texts, &headings}) {
+            if (wanted <= 0)
+                break;
+            int spare = 0;
+            for (int c = 0; c < count; ++c)
+                spare += shown[c] - (*least)[c];
+            const int give = std::min(wanted, spare);
+            for (int c = 0; c < count && spare > 0; ++c)
+                shown[c] -= int(std::ceil(double(give) * (shown[c] - (*least)[c]) / spare));
+            wanted -= give;
+        }
+        for (int c = 0; c < count; ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
+                header->resizeSection(c, shown[c]);
+    }
+
+    // The whole text of a cell its column cuts, as the cell's tip.
+    bool tip(QHelpEvent* help)
+    {
+        const QModelIndex index = list_->indexAt(help->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = list_->visualRect(index);
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            needed += list_->iconSize().width() + margin;
+        if (!text.isEmpty() && needed > cell.width()) {
+            QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
+        } else {
+            QToolTip::hideText();
+            help->ignore();
+        }
+        return true;
+    }
+
+    QTreeView* list_;
+    QList<int> widths_;   // pixels
+    bool pending_ = false;
+};
+
+} // namespace
+
+void shareListWidth(QTreeView* list, const QList<int>& twips)
+{
+    auto* share = list->findChild<ListWidthShare*>(QStringLiteral("quenlorListWidthShare"), Qt::FindDirectChildrenOnly);
+    if (!share)
+        share = new ListWidthShare(list);
+    QList<int> pixels;
+    for (const int t : twips)
+        pixels << twipsToPixels(list, t);
+    share->setWidths(pixels);
 }
 
 } // namespace platform

@@ -2,7 +2,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QList>
 #include <QString>
+
+class QTreeView;
 
 namespace platform {
 
@@ -46,5 +49,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The columns of a list in report view take the widths given (twips) where
+// the list has room for them all; where it has not, they give up first the
+// room their texts do not need, then the room beyond their headings, each
+// in proportion to what it can spare, so that every column stays in view
+// without a sideways scroll (only headings wider than the list scroll it).
+// They follow the list as it is resized. A cell whose text its column cuts
+// shows it whole in its tip. Called again, it takes the new widths.
+void shareListWidth(QTreeView* list, const QList<int>& twips);
 
 } // namespace platform

@@ -1,10 +1,16 @@
 #include "platform/ElidedText.h"
 
+#include "platform/UiHelpers.h"
 #include "support/Drive.h"
 #include "support/LongName.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +82,39 @@ private slots:
         list->setCurrentIndex(1);
         QCOMPARE(list->shownText(), u"2026-06-30 [二季度]"_s);
         QCOMPARE(list->toolTip(), u"2026-06-30 [二季度]"_s);
+    }
+
+    // A list in report view narrower than its columns' widths: they share its
+    // width, every one in view, each at least its heading; a text cut shows
+    // whole in its tip, one shown whole has none; wide again, the columns
+    // take their widths.
+    void aListSharesItsWidth()
+    {
+        QTreeWidget list;
+        list.setRootIsDecorated(false);
+        list.setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件日期"_s});
+        auto* row = new QTreeWidgetItem(&list, {u"XZ-1"_s, u"关于"_s + longName() + u"的通知"_s, u"2026-12-15 10:30:00"_s});
+        platform::shareListWidth(&list, {3000, 4000, 2000});
+        QVERIFY(testing::drive::showAt(list, 300, 200));
+        QCoreApplication::processEvents();
+        QHeaderView* header = list.header();
+        QVERIFY2(header->length() <= list.viewport()->width(),
+                 qPrintable(u"%1 of %2"_s.arg(header->length()).arg(list.viewport()->width())));
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(header->sectionSize(c) >= header->sectionSizeHint(c));
+        QVERIFY(header->sectionSize(1) > header->sectionSize(2));
+        const auto tipAt = [&](int col) {
+            const QRect cell = list.visualRect(list.model()->index(0, col));
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list.viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(0), QString());
+        QCOMPARE(tipAt(1), row->text(1));
+        list.resize(1000, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(header->sectionSize(0), platform::twipsToPixels(&list, 3000));
+        QCOMPARE(header->sectionSize(1), platform::twipsToPixels(&list, 4000));
     }
 };
 

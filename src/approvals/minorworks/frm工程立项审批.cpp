@@ -145,6 +145,9 @@ frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* p
         审批表列表();
     });
     showList(true);
+    // The design's client area is 12,825 twips wide: the window's normal
+    // size, to which its frame's restore button brings it back.
+    resize(platform::twipsToPixels(this, 12825), sizeHint().height());
 }
 
 platform::ActionLabel* frm工程立项审批::button(int index, const QString& caption, const QColor& colour, QWidget* parent)

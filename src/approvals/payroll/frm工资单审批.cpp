@@ -123,8 +123,10 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
         MSFlexGrid2->setColWidth(c, c == column(PayApprovalCol::Id) ? 0 : MSFlexGrid2->captionWidth(padded[c]) + 90);
         MSFlexGrid2->widenToCaptions(c);
     }
-    // The opinion gives way, so that 审批结果 stands in view beside it; a long
-    // opinion shows whole in its tip.
+    // The approver, padded wide, and the opinion give way, so that 审批结果
+    // stands in view beside them; a long name or opinion shows whole in its
+    // tip.
+    MSFlexGrid2->setGivingWay(column(PayApprovalCol::Approver), 0);
     MSFlexGrid2->setGivingWay(column(PayApprovalCol::Opinion), 1200);
     clearSheetGrid();
     MSFlexGrid1->setColWidth(column(PaySheetCol::Name), 800);
@@ -137,6 +139,10 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* item) { entryChosen(item); });
 
     errors_.run([&] { 待审批列表(); });
+    // Its normal size, to which its frame's restore button brings it back
+    // until its next activation maximises it again: the budget approval
+    // windows' client area, 12,825 × 9,240 twips.
+    resize(platform::twipsToPixels(this, 12825), platform::twipsToPixels(this, 9240));
 }
 
 void frm工资单审批::activated()

@@ -56,17 +56,56 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     if (column >= cols - 1)
         return;
     grid.setColWidth(cols - 1, 0);
-    int others = 270;   // room for the vertical scroll bar
-    for (int c = 0; c < cols - 1; ++c)
-        if (c != column)
-            others += grid.colWidth(c);
-    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-    // The column never cuts a title: where the room left is less, it is as
-    // wide as its widest title and the grid scrolls sideways.
-    int titles = deskMinTitleTwips;
-    for (int r = 0; r < grid.rows(); ++r)
-        titles = std::max(titles, grid.fittingWidth(r, column));
-    grid.setColWidth(column, std::max(available - others, titles));
+    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX()) - 270;   // room for the vertical scroll bar
+    // Each other column's design width, which it keeps as its printed width
+    // however narrow it shows; the least that shows its texts (heading
+    // included) whole; and the least that shows its heading whole. A
+    // centred column (the number, the actions) or one of pictures alone
+    // keeps its texts whole.
+    QList<int> design(cols - 1, 0), texts(cols - 1, 0), heading(cols - 1, 0);
+    int others = 0;
+    for (int c = 0; c < cols - 1; ++c) {
+        if (c == column || grid.isColumnHidden(c))
+            continue;
+        design[c] = grid.printedWidth(c);
+        for (int r = 0; r < grid.rows(); ++r)
+            if (!grid.textMatrix(r, c).isEmpty())
+                texts[c] = std::max(texts[c], grid.fittingWidth(r, c));
+        texts[c] = texts[c] == 0 ? design[c] : std::min(design[c], texts[c]);
+        const QString head = grid.textMatrix(0, c).trimmed();
+        const bool keepsTexts = head.isEmpty() || grid.colAlignment(c) == platform::gridAlign::centreCentre;
+        heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
+        others += design[c];
+    }
+    // The title takes what the other columns' design widths leave, 1200
+    // twips at least. Where they leave less, they give up first the room
+    // their texts do not need, then, in a narrow list, the room beyond their
+    // headings (a text cut shows whole in the cell's tip), each in
+    // proportion to what it can spare, so that every column stays in view;
+    // below that the title gives way down to its least, a title cut shown
+    // whole in its tip.
+    QList<int> width = design;
+    int wanted = std::max(0, deskMinTitleTwips - (available - others));
+    for (const QList<int>* least : {&texts, &heading}) {
+        int spare = 0;
+        for (int c = 0; c < cols - 1; ++c)
+            spare += std::max(0, width[c] - (*least)[c]);
+        const int give = std::min(wanted, spare);
+        for (int c = 0; c < cols - 1 && spare > 0; ++c)
+            width[c] -= int(qint64(give) * std::max(0, width[c] - (*least)[c]) / spare);
+        wanted -= give;
+    }
+    int shown = 0;
+    for (int c = 0; c < cols - 1; ++c) {
+        if (c == column || grid.isColumnHidden(c))
+            continue;
+        if (width[c] != grid.colWidth(c) || grid.printedWidth(c) != design[c]) {
+            grid.setColWidth(c, width[c]);
+            grid.setPrintedWidth(c, design[c]);
+        }
+        shown += width[c];
+    }
+    grid.setColWidth(column, std::max(available - shown, deskMinTitleTwips));
 }
 
 const DeskListDesign& deskListDesign(DeskList list)

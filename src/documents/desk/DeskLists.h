@@ -48,7 +48,9 @@ void shapeListGrid(platform::FlexGrid& grid, int cols);
 // as the dates or picture it holds.
 int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& heading, const QString& widthText);
 // Hides the last (key) column and gives `column` the width the others
-// leave, 1200 twips at least.
+// leave at their design widths, 1200 twips at least; where they leave less,
+// they narrow towards their texts so every column stays in view, and the
+// title gives way down to 1200 twips (a title cut shows whole in its tip).
 void fillWithColumn(platform::FlexGrid& grid, int column);
 
 // Columns, headings, widths and alignments of a desk list's grid, as designed.

@@ -264,6 +264,9 @@ void setUpFolderGrid(platform::FlexGrid& grid, const FolderGridDesign& design)
         const QString& heading = design.headings.at(c);
         grid.setTextMatrix(0, c, heading);
         grid.setColWidth(c, c == design.cols() - 1 ? 0 : listColumnWidth(grid, c, heading, design.widthTexts.at(c)));
+        // A heading shows whole, however narrow the design's width for it.
+        if (c < design.cols() - 1)
+            grid.widenToCaptions(c);
         grid.setColAlignment(c, design.alignments.at(c));
         grid.setFixedAlignment(c, design.headingAlignments.at(c));
     }

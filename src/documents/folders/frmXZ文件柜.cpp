@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
@@ -200,9 +201,12 @@ void frmXZ文件柜::setColumns(std::initializer_list<std::pair<QString, int>> c
     for (const auto& c : columns)
         captions << c.first;
     ListView1->setHeaderLabels(captions);
-    int i = 0;
+    // Narrower than the design's widths, the columns share the list's width,
+    // so the dates stand in view; a text cut shows whole in its tip.
+    QList<int> widths;
     for (const auto& c : columns)
-        ListView1->setColumnWidth(i++, platform::twipsToPixels(this, c.second));
+        widths << c.second;
+    platform::shareListWidth(ListView1, widths);
 }
 
 void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)

@@ -313,6 +313,11 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+    // Its normal size, to which its frame's restore button brings it back
+    // until its next activation maximises it again: wide enough for the
+    // score grids' columns beside the list of sheets, as the summary entry
+    // window beside it.
+    resize(platform::twipsToPixels(this, 15360), platform::twipsToPixels(this, 9000));
 }
 
 QString frm考评数据输入::获取我的岗位信息()

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace evaluation::objective {
@@ -67,11 +69,16 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(u"客观数据"_s, this));
     Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
-    Combo1->setMinimumWidth(220);
-    bar->addWidget(Combo1);
+    // The item list takes the room the bar's other controls leave, so that
+    // in a narrow window the period boxes keep theirs.
+    Combo1->setMinimumWidth(150);
+    bar->addWidget(Combo1, 1);
     Command4 = platform::namedControl<QPushButton>(this, u"Command4"_s);
     Command4->setText(u"▼"_s);
     Command4->setEnabled(false);
+    // A button of one arrow is as narrow as its arrow.
+    Command4->setFixedWidth(std::max(Command4->sizeHint().height(),
+                                     Command4->fontMetrics().horizontalAdvance(Command4->text()) + 12));
     bar->addWidget(Command4);
     bar->addWidget(new QLabel(u"数据采集时段"_s, this));
     Text1 = platform::namedControl<QLineEdit>(this, u"Text1"_s);
@@ -86,7 +93,6 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     Command2->setText(u"保存数据"_s);
     Command2->setEnabled(false);
     bar->addWidget(Command2);
-    bar->addStretch(1);
     Command3 = platform::namedControl<QPushButton>(this, u"Command3"_s);
     Command3->setText(u"退出"_s);
     bar->addWidget(Command3);
@@ -121,6 +127,14 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     const QString today = platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate);
     Text1->setText(today);
     Text2->setText(today);
+    // Each box shows a whole date however narrow the window: the bar's
+    // other controls give up their room first.
+    // (A box's own size hint holds seventeen "x" with its margins and frame.)
+    for (QLineEdit* box : {Text1, Text2}) {
+        const QFontMetrics metrics = box->fontMetrics();
+        box->setMinimumWidth(box->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x')
+                             + metrics.horizontalAdvance(u"0000/00/00"_s) + 2);
+    }
 
     connect(Combo1, &QComboBox::activated, this, [this] { itemChosen(); });
     connect(Command4, &QPushButton::clicked, this, [this] {

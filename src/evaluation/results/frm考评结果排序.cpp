@@ -155,6 +155,9 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     MSFlexGrid1->setFormatString(u"^序   |<考评对象                         |>考评分值|^考评等级   |"_s);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setColWidth(col(RankCol::Id), 0);
+    // The object's name, padded wide, gives way so that the score and grade
+    // stand in view beside it; a name it cuts shows whole in its tip.
+    MSFlexGrid1->setGivingWay(col(RankCol::Object), 1200);
     for (int c = 0; c < col(RankCol::Count); ++c)
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
     MSFlexGrid1->setSelectionMode(1);

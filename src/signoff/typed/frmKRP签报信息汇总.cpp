@@ -60,10 +60,6 @@ frmKRP签报信息汇总::frmKRP签报信息汇总(shell::Session& session, QWid
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
     MSFlexGrid1->setRows(2);
     MSFlexGrid1->setCols(9);
-    // The columns share the grid's width by the widths their texts ask for,
-    // so every column stands in view; a text cut shows whole in its tip.
-    for (int c = 0; c < MSFlexGrid1->cols(); ++c)
-        MSFlexGrid1->setGivingWay(c, 600);
     Command1 = new QPushButton(u"统计"_s, this);
     Command1->setObjectName(u"Command1"_s);
     Command2 = new QPushButton(u"输出到Excel"_s, this);

@@ -215,9 +215,9 @@ private slots:
     // The demo's 张伟 opens 文件柜 from the menu over his desk in the main
     // window at its default size, lists the documents whose titles hold
     // "关于", and opens the first-quarter report: the cabinet's list draws
-    // the number, drafter, type and date of each document whole, in columns
-    // at least as wide as designed, and every control of the document lies
-    // whole in view without scrolling.
+    // the number, drafter, type and date of each document whole, every
+    // column in view without a sideways scroll, and every control of the
+    // document lies whole in view without scrolling.
     void fromTheCabinetOverTheDesk()
     {
         demo_.reset();
@@ -242,12 +242,12 @@ private slots:
         auto* list = child<QTreeWidget>(*cabinet, u"ListView1"_s);
         QVERIFY(list->topLevelItemCount() > 5);
         QTest::qWait(50);
-        const int designed[] = {3000, 4000, 2500, 2000, 2000};
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         QStringList cut;
+        if (list->header()->length() > list->viewport()->width())
+            cut << u"the list scrolls sideways: %1 px of its %2"_s.arg(list->header()->length())
+                       .arg(list->viewport()->width());
         for (int c = 0; c < 5; ++c) {
-            if (list->columnWidth(c) < platform::twipsToPixels(cabinet, designed[c]))
-                cut << u"column %1 is %2 px"_s.arg(c).arg(list->columnWidth(c));
             if (c == 1)
                 continue;   // a long title reads in the document itself
             for (int r = 0; r < list->topLevelItemCount(); ++r) {
