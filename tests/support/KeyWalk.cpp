@@ -1825,6 +1825,19 @@ private:
 
 namespace testing::walk {
 
+void addWalkRecords(platform::Db& db)
+{
+    // The planner's notes and messages of today, as the demo gives one
+    // staff member, for each that has none.
+    db.exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言)"
+            " SELECT s.员工代号, strftime('%Y-%m-%d', getdate()), n.开始时间, n.结束时间, n.事由, n.标志, n.留言"
+            " FROM (SELECT DISTINCT 员工代号 FROM 岗位员工new) s,"
+            " (SELECT '09:00' AS 开始时间, NULL AS 结束时间, '管理处晨会' AS 事由, 0 AS 标志, 0 AS 留言"
+            "  UNION ALL SELECT '14:00', '15:00', '检查绿化养护', 1, 0"
+            "  UNION ALL SELECT '10:00', '11:30', '外墙维修现场勘查', 0, 1) n"
+            " WHERE NOT EXISTS (SELECT 1 FROM 留言板 b WHERE b.工号 = s.员工代号)"_s);
+}
+
 void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk)
 {
     QTest::addColumn<QString>("item");
