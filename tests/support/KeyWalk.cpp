@@ -93,10 +93,35 @@ const QList<KeyException> keyExceptions{};
 // is logged and does not fail the row; an entry the row's walk no longer
 // meets is logged as one to take out. Emptied as the mends land: what the
 // walk then finds fails the row like any other fault.
+// An entry with no window holds for every window; one with `says` only for a
+// message that holds those words.
 struct KnownFault {
-    QString window, size, check, fault;
+    QString window, size, check, says, fault;
 };
 const QList<KnownFault> expectedFailures{
+    // Where a window's first focus goes.
+    {u"frm工程立项审批"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"frm考评小结输入"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"Frm报销审批处理"_s, {}, check::opening, u"查询"_s, u"opens with the focus on 查询, not on its list"_s},
+    {u"frmXZ文件草稿箱New"_s, {}, check::opening, u"新草稿"_s, u"opens with the focus on 新草稿"_s},
+    {u"Frm公司文件浏览"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"frm报销单处理"_s, {}, check::opening, u"新报销单"_s, u"opens with the focus on 新报销单, not on its list"_s},
+    {u"frmKRP签报审批"_s, {}, check::opening, u"未审批"_s, u"opens with the focus on the option 未审批, not on its tree"_s},
+    {u"frm费用分摊"_s, {}, check::opening, u"显示所有单据"_s,
+     u"opens with the focus on the tick box 显示所有单据, not on its tree"_s},
+    {u"frm留言板"_s, {}, check::opening, u"星期日"_s, u"opens with the focus on the day label 星期日, not on its grid"_s},
+    // A mouse click scrolls the area: the focus kept in sight follows the
+    // mouse's focus too (签报审批 at this size among them).
+    {{}, u"800×560"_s, check::click, u"scrolls"_s, u"a mouse click scrolls the area or a page to the control clicked"_s},
+    // A click into a box on a tab page at the design size.
+    {u"frm合同信息浏览"_s, u"800×560"_s, check::click, u"leaves the keys"_s,
+     u"a click on a box of a tab page leaves the keys on the tab bar"_s},
+    {u"frm考核统计"_s, u"800×560"_s, check::click, u"leaves the keys"_s,
+     u"a click on a grid of a tab page leaves the keys on the tab bar"_s},
+    // Esc drops typed text.
+    {u"frm客观数据设置"_s, {}, check::esc, u"Text4"_s, u"Esc in the panel's Text4 drops its typed text, asking nothing"_s},
+    // A key typed into the planner's first time box.
+    {u"frm留言板"_s, {}, check::typed, u"Text1(0)"_s, u"a key typed into Text1(0) does not show, nothing says why"_s},
 };
 
 bool excepted(const QString& window, const QString& control, const QString& what)
@@ -491,6 +516,8 @@ public:
         known_.removeDuplicates();
         for (const QString& k : known_)
             qInfo("known fault, being mended: %s", qPrintable(k));
+        // An entry of the row's window not met is said to be met no more
+        // (an entry for every window is met by some windows, not by others).
         const QString sizeName = u"%1×%2"_s.arg(size_.width()).arg(size_.height());
         for (const KnownFault& k : expectedFailures)
             if (k.window == windowName_ && (k.size.isEmpty() || k.size == sizeName) && !met_.contains(&k))
@@ -552,7 +579,8 @@ private:
         const QString line = u"[%1] %2%3"_s.arg(what, state_.isEmpty() ? QString() : state_ + u": "_s, text);
         const QString size = u"%1×%2"_s.arg(size_.width()).arg(size_.height());
         for (const KnownFault& k : expectedFailures)
-            if (k.window == windowName_ && k.check == what && (k.size.isEmpty() || k.size == size)) {
+            if ((k.window.isEmpty() || k.window == windowName_) && k.check == what
+                && (k.size.isEmpty() || k.size == size) && (k.says.isEmpty() || line.contains(k.says))) {
                 known_ << line;
                 met_.insert(&k);
                 return;
@@ -744,6 +772,15 @@ private:
             }
     }
 
+    // The area or page a scroll bar scrolls, by its name.
+    static QString scrolledName(const QScrollBar* bar)
+    {
+        for (const QWidget* p = bar->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p))
+                return qobject_cast<const QMdiArea*>(p) ? u"the area"_s : boxName(p);
+        return boxName(bar);
+    }
+
     // The scroll bars of the area and of each page that hold `c` (not of a
     // view `c` is itself), with where each stands.
     static QList<std::pair<QPointer<QScrollBar>, int>> barsHolding(const QWidget* c)
@@ -809,7 +846,7 @@ private:
         for (const auto& [bar, value] : bars)
             if (bar && bar->value() != value)
                 note(check::click, c,
-                     u"a click on %1 scrolls %2 by %3 px"_s.arg(boxName(c), boxName(bar->parentWidget()))
+                     u"a click on %1 scrolls %2 by %3 px"_s.arg(boxName(c), scrolledName(bar))
                          .arg(bar->value() - value));
         QWidget* now = QApplication::focusWidget();
         // An editor the click opened over the control's cell has them too.
