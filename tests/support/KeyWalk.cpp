@@ -95,13 +95,16 @@ const QList<KeyException> keyExceptions{};
 // walk then finds fails the row like any other fault.
 // An entry with no window holds for every window; one with `says` only for a
 // message that holds those words.
+// The size is the start of what the rows say of it ("800×560", "800×560 at
+// its design size"); empty, any.
 struct KnownFault {
     QString window, size, check, says, fault;
 };
 const QList<KnownFault> expectedFailures{
     // Where a window's first focus goes.
     {u"frm工程立项审批"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
-    {u"frm考评小结输入"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"frm考评小结输入"_s, u"800×560 at its design size"_s, check::opening, u"退出"_s,
+     u"opens with the focus on 退出: one Space closes it"_s},
     {u"Frm报销审批处理"_s, {}, check::opening, u"查询"_s, u"opens with the focus on 查询, not on its list"_s},
     {u"frmXZ文件草稿箱New"_s, {}, check::opening, u"新草稿"_s, u"opens with the focus on 新草稿"_s},
     {u"Frm公司文件浏览"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
@@ -114,9 +117,9 @@ const QList<KnownFault> expectedFailures{
     // mouse's focus too (签报审批 at this size among them).
     {{}, u"800×560"_s, check::click, u"scrolls"_s, u"a mouse click scrolls the area or a page to the control clicked"_s},
     // A click into a box on a tab page at the design size.
-    {u"frm合同信息浏览"_s, u"800×560"_s, check::click, u"leaves the keys"_s,
+    {u"frm合同信息浏览"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
      u"a click on a box of a tab page leaves the keys on the tab bar"_s},
-    {u"frm考核统计"_s, u"800×560"_s, check::click, u"leaves the keys"_s,
+    {u"frm考核统计"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
      u"a click on a grid of a tab page leaves the keys on the tab bar"_s},
     // Esc drops typed text.
     {u"frm客观数据设置"_s, {}, check::esc, u"Text4"_s, u"Esc in the panel's Text4 drops its typed text, asking nothing"_s},
@@ -518,9 +521,8 @@ public:
             qInfo("known fault, being mended: %s", qPrintable(k));
         // An entry of the row's window not met is said to be met no more
         // (an entry for every window is met by some windows, not by others).
-        const QString sizeName = u"%1×%2"_s.arg(size_.width()).arg(size_.height());
         for (const KnownFault& k : expectedFailures)
-            if (k.window == windowName_ && (k.size.isEmpty() || k.size == sizeName) && !met_.contains(&k))
+            if (k.window == windowName_ && rowSize().startsWith(k.size) && !met_.contains(&k))
                 qInfo("the known fault \"%s\" (%s, %s) is met no more: its entry in expectedFailures is to go",
                       qPrintable(k.fault), qPrintable(k.window), qPrintable(k.check));
         problems_.removeDuplicates();
@@ -577,10 +579,9 @@ private:
         if (excepted(windowName_, name, what))
             return;
         const QString line = u"[%1] %2%3"_s.arg(what, state_.isEmpty() ? QString() : state_ + u": "_s, text);
-        const QString size = u"%1×%2"_s.arg(size_.width()).arg(size_.height());
         for (const KnownFault& k : expectedFailures)
-            if ((k.window.isEmpty() || k.window == windowName_) && k.check == what
-                && (k.size.isEmpty() || k.size == size) && (k.says.isEmpty() || line.contains(k.says))) {
+            if ((k.window.isEmpty() || k.window == windowName_) && k.check == what && rowSize().startsWith(k.size)
+                && (k.says.isEmpty() || line.contains(k.says))) {
                 known_ << line;
                 met_.insert(&k);
                 return;
@@ -720,6 +721,15 @@ private:
     }
 
     bool alive() const { return window_ && window_->isVisible(); }
+
+    // The main window's size and how the window stands in it, as the rows
+    // name them ("800×560 at its design size"); expectedFailures names a
+    // start of it.
+    QString rowSize() const
+    {
+        return u"%1×%2 %3"_s.arg(size_.width()).arg(size_.height())
+            .arg(overTheDesk_ ? u"over the desk"_s : u"at its design size"_s);
+    }
 
     // The checks whose outcome does not hang on the main window's size (what
     // Enter on a list shows, a cell's editor, an input method's text, a
