@@ -13,7 +13,8 @@
 
 class TestEveryKey : public QObject {
     Q_OBJECT
-    testing::TestDb fixture_;
+    testing::TestDb fixture_{testing::TestDb::Content::Demo, testing::TestDb::standardDemoDay(),
+                             testing::walk::addWalkRecords};
 
     shell::Session& session() { return fixture_.session(); }
 

@@ -11,7 +11,8 @@
 
 class TestEveryKeyAtDesignSize : public QObject {
     Q_OBJECT
-    testing::TestDb fixture_;
+    testing::TestDb fixture_{testing::TestDb::Content::Demo, testing::TestDb::standardDemoDay(),
+                             testing::walk::addWalkRecords};
 
     shell::Session& session() { return fixture_.session(); }
 

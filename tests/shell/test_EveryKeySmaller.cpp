@@ -10,7 +10,8 @@
 
 class TestEveryKeySmaller : public QObject {
     Q_OBJECT
-    testing::TestDb fixture_;
+    testing::TestDb fixture_{testing::TestDb::Content::Demo, testing::TestDb::standardDemoDay(),
+                             testing::walk::addWalkRecords};
 
     shell::Session& session() { return fixture_.session(); }
 

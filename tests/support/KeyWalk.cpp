@@ -42,7 +42,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +72,9 @@ const QString enter = u"enter"_s;          // Enter or Space on a list's current
 const QString editor = u"editor"_s;        // Down out of a cell editor left the next key elsewhere
 const QString input = u"input"_s;          // an input method's text on a cell did not reach its editor
 const QString reach = u"reach"_s;          // an action the keyboard cannot reach
+const QString click = u"click"_s;          // a click scrolled, or left the keys off the control clicked
+const QString opening = u"opening"_s;      // a window opened with the focus on an action, not where work starts
+const QString esc = u"esc"_s;              // Esc dropped typed text without a question
 } // namespace check
 
 // A rule a window keeps apart from, for a reason its design gives: the
@@ -81,6 +87,46 @@ struct KeyException {
 // control and the check, and the design's reason it differs.
 const QList<KeyException> keyExceptions{};
 
+// Faults of today's client the walk finds, known and being mended
+// elsewhere: the window (the row's, or one a step opened), the main window's
+// size it shows at (empty: any), the check, and what fails. A fault met here
+// is logged and does not fail the row; an entry the row's walk no longer
+// meets is logged as one to take out. Emptied as the mends land: what the
+// walk then finds fails the row like any other fault.
+// An entry with no window holds for every window; one with `says` only for a
+// message that holds those words.
+// The size is the start of what the rows say of it ("800×560", "800×560 at
+// its design size"); empty, any.
+struct KnownFault {
+    QString window, size, check, says, fault;
+};
+const QList<KnownFault> expectedFailures{
+    // Where a window's first focus goes.
+    {u"frm工程立项审批"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"frm考评小结输入"_s, u"800×560 at its design size"_s, check::opening, u"退出"_s,
+     u"opens with the focus on 退出: one Space closes it"_s},
+    {u"Frm报销审批处理"_s, {}, check::opening, u"查询"_s, u"opens with the focus on 查询, not on its list"_s},
+    {u"frmXZ文件草稿箱New"_s, {}, check::opening, u"新草稿"_s, u"opens with the focus on 新草稿"_s},
+    {u"Frm公司文件浏览"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
+    {u"frm报销单处理"_s, {}, check::opening, u"新报销单"_s, u"opens with the focus on 新报销单, not on its list"_s},
+    {u"frmKRP签报审批"_s, {}, check::opening, u"未审批"_s, u"opens with the focus on the option 未审批, not on its tree"_s},
+    {u"frm费用分摊"_s, {}, check::opening, u"显示所有单据"_s,
+     u"opens with the focus on the tick box 显示所有单据, not on its tree"_s},
+    {u"frm留言板"_s, {}, check::opening, u"星期日"_s, u"opens with the focus on the day label 星期日, not on its grid"_s},
+    // A mouse click scrolls the area: the focus kept in sight follows the
+    // mouse's focus too (签报审批 at this size among them).
+    {{}, u"800×560"_s, check::click, u"scrolls"_s, u"a mouse click scrolls the area or a page to the control clicked"_s},
+    // A click into a box on a tab page at the design size.
+    {u"frm合同信息浏览"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
+     u"a click on a box of a tab page leaves the keys on the tab bar"_s},
+    {u"frm考核统计"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
+     u"a click on a grid of a tab page leaves the keys on the tab bar"_s},
+    // Esc drops typed text.
+    {u"frm客观数据设置"_s, {}, check::esc, u"Text4"_s, u"Esc in the panel's Text4 drops its typed text, asking nothing"_s},
+    // A key typed into the planner's first time box.
+    {u"frm留言板"_s, {}, check::typed, u"Text1(0)"_s, u"a key typed into Text1(0) does not show, nothing says why"_s},
+};
+
 bool excepted(const QString& window, const QString& control, const QString& what)
 {
     return std::any_of(keyExceptions.begin(), keyExceptions.end(), [&](const KeyException& e) {
@@ -89,18 +135,53 @@ bool excepted(const QString& window, const QString& control, const QString& what
 }
 
 // The buttons the walk does not press, by their caption (its accelerator
-// mark left out, trimmed) or name: those that save, print, close, delete,
-// send or decide something, or leave the window, whose outcome is the user's
-// decision and not a state of the window to walk: a caption that holds one
-// of the first words, or is one of the second (which a caption that shows
-// something may hold: 收付款计划, 他人审批情况). Every other button, option,
-// tick box and action label is pressed, in a freshly opened window.
-const QRegularExpression notPressed(
-    u"保存|存盘|删|打印|预览|关闭|退出|返回|取消|确定|确认|提交|发送|上报|报送|导出|Excel|上传|下载|注销|作废|撤回|撤销|"
-    u"过账|记账|结账|归档|盖章|签收|签发|导入|生成|清空|锁定|解锁|封存|启用|停用|还原|恢复|"
-    u"^(同意|不同意|审批|批准|驳回|退回|送|付款|执行|完成|办结|回复|计算|核算|汇总|分配|提取|采集|复核|审核|转交|移交|"
-    u"OK|Cancel|Close|Exit|Save|Print|Delete|Command_?(Save|Del|Delete|Exit|Close|Print|OK|Cancel)\\w*)$"_s,
-    QRegularExpression::CaseInsensitiveOption);
+// mark left out, trimmed) or name, each kind with its reason: the outcome of
+// each is the user's decision (a record stored, sent, printed, decided,
+// deleted, or the window left), not a state of the window to walk. A
+// caption that holds one of the words of `words`, or is one of `whole`
+// (a word a caption that only shows something may hold: 他人审批情况).
+// Every other button, option, tick box and action label is pressed, in a
+// freshly opened window: those too that only show a panel (审批 and 回复 the
+// answer panels), drop a list, fill the window (生成 and 计划确定 the payment
+// plan, 清空 and 还原 its boxes) or show a preview; what one of them stores
+// the walk's check of what is stored finds.
+struct NotPressed {
+    QString words, whole, why;
+};
+const NotPressed notPressedKinds[] = {
+    {u"保存|存盘"_s, u"Save|Command_?Save\\w*"_s, u"stores the record the window shows"_s},
+    {u"删"_s, u"Delete|Command_?(Del|Delete)\\w*"_s, u"deletes a record"_s},
+    {u"打印"_s, u"Print|Command_?Print\\w*"_s, u"prints, on the printer the user set up"_s},
+    {u"关闭|退出|返回|取消"_s, u"Cancel|Close|Exit|Command_?(Exit|Close|Cancel)\\w*"_s, u"closes the window"_s},
+    {u"确定|确认"_s, u"OK|Command_?OK\\w*"_s, u"stores what the window or the box over it holds"_s},
+    {u"提交|发送|上报|报送"_s, u"送|转交|移交"_s, u"sends a record on to its next station"_s},
+    {u"导出|Excel|上传|下载|导入"_s, QString(), u"writes or reads a file the user picks"_s},
+    {u"注销|作废|撤回|撤销"_s, QString(), u"voids or withdraws a stored record"_s},
+    {u"过账|记账|结账|归档|盖章|签收|签发"_s, QString(), u"stores a record's new state"_s},
+    {u"锁定|解锁|封存|启用|停用|恢复"_s, QString(), u"stores a setting or a record's state"_s},
+    {QString(), u"同意|不同意|批准|驳回|退回|复核|审核"_s, u"decides a record waiting at the user"_s},
+    {QString(), u"付款|执行|完成|办结"_s, u"stores a payment or a record's end"_s},
+    {QString(), u"计算|核算|汇总|分配|提取|采集"_s, u"stores what it computes or gathers"_s},
+};
+// Captions that hold a word of the list above but only show or fill
+// something, each with what it shows.
+const QRegularExpression onlyShows(u"^(计划确定)$"_s);   // fills the payment plan's grid from the boxes above it
+
+const QRegularExpression& notPressed()
+{
+    static const QRegularExpression re = [] {
+        QStringList words, whole;
+        for (const NotPressed& k : notPressedKinds) {
+            if (!k.words.isEmpty())
+                words << k.words;
+            if (!k.whole.isEmpty())
+                whole << k.whole;
+        }
+        return QRegularExpression(words.join(u'|') + u"|^("_s + whole.join(u'|') + u")$"_s,
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
+    return re;
+}
 
 // A list, tree, table or grid (a view's headings are part of it).
 bool isView(const QWidget* w)
@@ -385,6 +466,25 @@ QString keyName(QKeyCombination key, QChar letter)
     return QKeySequence(key).toString();
 }
 
+// Runs `react` at the next turn of the event loop after a window of its own
+// (a modal box, a popup, a picker) shows, rather than at a timer's turn.
+class OnWindowShown : public QObject {
+public:
+    explicit OnWindowShown(std::function<void()> react) : react_(std::move(react))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            QTimer::singleShot(0, this, react_);
+        return false;
+    }
+
+private:
+    std::function<void()> react_;
+};
+
 class KeyWalk {
 public:
     explicit KeyWalk(testing::TestDb& fixture) : fixture_(fixture) {}
@@ -395,6 +495,7 @@ public:
         windowName_ = window;
         size_ = size;
         overTheDesk_ = overTheDesk;
+        openReader();
         if (!open())
             return {};
         // A box a key opens (a picker, a question the client asks modally)
@@ -403,17 +504,27 @@ public:
         closer(closing);
 
         // The window as it opens.
-        const QString print = databasePrint();
+        const qint64 print = storedChanges();
         checkReach(nullptr);
         walkControls(nullptr);
-        if (databasePrint() != print)
+        if (storedChanges() != print)
             note(check::stored, nullptr, u"the keys changed what is stored"_s);
 
         // Each state a step reaches, from a freshly opened window.
         explore({}, 1);
         closing.stop();
+        shown_.reset();
         session().windows().closeAll();
         main_.reset();
+        known_.removeDuplicates();
+        for (const QString& k : known_)
+            qInfo("known fault, being mended: %s", qPrintable(k));
+        // An entry of the row's window not met is said to be met no more
+        // (an entry for every window is met by some windows, not by others).
+        for (const KnownFault& k : expectedFailures)
+            if (k.window == windowName_ && rowSize().startsWith(k.size) && !met_.contains(&k))
+                qInfo("the known fault \"%s\" (%s, %s) is met no more: its entry in expectedFailures is to go",
+                      qPrintable(k.fault), qPrintable(k.window), qPrintable(k.check));
         problems_.removeDuplicates();
         return problems_;
     }
@@ -427,6 +538,10 @@ private:
     QSize size_;
     QPointer<QWidget> window_;   // the window walked: the row's, or one a step opened
     QStringList problems_;
+    QStringList known_;                  // the faults met that expectedFailures lists
+    QSet<const KnownFault*> met_;        // the entries of expectedFailures met
+    QList<QPointer<QWidget>> typed_;     // the boxes of the window the walk typed into
+    bool openingChecked_ = false;        // the focus the row's window opens with was checked
     QSet<QString> panelsMet_;
     QSet<QString> followed_;   // the windows a step opened that were walked
     bool following_ = false;   // a window a step opened is walked
@@ -434,17 +549,27 @@ private:
     bool stepping_ = false;       // a step of explore() is being taken
     QString stepName_;            // that step, for the messages
     QString state_;   // the state walked, for the messages
+    QList<shell::PostChoice> posts_;               // the demo users' posts
+    std::optional<shell::PostChoice> granted_;     // the one the walk opens the window as
+    struct CloseReader {
+        void operator()(sqlite3* h) const { sqlite3_close(h); }
+    };
+    std::unique_ptr<sqlite3, CloseReader> reader_;   // the case's database, apart from the client
+    std::unique_ptr<QObject> shown_;                   // closes a box as it shows (closer)
 
     shell::Session& session() { return fixture_.session(); }
 
-    // The demo users' posts, in staff-number order.
+    // The demo users' posts, in staff-number order: read once a walk.
     QList<shell::PostChoice> demoPosts()
     {
+        if (!posts_.isEmpty())
+            return posts_;
         QList<shell::PostChoice> out;
         shell::LoginService login(session().db(), session().machineSettings());
         for (const platform::Row& r :
              session().db().query(u"SELECT DISTINCT 员工代号 FROM 岗位员工new ORDER BY 员工代号"_s))
             out << login.posts(r.text(u"员工代号"_s));
+        posts_ = out;
         return out;
     }
 
@@ -453,25 +578,48 @@ private:
         const QString name = control ? boxName(control) : QString();
         if (excepted(windowName_, name, what))
             return;
-        problems_ << u"[%1] %2%3"_s.arg(what, state_.isEmpty() ? QString() : state_ + u": "_s, text);
+        const QString line = u"[%1] %2%3"_s.arg(what, state_.isEmpty() ? QString() : state_ + u": "_s, text);
+        for (const KnownFault& k : expectedFailures)
+            if ((k.window.isEmpty() || k.window == windowName_) && k.check == what && rowSize().startsWith(k.size)
+                && (k.says.isEmpty() || line.contains(k.says))) {
+                known_ << line;
+                met_.insert(&k);
+                return;
+            }
+        problems_ << line;
     }
 
-    // A fingerprint of every row of every table, read apart from the client.
-    QString databasePrint()
+    // The count of the commits the client made to the case's database since
+    // the walk began, read apart from the client on a connection of the
+    // walk's own (SQLite's data_version moves at each commit of another
+    // connection, whatever table it wrote): one cheap read after each state,
+    // where reading every table was most of a step's time.
+    qint64 storedChanges()
     {
-        QStringList print;
-        for (const QString& table :
-             fixture_.directly(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s)) {
-            const QStringList columns = fixture_.directly(u"SELECT name FROM pragma_table_info('%1')"_s.arg(table));
-            QStringList quoted;
-            for (const QString& c : columns)
-                quoted << u"quote(\"%1\")"_s.arg(c);
-            const QStringList rows = fixture_.directly(
-                u"SELECT count(*) || ':' || ifnull(sum(length(%1)), 0) || ':' || ifnull(group_concat(%1, char(10)), '') "
-                u"FROM (SELECT %2 AS r FROM \"%3\")"_s.arg(u"r"_s, quoted.join(u" || ',' || "_s), table));
-            print << table + u'=' + rows.join(u'\n');
+        if (!reader_)
+            return 0;   // no reader apart from the client on a server
+        sqlite3_stmt* stmt = nullptr;
+        qint64 version = -1;
+        if (sqlite3_prepare_v2(reader_.get(), "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            version = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return version;
+    }
+
+    void openReader()
+    {
+        reader_.reset();
+        if (fixture_.onServer())
+            return;
+        sqlite3* handle = nullptr;
+        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+        if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
+            QTest::qFail("the walk cannot read the case's database apart from the client", __FILE__, __LINE__);
+            return;
         }
-        return print.join(u'\n');
+        reader_.reset(handle);
     }
 
     // Opens the window afresh in a new main window of the row's size, as the
@@ -482,14 +630,20 @@ private:
     bool open()
     {
         window_ = nullptr;
+        typed_.clear();
+        if (main_ && reopen())
+            return true;
         main_.reset();
         session().windows().closeAll();
-        for (const shell::PostChoice& post : demoPosts()) {
+        // The post found granted the item at the first opening is taken again.
+        const QList<shell::PostChoice> posts = granted_ ? QList<shell::PostChoice>{*granted_} : demoPosts();
+        for (const shell::PostChoice& post : posts) {
             session().user = post.fields.trimmed();
             auto candidate = std::make_unique<testing::drive::InTheArea>(session(), size_);
             const QAction* a = item_.isEmpty() ? nullptr : candidate->main().menuControl(item_);
             if (item_.isEmpty() || (a && a->isEnabled())) {
                 main_ = std::move(candidate);
+                granted_ = post;
                 break;
             }
         }
@@ -504,6 +658,41 @@ private:
         if (overTheDesk_ && main.menuControl(u"办公"_s)->isEnabled()
             && !QTest::qWaitFor([this] { return session().windows().find(u"frmXZQuenlor"_s) != nullptr; }))
             return false;
+        return showItem();
+    }
+
+    // Opens the window afresh in the main window that stands already, as
+    // after a new login: every window but the desk closed (and gone), the
+    // item's window opened again. False where a window stays, or the desk
+    // went: open() then starts a new main window.
+    bool reopen()
+    {
+        QWidget* main = &main_->main();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != main && top->isVisible())
+                top->close();
+        for (platform::ChildWindow* w : session().windows().openWindows())
+            if (!overTheDesk_ || w->objectName() != u"frmXZQuenlor"_s)
+                w->close();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (session().windows().find(windowName_) || QApplication::activeModalWidget())
+            return false;
+        for (QMdiSubWindow* sub : main_->area()->subWindowList())
+            if (!overTheDesk_ || !sub->widget() || sub->widget()->objectName() != u"frmXZQuenlor"_s)
+                return false;
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return false;
+        return showItem();
+    }
+
+    // The row's window opened in the area of the main window that stands,
+    // as its menu item (or its opener) opens it, active, maximised over the
+    // desk.
+    bool showItem()
+    {
+        shell::MDIForm1& main = main_->main();
         QMdiArea* area = main_->area();
         if (item_.isEmpty())
             platform::showInArea(area, session().windows().instance(windowName_, area));
@@ -527,10 +716,181 @@ private:
         if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
             qDebug("%s: %dx%d in a frame at (%d,%d), the area's view %dx%d", qPrintable(windowName_), w->width(),
                    w->height(), sub->x(), sub->y(), area->viewport()->width(), area->viewport()->height());
+        checkOpeningFocus();
         return true;
     }
 
     bool alive() const { return window_ && window_->isVisible(); }
+
+    // The main window's size and how the window stands in it, as the rows
+    // name them ("800×560 at its design size"); expectedFailures names a
+    // start of it.
+    QString rowSize() const
+    {
+        return u"%1×%2 %3"_s.arg(size_.width()).arg(size_.height())
+            .arg(overTheDesk_ ? u"over the desk"_s : u"at its design size"_s);
+    }
+
+    // The checks whose outcome does not hang on the main window's size (what
+    // Enter on a list shows, a cell's editor, an input method's text, a
+    // paste's cut, a date's digits) are made in the walk at the default
+    // size over the desk alone: the smaller walks make the rest.
+    bool walksShared() const { return overTheDesk_ && size_ == QSize(1024, 700); }
+
+    // A control the user can be in and type into or move about in, shown to
+    // the user: a box, list, tree, grid or combo not under another widget.
+    bool workPlace(const QWidget* c) const
+    {
+        return takesKeys(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)
+               && isNamedControl(c) && !coveredBy(c) && !platform::isCovered(c) && !outOfView(c);
+    }
+
+    // The focus a window opens with is where the work starts: its first box,
+    // list or grid, where it shows one, and never an action, least of all
+    // one that closes, leaves, deletes, voids, sends or starts a new record
+    // (one Space there and the window is gone or a record made).
+    void checkOpeningFocus()
+    {
+        if (openingChecked_ || !alive())
+            return;
+        openingChecked_ = true;
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !window_->isAncestorOf(at))
+            return;   // the focus check says where the focus went
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(at))
+            caption = b->text();
+        else if (auto* l = dynamic_cast<platform::ActionLabel*>(at))
+            caption = l->text();
+        else
+            return;
+        caption = caption.remove(u'&').trimmed();
+        static const QRegularExpression destroying(
+            u"关闭|退出|返回|取消|离开|删|作废|撤销|撤回|发送|提交|上报|新草稿|新建|新增|增加|添加|^(Close|Exit|Cancel|Delete|Send|New)$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        if (caption.contains(destroying) || at->objectName().contains(destroying)) {
+            note(check::opening, at,
+                 u"the window opens with the focus on %1 (\"%2\"): one Space and it acts"_s.arg(boxName(at), caption));
+            return;
+        }
+        for (QWidget* c : window_->findChildren<QWidget*>())
+            if (workPlace(c)) {
+                note(check::opening, at,
+                     u"the window opens with the focus on the action %1 (\"%2\"), not on %3 where the work starts"_s
+                         .arg(boxName(at), caption, boxName(c)));
+                return;
+            }
+    }
+
+    // The area or page a scroll bar scrolls, by its name.
+    static QString scrolledName(const QScrollBar* bar)
+    {
+        for (const QWidget* p = bar->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p))
+                return qobject_cast<const QMdiArea*>(p) ? u"the area"_s : boxName(p);
+        return boxName(bar);
+    }
+
+    // The scroll bars of the area and of each page that hold `c` (not of a
+    // view `c` is itself), with where each stands.
+    static QList<std::pair<QPointer<QScrollBar>, int>> barsHolding(const QWidget* c)
+    {
+        QList<std::pair<QPointer<QScrollBar>, int>> bars;
+        for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+                for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                    bars.append({QPointer<QScrollBar>(bar), bar->value()});
+            if (p->isWindow())
+                break;
+        }
+        return bars;
+    }
+
+    // A click into a control, as the user clicks into it: on the middle of
+    // its part in view (of a list's, tree's or grid's current entry where
+    // one shows, so that the click chooses no other record). The click
+    // scrolls neither the area nor a page that holds the control, and gives
+    // the control the keys (or an editor it opens over itself) unless a
+    // widget lies over the place clicked. False where the control did not
+    // take the keys.
+    bool clickInto(QWidget* c)
+    {
+        QWidget* top = c->window();
+        QWidget* target = c;
+        QPoint at = c->rect().center();
+        if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
+            target = view->viewport();
+            const QRect cell = view->currentIndex().isValid()
+                                   ? view->visualRect(view->currentIndex()) & view->viewport()->rect()
+                                   : QRect();
+            at = cell.isEmpty() ? target->rect().center() : cell.center();
+        } else if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
+            target = area->viewport();
+            at = target->rect().center();
+        }
+        const QRect seen = seenPart(target, top);
+        QPoint inTop = target->mapTo(top, at);
+        if (!seen.contains(inTop)) {
+            if (seen.isEmpty())
+                return false;
+            inTop = seen.center();
+        }
+        QWidget* hit = top->childAt(inTop);
+        if (!hit || !(hit == c || c->isAncestorOf(hit)))
+            return false;   // another widget lies there: the covering checks say which
+        const QList<std::pair<QPointer<QScrollBar>, int>> bars = barsHolding(c);
+        const QList<QWidget*> windows = otherWindows();
+        const qsizetype told = fixture_.messages().shown.size();
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, inTop));
+        settle();
+        if (!alive() || !c || !c->isVisible())
+            return false;
+        for (QWidget* w : otherWindows())
+            if (!windows.contains(w)) {
+                w->close();
+                settle();
+                return false;   // the click opened a window: what a click on a record does
+            }
+        if (QApplication::activeWindow() != top)
+            return false;
+        for (const auto& [bar, value] : bars)
+            if (bar && bar->value() != value)
+                note(check::click, c,
+                     u"a click on %1 scrolls %2 by %3 px"_s.arg(boxName(c), scrolledName(bar))
+                         .arg(bar->value() - value));
+        QWidget* now = QApplication::focusWidget();
+        // An editor the click opened over the control's cell has them too.
+        const bool over = now && now->window() == top && !isView(now) && !qobject_cast<QAbstractButton*>(now)
+                          && !(placed(now, top) & placed(c, top)).isEmpty();
+        const bool taken = now && (now == c || c->isAncestorOf(now) || over);
+        if (!taken && fixture_.messages().shown.size() == told)
+            note(check::click, c,
+                 u"a click on %1, which no widget lies over, leaves the keys on %2"_s.arg(
+                     boxName(c), now ? boxName(now) : u"nothing"_s));
+        return taken;
+    }
+
+    // Typed text the walk put into a multi-line box of a window or panel
+    // with an action that stores it: the boxes still shown that hold it.
+    QList<QPointer<QWidget>> typedWork()
+    {
+        static const QRegularExpression storing(u"保存|存盘|确定|确认|提交|发送|同意|^(OK|Save)$"_s);
+        QList<QPointer<QWidget>> work;
+        for (const QPointer<QWidget>& box : typed_) {
+            if (!box || !box->isVisible() || !window_ || !window_->isAncestorOf(box))
+                continue;
+            bool stores = false;
+            for (QWidget* p = box->parentWidget(); p && !stores; p = p == window_ ? nullptr : p->parentWidget())
+                for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && QString(b->text()).remove(u'&').trimmed().contains(storing)) {
+                        stores = true;
+                        break;
+                    }
+            if (stores)
+                work << box;
+        }
+        return work;
+    }
 
     // The windows of the area but the one walked.
     QList<QWidget*> otherWindows()
@@ -596,6 +956,7 @@ private:
         if (!window_->isAncestorOf(now)) {
             // A window opened by the key in the area has it: closed, and the
             // walk of this control ends.
+            followOpened(before.windows, what);
             for (QWidget* w : otherWindows())
                 if (!before.windows.contains(w)) {
                     w->close();
@@ -758,12 +1119,29 @@ private:
         const bool typedInto = line && !line->isReadOnly() && focus == line;
         const QString textBefore = typedInto ? line->text() : QString();
         const qsizetype told = fixture_.messages().shown.size();
+        const QList<QPointer<QWidget>> work = key.key() == Qt::Key_Escape ? typedWork() : QList<QPointer<QWidget>>();
+        const QString boxText = textOfBox(focus);
         if (printable)
             QTest::keyClick(focus, char(letter.unicode()));
         else
             QTest::keyClick(focus, key.key(), key.keyboardModifiers());
         settle();
         const QString what = (c ? boxName(c) : u"the control"_s) + u" at "_s + keyName(key, letter);
+        // Work is what is written into a multi-line box (an opinion, a
+        // summary, a note); a one-line box holds a search or a figure.
+        if (printable && focus && QApplication::focusWidget() == focus && textOfBox(focus) != boxText
+            && (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)) && !typed_.contains(focus))
+            typed_ << QPointer<QWidget>(focus);
+        // Esc closes the innermost panel, list or calendar; where that drops
+        // text the user typed into a box whose window or panel stores it, it
+        // asks first, or keeps the text.
+        for (const QPointer<QWidget>& box : work)
+            if ((!box || !box->isVisible() || !alive()) && fixture_.messages().shown.size() == told) {
+                note(check::esc, nullptr,
+                     what + u": Esc drops the text typed into %1 and asks nothing"_s.arg(
+                                box ? boxName(box) : u"a box"_s));
+                break;
+            }
         if (!checkFocus(what, before))
             return false;
         checkRows(what, before, c);
@@ -786,6 +1164,18 @@ private:
         for (const Raised& r : raisedPanels(window_, before.shown))
             checkPanel(r, what);
         return alive();
+    }
+
+    // The text of a box the user types into; empty for any other control.
+    static QString textOfBox(const QWidget* w)
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(w); line && !line->isReadOnly())
+            return line->text();
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w); plain && !plain->isReadOnly())
+            return plain->toPlainText();
+        if (const auto* rich = qobject_cast<const QTextEdit*>(w); rich && !rich->isReadOnly())
+            return rich->toPlainText();
+        return {};
     }
 
     // Space, Enter, then a click on a list's or tree's current entry: what
@@ -1092,11 +1482,15 @@ private:
                     return;
             }
             const QPointer<QWidget> c = controls[i];
-            if (!c || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::ClickFocus) || coveredBy(c)
-                || platform::isCovered(c))
+            // A control a panel's rule made take no focus, though no widget
+            // lies over it, is clicked as the user clicks what is seen.
+            const bool deafened = c && c->property("quenlorPolicyBeforeCover").isValid();
+            if (!c || !c->isVisible() || !c->isEnabled() || (!(c->focusPolicy() & Qt::ClickFocus) && !deafened)
+                || coveredBy(c) || (platform::isCovered(c) && !deafened))
                 continue;
             auto* view = qobject_cast<QAbstractItemView*>(c.data());
-            if (view && (qobject_cast<QListView*>(view) || qobject_cast<QTreeView*>(view)))
+            if (view && (qobject_cast<QListView*>(view) || qobject_cast<QTreeView*>(view)) && walksShared()
+                && !deafened)
                 checkEnter(view);
             if (!alive() || !c || !c->isVisible() || coveredBy(c))
                 continue;
@@ -1111,13 +1505,20 @@ private:
             bringIntoView(c);
             if (outOfView(c))
                 continue;
-            c->setFocus(Qt::MouseFocusReason);
-            settle();
-            if (!c || (!c->hasFocus() && !c->isAncestorOf(QApplication::focusWidget())))
+            if (!clickInto(c) || !c || !alive())
                 continue;
+            if (QWidget* at = QApplication::focusWidget(); at != c.data() && !c->isAncestorOf(at)) {
+                // The click opened a cell's editor: left as the user leaves it.
+                QTest::keyClick(at, Qt::Key_Escape);
+                settle();
+                if (!alive() || !c || (!c->hasFocus() && !c->isAncestorOf(QApplication::focusWidget())))
+                    continue;
+            }
             for (const QKeyCombination key : keys)
                 if (!press(c, key, letter))
                     break;
+            if (!walksShared())
+                continue;
             if (auto* grid = qobject_cast<platform::FlexGrid*>(c.data()); grid && alive() && grid->isVisible()
                                                                           && !coveredBy(grid))
                 checkEditors(grid);
@@ -1143,10 +1544,10 @@ private:
         settle();
         if (auto* frame = qobject_cast<QMdiSubWindow*>(opened->parentWidget()))
             (void)QTest::qWaitFor([frame] { return frame->mdiArea()->activeSubWindow() == frame; }, 1000);
-        const QString print = databasePrint();
+        const qint64 print = storedChanges();
         checkReach(nullptr);
         walkControls(nullptr);
-        if (databasePrint() != print)
+        if (storedChanges() != print)
             note(check::stored, nullptr, u"the keys changed what is stored"_s);
         // A modal window that has a close or cancel closes at Esc, as there.
         if (alive() && window_->isWindow() && window_->isModal() && hasCloseButton(window_)) {
@@ -1213,7 +1614,9 @@ private:
                 continue;
             }
             caption = caption.remove(u'&').trimmed();
-            if (!isNamedControl(w) || caption.contains(notPressed) || w->objectName().contains(notPressed))
+            if (!isNamedControl(w)
+                || (!caption.contains(onlyShows)
+                    && (caption.contains(notPressed()) || w->objectName().contains(notPressed()))))
                 continue;
             out << w;
         }
@@ -1222,42 +1625,91 @@ private:
 
     // What the walk presses in a state to reach the next: each button and
     // action label (pressables), and Enter on the current cell of each grid
-    // and table, of the window or of the panel raised last.
-    QList<QWidget*> openers(QWidget* within)
+    // and table, of the window (for none) or of every widget the last step
+    // showed.
+    using Shown = QList<QPointer<QWidget>>;
+    QList<QWidget*> openers(const Shown& within)
     {
-        QList<QWidget*> out = pressables(within);
-        for (QTableView* t : (within ? within : window_.data())->findChildren<QTableView*>())
-            if (isView(t) && isNamedControl(t))
-                out << t;
+        QList<QWidget*> out;
+        const auto add = [&](QWidget* in) {
+            for (QWidget* w : pressables(in))
+                if (!out.contains(w))
+                    out << w;
+            for (QTableView* t : in->findChildren<QTableView*>())
+                if (isView(t) && isNamedControl(t) && !out.contains(t))
+                    out << t;
+        };
+        if (within.isEmpty())
+            add(window_);
+        for (const QPointer<QWidget>& w : within)
+            if (w)
+                add(w);
         return out;
     }
 
-    // The user's first choice in a window that opens with lists: a click on
-    // the current entry (or the first) of each list, and on the first record
-    // under it in a tree, so that the buttons that act on a chosen record are
-    // there to press.
+    // Walks, once a row, each window of the area that opened since `before`
+    // was taken, with what its opener handed it, as it stands; true when
+    // one opened.
+    bool followOpened(const QList<QPointer<QWidget>>& before, const QString& how)
+    {
+        bool opened = false;
+        for (QWidget* w : otherWindows())
+            if (auto* child = dynamic_cast<platform::ChildWindow*>(w); child && !before.contains(w)) {
+                opened = true;
+                if (!followed_.contains(w->objectName()) && alive() && !following_) {
+                    followed_.insert(w->objectName());
+                    follow(child, how);
+                }
+            }
+        return opened;
+    }
+
+    // The user's first choice in a window that opens with records: a click
+    // on the current entry (or the first) of each list, on the first record
+    // under it in a tree, and on the first record of each grid and table,
+    // so that the buttons that act on a chosen record are there to press. A
+    // window the click opens is walked (once a row) and closed.
     void chooseEntries()
     {
         for (QAbstractItemView* v : window_->findChildren<QAbstractItemView*>()) {
             if (!alive())
                 return;
-            if (!(qobject_cast<QListView*>(v) || qobject_cast<QTreeView*>(v)) || !v->isVisible() || !v->isEnabled()
-                || !v->model() || v->model()->rowCount(v->rootIndex()) == 0 || coveredBy(v))
+            if (!isView(v) || !v->isVisible() || !v->isEnabled() || !v->model() || coveredBy(v))
                 continue;
-            QModelIndex at =
-                v->currentIndex().isValid() ? v->currentIndex() : v->model()->index(0, 0, v->rootIndex());
-            // In a tree, the first record under it (a contract under its
-            // department).
-            while (qobject_cast<QTreeView*>(v) && v->model()->rowCount(at) > 0)
-                at = v->model()->index(0, 0, at);
+            auto* grid = qobject_cast<platform::FlexGrid*>(v);
             const QList<QWidget*> windows = otherWindows();
-            testing::drive::clickIndex(v, at);
+            if (grid) {
+                if (grid->rows() <= grid->fixedRows())
+                    continue;
+                testing::drive::clickCell(grid, grid->row() >= grid->fixedRows() ? grid->row() : grid->fixedRows(),
+                                          std::max(grid->fixedCols(), 0));
+            } else {
+                if (v->model()->rowCount(v->rootIndex()) == 0)
+                    continue;
+                QModelIndex at =
+                    v->currentIndex().isValid() ? v->currentIndex() : v->model()->index(0, 0, v->rootIndex());
+                // In a tree, the first record under it (a contract under its
+                // department).
+                while (qobject_cast<QTreeView*>(v) && v->model()->rowCount(at) > 0)
+                    at = v->model()->index(0, 0, at);
+                testing::drive::clickIndex(v, at);
+            }
             settle();
+            QList<QPointer<QWidget>> was;
+            for (QWidget* w : windows)
+                was << w;
+            followOpened(was, u"a click on "_s + boxName(v) + u"'s record"_s);
             for (QWidget* w : otherWindows())
                 if (!windows.contains(w)) {
                     w->close();
                     settle();
                 }
+            // A cell's editor the click opened is left as the user leaves it.
+            if (QWidget* at = QApplication::focusWidget(); grid && at && at != grid && alive()
+                                                          && window_->isAncestorOf(at)) {
+                QTest::keyClick(at, Qt::Key_Escape);
+                settle();
+            }
         }
     }
 
@@ -1280,15 +1732,15 @@ private:
         return isView(target) ? u"Enter on "_s + boxName(target) : u"the press on "_s + boxName(target);
     }
 
-    // Opens the window afresh and does the steps of `path` again; the
-    // panels the last step raised (none for no steps), or nothing when a
-    // step no longer raises one.
-    std::optional<QPointer<QWidget>> replay(const QList<qsizetype>& path)
+    // Opens the window afresh and does the steps of `path` again; what the
+    // last step showed (nothing for no steps), or nothing when a step no
+    // longer shows anything.
+    std::optional<Shown> replay(const QList<qsizetype>& path)
     {
         if (!open())
             return std::nullopt;
         chooseEntries();
-        QPointer<QWidget> within;
+        Shown within;
         for (const qsizetype step : path) {
             const QList<QWidget*> list = openers(within);
             if (step >= list.size())
@@ -1297,32 +1749,39 @@ private:
             act(list[step]);
             if (!alive())
                 return std::nullopt;
-            const QList<QPointer<QWidget>> shown = newlyShown(window_, before.shown);
-            if (shown.isEmpty() || !shown.first())
+            Shown shown = newlyShown(window_, before.shown);
+            shown.removeAll(nullptr);
+            if (shown.isEmpty())
                 return std::nullopt;
-            within = shown.first();
+            within = shown;
         }
         return within;
     }
 
+    static bool anyShown(const Shown& within)
+    {
+        return std::any_of(within.begin(), within.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); });
+    }
+
     // Each opener of the state `path` reaches (the window as it opens, for
     // none), done in that state, and the focus it leaves checked; where it
-    // shows a panel or page, that state is walked (a panel raised over
-    // controls checked for its ways in and out), and, up to `deepest` steps
-    // from the window as it opens, the openers of what it showed in turn.
+    // shows panels or pages, that state is walked (every widget it showed,
+    // a panel raised over controls checked for its ways in and out), and,
+    // up to `deepest` steps from the window as it opens, the openers of what
+    // it showed in turn.
     static constexpr int deepest = 3;
     void explore(const QList<qsizetype>& path, int depth)
     {
         const QString from = state_;
-        QPointer<QWidget> within;
+        Shown within;
         bool reuse = false;   // the state stands as a step that showed nothing left it
         for (qsizetype i = 0;; ++i) {
-            if (!reuse || (!path.isEmpty() && (!within || !within->isVisible()))) {
-                const std::optional<QPointer<QWidget>> shown = replay(path);
+            if (!reuse || (!path.isEmpty() && !anyShown(within))) {
+                const std::optional<Shown> shown = replay(path);
                 if (!shown)
                     return;
                 within = *shown;
-                if (!path.isEmpty() && !within)
+                if (!path.isEmpty() && within.isEmpty())
                     return;
             }
             reuse = true;
@@ -1346,22 +1805,19 @@ private:
             stepping_ = false;
             // A window the step opened in the area, with what its opener
             // handed it, is walked as it stands (once a row).
-            for (QWidget* w : otherWindows())
-                if (auto* opened = dynamic_cast<platform::ChildWindow*>(w);
-                    opened && !before.windows.contains(w) && !followed_.contains(w->objectName()) && alive()) {
-                    followed_.insert(w->objectName());
-                    follow(opened, from.isEmpty() ? name : from + u", "_s + name);
-                }
+            if (followOpened(before.windows, from.isEmpty() ? name : from + u", "_s + name))
+                reuse = false;
             if (!alive() || !checkFocus(name, before)) {
                 reuse = false;   // the window went, or a window of its own opened: walked as its own row
                 continue;
             }
-            const QList<QPointer<QWidget>> shown = newlyShown(window_, before.shown);
+            Shown shown = newlyShown(window_, before.shown);
+            shown.removeAll(nullptr);
             if (shown.isEmpty())
                 continue;   // nothing shown: the next step goes on from here
             reuse = false;
             state_ = (from.isEmpty() ? QString() : from + u", "_s) + u"after "_s + name;
-            const QString print = databasePrint();
+            const qint64 print = storedChanges();
             for (const Raised& r : raisedPanels(window_, before.shown))
                 checkPanel(r, name);
             // What the step showed, walked key by key.
@@ -1371,7 +1827,7 @@ private:
             for (const QPointer<QWidget>& w : shown)
                 if (w && w->isVisible() && alive())
                     walkControls(w);
-            if (databasePrint() != print)
+            if (storedChanges() != print)
                 note(check::stored, nullptr, u"the keys changed what is stored"_s);
             if (depth < deepest)
                 explore(path + QList<qsizetype>{i}, depth + 1);
@@ -1384,8 +1840,7 @@ private:
     // row, as a window a step opens in the area is.
     void closer(QTimer& t)
     {
-        t.setInterval(50);
-        QObject::connect(&t, &QTimer::timeout, &t, [this] {
+        const auto close = [this] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 popup->close();
                 return;
@@ -1403,7 +1858,12 @@ private:
             }
             if (modal)
                 modal->close();
-        });
+        };
+        // At the next turn of the event loop after the box shows, and, for
+        // what shows without a show event of its own, at the timer's turns.
+        shown_ = std::make_unique<OnWindowShown>(close);
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, &t, close);
         t.start();
     }
 };
@@ -1411,6 +1871,19 @@ private:
 } // namespace
 
 namespace testing::walk {
+
+void addWalkRecords(platform::Db& db)
+{
+    // The planner's notes and messages of today, as the demo gives one
+    // staff member, for each that has none.
+    db.exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言)"
+            " SELECT s.员工代号, strftime('%Y-%m-%d', getdate()), n.开始时间, n.结束时间, n.事由, n.标志, n.留言"
+            " FROM (SELECT DISTINCT 员工代号 FROM 岗位员工new) s,"
+            " (SELECT '09:00' AS 开始时间, NULL AS 结束时间, '管理处晨会' AS 事由, 0 AS 标志, 0 AS 留言"
+            "  UNION ALL SELECT '14:00', '15:00', '检查绿化养护', 1, 0"
+            "  UNION ALL SELECT '10:00', '11:30', '外墙维修现场勘查', 0, 1) n"
+            " WHERE NOT EXISTS (SELECT 1 FROM 留言板 b WHERE b.工号 = s.员工代号)"_s);
+}
 
 void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk)
 {

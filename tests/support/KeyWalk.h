@@ -7,30 +7,34 @@
 //
 // The walk meets each window as it opens and then in every state a step
 // reaches, up to three steps from the window as it opens, each state from a
-// freshly opened window whose lists and trees were clicked on their current
-// (or first) entry, as a user first chooses a record: a step is a press on a button, option, tick box or
-// action label that is not listed as saving, printing, closing, deleting,
-// sending or deciding something (`notPressed`), or Enter on a grid's or
-// table's current cell. Where a step shows a page or panel (a widget that
-// was hidden and holds controls the user can be in), that state is walked,
-// and its own steps taken in turn; a panel raised over controls that take
-// the focus is checked besides: the focus goes into it, and Tab or Esc leads
-// out of it. A window a step opens in the area is walked as it stands, with
-// what its opener handed it, once a row; one a step opens as a window of its
-// own (a modal box among them) is closed as the user would close it.
+// freshly opened window whose lists, trees and grids were clicked on their
+// current (or first) record, as a user first chooses a record (a window the
+// click opens is walked): a step is a press on a button, option, tick box
+// or action label that does not store, send, print, decide, delete or close
+// (`notPressed`, each kind with its reason), or Enter on a grid's or
+// table's current cell. Where a step shows pages or panels (widgets that
+// were hidden and hold controls the user can be in), every one of them is
+// walked, and the steps each holds taken in turn; a panel raised over
+// controls that take the focus is checked besides: the focus goes into it,
+// and Tab or Esc leads out of it. A window a step opens in the area is
+// walked as it stands, with what its opener handed it, once a row; one a
+// step opens as a window of its own (a modal box among them) is closed as
+// the user would close it, a modal window of the client's own walked first.
 //
 // In each state every box, list, tree, grid and combo the user can reach
 // (scrolled into view and clicked into) is given a printable key, Space and
-// Enter (boxes and combos), Down, Up, Esc and Tab; every list and tree first
-// Space and Enter on its current entry, which must show what a click on it
-// then shows; every grid whose cells typing opens a key on each such cell,
-// Down out of its editor (the next key lands in the same column of the next
-// row) and an input method's text, which must go into the cell's editor;
-// every date and time box a full-width digit, which must show as its digit;
-// every box a paste over its text, which it may cut but not within a
-// character.
-// After every key and step:
-// - nothing stored changed (read apart from the client, per state);
+// Enter (boxes and combos), Down, Up, Esc and Tab. In the walk at the
+// default size alone (what follows does not hang on the size): every list
+// and tree first Space and Enter on its current entry, which must show what
+// a click on it then shows; every grid whose cells typing opens a key on
+// each such cell, Down out of its editor (the next key lands in the same
+// column of the next row) and an input method's text, which must go into
+// the cell's editor; every date and time box a full-width digit, which must
+// show as its digit; every box a paste over its text, which it may cut but
+// not within a character.
+// After every key, click and step:
+// - nothing stored changed (SQLite's change counter, read apart from the
+//   client);
 // - no other view's current row moved while its rows stayed as they were,
 //   and no grid row changed but the current one;
 // - the focus is on a control of the window the user can see: not hidden,
@@ -40,10 +44,20 @@
 // - an arrow on a view leaves the focus in that view;
 // - a printable key on a grid or table makes no other row current, nor on a
 //   list or tree where that choice shows something;
-// - a key typed into a box shows there, or a message says why.
-// In each state every button and action label shown takes Tab.
+// - a key typed into a box shows there, or a message says why;
+// - a click into a control scrolls neither the area nor a page that holds
+//   it, and gives it the keys where no widget lies over the place clicked
+//   (a control a panel's rule made deaf though nothing covers it is clicked
+//   too);
+// - Esc does not drop text typed into a multi-line box of a window or panel
+//   that stores it without a question.
+// The window opens with the focus where the work starts: never on an action
+// (least of all one that closes, deletes, sends or starts a record) while
+// it shows a box, list or grid. In each state every button and action label
+// shown takes Tab.
 // What differs from a rule for a reason the design gives is in
-// `keyExceptions`, with the reason; nothing else is let through.
+// `keyExceptions`, with the reason; a fault known and being mended, in
+// `expectedFailures`; nothing else is let through.
 
 #include "support/TestDb.h"
 
@@ -52,6 +66,12 @@
 #include <QStringList>
 
 namespace testing::walk {
+
+// The records the walk's windows show beyond the demo's, so that each has
+// something to choose and act on as the user opens it: today's notes and
+// messages in the planner for every staff member. Given to the walk's
+// TestDb, which adds them once into the file each case copies.
+void addWalkRecords(platform::Db& db);
 
 // The rows of a walk's test, one a registered window (by its menu item
 // where it has one), at the main window's size given, over the desk or not:

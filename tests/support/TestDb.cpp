@@ -45,7 +45,10 @@ QStringList schemaTables(platform::Db& db)
 
 } // namespace
 
-TestDb::TestDb(Content content, const QDate& demoDay) : content_(content), demoDay_(demoDay)
+TestDb::TestDb(Content content, const QDate& demoDay) : TestDb(content, demoDay, {}) {}
+
+TestDb::TestDb(Content content, const QDate& demoDay, std::function<void(platform::Db&)> more)
+    : content_(content), demoDay_(demoDay), more_(std::move(more))
 {
     if (qEnvironmentVariable("QUENLOR_TEST_ENGINE") == u"odbc"_s) {
         if (qEnvironmentVariableIsEmpty("QUENLOR_TEST_ODBC"))
@@ -92,6 +95,8 @@ void TestDb::buildTemplate()
     platform::createSchema(db);
     if (engine_ == platform::Engine::Sqlite && content_ == Content::Demo)
         platform::loadDemoData(db, demoDay_);
+    if (engine_ == platform::Engine::Sqlite && more_)
+        more_(db);
     tx.commit();
 }
 
@@ -149,6 +154,8 @@ void TestDb::openCase()
             db.exec(u"DELETE FROM "_s + t);
         if (content_ == Content::Demo)
             platform::loadDemoData(db, demoDay_);
+        if (more_)
+            more_(db);
         tx.commit();
     }
 }

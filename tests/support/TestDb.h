@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testing {
@@ -31,6 +32,9 @@ public:
     // the cases that read them fix their clocks in.
     static QDate standardDemoDay() { return QDate(2026, 3, 12); }
     explicit TestDb(Content content = Content::Demo, const QDate& demoDay = standardDemoDay());
+    // With records of a program's own (`more`) added after the demo's, into
+    // the file built once per program that each case copies.
+    TestDb(Content content, const QDate& demoDay, std::function<void(platform::Db&)> more);
     ~TestDb();
 
     // A fresh database and program folder for the next case.
@@ -78,6 +82,7 @@ private:
 
     Content content_;
     QDate demoDay_;
+    std::function<void(platform::Db&)> more_;
     platform::Engine engine_ = platform::Engine::Sqlite;
     QTemporaryDir templateDir_;
     std::unique_ptr<QTemporaryDir> caseDir_;
