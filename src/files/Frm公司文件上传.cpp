@@ -257,6 +257,12 @@ void Frm公司文件上传::修改文件()
     if (r > 0) {
         MSFlexGrid1->setRow(r);
         MSFlexGrid1_Click(r);
+    } else {
+        // The edit put the file above the user's level: it is no longer his
+        // to see, nor to edit or delete from here.
+        emptyInput();
+        shownId_ = 0;
+        shownNumber_.clear();
     }
     s_.messages().info(this, texts::edited, texts::title);
 }

@@ -61,12 +61,20 @@ Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* p
     g->addWidget(comClose, 0, 8, 2, 1);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
     Label2 = platform::named(new QLabel(u"* 注意事项：当双击列表信息时显示文件浏览。"_s, this), u"Label2"_s);
-    status_ = platform::named(new QLabel(this), u"StatusBar1"_s);
+    // The status bar as the desk's: 部门 and 登录岗位 with their empty panels,
+    // the progress texts in the widest panel 5, then the date (9) and the time
+    // (10); the platform's bar has no key indicators (6 to 8).
+    using platform::StatusPanel;
+    QWidget* statusBar = platform::statusPanels(this, u"StatusBar1"_s,
+                                                {{u"部门"_s}, {}, {u"登录岗位"_s}, {}, {{}, StatusPanel::Text, {}, 0, true},
+                                                 {{}, StatusPanel::Date, {}, 9}, {{}, StatusPanel::Time}},
+                                                s_.clock());
+    status_ = statusBar->findChild<QLabel*>(u"StatusBar1(5)"_s);
     auto* v = new QVBoxLayout(this);
     v->addWidget(frame);
     v->addWidget(MSFlexGrid1, 1);
     v->addWidget(Label2);
-    v->addWidget(status_);
+    v->addWidget(statusBar);
 
     fileList::layOut(MSFlexGrid1);
     connect(comLook, &QPushButton::clicked, this, [this] {

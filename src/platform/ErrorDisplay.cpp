@@ -20,6 +20,7 @@ QString errorText(const AppError& e, ErrorForm form)
     case ErrorForm::Inline:
         return u"错误号:"_s + QString::number(e.number()) + u" 错误描述: "_s + e.description();
     case ErrorForm::Piped: return QString::number(e.number()) + u'|' + e.description();
+    case ErrorForm::Bracketed: return u'(' + QString::number(e.number()) + u')' + e.description();
     case ErrorForm::Short: break;
     }
     return QString::number(e.number()) + u" "_s + e.description();

@@ -21,6 +21,7 @@ enum class ErrorForm {
     Short,        // n + " " + description
     Inline,       // "错误号:" n " 错误描述: " description, on one line
     Piped,        // n + "|" + description
+    Bracketed,    // "(" n ")" description, run together
 };
 
 QString errorText(const AppError& e, ErrorForm form);

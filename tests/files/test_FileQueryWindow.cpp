@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -59,6 +60,25 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"您的权限不能查看级别为 3 的文件!"_s});
         QCOMPARE(grid->rows(), 2);
         QVERIFY(grid->textMatrix(1, 1).isEmpty());
+    }
+
+    // The status bar has its panels: 部门 and 登录岗位 with the empty panels
+    // after them, the progress texts in panel 5, the date and the time.
+    void theStatusBarHasItsPanels()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        QWidget* bar = child<QWidget>(&w, u"StatusBar1"_s);
+        QCOMPARE(child<QLabel>(bar, u"StatusBar1(1)"_s)->text(), u"部门"_s);
+        QVERIFY(child<QLabel>(bar, u"StatusBar1(2)"_s)->text().isEmpty());
+        QCOMPARE(child<QLabel>(bar, u"StatusBar1(3)"_s)->text(), u"登录岗位"_s);
+        QVERIFY(child<QLabel>(bar, u"StatusBar1(4)"_s)->text().isEmpty());
+        QVERIFY(child<QLabel>(bar, u"StatusBar1(9)"_s)->text().contains(u"13"_s));
+        QVERIFY(child<QLabel>(bar, u"StatusBar1(10)"_s)->text().contains(u"10:05"_s));
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(bar, u"StatusBar1(5)"_s)->text(), u"统计完成,请查阅!"_s);
     }
 
     void downloadFollowsTheRowAndIsCheckedAtTheRead()

@@ -202,6 +202,17 @@ private slots:
         for (int r = grid->fixedRows(); r < grid->rows(); ++r)
             listed = listed || grid->textMatrix(r, 1) == number;
         QCOMPARE(listed, stored.toInt() <= 2);
+        if (adding || listed)
+            return;
+        // An edit that lifted the file out of the user's sight leaves nothing
+        // shown to edit: the boxes are empty and 确定 has nothing to save.
+        QVERIFY(child<QLineEdit>(&w, u"Text1(0)"_s)->text().isEmpty());
+        QVERIFY(child<QLineEdit>(&w, u"Text4"_s)->text().isEmpty());
+        fixture_.messages().clear();
+        click(&w, u"Command2"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 文件级别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s.arg(number)),
+                 QStringList{stored});
+        QVERIFY(!fixture_.messages().texts().contains(u"修改成功!"_s));
     }
 
     // However the user reaches a row (a click on a data cell or on the row

@@ -594,6 +594,51 @@ private slots:
         QCOMPARE(typedChild<QLineEdit>(w, u"Text2"_s)->text(), u"杨磊"_s);
     }
 
+    // "全部" estates takes the type condition alone: an estate the user is not
+    // assigned to is listed too. A Null flag satisfies no rule of the state:
+    // an ended sign-off whose 发送 is Null has ended.
+    void theSummaryListsEveryEstateAndReadsNullFlags_data()
+    {
+        QTest::addColumn<QString>("estate");
+        QTest::addColumn<QVariant>("sent");
+        QTest::addColumn<QVariant>("ended");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("another estate") << u"02 翠湖苑"_s << QVariant(1) << QVariant(0) << u"流转中"_s;
+        QTest::newRow("ended, 发送 Null") << u"01 阳光花园"_s << QVariant() << QVariant(1) << u"结束"_s;
+    }
+    void theSummaryListsEveryEstateAndReadsNullFlags()
+    {
+        QFETCH(QString, estate);
+        QFETCH(QVariant, sent);
+        QFETCH(QVariant, ended);
+        QFETCH(QString, state);
+        TypedSignoffRow r{u"2026004"_s, u"0177"_s, u"004"_s, u"产权变更"_s};
+        r.estate = estate;
+        r.date = u"2026-12-05"_s;
+        r.sent = sent;
+        r.ended = ended;
+        insertTypedSignoff(fixture_.db(), r);
+        insertHouseholdLine(fixture_.db(), u"20260040177"_s, 201, u"李四"_s, u"周八"_s);
+        auto* w = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        const auto closing = qScopeGuard([w] { w->close(); });
+        w->show();
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo1"_s), 0);
+        QCOMPARE(typedChild<QComboBox>(*w, u"Combo1"_s)->currentText(), u"全部"_s);
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo2"_s), 4);
+        QCOMPARE(typedChild<QComboBox>(*w, u"Combo2"_s)->currentText(), u"004 产权变更"_s);
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        auto* grid = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(0, 8), u"状态"_s);
+        int row = 0;
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 1) == u"20260040177"_s)
+                row = r;
+        QVERIFY2(row > 0, "the sign-off is listed");
+        QCOMPARE(grid->textMatrix(row, 8), state);
+    }
+
     void theSummaryListsAndExports()
     {
         insertTypedSignoff(fixture_.db(), {u"2026004"_s, u"0101"_s, u"004"_s, u"产权变更"_s});

@@ -36,9 +36,6 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
       errors_(session.messages(), &desk, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
 {
     DocumentViewers& viewers = desk_.viewers();
-    ViewerActionBar* bar = mainViewer().actionBar();
-    for (int index : {82, 83, 68, 69})
-        bar->setAction(index, [this, index] { barClick(index); });
     mainViewer().onAnswer = [this](int index) { answerClick(index); };
     // The routing panel is made once the user's posts are known: when it is first shown.
     mainViewer().onRouteShown = [this] {
@@ -132,28 +129,6 @@ void DeskDocumentActions::answerClick(int index)
     }
 }
 
-void DeskDocumentActions::barClick(int index)
-{
-    switch (index) {
-    case 82:
-        showRoute();
-        routePanel().Label1_Click(82);
-        break;
-    case 83:
-        if (routePanel_ && routePanel_->isVisible() && routePanel_->chosenStep())
-            run(83);
-        else
-            showRoute();
-        break;
-    case 68:
-    case 69:
-        if (const auto doc = openedDocument())
-            openDraftingBox(index == 68 ? OpenMode::Forward : OpenMode::Linked, doc->documentId);
-        break;
-    default: run(index); break;
-    }
-}
-
 // The seal keeper's approval panel agrees or refuses the seal; it keeps no
 // opinion for later. What the opener hid stays hidden.
 void DeskDocumentActions::offerAnswerCaptions()
@@ -181,11 +156,6 @@ DeskRoutePanel& DeskDocumentActions::routePanel()
         routePanel_->onReturn = [this] { mainViewer().closeRoute(); };
     }
     return *routePanel_;
-}
-
-void DeskDocumentActions::showRoute()
-{
-    mainViewer().showRoute();
 }
 
 // ---------------------------------------------------------------- host

@@ -64,8 +64,6 @@ public:
 private:
     DocumentViewer& mainViewer() const;
     DeskRoutePanel& routePanel();
-    void showRoute();
-    void barClick(int index);
     void answerClick(int index);
     void offerAnswerCaptions();
     void sendDraft(qint64 documentId);

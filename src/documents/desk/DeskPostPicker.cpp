@@ -28,6 +28,11 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
     TreeView2->setPostScope(common::PostScope::Any);
     TreeView2->setHeaderHidden(true);
     TreeView2->hide();
+    // A department's posts that cannot be read: the number, "|" and the description.
+    TreeView2->setErrorHandler(
+        [report = platform::ErrorReport(session.messages(), this,
+                                        platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()))](
+            const platform::AppError& e) { report.show(e); });
     auto* row = new QHBoxLayout;
     row->addWidget(Text10_1, 1);
     row->addWidget(Command2);

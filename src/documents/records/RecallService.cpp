@@ -80,8 +80,28 @@ bool RecallService::recallOffered(const RecallEntry& e)
     DeliveryRows rows(db_, clock_.now());
     if (rows.hasAnsweredSealStep(e.documentId))
         return false;
-    return offeredFor(e, r->text(u"流转类型"_s) == u"单级"_s,
-                      r->integer(u"是否结束"_s) != 0 || !r->isNull(u"结束日期"_s));
+    const bool single = r->text(u"流转类型"_s) == u"单级"_s;
+    if (!offeredFor(e, single, r->integer(u"是否结束"_s) != 0 || !r->isNull(u"结束日期"_s)))
+        return false;
+    // Only an answer given at a post the user acts for now can be taken back
+    // (one given at a former post is listed, but the recall would refuse it).
+    if (posts_.isEmpty())
+        return false;
+    const QString posts = DeliveryRows::marks(int(posts_.size()));
+    const QVariantList postValues = DeliveryRows::values(posts_);
+    if (e.stepId != 0)
+        return db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE UniqueID = ? AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
+                              + posts + u")"_s,
+                          QVariantList{e.stepId} + postValues)
+                   .toInt()
+            > 0;
+    const bool auxiliary = !single && e.addedOrder != 0;
+    return db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 = ? AND COALESCE(附加顺序, 0) = ?"
+                      " AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
+                          + posts + u")"_s,
+                      QVariantList{e.documentId, e.order, auxiliary ? e.addedOrder : 0} + postValues)
+               .toInt()
+        > 0;
 }
 
 FlowChange RecallService::recall(const RecallEntry& e)

@@ -49,7 +49,7 @@ ProposedPosition proposePosition(const QString& flowType, const QStringList& fir
 static const QString stepRowsSelect =
     u"SELECT f.UniqueID, f.部门, f.岗位, f.顺序, f.附加顺序, f.回复日期, f.回复内容, f.是否主送, f.盖章环节,"
     " f.拒绝盖章, f.公开, f.统一回复, f.备注, f.CzyDH, f.查阅人, f.查阅人工号, d.职能部门名称, p.岗位名称, e.姓名 AS 查阅人姓名,"
-    " h.姓名 AS 持有人姓名 FROM XZ文件流转情况 f INNER JOIN 职能部门new d ON f.部门 = d.职能部门编号"
+    " h.姓名 AS 持有人姓名, p.工号 AS 持有人工号 FROM XZ文件流转情况 f INNER JOIN 职能部门new d ON f.部门 = d.职能部门编号"
     " LEFT OUTER JOIN 员工档案 e ON f.查阅人 = e.工号 INNER JOIN 岗位信息new p ON f.岗位 = p.岗位代号"
     " LEFT OUTER JOIN 员工档案 h ON p.工号 = h.工号 WHERE f.文件ID = ?"_s;
 
@@ -174,6 +174,7 @@ QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView vie
         line.replyDate = answered ? platform::rt::format(r.dateTime(u"回复日期"_s)) : QString();
         line.own = view == OpinionView::Processing && posts_.contains(post);
         line.answererCode = r.text(u"查阅人"_s).isEmpty() ? r.text(u"查阅人工号"_s) : r.text(u"查阅人"_s);
+        line.holderCode = r.text(u"持有人工号"_s);
         lines << line;
     }
     return lines;

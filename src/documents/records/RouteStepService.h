@@ -58,6 +58,7 @@ struct OpinionLine {
     QString replyDate;
     bool own = false;      // at one of the user's posts
     QString answererCode;  // staff number of who answered (查阅人, else 查阅人工号)
+    QString holderCode;    // staff number of the post's holder, whose name a waiting row shows
 };
 
 enum class OpinionView { Processing, Folder, Related };

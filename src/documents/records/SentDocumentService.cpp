@@ -117,7 +117,8 @@ std::optional<SentDocumentService::StoredFile> SentDocumentService::attachment(q
     return StoredFile{r->text(u"附件标题"_s) + u'.' + r->text(u"扩展名"_s), r->bytes(u"附件内容"_s)};
 }
 
-QStringList SentDocumentService::writePictures(qint64 id) const
+QStringList SentDocumentService::writePictures(qint64 id,
+                                               const std::function<void(const platform::AppError&)>& cannotWrite) const
 {
     QStringList created;
     const QString folder = paths_.folder(u"HTMLTemplate"_s);
@@ -131,8 +132,10 @@ QStringList SentDocumentService::writePictures(qint64 id) const
         const bool existed = QFileInfo::exists(*path);
         QDir().mkpath(QFileInfo(*path).absolutePath());
         QSaveFile f(*path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit())
-            throw platform::AppError(platform::errnum::pathFileAccess, u"路径/文件访问错误: "_s + *path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit()) {
+            cannotWrite(platform::AppError(platform::errnum::pathFileAccess, u"路径/文件访问错误: "_s + *path));
+            continue;
+        }
         if (!existed)
             created << *path;
     }

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 namespace platform {
+class AppError;
 class AppPaths;
 class Db;
 }
@@ -86,7 +89,9 @@ public:
     // Writes the document's body pictures under HTMLTemplate by their names
     // (names that are not plain paths there, and pictures under 8 bytes, are
     // skipped) and answers the files it created, which were not there before.
-    QStringList writePictures(qint64 id) const;
+    // A picture that cannot be written is handed to `cannotWrite` and the
+    // others are written all the same.
+    QStringList writePictures(qint64 id, const std::function<void(const platform::AppError&)>& cannotWrite) const;
 
 private:
     platform::Db& db_;

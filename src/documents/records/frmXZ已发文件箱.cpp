@@ -200,7 +200,12 @@ void frmXZ已发文件箱::已发文件显示()
         if (d->isHtml()) {
             const QString page = DraftService(s_.db(), s_.paths()).writePage(sentViewPage, d->文件内容);
             written_ << page;
-            written_ << service_.writePictures(显示文件ID);
+            // A picture that cannot be written is missing from the page; the
+            // route, the answers and the attachments are read all the same.
+            const platform::ErrorReport pictureErrors(
+                s_.messages(), this,
+                platform::ErrorLook(platform::ErrorForm::Description, u"下载文件出错!"_s, platform::Icon::Critical));
+            written_ << service_.writePictures(显示文件ID, [&](const platform::AppError& e) { pictureErrors.show(e); });
             if (!WebBrowser1) {
                 WebBrowser1 = s_.bodyViews().create(bodyHolder_);
                 WebBrowser1->widget()->setObjectName(u"WebBrowser1"_s);

@@ -200,17 +200,21 @@ void DocumentViewer::build()
         bodyStack_->setCurrentWidget(bodyPage());
     }));
     tabs->addWidget(caption(names.attachmentsTab, u"附件"_s, [this] { 附件区处理(true); }));
-    tabs->addWidget(caption(main ? 77 : -1, u"审阅情况"_s, [this] { showOpinions(); }));
-    if (main) {
-        tabs->addWidget(caption(76, u"流转环节"_s, [this] { showRoute(); }));
+    if (main)
         tabs->addWidget(caption(53, u"回复"_s, [this] { showAnswerPanel(); }));
-    }
+    QLabel* opinions = caption(main ? 77 : -1, u"审阅情况"_s, [this] { showOpinions(); });
+    if (!main)
+        tabs->addWidget(opinions);
     QLabel* related = caption(names.relatedTab, u"关联文件"_s, [this] {
         if (onRelated)
             onRelated(Label1(viewerNames(kind_).relatedTab)->property("Tag").toLongLong());
     });
     related->hide();
     tabs->addWidget(related);
+    if (main) {
+        tabs->addWidget(caption(76, u"流转环节"_s, [this] { showRoute(); }));
+        tabs->addWidget(opinions);
+    }
     tabs->addWidget(caption(main ? 51 : (kind_ == ViewerKind::Folder ? 153 : -1), u"打印"_s, [this] {
         if (onPrintBody)
             onPrintBody();
@@ -234,7 +238,8 @@ void DocumentViewer::build()
         tabs->addWidget(update);
     }
     tabs->addStretch();
-    tabs->addWidget(caption(kind_ == ViewerKind::Related ? 157 : -1, u"返回"_s, [this] {
+    static const int returnIndex[] = {6, 152, 157};
+    tabs->addWidget(caption(returnIndex[int(kind_)], u"返回"_s, [this] {
         hide();
         if (onClose)
             onClose();
@@ -338,13 +343,11 @@ void DocumentViewer::build()
 
     if (main)
         buildAnswerPanels(panelColumn);
+    // The processing view's captions are all on its tab row; the routing
+    // steps are added and deleted on the routing panel, and a document is
+    // forwarded or drafted against from the folder and search lists once it ended.
     actionBar_ = new ViewerActionBar(this);
-    if (main) {
-        const std::pair<int, QString> actions[] = {
-            {82, u"添加环节"_s}, {83, u"删除环节"_s}, {68, u"转(下)发"_s}, {69, u"关联起草"_s}};
-        for (const auto& [index, text] : actions)
-            actionBar_->addAction(index, text);
-    } else if (kind_ == ViewerKind::Folder) {
+    if (kind_ == ViewerKind::Folder) {
         actionBar_->addAction(1002, u"文件撤回"_s, u"Label2"_s)->hide();
         actionBar_->addAction(1004, u"重新审阅"_s, u"Label4"_s)->hide();
     }

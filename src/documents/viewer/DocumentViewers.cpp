@@ -178,16 +178,11 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     openedRow_ = row;
     v->setProperty("当前为附加环节", labels.addedStep);
 
-    ViewerActionBar* bar = v->actionBar();
-    for (int i : {82, 83, 68, 69})
-        bar->action(i)->show();
     for (int i : {78, 79, 80, 64}) {
         v->Label1(i)->show();
         v->Label1(i)->setEnabled(true);
     }
     const bool mainStep = !row.IsSealStep && row.AddedOrder <= 0;
-    bar->action(82)->setVisible(mainStep);
-    bar->action(83)->setVisible(mainStep);
     // The approval panel of an approval carries no "保存意见"; a reply (a
     // circulation document, a copy recipient) always does.
     if ((list == DeskList::Approvals || list == DeskList::Circulations)
@@ -199,8 +194,6 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
         for (int i : {78, 79, 80})
             v->Label1(i)->hide();
-        for (int i : {82, 83})
-            bar->action(i)->hide();
         v->reviewBackBox()->hide();
         v->replyReviewBackBox()->hide();
         v->Label1(53)->setText(u"查看回复"_s);
@@ -370,7 +363,7 @@ void DocumentViewers::相关关联文件显示(qint64 relatedId)
 
 // ---------------------------------------------------------------- printing
 
-void DocumentViewers::showPreviewPage(const QString& file)
+void DocumentViewers::raisePreview()
 {
     if (!previewView_) {
         previewView_ = s_.bodyViews().create(previewHolder_);
@@ -379,9 +372,10 @@ void DocumentViewers::showPreviewPage(const QString& file)
     Picture38_->setGeometry(area_->rect());
     Picture38_->show();
     Picture38_->raise();
-    previewView_->navigate(file);
 }
 
+// A rich-text body is printed from a view of its own that is never shown:
+// the desk stays as it was.
 void DocumentViewers::正文转HTML(ViewerKind kind)
 {
     errors_.run([&] {
@@ -393,34 +387,64 @@ void DocumentViewers::正文转HTML(ViewerKind kind)
         }
         const QString file =
             rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::BodyPrint, rtfhtml::RtfToHtml(v->richText()));
-        showPreviewPage(file);
-        previewView_->print(Picture38_);
+        if (!printView_) {
+            printHolder_ = new QWidget(area_);
+            printHolder_->setObjectName(u"WebBrowser2"_s);
+            printHolder_->hide();
+            printView_ = s_.bodyViews().create(printHolder_);
+        }
+        printView_->navigate(file);
+        printView_->print(v);
     });
 }
 
+// The opinion page on the preview. A failure stops the print and says at
+// which step it stopped: 1 reading the settings, 2 building the page (and,
+// for the page built from the body, writing and showing it), 3 writing the
+// template page, 4 showing it; the preview stays up with what it showed.
 void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
 {
-    errors_.run([&] {
-        DocumentViewer* v = viewer(kind);
-        QList<OpinionRow> rows;
-        for (const OpinionLine& l : v->opinions())
-            if (!ownOnly || (!l.answererCode.isEmpty() && l.answererCode == s_.user.CurrentUserCode))
-                rows << OpinionRow{l.reviewer, l.opinion};
-        const QString pageTemplate = service_.opinionTemplate();
-        QString page;
-        if (!pageTemplate.isEmpty()) {
-            page = opinionTemplatePage(pageTemplate, service_.opinionParticulars(v->documentId()), rows,
-                                       service_.opinionSignatures());
-        } else {
+    const auto atStep = [this](int step) {
+        return errors_.as(platform::ErrorLook(platform::ErrorForm::Bracketed, platform::programTitle())
+                              .precededBy(QString::number(step)));
+    };
+    DocumentViewer* v = viewer(kind);
+    QString pageTemplate;
+    if (!atStep(1).run([&] {
+            raisePreview();
+            pageTemplate = service_.opinionTemplate();
+        }))
+        return;
+    QList<OpinionRow> rows;
+    for (const OpinionLine& l : v->opinions()) {
+        // The user's own rows: those he answered, matched by staff number
+        // (not by a namesake's name), and those still waiting at a post he holds.
+        const QString& who = l.replyDate.isEmpty() ? l.holderCode : l.answererCode;
+        if (!ownOnly || (!who.isEmpty() && who == s_.user.CurrentUserCode))
+            rows << OpinionRow{l.reviewer, l.opinion};
+    }
+    QString page;
+    if (!atStep(2).run([&] {
+            if (!pageTemplate.isEmpty()) {
+                page = opinionTemplatePage(pageTemplate, service_.opinionParticulars(v->documentId()), rows,
+                                           service_.opinionSignatures());
+                return;
+            }
             // The page is as wide as the body's widest box in centimetres, so
             // a converted table takes its true width.
             const QString body = v->document().isRichText()
                 ? rtfhtml::RtfToHtml(v->richText(), rtfhtml::DocumentWindow::OfficeDesk, rtfhtml::screenTwipsPerPixel)
                 : v->shownBody();
             page = opinionPage(body, rows);
-        }
-        showPreviewPage(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));
-    });
+            previewView_->navigate(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));
+        }))
+        return;
+    if (pageTemplate.isEmpty())
+        return;
+    QString file;
+    if (!atStep(3).run([&] { file = rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page); }))
+        return;
+    atStep(4).run([&] { previewView_->navigate(file); });
 }
 
 void DocumentViewers::Command4_Click(int index)

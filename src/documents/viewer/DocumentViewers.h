@@ -92,7 +92,8 @@ private:
     std::optional<ViewerKind> openFolderRow(FolderList list, std::optional<SearchScope> scope, qint64 key,
                                             int position);
     void showPanel(ViewerKind kind);
-    void showPreviewPage(const QString& file);
+    // The print preview over the desk, with its view.
+    void raisePreview();
     QWidget* area_;
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
@@ -105,6 +106,8 @@ private:
     QFrame* Picture38_ = nullptr;
     QWidget* previewHolder_ = nullptr;
     platform::BodyView* previewView_ = nullptr;
+    QWidget* printHolder_ = nullptr;            // never shown: a rich-text body prints from it
+    platform::BodyView* printView_ = nullptr;
 };
 
 // The kind word of a document: "通知", "公告", "审批文件" or "传阅文件".

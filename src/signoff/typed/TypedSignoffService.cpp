@@ -125,14 +125,18 @@ QString typeNameOf(const QString& code)
     return {};
 }
 
+// The state word of a listed sign-off, the first rule that holds. A Null
+// flag is neither set nor clear: it satisfies no rule, so an ended sign-off
+// whose 发送 is Null reads "结束".
 QString flagsState(const platform::Row& r)
 {
-    const bool sent = r.flag(u"发送"_s), voided = r.flag(u"作废"_s), ended = r.flag(u"结束"_s);
-    if (!sent && !voided)
+    const auto set = [&r](const QString& flag) { return !r.isNull(flag) && r.flag(flag); };
+    const auto clear = [&r](const QString& flag) { return !r.isNull(flag) && !r.flag(flag); };
+    if (clear(u"发送"_s) && clear(u"作废"_s))
         return u"未发送"_s;
-    if (voided)
+    if (set(u"作废"_s))
         return u"作废"_s;
-    if (!ended)
+    if (clear(u"结束"_s))
         return u"流转中"_s;
     return u"结束"_s;
 }
@@ -683,8 +687,6 @@ SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
         return {presetFormat, {}};
     SummaryGrid grid{listing->format, {}};
 
-    const bool everyone = isAdministrator();
-    const QStringList codes = everyone ? QStringList() : userEstateCodes();
     const QString chosenCode = estateCodeOf(f.estateEntry);
     const bool allTypes = listing->code.isEmpty();
     QVariantList values{f.voidOnly ? 1 : 0, f.from, f.to};
@@ -702,18 +704,18 @@ SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
         // so an entry without a blank cannot stop the run.
         const QString entry = s.text(u"管理处"_s);
         const QString code = estateCodeOf(entry);
-        if (f.allEstates) {
-            if (!everyone && !codes.contains(code))
+        // Every estate takes the type condition alone, the user's own estates or not.
+        if (!f.allEstates) {
+            if (listing->code == u"007"_s) {
+                if (entry != f.estateEntry)
+                    continue;
+            } else if (allTypes) {
+                const bool blank = entry.contains(u' ');
+                if (!(blank ? code == chosenCode : !f.voidOnly && entry == f.estateEntry))
+                    continue;
+            } else if (code != chosenCode) {
                 continue;
-        } else if (listing->code == u"007"_s) {
-            if (entry != f.estateEntry)
-                continue;
-        } else if (allTypes) {
-            const bool blank = entry.contains(u' ');
-            if (!(blank ? code == chosenCode : !f.voidOnly && entry == f.estateEntry))
-                continue;
-        } else if (code != chosenCode) {
-            continue;
+            }
         }
 
         const QString number = s.text(u"文号字"_s) + s.text(u"流水号"_s);

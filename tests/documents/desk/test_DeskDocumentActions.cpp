@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -450,6 +451,40 @@ private slots:
         QVERIFY(!tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive).isEmpty());
     }
 
+    // A department whose posts cannot be read says so with the number, "|"
+    // and the description, under the program's title.
+    void aFailedPostLoadShowsItsNumber()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(caption);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        auto* tree = panel->findChild<QTreeWidget*>(u"TreeView2"_s);
+        QTest::mouseClick(panel->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        settle();
+        const auto found = tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        db().exec(u"ALTER TABLE 岗位信息new RENAME TO 岗位信息new_gone"_s);
+        db_.messages().clear();
+        tree->scrollToItem(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+        settle();
+        db().exec(u"ALTER TABLE 岗位信息new_gone RENAME TO 岗位信息new"_s);
+        QCOMPARE(db_.messages().shown.size(), 1);
+        const platform::Message& m = db_.messages().shown.first();
+        QVERIFY2(QRegularExpression(u"^-?\\d+\\|.+"_s).match(m.text).hasMatch(), qPrintable(m.text));
+        QCOMPARE(m.title, platform::programTitle());
+    }
+
     // On a 1024x700 desk the add-step panel opens where the user sees it,
     // clipped by none of the windows it sits in.
     void addStepPanelOpensInView()
@@ -816,7 +851,13 @@ private slots:
         desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         const auto offered = [&] {
-            clickAction(v, 82);   // 添加环节
+            clickAction(v, 76);   // 流转环节
+            QWidget* route = desk->findChild<QWidget*>(u"Picture6(4)"_s);
+            QLabel* add = route && route->isVisible() ? route->findChild<QLabel*>(u"Label1(82)"_s) : nullptr;
+            if (!add || !add->isVisible())
+                return QStringList{u"no 添加环节 on the routing panel"_s};
+            QTest::mouseClick(add, Qt::LeftButton);   // 添加环节
+            settle();
             QWidget* chooser = desk->findChild<QWidget*>(u"Picture22"_s);
             QLabel* custom = chooser->findChild<QLabel*>(u"Label1(119)"_s);
             QTest::mouseClick(custom, Qt::LeftButton);
@@ -838,6 +879,47 @@ private slots:
         desk->openListRow(DeskList::Approvals, 1);
         v = desk->viewers().viewer(ViewerKind::Main);
         QCOMPARE(offered(), (QStringList{u"财务复核"_s, u"后来保存的"_s}));
+    }
+
+    // The processing view's bar: 正文, 附件, the reply kind, 流转环节, 审阅情况,
+    // 打印 and 返回, in that order. Steps are added and deleted on the routing
+    // panel 流转环节 shows; an approval still waiting is neither forwarded nor
+    // drafted against from the view.
+    void theProcessingBarHoldsItsOwnCaptions()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QWidget* route = desk->findChild<QWidget*>(u"Picture6(4)"_s);
+        for (QLabel* label : v->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(v) || (route && route->isAncestorOf(label)))
+                continue;
+            for (const QString& gone : {u"添加环节"_s, u"删除环节"_s, u"转(下)发"_s, u"关联起草"_s})
+                QVERIFY2(label->text() != gone, qPrintable(label->objectName() + u" offers "_s + gone));
+        }
+        const QList<std::pair<int, QString>> bar{{14, u"正文"_s},     {52, u"附件"_s},     {53, u"审批"_s},
+                                                 {76, u"流转环节"_s}, {77, u"审阅情况"_s}, {51, u"打印"_s},
+                                                 {6, u"返回"_s}};
+        int left = -1;
+        for (const auto& [index, text] : bar) {
+            QLabel* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY2(caption && caption->isVisible(), qPrintable(text));
+            QCOMPARE(caption->text(), text);
+            const int x = caption->mapTo(v, QPoint(0, 0)).x();
+            QVERIFY2(x > left, qPrintable(text + u" out of order"_s));
+            left = x;
+        }
+        clickAction(v, 76);
+        route = desk->findChild<QWidget*>(u"Picture6(4)"_s);
+        QVERIFY(route && route->isVisible());
+        for (const QString& name : {u"Label1(82)"_s, u"Label1(83)"_s}) {
+            QLabel* caption = route->findChild<QLabel*>(name);
+            QVERIFY2(caption && caption->isVisible(), qPrintable(name));
+        }
+        clickAction(v, 6);
+        QVERIFY(!v->isVisible());
     }
 
     // A refusal without a reason is refused and the view stays; nothing is written.

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -185,6 +186,30 @@ private slots:
         QVERIFY(!QFile::exists(folder + u"/fileimg/b.png"_s));
         QVERIFY(!QFile::exists(scratch.filePath(u"名单.xlsx"_s)));
         QVERIFY(QFile::exists(deskPicture));
+    }
+
+    // A body picture that cannot be written (a folder stands at its name) is
+    // reported, and the other pictures, the route, the answers and the
+    // attachments still load.
+    void aPictureThatCannotBeWrittenIsReported()
+    {
+        const QString folder = db_.paths().folder(u"HTMLTemplate"_s);
+        QFile::remove(folder + u"/fileimg/a.png"_s);
+        QVERIFY(QDir().mkpath(folder + u"/fileimg/a.png/inside"_s));
+        db_.messages().clear();
+        auto* view = new documents::frmXZ已发文件箱(db_.session());
+        const auto gone = qScopeGuard([view] { view->close(); delete view; });
+        view->显示文件ID = document_;
+        view->Form_Load();
+        view->show();
+        QCOMPARE(db_.messages().shown.size(), 1);
+        QCOMPARE(db_.messages().shown.first().title, u"下载文件出错!"_s);
+        QVERIFY(QFile::exists(folder + u"/fileimg/b.png"_s));
+        QCOMPARE(child<QTextEdit>(*view, u"txtPath"_s)->toPlainText(),
+                 u"→办公室-主任(张三)\n→办公室-秘书(李四)\n→办公室-秘书(王五)\n→办公室-司机()\n结束"_s);
+        QCOMPARE(child<QListWidget>(*view, u"lstSuggest"_s)->count(), 3);
+        QCOMPARE(child<QListWidget>(*view, u"lstAccessory"_s)->count(), 3);
+        QDir(folder + u"/fileimg/a.png"_s).removeRecursively();
     }
 
     // In the main window at its default size, maximised in the area, the

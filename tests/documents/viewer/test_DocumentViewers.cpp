@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTest>
 
@@ -245,6 +246,9 @@ private slots:
                                                  << false << QString() << false;
         QTest::newRow("cabinet, last step") << int(FolderList::SearchResults) << int(SearchScope::Cabinet) << u"answered"_s << 1 << false
                                             << u"文件查询信息|0|%1|7"_s << false;
+        // Answered by the user at a post he no longer holds: listed, but not to be taken back.
+        QTest::newRow("cabinet, former post") << int(FolderList::SearchResults) << int(SearchScope::Cabinet)
+                                              << u"answered former"_s << 1 << false << QString() << false;
         QTest::newRow("search, desk") << int(FolderList::SearchResults) << int(SearchScope::Desk) << u""_s << 0 << false << QString() << false;
         QTest::newRow("search, desk, answered meanwhile") << int(FolderList::SearchResults) << int(SearchScope::Desk) << u"answered"_s << -1
                                                          << false << QString() << false;
@@ -260,8 +264,10 @@ private slots:
         QFETCH(bool, lookedAt);
         const qint64 id = addDocument(u"HTML"_s, u"<p>x</p>"_s, u"0, 0, 1"_s,
                                       state.contains(u"single"_s) ? u"单级"_s : u"多级"_s);
-        const qint64 step = addStep(id, u"GW001"_s, 1, 1, 0, 0,
+        const qint64 step = addStep(id, state.contains(u"former"_s) ? u"GW003"_s : u"GW001"_s, 1, 1, 0, 0,
                                     state.contains(u"answered"_s) ? QVariant(u"2025-05-02 09:00:00"_s) : QVariant());
+        if (state.contains(u"former"_s))
+            db().exec(u"UPDATE XZ文件流转情况 SET 查阅人 = '0001' WHERE UniqueID = ?"_s, {step});
         if (state.contains(u"ended"_s))
             db().exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = GETDATE() WHERE UniqueID = ?"_s, {id});
         if (state.contains(u"withdrawn"_s))
@@ -360,7 +366,7 @@ private slots:
         desk->viewers->正文转HTML(ViewerKind::Main);
         QCOMPARE(view->dialogPrints, 1);
         desk->viewers->正文转HTML(ViewerKind::Related);
-        QVERIFY(desk->viewers->previewView());
+        QVERIFY(!desk->viewers->preview()->isVisible());
         const QString printed = QString::fromUtf8(viewerFile(db_.paths().folder(u"Temp"_s) + u"/RTFToHtml.Html"_s));
         QVERIFY(!printed.isEmpty());
 
@@ -402,6 +408,76 @@ private slots:
         QCOMPARE(events.contains(u"另一个张伟的意见"_s), !ownOnly);
         desk->viewers->Command4_Click(1);
         QVERIFY(!desk->viewers->preview()->isVisible());
+    }
+
+    // "只打印本人意见" ticked and "打印意见" clicked on the folder view: the rows
+    // the user answered, and his row still waiting at a post he holds, print;
+    // a namesake's and another post's waiting row do not.
+    void ownOpinionsTakeTheWaitingRowAtHisPost()
+    {
+        db().exec(u"INSERT INTO 员工档案 (工号, 姓名) VALUES ('0099', '张伟')"_s);
+        db().exec(u"UPDATE 岗位信息new SET 工号 = '0099' WHERE 岗位代号 = 'GW003'"_s);
+        const qint64 id = addDocument(u"HTML"_s, u"<p>正文</p>"_s);
+        const qint64 mine = addStep(id, u"GW001"_s, 1, 1, 0, 0, u"2025-05-02 09:00:00"_s, u"本人的意见"_s);
+        db().exec(u"UPDATE XZ文件流转情况 SET 查阅人工号 = '0001' WHERE UniqueID = ?"_s, {mine});
+        addStep(id, u"GW003"_s, 2, 1, 0, 0, u"2025-05-03 09:00:00"_s, u"另一个张伟的意见"_s);
+        addStep(id, u"GW001"_s, 3, 0);
+        addStep(id, u"GW003"_s, 4, 0);
+        auto desk = openDesk();
+        QCOMPARE(desk->viewers->openFromFolder(FolderList::AllSent, id), std::optional(ViewerKind::Folder));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Folder);
+        QTest::mouseClick(find<QCheckBox>(v, u"Check14"_s), Qt::LeftButton);
+        QVERIFY(v->ownOpinionsOnly()->isChecked());
+        QTest::mouseClick(v->Label1(123), Qt::LeftButton);
+        QCOMPARE(db_.messages().texts(), QStringList());
+        const QStringList events = testsupport::pythonHtmlEvents(opinionPageText());
+        QVERIFY2(events.contains(u"本人的意见"_s), qPrintable(events.join(u" ¦ "_s)));
+        QCOMPARE(events.count(u"待阅处"_s), 1);
+        QVERIFY(!events.contains(u"另一个张伟的意见"_s));
+    }
+
+    // A failure of the opinion print says at which step it stopped, the
+    // number in brackets and the description, under the program's title;
+    // the preview stays up.
+    void opinionPrintFailureNamesItsStep()
+    {
+        const qint64 id = addDocument(u"HTML"_s, u"<p>正文</p>"_s);
+        addStep(id, u"GW001"_s, 1);
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromFolder(FolderList::AllSent, id));
+        db().exec(u"ALTER TABLE SystemSetup RENAME TO SystemSetup_gone"_s);
+        db_.messages().clear();
+        QTest::mouseClick(desk->viewers->viewer(ViewerKind::Folder)->Label1(123), Qt::LeftButton);
+        db().exec(u"ALTER TABLE SystemSetup_gone RENAME TO SystemSetup"_s);
+        QCOMPARE(db_.messages().shown.size(), 1);
+        const platform::Message& m = db_.messages().shown.first();
+        QVERIFY2(QRegularExpression(u"^1\\(-?\\d+\\)\\S"_s).match(m.text).hasMatch(), qPrintable(m.text));
+        QCOMPARE(m.title, platform::programTitle());
+        QVERIFY(desk->viewers->preview()->isVisible());
+    }
+
+    // "打印" of a rich-text body prints the converted page from a view that
+    // is never shown: no preview comes over the desk.
+    void richTextBodyPrintsFromAHiddenView()
+    {
+        const qint64 id = addDocument(u"RTF"_s, viewerRtf);
+        addStep(id, u"GW001"_s, 1);
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromFolder(FolderList::AllSent, id));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Folder);
+        QTest::mouseClick(v->Label1(153), Qt::LeftButton);
+        QCOMPARE(db_.messages().texts(), QStringList());
+        QVERIFY(!desk->viewers->preview()->isVisible());
+        const QString page = QDir(db_.paths().folder(u"Temp"_s)).filePath(u"RTFToHtml.Html"_s);
+        testing::StringBodyView* printer = nullptr;
+        for (const auto& view : db_.bodyViews().views)
+            for (const QString& shown : view ? view->navigated : QStringList())
+                if (QFileInfo(shown).canonicalFilePath() == QFileInfo(page).canonicalFilePath())
+                    printer = view.data();
+        QVERIFY(printer);
+        QCOMPARE(printer->dialogPrints, 1);
+        QVERIFY(!printer->isVisible());
+        QVERIFY(v->isVisible());
     }
 
     // The opinion page of a panel: a rich-text table 25 cm wide (14175 twips)
