@@ -130,6 +130,31 @@ private:
     QPushButton* Command6 = nullptr;
 
     QWidget* StatusBar1 = nullptr;
+    // What the window's files share: the caption of the add button while
+    // no item is being added, the grid's columns and the widths (twips) the
+    // layout goes by. The editor holds its rows as designed down to the width
+    // its three buttons run to; the window is that wide beside the list at
+    // its design width. Narrower than that, the list gives up to listGives
+    // of its width (its buttons under it keep their places), the item bar's
+    // buttons close up to the bar's left and close the gap before "退出", and
+    // the editor stacks its rows (see layoutControls); the window is never
+    // narrower than the bar's buttons closed up beside the list at its
+    // narrowest. gridLeast is the least height the stacked window leaves the grid.
+    static inline const QString hubAddCaption = QStringLiteral("新增考评项目");
+    enum HubCol {
+        hubColNo = 0, hubColNumber = 1, hubColName = 2, hubColDataType = 3, hubColDataCode = 4, hubColDescription = 5,
+        hubColWeight = 6, hubColRemark = 7, hubColDirect = 8, hubColGrade = 9, hubColFullMark = 10, hubColSummary = 11,
+        hubColKey = 13
+    };
+    static constexpr int editorDesignLeast = 8200 + 2100 + 90;
+    static constexpr int windowDesignLeast = 4260 + 45 + editorDesignLeast;
+    static constexpr int listGives = 315;
+    static constexpr int itemBarEnd = 8580 + 1455, itemBarMarginGives = 1830 - 60,
+                         itemBarGapGives = 8580 - 6240 - 1455 - 15;
+    static constexpr int itemBarLeast = itemBarEnd - itemBarMarginGives - itemBarGapGives + 60;
+    static constexpr int windowLeast = 4260 - listGives + 45 + itemBarLeast;
+    static constexpr int gridLeast = 1500;
+
     QPointer<Frm考评体系名称设置> header_;
     qint64 shownSystem_ = 0;   // the system the header and the grid show
     qint64 shownItem_ = 0;     // the item the editor shows, 0 for none
