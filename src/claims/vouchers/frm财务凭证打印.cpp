@@ -62,6 +62,10 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
     Picture2->onIconClicked = [this] { Image1_Click(); };
     VScroll1 = platform::named(new QScrollBar(Qt::Vertical, Picture1), u"VScroll1"_s);
     HScroll1 = platform::named(new QScrollBar(Qt::Horizontal, Picture1), u"HScroll1"_s);
+    // Tab reaches each bar while the sheet is larger than the view, and its
+    // arrows, page keys, Home and End move the sheet as the mouse does.
+    for (QScrollBar* bar : {VScroll1, HScroll1})
+        bar->setFocusPolicy(Qt::StrongFocus);
     // The sheet scrolls; the page bar stays where the buttons are in view.
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
         Picture2->move(Picture2->x(), -Picture2->toPixels(v));
