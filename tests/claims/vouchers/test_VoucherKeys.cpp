@@ -83,6 +83,8 @@ private slots:
             QVERIFY(sheet->y() + sheet->height() <= w->findChild<QScrollBar*>(u"HScroll1"_s)->y());
         else
             QVERIFY(sheet->x() + sheet->width() <= w->findChild<QScrollBar*>(u"VScroll1"_s)->x());
+        testing::drive::keyAtFocus(down ? Qt::Key_Up : Qt::Key_Left);
+        QCOMPARE(scroll->value(), scroll->maximum() - scroll->singleStep());
         testing::drive::keyAtFocus(Qt::Key_Home);
         QCOMPARE(scroll->value(), 0);
         QCOMPARE(sheet->pos(), start);

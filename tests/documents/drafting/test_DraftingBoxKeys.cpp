@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using documents::frmXZ文件草稿箱New;
 using testing::drive::child;
 
 class TestDraftingBoxKeys : public QObject {
