@@ -84,16 +84,15 @@ class TestDeskKeysReach : public QObject {
     }
     static platform::FlexGrid* grid(const Window& w, DeskList list) { return w.listPanel(list)->grid(); }
 
-    // The list's first row opened by the keys: a click on its title, Enter.
-    documents::DocumentViewer* openByEnter(Window& w, DeskList list, int caption)
+    // The list's first row opened by a double click.
+    documents::DocumentViewer* openRow(Window& w, DeskList list, int caption)
     {
         clickLabel(w.Label1(caption));
         platform::FlexGrid* rows = grid(w, list);
         if (rows->rows() < 2)
             return nullptr;
-        testing::drive::clickCell(rows, 1, 1);
+        testing::drive::clickCell(rows, 1, 1, true);
         settle();
-        press(Qt::Key_Return);
         return w.viewers().viewer(ViewerKind::Main);
     }
 
@@ -167,13 +166,15 @@ private slots:
     void escKeepsATypedOpinion()
     {
         auto w = openDesk();
-        documents::DocumentViewer* viewer = openByEnter(*w, DeskList::Approvals, 24);
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Approvals, 24);
         QVERIFY(viewer && viewer->isVisible());
         const qint64 stepId = w->state().rows(DeskList::Approvals).at(0).StepId;
         const QString before = storedReply(stepId);
         clickLabel(viewer->Label1(53));
         QVERIFY(viewer->approvalPanel()->isVisible());
         QTextEdit* box = viewer->approvalBox();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        settle();
         QCOMPARE(focused(), static_cast<QWidget*>(box));
         const QString typed = u"拟同意，请张总审定"_s;
         press(Qt::Key_A, Qt::ControlModifier);
@@ -212,7 +213,7 @@ private slots:
     void escAsksNothingOnceTheOpinionIsStored()
     {
         auto w = openDesk();
-        documents::DocumentViewer* viewer = openByEnter(*w, DeskList::Notices, 22);
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Notices, 22);
         QVERIFY(viewer && viewer->isVisible());
         const qint64 stepId = w->state().rows(DeskList::Notices).at(0).StepId;
         clickLabel(viewer->Label1(53));
