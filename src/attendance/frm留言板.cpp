@@ -1,6 +1,7 @@
 #include "attendance/frm留言板.h"
 
 #include "attendance/PlannerCalendar.h"
+#include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -53,10 +54,19 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setStyleSheet(u"color:#00c000; font-size:18pt;"_s);
     platform::placeTwips(Label6, 5950, 360, 3110, 465);
-    Label4 = platform::named(new QLabel(Picture1), u"Label4"_s);
+    // The today line shows the current month on a click, and on Space or
+    // Enter once Tab has reached it; it keeps the look of a caption.
+    auto* todayLine = new platform::ActionLabel(QString(), [this] {
+        const QDate today = s_.clock().today();
+        calendar_->showMonth(today.year(), today.month());
+    }, Picture1);
+    todayLine->setHoverColour(false);
+    todayLine->setAutoFillBackground(false);
+    todayLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    todayLine->setContentsMargins(0, 0, 0, 0);
+    Label4 = platform::named(todayLine, u"Label4"_s);
     Label4->setStyleSheet(u"color:#c04000; font-weight:bold;"_s);
     platform::placeTwips(Label4, 870, 735, 4000, 330);
-    Label4->installEventFilter(this);
     agendaLine_ = platform::named(new QLabel(Picture1), u"Label1(7)"_s);
     platform::placeTwips(agendaLine_, 330, 7890, 7000, 330);
     Picture6 = platform::named(new QPushButton(u"↻"_s, Picture1), u"Picture6"_s);
@@ -427,12 +437,6 @@ bool frm留言板::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == page_ && event->type() == QEvent::Resize)
         layOut();
-    // The today line shows the current month.
-    if (watched == Label4 && event->type() == QEvent::MouseButtonRelease) {
-        const QDate today = s_.clock().today();
-        calendar_->showMonth(today.year(), today.month());
-        return true;
-    }
     return ChildWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -180,6 +182,7 @@ public:
     }
 
     void setFirst(QWidget* first) { first_ = first; }
+    void setMayClose(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
     QWidget* panel() const { return panel_; }
     bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
 
@@ -238,25 +241,78 @@ protected:
     }
 
 private:
-    // Esc that no control of the panel took closes the panel as its close
-    // or cancel does; a dropped list or tree, which has none, is hidden.
-    // Neither a grid nor a panel without a close is put away.
+    // Esc that no control of the panel took closes the innermost panel with
+    // a close shown in it (one the focus had left: the answer box under a
+    // viewer whose action bar has the keys), else the panel itself, as its
+    // close or cancel does; a dropped list, tree or calendar, which has
+    // none, is hidden. Neither a grid nor a panel without a close is put
+    // away. A panel whose closing would drop what the user typed asks its
+    // window first (asksBeforeEscape).
     bool escaped(QKeyEvent& key)
     {
         if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !shown()
             || !panel_->isVisible())
             return false;
+        if (closeInnermost()) {
+            key.accept();
+            return true;
+        }
+        if (mayClose_ && putAwayByEsc() && !mayClose_()) {
+            key.accept();   // the user keeps his work, and the panel
+            return true;
+        }
+        if (!closeSelf())
+            return false;
+        key.accept();
+        return true;
+    }
+
+    // Whether Esc can put the panel itself away.
+    bool putAwayByEsc() const
+    {
+        return closingButton(panel_, true) || droppedDown();
+    }
+
+    bool droppedDown() const
+    {
+        return qobject_cast<QListView*>(panel_) || qobject_cast<QTreeView*>(panel_)
+            || qobject_cast<QCalendarWidget*>(panel_);
+    }
+
+    bool closeSelf()
+    {
         QWidget* from = QApplication::focusWidget();
         if (!from || (from != panel_ && !panel_->isAncestorOf(from)))
             from = panel_;
-        if (!closeFrom(from, panel_)) {
-            // A list or tree dropped down; a grid stays, as part of its window.
-            if (!qobject_cast<QListView*>(panel_) && !qobject_cast<QTreeView*>(panel_))
-                return false;
-            panel_->hide();
-        }
-        key.accept();
+        if (closeFrom(from, panel_))
+            return true;
+        // A list, tree or calendar dropped down; a grid stays, as part of its window.
+        if (!droppedDown())
+            return false;
+        panel_->hide();
         return true;
+    }
+
+    // Closes the innermost panel shown within this one that has a close or
+    // cancel of its own, the last made first: false when there is none. A
+    // list or tree within the panel stays, whatever found it a panel: only
+    // the Esc typed in it hides it.
+    bool closeInnermost()
+    {
+        Cover* inner = nullptr;
+        for (QObject* o : panel_->findChildren<QObject*>(QString::fromLatin1(coverName))) {
+            auto* c = static_cast<Cover*>(o);
+            if (c == this || !c->panel_->isVisible() || !c->shown() || !closingButton(c->panel_, true))
+                continue;
+            // The deepest one; of two side by side, the one created last.
+            if (!inner || inner->panel_->isAncestorOf(c->panel_) || !c->panel_->isAncestorOf(inner->panel_))
+                inner = c;
+        }
+        if (!inner)
+            return false;
+        if (inner->mayClose_ && !inner->mayClose_())
+            return true;
+        return inner->closeSelf();
     }
 
     void shownNow()
@@ -322,6 +378,7 @@ private:
     QWidget* panel_;
     QPointer<QWidget> first_;
     QPointer<QWidget> returnTo_;   // where the focus was when the panel was shown
+    std::function<bool()> mayClose_;   // asked before Esc puts the panel away
     bool open_ = false;
     bool focusPending_ = false;
 };
@@ -514,6 +571,17 @@ void coversWhatLiesBeneath(QWidget* panel, QWidget* first)
     auto* cover = new Cover(panel, first);
     if (cover->shown())
         updateCovers(scopeOf(panel));
+}
+
+void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose)
+{
+    const auto coverOf = [panel] {
+        return static_cast<Cover*>(
+            panel->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly));
+    };
+    if (!coverOf())
+        coversWhatLiesBeneath(panel);
+    coverOf()->setMayClose(std::move(mayClose));
 }
 
 bool isCovered(const QWidget* control)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -25,9 +27,16 @@ void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
 // button or caption) shown in a window on the screen, or raised there, over
 // a control the user can Tab to, or, with a close or cancel button of its
 // own, over any part of the window. Esc that no control of a covering panel
-// takes closes it as its close or cancel button does (closeFrom); a dropped
-// list or tree without one is hidden. The application object calls it once.
+// takes closes the innermost panel shown within it, else the panel itself,
+// as its close or cancel button does (closeFrom); a dropped list, tree or
+// calendar without one is hidden. The application object calls it once.
 void findRaisedPanels();
+
+// A panel whose closing would drop what the user typed in it: Esc that
+// would close it runs `mayClose` first (which asks the user), and a false
+// answer keeps the panel and the work. Its own close buttons are the
+// window's and ask nothing more than the window makes them ask.
+void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose);
 
 // Presses the close or cancel button (关闭, 取消, 返回, 退出, ×) of the
 // nearest part that has one, from `from` out to `top`, leaving aside those

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace signoff {
@@ -178,6 +180,7 @@ void SignoffWindow::Form_Load()
         // The sheet never shrinks below what its fields need, the kind's
         // own fields (laid out after the frame) included.
         kindArea_->updateGeometry();
+        tabThroughKindFields();
         setMinimumSize(minimumSizeHint());
         resize(minimumSizeHint().expandedTo(size()));
         shell::CenterFormInMdi(this);
@@ -193,6 +196,26 @@ void SignoffWindow::Form_Load()
         Combo4->setCurrentIndex(0);
         periodChosen();
     });
+}
+
+// The kind's own fields lie under 事由 and over the attachments, but are
+// made after the whole frame: Tab goes through them right after 事由, as
+// the eye reads the sheet, each with the parts of its own.
+void SignoffWindow::tabThroughKindFields()
+{
+    QList<QWidget*> fields;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!kindArea_->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const bool part = std::any_of(fields.cbegin(), fields.cend(), [w](const QWidget* f) { return f->isAncestorOf(w); });
+        if (!part)
+            fields << w;
+    }
+    QWidget* before = reason_;
+    for (QWidget* field : std::as_const(fields)) {
+        setTabOrder(before, field);
+        before = field;
+    }
 }
 
 bool SignoffWindow::isNewSheet() const

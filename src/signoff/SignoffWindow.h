@@ -88,6 +88,7 @@ protected:
     void activated() override { Form_Activate(); }
 
     void Form_Load();
+    void tabThroughKindFields();
     void clearSheet();
     void setActions(bool submit, bool voiding, bool save, bool apply);
     void showVoidStamp(bool shown);

@@ -3,12 +3,14 @@
 #include "support/Drive.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -298,6 +300,7 @@ private slots:
         QTest::newRow("取消") << u"取消"_s << u"取消"_s;
         QTest::newRow("×") << u"×"_s << u"×"_s;
         QTest::newRow("dropped list") << u"list"_s << u"hidden"_s;
+        QTest::newRow("dropped calendar") << u"calendar"_s << u"hidden"_s;
         QTest::newRow("no close") << u"确定"_s << QString();
     }
     void escClosesAPanelAsItsCloseDoes()
@@ -315,6 +318,8 @@ private slots:
             auto* drop = new QListWidget(&window);
             drop->addItems({u"一"_s, u"二"_s});
             panel = drop;
+        } else if (shape == u"calendar"_s) {
+            panel = new QCalendarWidget(&window);
         } else {
             panel = new QFrame(&window);
             new QLineEdit(panel);
@@ -340,6 +345,77 @@ private slots:
             QCOMPARE(pressed, closedBy);
         if (!closedBy.isEmpty())
             QCOMPARE(focused(), static_cast<QWidget*>(list));
+    }
+
+    // A panel shown within a panel (an answer box under a document, its
+    // own 取消): Esc with the focus in the outer panel, outside the inner,
+    // closes the inner one first, keeping what was typed there; then the
+    // outer, once its window lets it go. An inner panel that Esc cannot
+    // close (no close of its own) is passed by.
+    void escClosesTheInnermostPanelFirst_data()
+    {
+        QTest::addColumn<bool>("innerCloses");
+        QTest::newRow("inner with 取消") << true;
+        QTest::newRow("inner without a close") << false;
+    }
+    void escClosesTheInnermostPanelFirst()
+    {
+        QFETCH(bool, innerCloses);
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 400, 300);
+        auto* outer = new QFrame(&window);
+        outer->setGeometry(10, 10, 380, 280);
+        outer->setAutoFillBackground(true);
+        auto* bar = new QLineEdit(outer);
+        bar->setGeometry(10, 240, 100, 24);
+        auto* back = new QPushButton(u"返回"_s, outer);
+        back->setGeometry(290, 240, 80, 24);
+        connect(back, &QPushButton::clicked, outer, &QWidget::hide);
+        auto* inner = new QFrame(outer);
+        inner->setGeometry(10, 10, 360, 200);
+        auto* typed = new QTextEdit(inner);
+        typed->setGeometry(5, 5, 350, 100);
+        if (innerCloses) {
+            auto* cancel = new QPushButton(u"取消"_s, inner);
+            cancel->setGeometry(5, 120, 80, 24);
+            connect(cancel, &QPushButton::clicked, inner, &QWidget::hide);
+        }
+        inner->hide();
+        outer->hide();
+        platform::coversWhatLiesBeneath(outer, bar);
+        platform::coversWhatLiesBeneath(inner, typed);
+        bool lets = false;
+        int asked = 0;
+        platform::asksBeforeEscape(outer, [&] {
+            ++asked;
+            return lets;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        outer->show();
+        inner->show();
+        QTest::keyClicks(typed, u"abc"_s);
+        bar->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QCOMPARE(inner->isVisible(), !innerCloses);
+        QCOMPARE(asked, innerCloses ? 0 : 1);
+        QVERIFY(outer->isVisible());
+        QCOMPARE(typed->toPlainText(), u"abc"_s);
+        if (innerCloses) {
+            QTest::keyClick(focused(), Qt::Key_Escape);   // the window keeps its work
+            QCOMPARE(asked, 1);
+            QVERIFY(outer->isVisible());
+        }
+        lets = true;
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QCOMPARE(asked, 2);
+        QVERIFY(!outer->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(list));
     }
 
     // In the main window's area a panel covers its own window's controls

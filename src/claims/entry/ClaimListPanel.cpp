@@ -112,11 +112,15 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
         ++i;
     }
     // Top to bottom the paid claims follow those in payment; the refused
-    // ones come last.
+    // ones come last. Tab goes down them in the same order.
+    QPushButton* above = nullptr;
     for (ClaimStatus s : {ClaimStatus::New, ClaimStatus::InApproval, ClaimStatus::InPayment, ClaimStatus::Paid,
                           ClaimStatus::NotApproved, ClaimStatus::CashierRefused}) {
         tabs->addWidget(tabs_.at(int(s)));
         tabs->addWidget(counts_.at(int(s)));
+        if (above)
+            setTabOrder(above, tabs_.at(int(s)));
+        above = tabs_.at(int(s));
     }
     tabs->addStretch();
 

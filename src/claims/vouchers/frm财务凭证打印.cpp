@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,6 +63,11 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
     Picture2->onIconClicked = [this] { Image1_Click(); };
     VScroll1 = platform::named(new QScrollBar(Qt::Vertical, Picture1), u"VScroll1"_s);
     HScroll1 = platform::named(new QScrollBar(Qt::Horizontal, Picture1), u"HScroll1"_s);
+    // Tab reaches each bar while the sheet is larger than the view, and its
+    // arrows, page keys, Home and End move the sheet as the mouse does.
+    for (QScrollBar* bar : {VScroll1, HScroll1})
+        bar->setFocusPolicy(Qt::StrongFocus);
+    HScroll1->installEventFilter(this);
     // The sheet scrolls; the page bar stays where the buttons are in view.
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
         Picture2->move(Picture2->x(), -Picture2->toPixels(v));
@@ -114,6 +120,22 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
                                               {s_.user.CurrentDeptName}, {u"岗位"_s}, {s_.user.CurrentPostName},
                                               {{}, platform::StatusPanel::Date}, {{}, platform::StatusPanel::Time}},
                                              s_.clock()));
+}
+
+// Right moves the sheet's view right and Left left: a horizontal scroll
+// bar's controls are turned round for its wheel, which Qt's keys follow.
+bool frm财务凭证打印::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == HScroll1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            HScroll1->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                                : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
+    return platform::ChildWindow::eventFilter(watched, event);
 }
 
 // Every activation maximises the window.

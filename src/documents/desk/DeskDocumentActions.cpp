@@ -248,6 +248,7 @@ void DeskDocumentActions::routeChanged(qint64 documentId)
 void DeskDocumentActions::opinionSaved(const OpenedDocument& doc, const QString& text)
 {
     desk_.列表意见保存(doc.listKind, doc.index, text);
+    mainViewer().opinionStored(text);
 }
 
 void DeskDocumentActions::bodySaved(const BodyEdit& body)

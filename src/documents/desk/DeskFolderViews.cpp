@@ -87,7 +87,7 @@ void DeskFolderViews::makeFolder(FolderList list)
     platform::FlexGrid* grid = panel->grid();
     QObject::connect(grid, &platform::FlexGrid::cellActivated, panel, [model](int row, int col) { model->click(row, col); });
     QObject::connect(grid, &platform::FlexGrid::captionClicked, panel, [model](int col) { model->chooseSortColumn(col); });
-    QObject::connect(grid, &platform::FlexGrid::doubleClicked, panel, [model](int row, int) { model->doubleClick(row); });
+    panel->onOpen(panel, [model](int row) { model->doubleClick(row); });
 }
 
 FolderListModel& DeskFolderViews::model(FolderList list) const

@@ -2,6 +2,7 @@
 
 #include "documents/desk/DeskPager.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 
 #include <QBoxLayout>
@@ -132,6 +133,17 @@ void DeskListPanel::setArrow(Arrow arrow)
     arrow_ = arrow;
     if (sortPicture_)
         sortPicture_->setIcon(sortArrowPicture(arrow != Arrow::Up));
+}
+
+void DeskListPanel::onOpen(QObject* context, std::function<void(int row)> open)
+{
+    QObject::connect(grid_, &platform::FlexGrid::doubleClicked, context, [open](int row, int) { open(row); });
+    // The grid reports its double clicks through its own signal alone, so
+    // the helper adds Enter only.
+    platform::onOpened(grid_, context, [this, open](const QModelIndex& current) {
+        if (current.row() >= grid_->fixedRows() && current.row() < grid_->rows())
+            open(current.row());
+    });
 }
 
 } // namespace documents

@@ -41,6 +41,10 @@ public:
     QLabel* titleLabel() const { return title_; }
     // Grid rows, heading row included, that fit in the grid's height (at least 1).
     int capacity() const;
+    // Opens a data row (a grid row past the heading): a double click on it,
+    // or Enter on the current one, as the keyboard's way to the same; a
+    // click and Space keep the cell's own action (cellActivated).
+    void onOpen(QObject* context, std::function<void(int row)> open);
     // Run after the grid changed size (the list stretches its title column here).
     std::function<void()> onGridResized;
 

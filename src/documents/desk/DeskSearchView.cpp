@@ -58,7 +58,7 @@ DeskSearchView::DeskSearchView(shell::Session& session, QWidget* parent)
     };
     platform::FlexGrid* grid = results_->grid();
     connect(grid, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { model_->click(row, col); });
-    connect(grid, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { model_->doubleClick(row); });
+    results_->onOpen(this, [this](int row) { model_->doubleClick(row); });
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();

@@ -321,8 +321,7 @@ QWidget* frmXZQuenlor::buildContent()
         panel->onSort = [this, list] { sortPictureClick(list); };
         connect(panel->grid(), &platform::FlexGrid::cellActivated, this,
                 [this, list](int row, int col) { listGridClick(list, row, col); });
-        connect(panel->grid(), &platform::FlexGrid::doubleClicked, this,
-                [this, list](int row, int) { openListRow(list, row); });
+        panel->onOpen(this, [this, list](int row) { openListRow(list, row); });
         connect(panel->grid(), &platform::FlexGrid::captionClicked, this,
                 [this, list](int col) { chooseSortColumn(list, col); });
     }

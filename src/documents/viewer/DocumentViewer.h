@@ -113,6 +113,13 @@ public:
     QCheckBox* replyReviewBackBox() const { return Check4_; }
     QTextEdit* approvalBox() const { return Text1_; }
     QCheckBox* reviewBackBox() const { return Check3_; }
+    // The opinion the opening or a save stored, in both boxes: Esc on the
+    // main viewer asks before it closes a view whose box holds an opinion
+    // typed since (its 返回 closes as it always did).
+    void showStoredOpinion(const QString& text);
+    // A box whose text is `text` now holds what is stored.
+    void opinionStored(const QString& text);
+    bool opinionTyped() const;
     QWidget* replyPanel() const { return replyPanel_; }
     QWidget* approvalPanel() const { return approvalPanel_; }
     // The review status of the main viewer, Picture6(6): the opinion grid
@@ -207,6 +214,7 @@ private:
     QWidget* approvalPanel_ = nullptr; // Picture6(3)
     QTextEdit* Text9_ = nullptr;
     QCheckBox* Check4_ = nullptr;
+    QString storedReply_, storedApproval_;   // what Text9 and Text1 held as stored
     QTextEdit* Text1_ = nullptr;
     QCheckBox* Check3_ = nullptr;
     QCheckBox* Check14_ = nullptr;

@@ -5,6 +5,8 @@
 #include "documents/viewer/ActionBarModel.h"
 
 #include "platform/CoveringPanel.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -104,6 +106,39 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
     // A shown answer panel takes the keys, from its box on.
     platform::coversWhatLiesBeneath(replyPanel_, Text9_);
     platform::coversWhatLiesBeneath(approvalPanel_, Text1_);
+    // Esc closes an open answer panel first, which keeps its box; the view
+    // itself asks before an opinion typed and not stored goes with it.
+    platform::asksBeforeEscape(this, [this] {
+        return !opinionTyped()
+            || s_.messages().show(this, {texts::dropTypedOpinion, platform::Icon::Question,
+                                         platform::Buttons::YesNo, platform::programTitle()})
+            == platform::Answer::Yes;
+    });
+}
+
+void DocumentViewer::showStoredOpinion(const QString& text)
+{
+    if (!replyPanel_)
+        return;
+    Text9_->setPlainText(text);
+    Text1_->setPlainText(text);
+    storedReply_ = text;
+    storedApproval_ = text;
+}
+
+void DocumentViewer::opinionStored(const QString& text)
+{
+    if (!replyPanel_)
+        return;
+    if (Text9_->toPlainText() == text)
+        storedReply_ = text;
+    if (Text1_->toPlainText() == text)
+        storedApproval_ = text;
+}
+
+bool DocumentViewer::opinionTyped() const
+{
+    return replyPanel_ && (Text9_->toPlainText() != storedReply_ || Text1_->toPlainText() != storedApproval_);
 }
 
 void DocumentViewer::showOpinions()

@@ -163,8 +163,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
                                                            : listWord);
     // Both answer boxes start with the row's saved reply; both ticks unticked.
     v->closeAnswerPanels();
-    v->replyBox()->setPlainText(row.ReplyText);
-    v->approvalBox()->setPlainText(row.ReplyText);
+    v->showStoredOpinion(row.ReplyText);
     v->reviewBackBox()->setChecked(false);
     v->replyReviewBackBox()->setChecked(false);
     const ReplyLabels labels = replyLabels(list, row);

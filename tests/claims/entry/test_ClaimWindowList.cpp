@@ -544,6 +544,24 @@ private slots:
         QCOMPARE(order, (QStringList{u"新报销单"_s, u"审批中"_s, u"支付中"_s, u"已支付"_s, u"未批准"_s, u"出纳拒付"_s}));
     }
 
+    // Tab goes down the status tabs in the order they stand, 已支付 after
+    // 支付中 and 出纳拒付 last.
+    void statusTabsTabInOrder()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        testing::drive::tabInto(child<QPushButton>(w, u"Label1(19)"_s));
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            auto* at = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            order << (at ? at->text() : u"(no tab)"_s);
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{u"新报销单"_s, u"审批中"_s, u"支付中"_s, u"已支付"_s, u"未批准"_s, u"出纳拒付"_s}));
+    }
+
     // A claim in approval shows its steps, its payment state and the payment details.
     void approvalStepsAndPaymentState()
     {

@@ -1,0 +1,240 @@
+// What the mouse does on the office desk the keys do too, and Esc gives up
+// nothing typed: Enter on a row of a desk list or a folder opens it as a
+// double click does; Esc in the viewer closes its open answer panel first,
+// keeping the opinion typed there, and asks before the view goes with an
+// opinion that is not stored.
+
+#include "documents/desk/DeskFolderViews.h"
+#include "documents/desk/DeskListPanel.h"
+#include "documents/desk/frmXZQuenlor.h"
+#include "documents/viewer/ActionBarModel.h"
+#include "documents/viewer/DocumentViewers.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+#include "support/Drive.h"
+#include "support/GuardedMain.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+using documents::DeskList;
+using documents::ViewerKind;
+using Window = documents::frmXZQuenlor;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString nameOf(const QWidget* w)
+{
+    return !w ? u"(none)"_s
+              : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* to = focused();
+    QVERIFY2(to, "no control has the focus");
+    QTest::keyClick(to, key, modifiers);
+    settle();
+}
+
+void clickLabel(QLabel* label)
+{
+    QVERIFY(label);
+    QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
+    QTest::mouseClick(label, Qt::LeftButton);
+    settle();
+}
+
+} // namespace
+
+// On the demo organisation: 王芳 (0002) has documents to approve and notices
+// to answer on her desk.
+class TestDeskKeysReach : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    std::unique_ptr<Window> openDesk()
+    {
+        shell::CurrentUser& u = fixture_.session().user;
+        u.CurrentUserCode = u"0002"_s;
+        u.CurrentUserName = u"王芳"_s;
+        auto w = std::make_unique<Window>(fixture_.session());
+        w->resize(1024, 700);
+        w->show();
+        settle();
+        w->Form_Activate();
+        settle();
+        testing::drive::makeActive(w.get());
+        return w;
+    }
+    static platform::FlexGrid* grid(const Window& w, DeskList list) { return w.listPanel(list)->grid(); }
+
+    // The list's first row opened by a double click.
+    documents::DocumentViewer* openRow(Window& w, DeskList list, int caption)
+    {
+        clickLabel(w.Label1(caption));
+        platform::FlexGrid* rows = grid(w, list);
+        if (rows->rows() < 2)
+            return nullptr;
+        testing::drive::clickCell(rows, 1, 1, true);
+        settle();
+        return w.viewers().viewer(ViewerKind::Main);
+    }
+
+    // The delivery row's stored reply, read from the file.
+    QString storedReply(qint64 stepId)
+    {
+        const QStringList rows =
+            fixture_.directly(u"SELECT coalesce(回复内容, '(null)') FROM XZ文件流转情况 WHERE UniqueID = %1"_s.arg(stepId));
+        return rows.value(0, u"(no row)"_s);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+    }
+
+    // Enter on a row of each desk list, in its title column, where a click
+    // does nothing, opens the row's document as a double click does; Space
+    // there still opens nothing.
+    void enterOpensADeskRow_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("caption");
+        QTest::newRow("通知") << int(DeskList::Notices) << 22;
+        QTest::newRow("审批件") << int(DeskList::Approvals) << 24;
+    }
+    void enterOpensADeskRow()
+    {
+        QFETCH(int, list);
+        QFETCH(int, caption);
+        auto w = openDesk();
+        clickLabel(w->Label1(caption));
+        platform::FlexGrid* rows = grid(*w, DeskList(list));
+        QVERIFY(rows->rows() > 1);
+        testing::drive::clickCell(rows, 1, 1);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(rows));
+        documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Main);
+        press(Qt::Key_Space);
+        QVERIFY(!viewer->isVisible());
+        press(Qt::Key_Return);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->documentId(), w->state().rows(DeskList(list)).at(0).DocumentId);
+    }
+
+    // The same in a folder: 全部文件 of the sent box, Enter on a row's
+    // title opens it in the folder view.
+    void enterOpensAFolderRow()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(29));   // 全部文件
+        platform::FlexGrid* rows = w->findChild<platform::FlexGrid*>(u"MSFlexGrid10"_s);
+        QVERIFY(rows);
+        QVERIFY(rows->rows() > 1);
+        testing::drive::clickCell(rows, 1, 1);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(rows));
+        documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(!viewer->isVisible());
+        press(Qt::Key_Return);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->documentId() != 0);
+    }
+
+    // An opinion typed in the approval panel, the focus moved on to the
+    // viewer's action bar by Tab: Esc closes the approval panel and keeps
+    // the opinion, which 审批 shows again; the next Esc asks before the view
+    // goes, and "否" keeps it; "是" closes it. Nothing is stored.
+    void escKeepsATypedOpinion()
+    {
+        auto w = openDesk();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Approvals, 24);
+        QVERIFY(viewer && viewer->isVisible());
+        const qint64 stepId = w->state().rows(DeskList::Approvals).at(0).StepId;
+        const QString before = storedReply(stepId);
+        clickLabel(viewer->Label1(53));
+        QVERIFY(viewer->approvalPanel()->isVisible());
+        QTextEdit* box = viewer->approvalBox();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        const QString typed = u"拟同意，请张总审定"_s;
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::typeAtFocus(typed);
+        for (int i = 0; i < 30 && !viewer->actionBar()->isAncestorOf(focused()); ++i)
+            press(Qt::Key_Tab);
+        QVERIFY2(viewer->actionBar()->isAncestorOf(focused()), qPrintable(nameOf(focused())));
+        fixture_.messages().clear();
+
+        press(Qt::Key_Escape);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!viewer->approvalPanel()->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        clickLabel(viewer->Label1(53));
+        QVERIFY(viewer->approvalPanel()->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+        press(Qt::Key_Escape);
+        QVERIFY(!viewer->approvalPanel()->isVisible());
+
+        fixture_.messages().answers = {platform::Answer::No};
+        press(Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        press(Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(storedReply(stepId), before);
+    }
+
+    // A reply stored by 保存意见 is no work to lose: Esc closes the reply
+    // panel, then the view, asking nothing; the file holds the reply.
+    void escAsksNothingOnceTheOpinionIsStored()
+    {
+        auto w = openDesk();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Notices, 22);
+        QVERIFY(viewer && viewer->isVisible());
+        const qint64 stepId = w->state().rows(DeskList::Notices).at(0).StepId;
+        clickLabel(viewer->Label1(53));
+        QVERIFY(viewer->replyPanel()->isVisible());
+        QTextEdit* box = viewer->replyBox();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::typeAtFocus(u"已阅，按通知办理"_s);
+        clickLabel(viewer->Label1(87));   // 保存意见
+        QCOMPARE(storedReply(stepId), u"已阅，按通知办理"_s);
+        fixture_.messages().clear();
+        testing::drive::tabInto(box);
+        press(Qt::Key_Escape);
+        QVERIFY(!viewer->replyPanel()->isVisible());
+        QVERIFY(viewer->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
+        QCOMPARE(storedReply(stepId), u"已阅，按通知办理"_s);
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestDeskKeysReach)
+#include "test_DeskKeysReach.moc"
