@@ -119,6 +119,7 @@ struct RulesWindow {
         showing->addItems({u"a"_s, u"b"_s, u"c"_s});
         platform::onChosen(acting, &window, [this](const QModelIndex&) { ++chosen; });
         combo->addItems({u"一"_s, u"二"_s, u"三"_s});
+        combo->view()->ensurePolished();   // its list made up front, as opening it once does
 
         auto* inside = new QWidget;
         inside->setObjectName(u"pageInside"_s);
@@ -363,9 +364,8 @@ private slots:
                    auto* text = platform::named(new QLineEdit(modal), u"Text2"_s);
                    modal->resize(240, 120);
                    platform::showModal(modal);
-                   QVERIFY(QTest::qWaitForWindowActive(modal));
-                   text->setFocus(Qt::OtherFocusReason);
-                   testing::drive::keyAtFocus(Qt::Key_Escape);
+                   QVERIFY(QTest::qWaitForWindowExposed(modal));
+                   QTest::keyClick(text, Qt::Key_Escape);
                    QVERIFY(!modal->isVisible());
                })
             << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s};
@@ -397,7 +397,8 @@ private slots:
         RuleLog log;
         act(w);
         QCoreApplication::processEvents();   // what a rule does once the handler is done
-        QCOMPARE(log.lines, acted);
+        QVERIFY2(log.lines == acted, qPrintable(u"acted: ["_s + log.lines.join(u"; "_s) + u"], expected: ["_s
+                                                + acted.join(u"; "_s) + u']'));
     }
 };
 
