@@ -3,6 +3,7 @@
 #include "platform/FocusInSight.h"
 
 #include "platform/AppError.h"
+#include "platform/ApplicationRules.h"
 #include "platform/Conversions.h"
 #include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
@@ -78,6 +79,7 @@ public:
         if (event->type() == QEvent::Polish && box->focusPolicy() == Qt::WheelFocus) {
             // A wheel turned over the box no longer clicks the user into it.
             box->setFocusPolicy(Qt::StrongFocus);
+            ruleChanged(Rule::WheelPassesUnfocused, box, event);
         } else if (event->type() == QEvent::Wheel && !box->hasFocus()) {
             event->ignore();   // the application hands an ignored wheel to the parent
             return true;
@@ -98,10 +100,13 @@ public:
     {
         if (event->type() != QEvent::Polish)
             return false;
-        if (auto* rich = qobject_cast<QTextEdit*>(watched))
+        if (auto* rich = qobject_cast<QTextEdit*>(watched)) {
             rich->setTabChangesFocus(true);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+            ruleChanged(Rule::TabLeavesTextBoxes, rich, event);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
             plain->setTabChangesFocus(true);
+            ruleChanged(Rule::TabLeavesTextBoxes, plain, event);
+        }
         return false;
     }
 };
@@ -117,8 +122,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish)
-            if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
                 view->setTabKeyNavigation(false);
+                ruleChanged(Rule::TabLeavesItemViews, view, event);
+            }
         return false;
     }
 };
@@ -144,8 +151,10 @@ public:
     {
         switch (event->type()) {
         case QEvent::Polish:
-            if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched)) {
                 box->setWrapping(true);
+                ruleChanged(Rule::DateBoxesGoByPart, box, event);
+            }
             return false;
         case QEvent::KeyPress:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
@@ -156,7 +165,8 @@ public:
                 return textTaken(box, *static_cast<QInputMethodEvent*>(event));
             return false;
         case QEvent::MouseButtonRelease:
-            clicked(watched, *static_cast<QMouseEvent*>(event));
+            if (clicked(watched, *static_cast<QMouseEvent*>(event)))
+                ruleChanged(Rule::DateBoxesGoByPart, watched, event);
             return false;
         default:
             return false;
@@ -176,6 +186,7 @@ private:
             // hands the focus on.
             const bool back = key.key() == Qt::Key_Backtab || (chord & Qt::ShiftModifier);
             box->setCurrentSectionIndex(back ? 0 : box->sectionCount() - 1);
+            ruleChanged(Rule::DateBoxesGoByPart, box, &key);
             return false;
         }
         case Qt::Key_Left:
@@ -210,17 +221,19 @@ private:
 
     // A click that put the cursor into the box's text, without dragging a
     // selection, selects the part it went into; one into the words before
-    // the first part or after the last selects the part beside them.
-    static void clicked(QObject* watched, const QMouseEvent& click)
+    // the first part or after the last selects the part beside them. True
+    // when it selected one.
+    static bool clicked(QObject* watched, const QMouseEvent& click)
     {
         auto* line = qobject_cast<QLineEdit*>(watched);
         auto* box = line ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
         if (!box || click.button() != Qt::LeftButton || box->sectionCount() == 0 || line->hasSelectedText())
-            return;
+            return false;
         int part = box->currentSectionIndex();
         if (part < 0)
             part = line->cursorPosition() * 2 < line->text().size() ? 0 : box->sectionCount() - 1;
         selectPart(box, part);
+        return true;
     }
 
     static void selectPart(QDateTimeEdit* box, int part)
@@ -242,8 +255,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish || event->type() == QEvent::ChildPolished)
-            if (auto* box = qobject_cast<QComboBox*>(watched))
+            if (auto* box = qobject_cast<QComboBox*>(watched)) {
                 picksFromListOnly(box);
+                if (event->type() == QEvent::Polish)
+                    ruleChanged(Rule::CombosPickFromList, box, event);
+            }
         return false;
     }
 };
@@ -285,8 +301,8 @@ public:
         case QEvent::MouseButtonRelease:
             return middleButtonPaste(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Show:
-            if (auto* menu = qobject_cast<QMenu*>(watched))
-                pasteFromMenu(menu);
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && pasteFromMenu(menu))
+                ruleChanged(Rule::PasteKeepsFirstLine, menu, event);
             return false;
         default:
             return false;
@@ -329,12 +345,13 @@ private:
     }
 
     // The paste item of a one-line box's context menu (its own, or the one
-    // a spin or date box shows for its text) pastes by the rule.
-    static void pasteFromMenu(QMenu* menu)
+    // a spin or date box shows for its text) pastes by the rule. True when
+    // the menu is such a box's.
+    static bool pasteFromMenu(QMenu* menu)
     {
         auto* box = qobject_cast<QLineEdit*>(menu->parentWidget());
         if (!box)
-            return;
+            return false;
         for (QAction* item : menu->actions()) {
             if (!QObject::disconnect(item, SIGNAL(triggered()), box, SLOT(paste()))
                 && !QObject::disconnect(item, &QAction::triggered, box, &QLineEdit::paste))
@@ -344,6 +361,7 @@ private:
                     box->paste();
             });
         }
+        return true;
     }
 
     bool handingOn_ = false;   // the one-line drop on its way to the box
@@ -354,12 +372,14 @@ private:
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     speakChinese();
-    installEventFilter(new WheelPassesUnfocusedChoices(this));
-    installEventFilter(new TabLeavesTextBoxes(this));
-    installEventFilter(new TabLeavesItemViews(this));
-    installEventFilter(new DateBoxesGoByPart(this));
-    installEventFilter(new PasteKeepsTheFirstLine(this));
-    installEventFilter(new CombosPickFromTheirListOnly(this));
+    // Each rule takes its place in the one list (platform/ApplicationRules),
+    // which says the order in which they see an event.
+    installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));
+    installRule(Rule::TabLeavesTextBoxes, new TabLeavesTextBoxes(this));
+    installRule(Rule::TabLeavesItemViews, new TabLeavesItemViews(this));
+    installRule(Rule::DateBoxesGoByPart, new DateBoxesGoByPart(this));
+    installRule(Rule::PasteKeepsFirstLine, new PasteKeepsTheFirstLine(this));
+    installRule(Rule::CombosPickFromList, new CombosPickFromTheirListOnly(this));
     keepRowsFromTyping();
     findRaisedPanels();
     new FocusInSight(this);

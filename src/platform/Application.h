@@ -23,7 +23,9 @@ class MessageService;
 // table, list or tree moves on to the next control. A panel a window shows or
 // raises over its controls takes the focus and their keys, and Esc closes it
 // (platform::findRaisedPanels). The focus stays on a control the user can
-// see (platform::FocusInSight).
+// see (platform::FocusInSight). These rules see an event in the order of the
+// one list in platform/ApplicationRules.h, whose log (quenlor.rules) names
+// the rule that took or changed it.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -1,5 +1,6 @@
 #include "platform/ChildWindow.h"
 
+#include "platform/ApplicationRules.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FocusInSight.h"
 
@@ -159,9 +160,11 @@ public:
         QWidget* from = QApplication::focusWidget();
         if (!from || !window->isAncestorOf(from))
             from = window;
+        const QPointer<QWidget> closing = window;   // a close may delete it
         if (!closeFrom(from, window))
             window->close();
         key->accept();
+        ruleTook(Rule::ModalEscCloses, closing.data(), event);
         return true;
     }
 };

@@ -1,6 +1,7 @@
 #include "platform/CoveringPanel.h"
 
 #include "platform/ActionLabel.h"
+#include "platform/ApplicationRules.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -221,7 +222,13 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::KeyPress: return escaped(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            const QPointer<QWidget> panel = panel_;   // its close may delete it, and this watcher with it
+            if (!escaped(*static_cast<QKeyEvent*>(event)))
+                return false;
+            ruleTook(Rule::PanelEscCloses, panel.data(), event);
+            return true;
+        }
         case QEvent::ShowToParent: shownNow(); break;
         case QEvent::Show: queueUpdate(); break;   // with its window, or shown on its own just after
         case QEvent::Hide:
@@ -442,8 +449,10 @@ void watchFocus()
         return;
     watcher = new QObject(qApp);
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
-        if (now && isCovered(now))
+        if (now && isCovered(now)) {
+            ruleChanged(Rule::CoveredFocusIntoPanel, now);
             settleFocus(scopeOf(now));
+        }
     });
 }
 
@@ -532,6 +541,7 @@ public:
         coversWhatLiesBeneath(w);
         if (QObject* cover = w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
             static_cast<Cover*>(cover)->foundOpen();
+        ruleChanged(Rule::RaisedPanelsCover, w, event);
         return false;
     }
 };
@@ -544,7 +554,7 @@ void findRaisedPanels()
     if (finder || !qApp)
         return;
     finder = new RaisedPanels(qApp);
-    qApp->installEventFilter(finder);
+    installRule(Rule::RaisedPanelsCover, finder);
 }
 
 bool closeFrom(QWidget* from, QWidget* top)

@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 
+#include "platform/ApplicationRules.h"
 #include "platform/ChildWindow.h"
 #include "platform/ItemChoice.h"
 #include "platform/LeavingActions.h"
@@ -121,7 +122,7 @@ public:
     {
         static CellEditorGate* gate = [] {
             auto* g = new CellEditorGate(qApp);
-            qApp->installEventFilter(g);
+            installRule(Rule::CellEditorsFirst, g);
             return g;
         }();
         return *gate;

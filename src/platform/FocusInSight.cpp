@@ -1,5 +1,7 @@
 #include "platform/FocusInSight.h"
 
+#include "platform/ApplicationRules.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -43,6 +45,8 @@ void scrollTo(QAbstractScrollArea* area, QWidget* control)
         across->setValue(across->value() + (area->isRightToLeft() ? -dx : dx));
     if (dy != 0)
         down->setValue(down->value() + dy);
+    if (dx != 0 || dy != 0)
+        ruleChanged(Rule::FocusInView, area);
 }
 
 // A control that takes Tab, shown and enabled, in `window`.
@@ -80,7 +84,7 @@ bool scrollsTheArea(const QKeyEvent* key)
 FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
-    qApp->installEventFilter(this);
+    installRule(Rule::KeysStayOffTheArea, this);
 }
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
@@ -151,6 +155,7 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
             if (takesTab(w, window)) {
                 w->setFocus(Qt::TabFocusReason);
+                ruleChanged(Rule::FocusInView, w);
                 return;
             }
         }

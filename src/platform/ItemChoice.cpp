@@ -1,5 +1,6 @@
 #include "platform/ItemChoice.h"
 
+#include "platform/ApplicationRules.h"
 #include "platform/FlexGrid.h"
 
 #include <QAbstractItemView>
@@ -370,7 +371,7 @@ private:
 void keepRowsFromTyping()
 {
     static const bool installed = [] {
-        qApp->installEventFilter(new TypingMovesNoRow(qApp));
+        installRule(Rule::TypingMovesNoRow, new TypingMovesNoRow(qApp));
         return true;
     }();
     Q_UNUSED(installed);

@@ -1,6 +1,7 @@
 client_add_test(platform test_AppPaths.cpp)
 client_add_test(platform test_AsRead.cpp)
 client_add_test(platform test_Application.cpp DATABASE)
+client_add_test(platform test_ApplicationRules.cpp)
 client_add_test(platform test_ChildWindow.cpp)
 client_add_test(platform test_Clock.cpp)
 client_add_test(platform test_CompanyColumns.cpp)

@@ -1,0 +1,163 @@
+#include "platform/ApplicationRules.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaEnum>
+#include <QPointer>
+
+#include <array>
+
+// Debug lines only: off unless the logging rules turn them on.
+Q_LOGGING_CATEGORY(lcRules, "quenlor.rules", QtInfoMsg)
+
+namespace platform {
+
+namespace {
+
+// The client's application rules, in the order an event meets them.
+constexpr RuleEntry ruleList[] = {
+    // An application filter hands each event to these in turn; the first
+    // that takes it ends its way.
+    {Rule::CellEditorsFirst, "CellEditorsFirst",
+     "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
+     "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
+    {Rule::KeysStayOffTheArea, "KeysStayOffTheArea",
+     "an arrow or page key that a control in the main window's area or a scrolling page left unused: taken "
+     "at the area or page, which would scroll the control out of view"},
+    {Rule::RaisedPanelsCover, "RaisedPanelsCover",
+     "a widget no layout places, shown or raised over controls of its window: made a covering panel "
+     "(changed; the event goes on)"},
+    {Rule::TypingMovesNoRow, "TypingMovesNoRow",
+     "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
+     "(not on the platform's grid, nor on a cell that the key opens)"},
+    {Rule::CombosPickFromList, "CombosPickFromList",
+     "a combo box polished: picks from its list only, never by its text (changed)"},
+    {Rule::PasteKeepsFirstLine, "PasteKeepsFirstLine",
+     "a paste (keys, drop, middle button, context menu) of several lines into a one-line box: taken, the "
+     "first line pasted"},
+    {Rule::DateBoxesGoByPart, "DateBoxesGoByPart",
+     "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
+     "as digits, Tab leaves from the last part and a click selects its part (changed)"},
+    {Rule::TabLeavesItemViews, "TabLeavesItemViews",
+     "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
+    {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",
+     "a multi-line text box polished: Tab moves to the next control (changed)"},
+    {Rule::WheelPassesUnfocused, "WheelPassesUnfocused",
+     "a wheel over a combo or spin box without the focus: taken, handed to what holds it; such a box "
+     "polished takes no focus by the wheel (changed)"},
+    // Watchers the rules above set on single widgets: they see an event
+    // after every application filter.
+    {Rule::PanelEscCloses, "PanelEscCloses",
+     "Esc that no control of a covering panel took: taken, the panel closed as its close or cancel does"},
+    {Rule::ModalEscCloses, "ModalEscCloses",
+     "Esc that no control of a modal window took: taken, the close or cancel nearest the focus pressed, or "
+     "the window closed as its close box does"},
+    // After each change of the focus, in this order.
+    {Rule::FocusInView, "FocusInView",
+     "the focus moved: its control scrolled into view; a focus lost to a hidden or greyed control moved on "
+     "to the next control of its window (changed)"},
+    {Rule::CoveredFocusIntoPanel, "CoveredFocusIntoPanel",
+     "the focus given to a control a panel covers: moved into the panel (changed)"},
+};
+
+constexpr bool inItsPlace()
+{
+    for (std::size_t i = 0; i < std::size(ruleList); ++i)
+        if (static_cast<std::size_t>(ruleList[i].rule) != i)
+            return false;
+    return true;
+}
+static_assert(inItsPlace(), "every rule stands at its own place in the list");
+
+constexpr std::size_t filterCount = static_cast<std::size_t>(Rule::WheelPassesUnfocused) + 1;
+
+const char* const ruleListName = "quenlor.applicationRules";
+
+// The one filter on the application: asks the application filters in the
+// list's order, as Qt would ask filters installed one by one.
+class RuleFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (Q_UNLIKELY(lcRules().isDebugEnabled()))
+            return askLogged(watched, event);
+        for (const QPointer<QObject>& filter : filters_)
+            if (QObject* rule = filter.data(); rule && rule->eventFilter(watched, event))
+                return true;
+        return false;
+    }
+
+    void set(Rule rule, QObject* filter) { filters_[static_cast<std::size_t>(rule)] = filter; }
+
+private:
+    // As eventFilter, naming the rule that took the event.
+    bool askLogged(QObject* watched, QEvent* event)
+    {
+        const QPointer<QObject> at = watched;   // a rule's work may delete it
+        for (std::size_t i = 0; i < filterCount; ++i) {
+            QObject* rule = filters_[i].data();
+            if (rule && rule->eventFilter(watched, event)) {
+                logRuleTaking(Rule(i), at.data(), event);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::array<QPointer<QObject>, filterCount> filters_;
+};
+
+// "<rule> took|changed <event> at <objectName> (<class>)"; a focus
+// follower's event is the focus change.
+void logRule(Rule rule, const char* did, const QObject* at, const QEvent* event)
+{
+    const char* type = event ? QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()) : "FocusChange";
+    qCDebug(lcRules).noquote() << QStringLiteral("%1 %2 %3 at %4 (%5)")
+                                      .arg(QLatin1StringView(ruleName(rule)), QLatin1StringView(did),
+                                           type ? QLatin1StringView(type) : QLatin1StringView("event"),
+                                           at ? at->objectName() : QString(),
+                                           at ? QLatin1StringView(at->metaObject()->className())
+                                              : QLatin1StringView("nothing"));
+}
+
+} // namespace
+
+std::span<const RuleEntry> applicationRules()
+{
+    return ruleList;
+}
+
+const char* ruleName(Rule rule)
+{
+    return ruleList[static_cast<std::size_t>(rule)].name;
+}
+
+void installRule(Rule rule, QObject* filter)
+{
+    Q_ASSERT(static_cast<std::size_t>(rule) < filterCount);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* list = static_cast<RuleFilter*>(
+        app->findChild<QObject*>(QString::fromLatin1(ruleListName), Qt::FindDirectChildrenOnly));
+    if (!list) {
+        list = new RuleFilter(app);
+        list->setObjectName(QString::fromLatin1(ruleListName));
+        app->installEventFilter(list);
+    }
+    list->set(rule, filter);
+}
+
+void logRuleChange(Rule rule, const QObject* at, const QEvent* event)
+{
+    logRule(rule, "changed", at, event);
+}
+
+void logRuleTaking(Rule rule, const QObject* at, const QEvent* event)
+{
+    logRule(rule, "took", at, event);
+}
+
+} // namespace platform

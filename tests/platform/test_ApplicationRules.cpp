@@ -1,0 +1,406 @@
+#include "platform/ApplicationRules.h"
+
+#include "platform/ActionLabel.h"
+#include "platform/ChildWindow.h"
+#include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
+#include "platform/UiHelpers.h"
+#include "support/Drive.h"
+#include "support/GuardedMain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the rules' log says while it lives: one line a rule that acted, as
+// "<rule> took|changed <event> at <objectName>".
+class RuleLog {
+public:
+    RuleLog()
+    {
+        current_ = this;
+        QLoggingCategory::setFilterRules(u"quenlor.rules.debug=true"_s);
+        previous_ = qInstallMessageHandler(&RuleLog::record);
+    }
+    ~RuleLog()
+    {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        current_ = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (current_ && qstrcmp(context.category, "quenlor.rules") == 0) {
+            // Up to the widget's name; its class follows in brackets.
+            current_->lines.append(message.section(u" ("_s, 0, 0));
+            return;
+        }
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, message);
+    }
+    static inline RuleLog* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// One of each kind of control the rules look at, named as windows name
+// theirs: a grid with a cell editor that refuses its text, a table, a list
+// whose choice runs an action and one that only shows, a box, a combo, a
+// date box, an action label, a scrolling page with a box below its shown
+// part, and a panel (a box and a close) that a window raises over the rest.
+struct RulesWindow {
+    QWidget window;
+    platform::FlexGrid* grid = platform::named(new platform::FlexGrid(&window), u"MSFlexGrid1"_s);
+    QLineEdit* cellEditor = platform::named(new QLineEdit(grid->viewport()), u"Text6"_s);
+    QTableWidget* table = platform::named(new QTableWidget(3, 2, &window), u"Table1"_s);
+    QListWidget* acting = platform::named(new QListWidget(&window), u"List1"_s);
+    QListWidget* showing = platform::named(new QListWidget(&window), u"List2"_s);
+    QLineEdit* box = platform::named(new QLineEdit(&window), u"Text1"_s);
+    QComboBox* combo = platform::named(new QComboBox(&window), u"Combo1"_s);
+    QDateEdit* date = platform::named(new QDateEdit(QDate(2026, 3, 14), &window), u"DTPicker1"_s);
+    platform::ActionLabel* label;
+    QScrollArea* page = platform::named(new QScrollArea(&window), u"page"_s);
+    QLineEdit* top = new QLineEdit;
+    QLineEdit* below = new QLineEdit;
+    QFrame* panel = platform::named(new QFrame(&window), u"Frame1"_s);
+    QLineEdit* inPanel = platform::named(new QLineEdit(panel), u"Text8"_s);
+    QPushButton* close = platform::named(new QPushButton(u"关闭"_s, panel), u"cmdClose"_s);
+    int chosen = 0;
+    int pressed = 0;
+
+    RulesWindow()
+        : label(platform::named(new platform::ActionLabel(u"确定"_s, [this] { ++pressed; }, &window), u"lblOK"_s))
+    {
+        window.setObjectName(u"frmRules"_s);
+        auto* layout = new QGridLayout(&window);
+        layout->addWidget(grid, 0, 0);
+        layout->addWidget(table, 0, 1);
+        layout->addWidget(acting, 1, 0);
+        layout->addWidget(showing, 1, 1);
+        layout->addWidget(box, 2, 0);
+        layout->addWidget(combo, 2, 1);
+        layout->addWidget(date, 3, 0);
+        layout->addWidget(label, 3, 1);
+        layout->addWidget(page, 4, 0, 1, 2);
+
+        grid->setRows(4);
+        grid->setCols(3);
+        grid->setFixedRows(1);
+        grid->setFixedCols(1);
+        grid->setTextMatrix(1, 1, u"12.50"_s);
+        cellEditor->hide();
+        grid->addCellEditor(cellEditor, [] { return false; });
+        // First letters that type-ahead would jump to.
+        for (int r = 0; r < 3; ++r)
+            table->setItem(r, 0, new QTableWidgetItem(QString(QChar(u'a' + r))));
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setCurrentCell(0, 0);
+        acting->addItems({u"a"_s, u"b"_s, u"c"_s});
+        showing->addItems({u"a"_s, u"b"_s, u"c"_s});
+        platform::onChosen(acting, &window, [this](const QModelIndex&) { ++chosen; });
+        combo->addItems({u"一"_s, u"二"_s, u"三"_s});
+        combo->view()->ensurePolished();   // its list made up front, as opening it once does
+
+        auto* inside = new QWidget;
+        inside->setObjectName(u"pageInside"_s);
+        inside->resize(400, 600);
+        top->setParent(inside);
+        top->setObjectName(u"Text10"_s);
+        top->setGeometry(10, 10, 200, 24);
+        below->setParent(inside);
+        below->setObjectName(u"Text9"_s);
+        below->setGeometry(10, 540, 200, 24);
+        page->setWidget(inside);
+        page->setFixedHeight(100);
+
+        // Laid over the whole window, as a window raises a panel of its own.
+        panel->setAutoFillBackground(true);
+        inPanel->setGeometry(10, 10, 180, 24);
+        close->setGeometry(10, 50, 80, 24);
+        QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+        panel->hide();
+        window.resize(640, 560);
+    }
+
+    // A control the window lays out after it showed, shown at once.
+    void addShown(QWidget* control, const QString& name)
+    {
+        control->setObjectName(name);
+        static_cast<QGridLayout*>(window.layout())->addWidget(control, 5, 0);
+        control->show();
+    }
+
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        panel->setGeometry(window.rect());
+        return true;
+    }
+};
+
+// A wheel turned over `over`, as the window system hands it over.
+void turnWheel(QWidget* over)
+{
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(over, &wheel);
+}
+
+using Act = std::function<void(RulesWindow&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Act)
+
+// The client's application rules stand in one list, in the order an event
+// meets them, and the rules' log names the one that took or changed an
+// event: on each kind of control, the rule that acts on a key, a click, a
+// wheel or a first showing, and where none must act, none does.
+class TestApplicationRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyRuleInItsPlace()
+    {
+        const auto rules = platform::applicationRules();
+        QCOMPARE(rules.size(), std::size_t(platform::Rule::CoveredFocusIntoPanel) + 1);
+        QSet<QString> names;
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            QCOMPARE(std::size_t(rules[i].rule), i);
+            QVERIFY(!QString::fromLatin1(rules[i].takes).isEmpty());
+            names.insert(QString::fromLatin1(rules[i].name));
+        }
+        QCOMPARE(names.size(), qsizetype(rules.size()));
+    }
+
+    // Nothing is logged while the category is off, as it is by default.
+    void silentByDefault()
+    {
+        QVERIFY(!lcRules().isDebugEnabled());
+        RulesWindow w;
+        QVERIFY(w.show());
+        QStringList seen;
+        static QStringList* sink = nullptr;
+        sink = &seen;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c,
+                                                                    const QString& m) {
+            if (sink && qstrcmp(c.category, "quenlor.rules") == 0)
+                sink->append(m);
+        });
+        w.table->setFocus();
+        QTest::keyClick(w.table, Qt::Key_B);
+        qInstallMessageHandler(previous);
+        sink = nullptr;
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(u'\n')));
+        QCOMPARE(w.table->currentRow(), 0);   // the rule still acted
+    }
+
+    void ruleThatActs_data()
+    {
+        QTest::addColumn<Act>("act");
+        QTest::addColumn<QStringList>("acted");
+
+        const auto typed = [](auto pick, QString text) {
+            return Act([pick, text](RulesWindow& w) {
+                pick(w)->setFocus(Qt::OtherFocusReason);
+                testing::drive::typeAtFocus(text);
+            });
+        };
+        const auto keyed = [](auto pick, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            return Act([pick, key, modifiers](RulesWindow& w) {
+                pick(w)->setFocus(Qt::OtherFocusReason);
+                testing::drive::keyAtFocus(key, modifiers);
+            });
+        };
+        const auto grid = [](RulesWindow& w) -> QWidget* { return w.grid; };
+        const auto table = [](RulesWindow& w) -> QWidget* { return w.table; };
+        const auto acting = [](RulesWindow& w) -> QWidget* { return w.acting; };
+        const auto showing = [](RulesWindow& w) -> QWidget* { return w.showing; };
+        const auto box = [](RulesWindow& w) -> QWidget* { return w.box; };
+        const auto date = [](RulesWindow& w) -> QWidget* { return w.date; };
+        const auto label = [](RulesWindow& w) -> QWidget* { return w.label; };
+        const auto top = [](RulesWindow& w) -> QWidget* { return w.top; };
+
+        // Keys.
+        QTest::newRow("grid: a letter") << typed(grid, u"a"_s) << QStringList();
+        QTest::newRow("grid: Down") << keyed(grid, Qt::Key_Down) << QStringList();
+        QTest::newRow("table: a letter") << typed(table, u"b"_s)
+                                         << QStringList{u"TypingMovesNoRow took KeyPress at Table1"_s};
+        QTest::newRow("table: Down") << keyed(table, Qt::Key_Down) << QStringList();
+        QTest::newRow("list whose choice acts: a letter")
+            << typed(acting, u"b"_s) << QStringList{u"TypingMovesNoRow took KeyPress at List1"_s};
+        QTest::newRow("list whose choice acts: Space") << keyed(acting, Qt::Key_Space) << QStringList();
+        QTest::newRow("list that only shows: a letter") << typed(showing, u"b"_s) << QStringList();
+        QTest::newRow("box: a letter") << typed(box, u"a"_s) << QStringList();
+        QTest::newRow("box: Ctrl+V of two lines")
+            << Act([](RulesWindow& w) {
+                   QGuiApplication::clipboard()->setText(u"第一行\n第二行"_s);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_V, Qt::ControlModifier);
+               })
+            << QStringList{u"PasteKeepsFirstLine took KeyPress at Text1"_s};
+        QTest::newRow("box: Ctrl+V of one line")
+            << Act([](RulesWindow& w) {
+                   QGuiApplication::clipboard()->setText(u"一行"_s);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_V, Qt::ControlModifier);
+               })
+            << QStringList();
+        QTest::newRow("date box: Right") << keyed(date, Qt::Key_Right)
+                                         << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};
+        QTest::newRow("date box: a full-width digit")
+            << typed(date, u"２"_s) << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};
+        QTest::newRow("date box: a digit") << typed(date, u"2"_s) << QStringList();
+        QTest::newRow("date box: Tab") << keyed(date, Qt::Key_Tab)
+                                       << QStringList{u"DateBoxesGoByPart changed KeyPress at DTPicker1"_s};
+        QTest::newRow("action label: Space") << keyed(label, Qt::Key_Space) << QStringList();
+        QTest::newRow("action label: Enter") << keyed(label, Qt::Key_Return) << QStringList();
+        QTest::newRow("scrolling page: Down unused by its box")
+            << keyed(top, Qt::Key_Down) << QStringList{u"KeysStayOffTheArea took KeyPress at page"_s};
+        QTest::newRow("scrolling page: Tab to a box below its shown part")
+            << keyed(top, Qt::Key_Tab) << QStringList{u"FocusInView changed FocusChange at page"_s};
+        QTest::newRow("grid: Tab out of an editor that refuses")
+            << Act([](RulesWindow& w) {
+                   w.cellEditor->setGeometry(w.grid->visualRect(w.grid->model()->index(1, 1)));
+                   w.cellEditor->show();
+                   w.cellEditor->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_Tab);
+               })
+            << QStringList{u"CellEditorsFirst took KeyPress at Text6"_s};
+
+        // The mouse.
+        QTest::newRow("grid: a click beside an editor that refuses")
+            << Act([](RulesWindow& w) {
+                   w.cellEditor->setGeometry(w.grid->visualRect(w.grid->model()->index(1, 1)));
+                   w.cellEditor->show();
+                   w.cellEditor->setFocus(Qt::OtherFocusReason);
+                   QTest::mouseClick(w.box, Qt::LeftButton);
+               })
+            << QStringList{u"CellEditorsFirst took MouseButtonPress at Text1"_s};
+        QTest::newRow("table: a click on a row")
+            << Act([](RulesWindow& w) { testing::drive::clickIndex(w.table, w.table->model()->index(2, 0)); })
+            << QStringList();
+        QTest::newRow("list whose choice acts: a click on an entry")
+            << Act([](RulesWindow& w) { testing::drive::clickRow(w.acting, 2); }) << QStringList();
+        QTest::newRow("action label: a click")
+            << Act([](RulesWindow& w) { QTest::mouseClick(w.label, Qt::LeftButton); }) << QStringList();
+        QTest::newRow("date box: a click into its day")
+            << Act([](RulesWindow& w) { testing::drive::clickIntoPart(w.date, 2); })
+            << QStringList{u"DateBoxesGoByPart changed MouseButtonRelease at qt_spinbox_lineedit"_s};
+        QTest::newRow("combo: a wheel without the focus")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   turnWheel(w.combo);
+               })
+            << QStringList{u"WheelPassesUnfocused took Wheel at Combo1"_s};
+        QTest::newRow("combo: a wheel with the focus")
+            << Act([](RulesWindow& w) {
+                   w.combo->setFocus(Qt::OtherFocusReason);
+                   turnWheel(w.combo);
+               })
+            << QStringList();
+
+        // A panel raised over the window.
+        QTest::newRow("panel: shown over the controls")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   w.panel->show();
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s};
+        QTest::newRow("panel: a letter in its box")
+            << Act([](RulesWindow& w) {
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   QTest::keyClick(w.inPanel, Qt::Key_A);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s};
+        QTest::newRow("panel: Esc")
+            << Act([](RulesWindow& w) {
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   testing::drive::keyAtFocus(Qt::Key_Escape);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
+                           u"PanelEscCloses took KeyPress at Frame1"_s};
+        QTest::newRow("panel: code gives a covered box the focus")
+            << Act([](RulesWindow& w) {
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   w.box->setFocus(Qt::OtherFocusReason);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
+                           u"CoveredFocusIntoPanel changed FocusChange at Text1"_s};
+
+        QTest::newRow("modal window: Esc in its box")
+            << Act([](RulesWindow& w) {
+                   auto* modal = platform::named(new QWidget(&w.window), u"frmModal"_s);
+                   auto* text = platform::named(new QLineEdit(modal), u"Text2"_s);
+                   modal->resize(240, 120);
+                   platform::showModal(modal);
+                   QVERIFY(QTest::qWaitForWindowExposed(modal));
+                   QTest::keyClick(text, Qt::Key_Escape);
+                   QVERIFY(!modal->isVisible());
+               })
+            << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s};
+
+        // Controls as they first show.
+        QTest::newRow("a multi-line box shows")
+            << Act([](RulesWindow& w) { w.addShown(new QPlainTextEdit, u"Text5"_s); })
+            << QStringList{u"TabLeavesTextBoxes changed Polish at Text5"_s};
+        QTest::newRow("a combo shows")
+            << Act([](RulesWindow& w) { w.addShown(new QComboBox, u"Combo2"_s); })
+            << QStringList{u"CombosPickFromList changed Polish at Combo2"_s,
+                           u"WheelPassesUnfocused changed Polish at Combo2"_s};
+        QTest::newRow("a list shows")
+            << Act([](RulesWindow& w) { w.addShown(new QListWidget, u"List3"_s); })
+            << QStringList{u"TabLeavesItemViews changed Polish at List3"_s};
+        QTest::newRow("a button shows")
+            << Act([](RulesWindow& w) { w.addShown(new QPushButton(u"确定"_s), u"cmdOK"_s); })
+            << QStringList();
+    }
+
+    void ruleThatActs()
+    {
+        QFETCH(Act, act);
+        QFETCH(QStringList, acted);
+        RulesWindow w;
+        QVERIFY(w.show());
+        w.box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        RuleLog log;
+        act(w);
+        QCoreApplication::processEvents();   // what a rule does once the handler is done
+        QVERIFY2(log.lines == acted, qPrintable(u"acted: ["_s + log.lines.join(u"; "_s) + u"], expected: ["_s
+                                                + acted.join(u"; "_s) + u']'));
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestApplicationRules)
+#include "test_ApplicationRules.moc"
