@@ -64,6 +64,13 @@ bool switchedTo(QWidget* window);
 // window needs (its layout's minimum): one larger than the area stands at
 // the area's top left and the area scrolls to the rest.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+// Gives the focus in `window` where work starts: its first box, list or grid
+// in the Tab order (shown, enabled, not under a panel), else its first action
+// that neither closes, leaves, deletes, voids, sends nor starts a new record
+// (leavesOrDestroys); false when it has neither. A window opening in the
+// area gets it so, unless its own code put the focus on another control that
+// starts no such action.
+bool focusWhereWorkStarts(QWidget* window);
 // The size a window is meant to open at: the size its code gave it, or
 // else the size its layout asks for, never less than its layout's minimum.
 QSize designSize(const QWidget* window);

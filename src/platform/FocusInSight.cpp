@@ -85,6 +85,14 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus a click gave is where the user is looking: the area stays
+    // where it is. Qt sends the focus in before it tells who has it.
+    if (event->type() == QEvent::FocusIn) {
+        clickedInto_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+            ? qobject_cast<QWidget*>(watched)
+            : nullptr;
+        return false;
+    }
     // A key that a control in the main window's area or in a scrolling page
     // left unused goes on to the area or page, whose own handler would
     // scroll it: the key ends there. The area or page itself, when it has
@@ -132,7 +140,7 @@ void FocusInSight::bringIntoView(QWidget* control)
 
 void FocusInSight::follow(QWidget* old, QWidget* now)
 {
-    if (now && now->isVisible())
+    if (now && now->isVisible() && now != clickedInto_)
         bringIntoView(now);
     if (!old || (old->isVisible() && old->isEnabled()))
         return;
