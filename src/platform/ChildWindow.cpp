@@ -397,7 +397,7 @@ protected:
 
 } // namespace
 
-bool focusWhereWorkStarts(QWidget* window)
+bool focusWhereWorkStarts(QWidget* window, bool boxesOnly)
 {
     QWidget* action = nullptr;
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
@@ -412,7 +412,7 @@ bool focusWhereWorkStarts(QWidget* window)
             && !qobject_cast<QAbstractScrollArea*>(w))
             action = w;
     }
-    if (!action)
+    if (!action || boxesOnly)
         return false;
     action->setFocus(Qt::OtherFocusReason);
     return true;
@@ -484,9 +484,11 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
                 if (!focus || focus == sub) {
                     if (!focusWhereWorkStarts(window))
                         FocusInSight::focusFirstIn(window);
-                } else if (opening && window->isAncestorOf(focus) && !startsWork(focus)
-                           && (focus == areaFirst(sub) || leavesOrDestroys(focus))) {
-                    focusWhereWorkStarts(window);
+                } else if (opening && window->isAncestorOf(focus) && !startsWork(focus)) {
+                    // A box, list or grid first; an action the window chose
+                    // stays where there is none, unless it leaves.
+                    const bool chosen = focus != areaFirst(sub) && !leavesOrDestroys(focus);
+                    focusWhereWorkStarts(window, chosen);
                 }
             });
         });

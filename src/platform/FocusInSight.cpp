@@ -85,12 +85,13 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
 {
-    // The focus a click gave is where the user is looking: the area stays
-    // where it is. Qt sends the focus in before it tells who has it.
+    // A control the keys or the code give the focus comes into view; the
+    // focus a click gave is where the user is looking: the area stays where
+    // it is.
     if (event->type() == QEvent::FocusIn) {
-        clickedInto_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
-            ? qobject_cast<QWidget*>(watched)
-            : nullptr;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && control->isVisible() && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            bringIntoView(control);
         return false;
     }
     // A key that a control in the main window's area or in a scrolling page
@@ -140,8 +141,6 @@ void FocusInSight::bringIntoView(QWidget* control)
 
 void FocusInSight::follow(QWidget* old, QWidget* now)
 {
-    if (now && now->isVisible() && now != clickedInto_)
-        bringIntoView(now);
     if (!old || (old->isVisible() && old->isEnabled()))
         return;
     QWidget* window = windowOf(old);

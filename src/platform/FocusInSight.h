@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -39,8 +38,6 @@ public:
 
 private:
     void follow(QWidget* old, QWidget* now);
-
-    QPointer<QWidget> clickedInto_;   // the control the last focus-in came to by a click
 };
 
 } // namespace platform

@@ -159,9 +159,10 @@ private slots:
 
     // A window opened in the area has the focus where work starts: its first
     // box or list, never an action that leaves or starts a new record; with
-    // actions only, the first that does neither. A control the window's own
-    // code gave the focus keeps it, and a window the user comes back to keeps
-    // the focus where the user left it.
+    // actions only, the first that does neither. A box or list the window's
+    // own code gave the focus keeps it, and so does an action in a window
+    // without boxes; a window the user comes back to keeps the focus where
+    // the user left it.
     void aWindowOpensWhereWorkStarts_data()
     {
         QTest::addColumn<QStringList>("controls");   // in Tab order: "box", "list" or a button's caption
@@ -171,7 +172,9 @@ private slots:
         QTest::newRow("查询 before the box") << QStringList{u"查询"_s, u"box"_s} << QString() << u"box"_s;
         QTest::newRow("actions only") << QStringList{u"新草稿"_s, u"删除"_s, u"打印"_s, u"退出"_s} << QString()
                                       << u"打印"_s;
-        QTest::newRow("the window's own choice") << QStringList{u"box"_s, u"保存"_s} << u"保存"_s << u"保存"_s;
+        QTest::newRow("the window's own box") << QStringList{u"box"_s, u"list"_s} << u"list"_s << u"list"_s;
+        QTest::newRow("the window's own action") << QStringList{u"退出"_s, u"查询"_s, u"打印"_s} << u"打印"_s
+                                                 << u"打印"_s;
     }
     void aWindowOpensWhereWorkStarts()
     {
@@ -193,10 +196,10 @@ private slots:
             control->setObjectName(c);
             column->addWidget(control);
         }
-        if (!ownFocus.isEmpty())
-            w->findChild<QWidget*>(ownFocus)->setFocus();
         QMdiSubWindow* frame = platform::showInFront(area, w);
         QVERIFY(frame);
+        if (!ownFocus.isEmpty())   // as the window's Activate does once it shows
+            w->findChild<QWidget*>(ownFocus)->setFocus();
         QTRY_COMPARE(area->activeSubWindow(), frame);
         QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
         QCoreApplication::processEvents();

@@ -320,6 +320,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         list->setFocus();
         QCOMPARE(focused(), static_cast<QWidget*>(list));
+        if (shape == u"grid"_s)
+            return;   // Tab moves between the grid's cells without the client's application object
         QTest::keyClick(list, Qt::Key_Tab);
         QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), static_cast<QWidget*>(list));
