@@ -2,10 +2,15 @@
 
 #include "platform/UiHelpers.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 
@@ -116,6 +121,23 @@ void ActionLabel::setPressed(bool pressed)
         return;
     pressed_ = pressed;
     update();
+}
+
+bool leavesOrDestroys(const QWidget* control)
+{
+    QString caption;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        caption = button->text();
+    else if (const auto* label = dynamic_cast<const ActionLabel*>(control))
+        caption = label->text();
+    else
+        return false;
+    caption.remove(u'&');
+    caption = caption.simplified().remove(u' ');
+    static const QStringList words = {u"退出"_s, u"关闭"_s, u"取消"_s, u"返回"_s, u"×"_s, u"删除"_s,
+                                      u"作废"_s, u"发送"_s, u"提交"_s, u"送审"_s, u"报批"_s};
+    return caption.startsWith(u'新')
+        || std::any_of(words.cbegin(), words.cend(), [&caption](const QString& w) { return caption.contains(w); });
 }
 
 void ActionLabel::setTextColour(const QColor& colour)

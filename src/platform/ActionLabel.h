@@ -42,4 +42,10 @@ private:
     bool pressed_ = false;
 };
 
+// Whether `control` is an action (a button or an action label) that closes,
+// leaves, deletes, voids, sends or starts a new record (退出, 关闭, 取消,
+// 返回, ×, 删除, 作废, 发送, 提交, 新增, 新草稿, ...): one the focus never
+// rests on when a window opens, where a Space would undo the user's coming.
+bool leavesOrDestroys(const QWidget* control);
+
 } // namespace platform

@@ -27,6 +27,9 @@ constexpr RuleEntry ruleList[] = {
     {Rule::RaisedPanelsCover, "RaisedPanelsCover",
      "a widget no layout places, shown or raised over controls of its window: made a covering panel "
      "(changed; the event goes on)"},
+    {Rule::ClickBesidePanel, "ClickBesidePanel",
+     "a left press on what is seen of a control a panel lies over: the control given the keys, the panel "
+     "stepping aside until it is shown or raised again or clicked into (changed; the press goes on)"},
     {Rule::TypingMovesNoRow, "TypingMovesNoRow",
      "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
      "(not on the platform's grid, nor on a cell that the key opens)"},
@@ -54,7 +57,8 @@ constexpr RuleEntry ruleList[] = {
      "the window closed as its close box does"},
     // After each change of the focus, in this order.
     {Rule::FocusInView, "FocusInView",
-     "the focus moved: its control scrolled into view; a focus lost to a hidden or greyed control moved on "
+     "the focus moved: a control given it by the keys or the code scrolled into view (at its focus-in, "
+     "seen by the filter of KeysStayOffTheArea; a click scrolls nothing); a focus lost to a hidden or greyed control moved on "
      "to the next control of its window (changed)"},
     {Rule::CoveredFocusIntoPanel, "CoveredFocusIntoPanel",
      "the focus given to a control a panel covers: moved into the panel (changed)"},

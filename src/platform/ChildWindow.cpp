@@ -1,21 +1,30 @@
 #include "platform/ChildWindow.h"
 
 #include "platform/ApplicationRules.h"
+#include "platform/ActionLabel.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FocusInSight.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -326,6 +335,39 @@ QSize designSize(const QWidget* window)
 
 namespace {
 
+// Set on a frame once its window has been made active the first time.
+const char* const openedInArea = "quenlorOpenedInArea";
+
+// Whether the focus on `w` is where work starts: a box that takes typing, a
+// list, a grid or a tree.
+bool startsWork(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// The control the area gives the focus to in a frame it activates that has
+// none of its own: the first in the frame's focus chain that takes any.
+QWidget* areaFirst(QMdiSubWindow* sub)
+{
+    for (QWidget* w = sub->nextInFocusChain(); w && w != sub; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            return sub->isAncestorOf(w) ? w : nullptr;
+    return nullptr;
+}
+
+bool reachableByTab(const QWidget* w, const QWidget* window)
+{
+    return window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy()
+        && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !isCovered(w);
+}
+
 // A window's frame in the area. It never gets smaller than what its window
 // needs, whether the user drags its edge, the area maximises it or the main
 // window shrinks: a window larger than the area stands whole in it, and the
@@ -357,6 +399,27 @@ protected:
 };
 
 } // namespace
+
+bool focusWhereWorkStarts(QWidget* window, bool boxesOnly)
+{
+    QWidget* action = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!reachableByTab(w, window))
+            continue;
+        if (startsWork(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        const QMetaObject* kind = w->metaObject();
+        if (!action && !leavesOrDestroys(w) && kind != &QWidget::staticMetaObject && kind != &QFrame::staticMetaObject
+            && !qobject_cast<QAbstractScrollArea*>(w))
+            action = w;
+    }
+    if (!action || boxesOnly)
+        return false;
+    action->setFocus(Qt::OtherFocusReason);
+    return true;
+}
 
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
 {
@@ -405,18 +468,31 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
         // A frame made active gives the focus to its window's first control
         // (the area hands it to the first control in Tab order, shown or
-        // greyed): when it is left on nothing or on the frame, the first
-        // control that takes Tab has it, once the window has placed its own.
+        // greyed, whatever it is): once the window has placed its own, a
+        // window opening has it where work starts (focusWhereWorkStarts), and
+        // one made active again with the focus on nothing or on its frame
+        // alike.
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
                          [sub](Qt::WindowStates before, Qt::WindowStates now) {
             if (!(now & Qt::WindowActive) || (before & Qt::WindowActive))
                 return;
-            QTimer::singleShot(0, sub, [sub] {
+            const bool opening = !sub->property(openedInArea).toBool();
+            sub->setProperty(openedInArea, true);
+            QTimer::singleShot(0, sub, [sub, opening] {
                 QWidget* focus = QApplication::focusWidget();
                 QWidget* window = sub->widget();
-                if (window && window->isVisible() && sub->isVisible() && QApplication::activeWindow() == sub->window()
-                    && (!focus || focus == sub))
-                    FocusInSight::focusFirstIn(window);
+                if (!window || !window->isVisible() || !sub->isVisible()
+                    || QApplication::activeWindow() != sub->window())
+                    return;
+                if (!focus || focus == sub) {
+                    if (!focusWhereWorkStarts(window))
+                        FocusInSight::focusFirstIn(window);
+                } else if (opening && window->isAncestorOf(focus) && !startsWork(focus)) {
+                    // A box, list or grid first; an action the window chose
+                    // stays where there is none, unless it leaves.
+                    const bool chosen = focus != areaFirst(sub) && !leavesOrDestroys(focus);
+                    focusWhereWorkStarts(window, chosen);
+                }
             });
         });
     }

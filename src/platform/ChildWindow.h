@@ -64,6 +64,14 @@ bool switchedTo(QWidget* window);
 // window needs (its layout's minimum): one larger than the area stands at
 // the area's top left and the area scrolls to the rest.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+// Gives the focus in `window` where work starts: its first box, list or grid
+// in the Tab order (shown, enabled, not under a panel), else, unless
+// `boxesOnly`, its first action that neither closes, leaves, deletes, voids,
+// sends nor starts a new record (leavesOrDestroys); false when it has none.
+// A window opening in the area gets it so, unless its own code put the focus
+// on a box, list or grid, or, in a window without one, on an action that
+// starts none of those.
+bool focusWhereWorkStarts(QWidget* window, bool boxesOnly = false);
 // The size a window is meant to open at: the size its code gave it, or
 // else the size its layout asks for, never less than its layout's minimum.
 QSize designSize(const QWidget* window);

@@ -4,6 +4,7 @@
 #include "platform/ApplicationRules.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,13 +14,19 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRubberBand>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QVarLengthArray>
@@ -75,16 +82,41 @@ bool takesTab(const QWidget* w, const QWidget* scope)
         && w->isVisibleTo(scope);
 }
 
+// Whether `w` only holds other controls and draws no mark of its own when it
+// has the focus: a scrolling page, a bare frame or widget. The keys typed
+// there go nowhere the user sees.
+bool showsNoFocus(const QWidget* w)
+{
+    if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w))
+        return true;
+    const QMetaObject* kind = w->metaObject();
+    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
+}
+
 // `from` when it takes the focus by Tab, else its first control that does,
-// in the Tab order.
+// in the Tab order: one that shows the focus and starts no close, delete or
+// the like first; else its first close; a bare page or frame only where the
+// part has nothing else.
 QWidget* firstStop(QWidget* from, QWidget* scope)
 {
-    if (takesTab(from, scope))
+    if (takesTab(from, scope) && !showsNoFocus(from))
         return from;
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-        if (from->isAncestorOf(w) && takesTab(w, scope))
+    QWidget* closing = nullptr;
+    QWidget* bare = takesTab(from, scope) ? from : nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (!from->isAncestorOf(w) || !takesTab(w, scope))
+            continue;
+        if (showsNoFocus(w)) {
+            if (!bare)
+                bare = w;
+        } else if (leavesOrDestroys(w)) {
+            if (!closing)
+                closing = w;
+        } else {
             return w;
-    return nullptr;
+        }
+    }
+    return closing ? closing : bare;
 }
 
 // Whether `panel` lies over `w`: `w` is lower in the stacking, below the
@@ -184,8 +216,22 @@ public:
 
     void setFirst(QWidget* first) { first_ = first; }
     void setMayClose(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+    bool steppedAside() const { return aside_; }
+    // The user went back into the panel: it covers again.
+    void resume()
+    {
+        aside_ = false;
+        updateCovers(scopeOf(panel_));
+    }
     QWidget* panel() const { return panel_; }
     bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
+    // Shown, and not stepped aside for a control the user clicked beside it.
+    bool covering() const { return !aside_ && shown(); }
+
+    // The user clicked what is seen of a control the panel lies over: the
+    // panel leaves the window's keys and Tab to every control until it is
+    // shown or raised again, or the user clicks back into it.
+    void stepAside() { aside_ = true; }
 
     bool covers(const QWidget* w) const { return liesOver(panel_, w); }
 
@@ -197,7 +243,8 @@ public:
         for (QWidget* from : {first_.data(), panel_}) {
             if (!from)
                 continue;
-            QWidget* to = firstStop(from, scope);
+            // The control the window named goes first, whatever it is.
+            QWidget* to = from == first_ && takesTab(from, scope) ? from : firstStop(from, scope);
             // A place without a control of its own still keeps the keys from
             // the controls it covers.
             if (!to && from->isVisibleTo(scope) && from->isEnabled() && !isCovered(from))
@@ -229,7 +276,10 @@ protected:
             ruleTook(Rule::PanelEscCloses, panel.data(), event);
             return true;
         }
-        case QEvent::ShowToParent: shownNow(); break;
+        case QEvent::ShowToParent:
+            aside_ = false;
+            shownNow();
+            break;
         case QEvent::Show: queueUpdate(); break;   // with its window, or shown on its own just after
         case QEvent::Hide:
             // Before Qt moves the focus out of a hidden panel on its own.
@@ -239,7 +289,10 @@ protected:
                 updateCovers(scopeOf(panel_));
             break;
         case QEvent::HideToParent: hiddenNow(); break;
-        case QEvent::ZOrderChange: raised(); break;
+        case QEvent::ZOrderChange:
+            aside_ = false;
+            raised();
+            break;
         case QEvent::Move:
         case QEvent::Resize: queueUpdate(); break;
         default: break;
@@ -388,6 +441,7 @@ private:
     std::function<bool()> mayClose_;   // asked before Esc puts the panel away
     bool open_ = false;
     bool focusPending_ = false;
+    bool aside_ = false;   // stepped aside for a control clicked beside it
 };
 
 QList<Cover*> coversOf(QWidget* scope)
@@ -407,7 +461,7 @@ void updateCovers(QWidget* scope)
 {
     QList<Cover*> shown;
     for (Cover* cover : coversOf(scope))
-        if (cover->shown())
+        if (cover->covering())
             shown.append(cover);
     for (QWidget* w : scope->findChildren<QWidget*>()) {
         const QVariant before = w->property(policyBeforeCover);
@@ -437,9 +491,64 @@ void settleFocus(QWidget* scope)
     if (!focus)
         return;
     for (Cover* cover : coversOf(scope))
-        if (cover->shown() && cover->covers(focus) && cover->takeFocus())
+        if (cover->covering() && cover->covers(focus) && cover->takeFocus())
             return;
 }
+
+// The cover of the panel `w` lies in, nearest first; null outside any.
+Cover* coverAround(QWidget* w)
+{
+    for (QWidget* p = w; p && p != scopeOf(w); p = p->parentWidget())
+        if (QObject* cover = p->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
+            return static_cast<Cover*>(cover);
+    return nullptr;
+}
+
+// A press on what is seen of a control a panel lies over: the control the
+// click would give the focus to, were it not covered, takes it, and the
+// panels over it step aside. Nothing changes where the click gives the
+// focus as it would anyway.
+void clickedBeside(QWidget* at)
+{
+    // A click back into a panel that stepped aside has it cover again.
+    if (Cover* around = coverAround(at); around && around->steppedAside())
+        around->resume();
+    QWidget* scope = scopeOf(at);
+    for (QWidget* w = at; w && w != scope; w = w->parentWidget()) {
+        if (!w->isEnabled())
+            return;
+        const QVariant before = w->property(policyBeforeCover);
+        if (!before.isValid()) {
+            if (w->focusPolicy() & Qt::ClickFocus)
+                return;   // the click gives it the focus itself
+            continue;
+        }
+        if (!(Qt::FocusPolicy(before.toInt()) & Qt::ClickFocus))
+            continue;
+        for (Cover* cover : coversOf(scope))
+            if (cover->covering() && cover->covers(w))
+                cover->stepAside();
+        updateCovers(scope);
+        ruleChanged(Rule::ClickBesidePanel, w);
+        if (!isCovered(w))
+            w->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+}
+
+// Presses of the left button, looked at for clickedBeside.
+class ClicksBeside : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            clickedBeside(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
 
 // Code that gives a covered control the focus sends it into the panel.
 void watchFocus()
@@ -447,7 +556,8 @@ void watchFocus()
     static QPointer<QObject> watcher;
     if (watcher || !qApp)
         return;
-    watcher = new QObject(qApp);
+    watcher = new ClicksBeside(qApp);
+    installRule(Rule::ClickBesidePanel, watcher);
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
         if (now && isCovered(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
@@ -456,14 +566,17 @@ void watchFocus()
     });
 }
 
-bool laidOut(const QLayout* layout, const QWidget* w);
+const QLayout* layoutOf(const QLayout* layout, const QWidget* w);
+bool stackedOver(const QLayout* layout, const QWidget* w);
 
 // Whether `w` is a panel or a dropped list that a window may lay over its
 // controls: not a window, nor a control that stands alone (a box, a button,
-// a caption) or a part of one, nor a widget placed by a layout.
+// a caption, a grid) or a part of one, nor a widget a layout places beside
+// others (one it stacks over another in the same place may cover).
 bool mayCover(const QWidget* w)
 {
     if (w->isWindow() || w->windowType() == Qt::SubWindow || w->testAttribute(Qt::WA_TransparentForMouseEvents)
+        || qobject_cast<const QTableView*>(w)
         || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
         || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
         || qobject_cast<const QLabel*>(w) || qobject_cast<const QTextEdit*>(w)
@@ -477,42 +590,100 @@ bool mayCover(const QWidget* w)
     for (const QWidget* p = parent; p; p = p->parentWidget())
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
             return false;
-    return !laidOut(parent->layout(), w);
+    const QLayout* placing = layoutOf(parent->layout(), w);
+    return !placing || stackedOver(placing, w);
 }
 
-// Whether `layout` or a layout within it places `w`.
-bool laidOut(const QLayout* layout, const QWidget* w)
+// The layout, `layout` or one within it, that places `w`; null when none.
+const QLayout* layoutOf(const QLayout* layout, const QWidget* w)
 {
     if (!layout)
-        return false;
+        return nullptr;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w || laidOut(item->layout(), w))
+        if (item->widget() == w)
+            return layout;
+        if (const QLayout* inner = layoutOf(item->layout(), w))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Whether `layout` places `w` in the same place as another widget: a grid's
+// cell shared with another, or a stack that shows all its pages at once.
+bool stackedOver(const QLayout* layout, const QWidget* w)
+{
+    if (const auto* stack = qobject_cast<const QStackedLayout*>(layout))
+        return stack->stackingMode() == QStackedLayout::StackAll && stack->count() > 1;
+    const auto* grid = qobject_cast<const QGridLayout*>(layout);
+    if (!grid)
+        return false;
+    const int mine = grid->indexOf(w);
+    if (mine < 0)
+        return false;
+    int row = 0, col = 0, rows = 0, cols = 0;
+    grid->getItemPosition(mine, &row, &col, &rows, &cols);
+    const QRect cells(col, row, cols, rows);
+    for (int i = 0; i < grid->count(); ++i) {
+        if (i == mine || !grid->itemAt(i)->widget())
+            continue;
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(i, &r, &c, &rs, &cs);
+        if (cells.intersects(QRect(c, r, cs, rs)))
             return true;
     }
     return false;
 }
 
-// Whether `panel` lies over a control of its window that the user can Tab
-// to (or, with `anything`, over any part of its window), over half of the
-// control or with half of itself or more: a frame that only touches a
-// control by a pixel or two of its place is no panel over it.
-bool liesOverAControl(const QWidget* panel, bool anything = false)
+// How much of a control a panel must lie over to count as over it.
+enum class Over {
+    Half,       // a control the user can Tab to, over half of it or with half of the panel or more
+    Anything,   // any part of the window, by the same measure
+    Hiding,     // a control the user can Tab to, over half of it
+};
+
+// Whether `panel` lies over a control of its window as `how` says: a frame
+// that only touches a control by a pixel or two of its place is no panel
+// over it.
+bool liesOverAControl(const QWidget* panel, Over how = Over::Half)
 {
     QWidget* scope = scopeOf(panel);
     const QRect over = areaOf(panel, scope);
     for (const QWidget* w : scope->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled()
-            || (!anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
+            || (how != Over::Anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
             continue;
         if (scopeOf(w) != scope || !liesOver(panel, w))
             continue;
         const QRect place = areaOf(w, scope), under = place & over;
         const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-        if (place.isEmpty() || 2 * size(under) >= std::min(size(place), size(over)))
+        const qint64 least = how == Over::Hiding ? size(place) : std::min(size(place), size(over));
+        if (place.isEmpty() || 2 * size(under) >= least)
             return true;
     }
     return false;
+}
+
+// Whether `panel` only shows something: it has no control of its own that
+// the user types into, picks from or presses, but for its close and boxes
+// that can only be read.
+bool onlyInforms(const QWidget* panel)
+{
+    if (qobject_cast<const QAbstractItemView*>(panel))
+        return false;
+    for (const QWidget* c : panel->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(panel) || !c->isEnabled() || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus
+            || showsNoFocus(c) || closes(c))
+            continue;
+        if (const auto* box = qobject_cast<const QLineEdit*>(c); box && box->isReadOnly())
+            continue;
+        if (const auto* box = qobject_cast<const QTextEdit*>(c); box && box->isReadOnly())
+            continue;
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(c); box && box->isReadOnly())
+            continue;
+        return false;
+    }
+    return true;
 }
 
 // Finds every panel a window shows or raises over controls of its own, in
@@ -535,8 +706,12 @@ public:
         if (!w->isVisible() || w->isWindow() || !w->parentWidget()
             || w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
             return false;
-        // A panel with a close of its own is one wherever it is raised.
-        if (!mayCover(w) || !(liesOverAControl(w) || (closingButton(w) && liesOverAControl(w, true))))
+        // A panel with a close of its own is one wherever it is raised; a
+        // popup that only shows something (a balance beside its cell) is
+        // none unless it hides a control.
+        if (!mayCover(w) || !(liesOverAControl(w) || (closingButton(w) && liesOverAControl(w, Over::Anything))))
+            return false;
+        if (onlyInforms(w) && !liesOverAControl(w, Over::Hiding))
             return false;
         coversWhatLiesBeneath(w);
         if (QObject* cover = w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
@@ -598,7 +773,7 @@ bool isCovered(const QWidget* control)
 {
     QWidget* scope = scopeOf(control);
     for (Cover* cover : coversOf(scope))
-        if (cover->shown() && cover->covers(control))
+        if (cover->covering() && cover->covers(control))
             return true;
     return false;
 }

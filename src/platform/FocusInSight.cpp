@@ -89,6 +89,15 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
 {
+    // A control the keys or the code give the focus comes into view; the
+    // focus a click gave is where the user is looking: the area stays where
+    // it is.
+    if (event->type() == QEvent::FocusIn) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && control->isVisible() && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            bringIntoView(control);
+        return false;
+    }
     // A key that a control in the main window's area or in a scrolling page
     // left unused goes on to the area or page, whose own handler would
     // scroll it: the key ends there. The area or page itself, when it has
@@ -136,8 +145,6 @@ void FocusInSight::bringIntoView(QWidget* control)
 
 void FocusInSight::follow(QWidget* old, QWidget* now)
 {
-    if (now && now->isVisible())
-        bringIntoView(now);
     if (!old || (old->isVisible() && old->isEnabled()))
         return;
     QWidget* window = windowOf(old);

@@ -8,9 +8,11 @@ namespace platform {
 
 // Keeps the focus on a control the user can see, in every window (the
 // client's application object makes one):
-// - a control that takes the focus outside the shown part of a scrolling
-//   page or of the main window's area is scrolled into view, the page first,
-//   then the area;
+// - a control that takes the focus from the keys or the code outside the
+//   shown part of a scrolling page or of the main window's area is scrolled
+//   into view, the page first, then the area; a click that gives a control
+//   the focus scrolls nothing (the user clicked what was seen, and a second
+//   press of a double click lands where the first did);
 // - when the control that has the focus is hidden or disabled and the focus
 //   is left on nothing, on the window's own frame or in another window, it
 //   goes on to the next control of the same window that takes Tab, as soon

@@ -1,7 +1,9 @@
 #include "platform/ChildWindow.h"
 #include "support/Drive.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -153,6 +155,68 @@ private slots:
             QTRY_COMPARE(w->size(), design);
             QVERIFY(area->viewport()->rect().contains(frame->geometry()));
         }
+    }
+
+    // A window opened in the area has the focus where work starts: its first
+    // box or list, never an action that leaves or starts a new record; with
+    // actions only, the first that does neither. A box or list the window's
+    // own code gave the focus keeps it, and so does an action in a window
+    // without boxes; a window the user comes back to keeps the focus where
+    // the user left it.
+    void aWindowOpensWhereWorkStarts_data()
+    {
+        QTest::addColumn<QStringList>("controls");   // in Tab order: "box", "list" or a button's caption
+        QTest::addColumn<QString>("ownFocus");       // the control the window's code focuses, if any
+        QTest::addColumn<QString>("first");
+        QTest::newRow("退出 before the list") << QStringList{u"退出"_s, u"新增"_s, u"list"_s} << QString() << u"list"_s;
+        QTest::newRow("查询 before the box") << QStringList{u"查询"_s, u"box"_s} << QString() << u"box"_s;
+        QTest::newRow("actions only") << QStringList{u"新草稿"_s, u"删除"_s, u"打印"_s, u"退出"_s} << QString()
+                                      << u"打印"_s;
+        QTest::newRow("the window's own box") << QStringList{u"box"_s, u"list"_s} << u"list"_s << u"list"_s;
+        QTest::newRow("the window's own action") << QStringList{u"退出"_s, u"查询"_s, u"打印"_s} << u"打印"_s
+                                                 << u"打印"_s;
+    }
+    void aWindowOpensWhereWorkStarts()
+    {
+        QFETCH(QStringList, controls);
+        QFETCH(QString, ownFocus);
+        QFETCH(QString, first);
+        QMainWindow main;
+        QMdiArea* area = scrollingAreaOf(main);
+        auto* w = new platform::ChildWindow;
+        auto* column = new QVBoxLayout(w);
+        for (const QString& c : std::as_const(controls)) {
+            QWidget* control = nullptr;
+            if (c == u"box"_s)
+                control = new QLineEdit;
+            else if (c == u"list"_s)
+                control = new QListWidget;
+            else
+                control = new QPushButton(c);
+            control->setObjectName(c);
+            column->addWidget(control);
+        }
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QVERIFY(frame);
+        if (!ownFocus.isEmpty())   // as the window's Activate does once it shows
+            w->findChild<QWidget*>(ownFocus)->setFocus();
+        QTRY_COMPARE(area->activeSubWindow(), frame);
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget()->objectName(), first);
+
+        // The user goes to 退出 (or the last control), then to another window
+        // and back: the focus is where it was left.
+        QWidget* left = w->findChild<QWidget*>(controls.last());
+        left->setFocus(Qt::TabFocusReason);
+        auto* other = new platform::ChildWindow;
+        new QLineEdit(other);
+        QMdiSubWindow* otherFrame = platform::showInFront(area, other);
+        QTRY_COMPARE(area->activeSubWindow(), otherFrame);
+        area->setActiveSubWindow(frame);
+        QTRY_COMPARE(area->activeSubWindow(), frame);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), left);
     }
 
     // A window whose layout needs more than the area keeps it: opened, maximised,

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -249,14 +253,19 @@ private slots:
         QVERIFY(under->focusPolicy() != Qt::NoFocus);
     }
 
-    // What is no panel covers nothing: a frame a layout places, and a box or
-    // a button a window shows over a list.
+    // What is no panel covers nothing: a frame a layout places (beside the
+    // list, or in a cell of a grid of its own), a box or a button a window
+    // shows over a list, a grid placed by hand, and a popup that only shows
+    // a figure (a read-only box and its ×) beside a cell.
     void whatIsNoPanelCoversNothing_data()
     {
         QTest::addColumn<QString>("shape");
         QTest::newRow("frame in a layout") << u"laid out"_s;
+        QTest::newRow("frame in a cell of its own") << u"own cell"_s;
         QTest::newRow("box over the list") << u"box"_s;
         QTest::newRow("button over the list") << u"button"_s;
+        QTest::newRow("grid over the list") << u"grid"_s;
+        QTest::newRow("information popup") << u"popup"_s;
     }
     void whatIsNoPanelCoversNothing()
     {
@@ -274,6 +283,28 @@ private slots:
             layout->addWidget(list);
             layout->addWidget(frame);
             shown = frame;
+        } else if (shape == u"own cell"_s) {
+            auto* frame = new QFrame(&window);
+            new QLineEdit(frame);
+            auto* layout = new QGridLayout(&window);
+            layout->addWidget(list, 0, 0);
+            layout->addWidget(frame, 0, 1);
+            shown = frame;
+        } else if (shape == u"grid"_s) {
+            auto* grid = new QTableWidget(3, 3, &window);
+            grid->setGeometry(20, 20, 200, 200);
+            shown = grid;
+        } else if (shape == u"popup"_s) {
+            auto* popup = new QFrame(&window);
+            popup->setAutoFillBackground(true);
+            auto* figure = new QLineEdit(u"1200.00 元"_s, popup);
+            figure->setReadOnly(true);
+            figure->setGeometry(4, 24, 110, 24);
+            auto* close = new QPushButton(u"×"_s, popup);
+            close->setGeometry(96, 2, 20, 20);
+            connect(close, &QPushButton::clicked, popup, &QWidget::hide);
+            popup->setGeometry(120, 40, 120, 52);
+            shown = popup;
         } else {
             shown = shape == u"box"_s ? static_cast<QWidget*>(new QLineEdit(&window))
                                       : new QPushButton(u"…"_s, &window);
@@ -287,6 +318,125 @@ private slots:
         shown->raise();
         QVERIFY(!platform::isCovered(list));
         QVERIFY(list->focusPolicy() != Qt::NoFocus);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        QCOMPARE(focused(), static_cast<QWidget*>(list));
+        if (shape == u"grid"_s)
+            return;   // Tab moves between the grid's cells without the client's application object
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget*>(list));
+    }
+
+    // A panel a layout stacks over another widget in the same cell is found
+    // as one raised there: it takes the keys from what it covers, and gives
+    // them back when hidden.
+    void aPanelStackedInTheSameCellIsFound()
+    {
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->addItems({u"甲"_s, u"乙"_s});
+        auto* panel = new QFrame(&window);
+        panel->setAutoFillBackground(true);
+        auto* box = new QLineEdit(panel);
+        box->setGeometry(10, 10, 150, 24);
+        auto* layout = new QGridLayout(&window);
+        layout->addWidget(list, 0, 0);
+        layout->addWidget(panel, 0, 0);
+        panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        panel->show();
+        panel->raise();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        QVERIFY(platform::isCovered(list));
+        QVERIFY(!tabRound().contains(list));
+        panel->hide();
+        QCOMPARE(focused(), static_cast<QWidget*>(list));
+        QVERIFY(!platform::isCovered(list));
+    }
+
+    // A click on what is seen of a control a panel lies over gives it the
+    // keys: the panel steps aside, Tab reaches both, and the panel covers
+    // again once the user goes back into it. A click on a control beside
+    // the panel leaves the panel covering what lies under it.
+    void aClickBesideThePanelGivesTheControlTheKeys_data()
+    {
+        QTest::addColumn<bool>("onTheList");
+        QTest::newRow("on what is seen of the list") << true;
+        QTest::newRow("on the box beside") << false;
+    }
+    void aClickBesideThePanelGivesTheControlTheKeys()
+    {
+        QFETCH(bool, onTheList);
+        ListWindow w;
+        platform::coversWhatLiesBeneath(w.panel);
+        QVERIFY(w.show());
+        w.list->setFocus();
+        w.panel->show();
+        QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
+        QVERIFY(platform::isCovered(w.list));
+        if (!onTheList) {
+            QTest::mouseClick(w.beside, Qt::LeftButton);
+            QCOMPARE(focused(), static_cast<QWidget*>(w.beside));
+            QVERIFY(platform::isCovered(w.list));
+            QVERIFY(!tabRound().contains(w.list));
+            return;
+        }
+        const QPoint seen(100, 250);   // below the panel
+        QVERIFY(!w.panel->geometry().contains(w.list->viewport()->mapTo(&w.window, seen)));
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, seen);
+        QCOMPARE(focused(), static_cast<QWidget*>(w.list));
+        QVERIFY(!platform::isCovered(w.list));
+        QTest::keyClick(w.list, Qt::Key_Home);
+        QCOMPARE(w.list->currentRow(), 0);
+        const QList<QWidget*> stops = tabRound();
+        QVERIFY(stops.contains(w.inPanel));
+        QVERIFY(stops.contains(w.list));
+        QTest::mouseClick(w.inPanel, Qt::LeftButton);
+        QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
+        QVERIFY(platform::isCovered(w.list));
+    }
+
+    // A panel's first focus is a control that shows it: not the page that
+    // scrolls its controls, nor its ×, while it has a box.
+    void aPanelsFirstFocusShowsIt()
+    {
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 400, 300);
+        auto* panel = new QFrame(&window);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(0, 0, 300, 200);
+        auto* scroll = new QScrollArea(panel);
+        (new QVBoxLayout(panel))->addWidget(scroll);
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        auto* close = new QToolButton(page);
+        close->setText(u"×"_s);
+        connect(close, &QToolButton::clicked, panel, &QWidget::hide);
+        auto* box = new QLineEdit(page);
+        rows->addWidget(close);
+        rows->addWidget(box);
+        scroll->setWidget(page);
+        scroll->setWidgetResizable(true);
+        panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        panel->show();
+        panel->raise();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
     }
 
     // Esc that no control of the panel takes closes it as its close or

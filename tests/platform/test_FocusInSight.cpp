@@ -145,6 +145,57 @@ private slots:
                  qPrintable(u"scrolled to %1"_s.arg(scrolling->verticalScrollBar()->value())));
     }
 
+    // A click on what is seen of a box gives it the focus where it stands:
+    // the page or the area does not scroll (a second press of a double
+    // click lands where the first did), though the box shows only in part.
+    void aClickScrollsNothing_data()
+    {
+        QTest::addColumn<bool>("inTheArea");
+        QTest::newRow("the main window's area") << true;
+        QTest::newRow("a page that scrolls") << false;
+    }
+    void aClickScrollsNothing()
+    {
+        QFETCH(bool, inTheArea);
+        QWidget top;
+        QAbstractScrollArea* scrolling = nullptr;
+        QWidget* window = tallWindow();
+        if (inTheArea) {
+            auto* area = new QMdiArea(&top);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QMdiSubWindow* frame = area->addSubWindow(window);
+            frame->setMinimumSize(frame->minimumSizeHint());
+            frame->move(0, 0);
+            scrolling = area;
+        } else {
+            auto* page = new QScrollArea(&top);
+            page->setWidget(window);
+            scrolling = page;
+        }
+        scrolling->setGeometry(0, 0, 400, 300);
+        top.resize(400, 300);
+        top.show();
+        makeActive(&top);
+        child<QLineEdit>(*window, u"box0"_s)->setFocus();
+        auto* box = child<QLineEdit>(*window, u"box1"_s);
+        QWidget* view = scrolling->viewport();
+        QScrollBar* down = scrolling->verticalScrollBar();
+        // The box's top ten pixels show at the bottom of the view.
+        const int seenFrom = view->height() - 10;
+        down->setValue(down->value() + box->mapTo(view, QPoint(0, 0)).y() - seenFrom);
+        QCOMPARE(box->mapTo(view, QPoint(0, 0)).y(), seenFrom);
+        const int before = down->value();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 4));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(down->value(), before);
+        // Tab away and back: the keys bring it whole into view.
+        keyAtFocus(Qt::Key_Tab);
+        keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QVERIFY(inSight(box, view));
+    }
+
     // The focused button hides or greys itself (or its panel does): the
     // focus goes on to the next control of its window, never to nothing nor
     // to the other window in the area.

@@ -1,3 +1,5 @@
+#include "documents/drafting/frmXZ文件草稿箱New.h"
+#include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
@@ -6,10 +8,19 @@
 #include "WindowCatalog.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -86,6 +97,133 @@ private slots:
         }
         QVERIFY2(reached.size() > 3, "Tab reached too few controls");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // A window opens with the focus where work starts: on its first box,
+    // list or grid (the window's own first control where it names one),
+    // never on an action that closes, leaves or starts a new record, where
+    // one Space would undo the user's coming.
+    void aWindowOpensWhereWorkStarts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("staff");   // staff number, name, post, department
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("first");   // the control named, or empty: a box, list or grid
+        const QSize usual(1024, 700), small(800, 560);
+        QTest::newRow("工程立项审批") << u"工程立项审批"_s << u"0005,陈静,GW005,0104"_s << usual << QString();
+        QTest::newRow("被考评者小结输入") << u"被考评者小结输入"_s << u"0006,杨磊,GW006,0105"_s << usual << QString();
+        QTest::newRow("报销单审批") << u"报销单审批"_s << u"0003,李娜,GW003,0102"_s << usual << QString();
+        QTest::newRow("文件起草") << QString() << u"0001,张伟,GW001,01"_s << usual << QString();
+        // The item grid, placed by hand beside the list, is no panel over it.
+        QTest::newRow("设置考评体系 at 800×560") << u"设置考评体系"_s << u"0002,王芳,GW004,0103"_s << small
+                                              << u"List1"_s;
+        QTest::newRow("设置考评体系") << u"设置考评体系"_s << u"0002,王芳,GW004,0103"_s << usual << u"List1"_s;
+    }
+    void aWindowOpensWhereWorkStarts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, staff);
+        QFETCH(QSize, size);
+        QFETCH(QString, first);
+        const QStringList who = staff.split(u',');
+        shell::CurrentUser& user = fixture_.session().user;
+        user = {};
+        user.CurrentUserCode = who[0];
+        user.CurrentUserName = who[1];
+        user.CurrentPostCode = who[2];
+        user.CurrentDeptCode = who[3];
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        platform::ChildWindow* w = nullptr;
+        if (item.isEmpty()) {
+            // The drafting box, as the desk's 新建 opens it.
+            QVERIFY(in.show(InTheArea::Desk::Closed));
+            w = documents::frmXZ文件草稿箱New::open(fixture_.session(), in.area(), QString(), u"文件起草"_s);
+        } else {
+            QVERIFY(in.open(item, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+            w = in.window();
+        }
+        QVERIFY(w);
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && w->isAncestorOf(focus));
+        const QString at = u"%1 (%2)"_s.arg(focus->objectName(), QString::fromLatin1(focus->metaObject()->className()));
+        QVERIFY2(!platform::leavesOrDestroys(focus), qPrintable(u"the window opens on "_s + at));
+        if (!first.isEmpty()) {
+            QVERIFY2(focus->objectName() == first, qPrintable(u"the window opens on "_s + at));
+        } else {
+            const auto* line = qobject_cast<QLineEdit*>(focus);
+            const bool works = (line && !line->isReadOnly()) || qobject_cast<QAbstractItemView*>(focus)
+                || qobject_cast<QComboBox*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)
+                || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+            QVERIFY2(works, qPrintable(u"the window opens on "_s + at));
+        }
+        QVERIFY(focus->isVisible() && focus->isEnabled());
+    }
+
+    // The area scrolls for a focus moved by the keys or the code, never for
+    // a click: 签报审批 in a small main window keeps its place when a sheet
+    // of the list is clicked, and a double click on a row seen with the
+    // area scrolled to its end opens that row.
+    void aClickScrollsNothing_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<bool>("atTheEnd");   // the area scrolled to its end first
+        QTest::newRow("a click at the top") << false << false;
+        QTest::newRow("a double click at the end") << true << true;
+    }
+    void aClickScrollsNothing()
+    {
+        QFETCH(bool, twice);
+        QFETCH(bool, atTheEnd);
+        shell::CurrentUser& user = fixture_.session().user;
+        user = {};
+        user.CurrentUserCode = u"0003"_s;
+        user.CurrentUserName = u"李娜"_s;
+        user.CurrentPostCode = u"GW003"_s;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(800, 560));
+        QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        in.frame()->showMaximized();
+        QCoreApplication::processEvents();
+        platform::ChildWindow* w = in.window();
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree);
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !node; ++it)
+            if ((*it)->text(0).startsWith(u"JM2026-00000002 "_s))
+                node = *it;
+        QVERIFY(node);
+        // The keys are elsewhere in the window, as after a Tab.
+        QWidget* elsewhere = nullptr;
+        for (QWidget* c = tree->nextInFocusChain(); c && c != tree && !elsewhere; c = c->nextInFocusChain())
+            if (w->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                elsewhere = c;
+        QVERIFY(elsewhere);
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(!tree->hasFocus());
+        QScrollBar* down = in.area()->verticalScrollBar();
+        QVERIFY2(down->maximum() > 0, "the window fits the area: nothing to scroll");
+        down->setValue(atTheEnd ? down->maximum() : 0);   // as the user drags the area's scroll bar
+        QCoreApplication::processEvents();
+        const int before = down->value();
+        const QRect row = tree->visualItemRect(node);
+        const QPoint middle = row.center();
+        const QPoint inArea = tree->viewport()->mapTo(in.area()->viewport(), middle);
+        QVERIFY2(in.area()->viewport()->rect().contains(inArea), "the sheet's row is not in sight");
+        if (twice)
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, middle);
+        else
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, middle);
+        QCoreApplication::processEvents();
+        QCOMPARE(down->value(), before);
+        QCOMPARE(tree->currentItem(), node);
+        auto* number = w->findChild<QLabel*>(u"Label1"_s);
+        QVERIFY(number);
+        QVERIFY2(number->text().startsWith(u"JM2026-00000002"_s), qPrintable(number->text()));
     }
 };
 

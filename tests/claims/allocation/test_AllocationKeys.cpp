@@ -10,6 +10,7 @@
 #include "WindowCatalog.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +154,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
         keyAtFocus(Qt::Key_Space);
         QVERIFY(!book->isVisible());
+    }
+
+    // The sheet opened from the list puts the focus on one of its controls
+    // that shows it, not on the page that scrolls them nor on its ×: the
+    // first keys go where the user sees the mark.
+    void theSheetOpensOnAControlThatShowsTheFocus_data()
+    {
+        QTest::addColumn<bool>("byDoubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double click") << true;
+    }
+    void theSheetOpensOnAControlThatShowsTheFocus()
+    {
+        QFETCH(bool, byDoubleClick);
+        frm费用分摊 w(fixture_.session());
+        QVERIFY(openFirstSheet(w, byDoubleClick));
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QVERIFY(sheet->isVisible());
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY(inside(sheet));
+        QVERIFY2(at->objectName() != u"sheetScroll"_s && at->metaObject() != &QWidget::staticMetaObject
+                     && at->metaObject() != &QFrame::staticMetaObject && at != sheet->findChild<QWidget*>(u"Image1"_s),
+                 qPrintable(u"the sheet opens on %1 (%2)"_s.arg(at->objectName(),
+                                                              QString::fromLatin1(at->metaObject()->className()))));
+        QVERIFY(at->isVisible() && at->isEnabled());
     }
 
     // The sheet opened by Enter or a double click on the list takes the focus

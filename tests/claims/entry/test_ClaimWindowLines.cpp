@@ -447,6 +447,58 @@ private slots:
                  QStringList{stored});
     }
 
+    // The balance popup beside a line's 余额 cell only shows a figure: the
+    // lines keep their keys while it stands. A click on another line's 金额
+    // opens its editor, the figure typed there is what the line then holds
+    // and what the save stores, and Tab still stops on the lines. With the
+    // popup closed first, alike.
+    void theBalancePopupLeavesTheLinesTheirKeys_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("popup shown") << false;
+        QTest::newRow("popup closed by its ×") << true;
+    }
+    void theBalancePopupLeavesTheLinesTheirKeys()
+    {
+        QFETCH(bool, closedFirst);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001: 办公用品 480, 打印耗材 200
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        QCOMPARE(lines->textMatrix(2, 4), u"200.00"_s);
+        testing::drive::clickCell(lines, 1, 7);   // 余额 of the first line
+        auto* popup = child<QWidget>(w, u"Frame2"_s);
+        QVERIFY(popup->isVisible());
+        if (closedFirst) {
+            QTest::mouseClick(child<QPushButton>(w, u"Label1(42)"_s), Qt::LeftButton);
+            QVERIFY(!popup->isVisible());
+        }
+        QVERIFY(lines->focusPolicy() != Qt::NoFocus);
+        testing::drive::clickCell(lines, 2, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(amount, u"333"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);   // on to 税额
+        testing::drive::keyAtFocus(Qt::Key_Return);   // 税额 closes the editor
+        QCOMPARE(lines->textMatrix(2, 4), u"333"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        bool tabReachesTheLines = false;
+        for (int i = 0; i < 40 && !tabReachesTheLines; ++i) {
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+            tabReachesTheLines = QApplication::focusWidget() == lines;
+        }
+        QVERIFY2(tabReachesTheLines, "Tab passes the lines by");
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', d.金额) FROM 报销单明细 d NOT INDEXED"
+                                   " WHERE d.摘要 = '打印耗材' COLLATE BINARY"_s),
+                 QStringList{u"333.00"_s});
+    }
+
     // The keys stay in the lines: Enter in 摘要 gives them to the line's
     // 科目 button, Enter in 税额 to the grid, and the next key empties
     // nothing the user wrote.
