@@ -47,7 +47,7 @@ set(allowed
     "documents/routes/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
     "documents/drafting/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
-    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
+    "evaluation/setup/Frm考评体系设置Items.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
 
 set(space "[ \t\r\n]*")
 set(box_text "(text|toPlainText|currentText|displayText)${space}\\(${space}\\)")

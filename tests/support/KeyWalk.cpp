@@ -101,26 +101,9 @@ struct KnownFault {
     QString window, size, check, says, fault;
 };
 const QList<KnownFault> expectedFailures{
-    // Where a window's first focus goes.
-    {u"frm工程立项审批"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
-    {u"frm考评小结输入"_s, u"800×560 at its design size"_s, check::opening, u"退出"_s,
-     u"opens with the focus on 退出: one Space closes it"_s},
-    {u"Frm报销审批处理"_s, {}, check::opening, u"查询"_s, u"opens with the focus on 查询, not on its list"_s},
-    {u"frmXZ文件草稿箱New"_s, {}, check::opening, u"新草稿"_s, u"opens with the focus on 新草稿"_s},
+    // Where a window's first focus goes: the viewer's document view takes no
+    // keys, which leaves the keys to its one button.
     {u"Frm公司文件浏览"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
-    {u"frm报销单处理"_s, {}, check::opening, u"新报销单"_s, u"opens with the focus on 新报销单, not on its list"_s},
-    {u"frmKRP签报审批"_s, {}, check::opening, u"未审批"_s, u"opens with the focus on the option 未审批, not on its tree"_s},
-    {u"frm费用分摊"_s, {}, check::opening, u"显示所有单据"_s,
-     u"opens with the focus on the tick box 显示所有单据, not on its tree"_s},
-    {u"frm留言板"_s, {}, check::opening, u"星期日"_s, u"opens with the focus on the day label 星期日, not on its grid"_s},
-    // A mouse click scrolls the area: the focus kept in sight follows the
-    // mouse's focus too (签报审批 at this size among them).
-    {{}, u"800×560"_s, check::click, u"scrolls"_s, u"a mouse click scrolls the area or a page to the control clicked"_s},
-    // A click into a box on a tab page at the design size.
-    {u"frm合同信息浏览"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
-     u"a click on a box of a tab page leaves the keys on the tab bar"_s},
-    {u"frm考核统计"_s, u"800×560 at its design size"_s, check::click, u"leaves the keys"_s,
-     u"a click on a grid of a tab page leaves the keys on the tab bar"_s},
     // Esc drops typed text.
     {u"frm客观数据设置"_s, {}, check::esc, u"Text4"_s, u"Esc in the panel's Text4 drops its typed text, asking nothing"_s},
     // A key typed into the planner's first time box.

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
@@ -168,6 +169,10 @@ void DocumentViewer::closeAnswerPanels()
     if (replyPanel_) {
         replyPanel_->hide();
         approvalPanel_->hide();
+        // The keys stay in the view: where they have left it with the panel,
+        // they go to the caption that shows the panel again.
+        if (isVisible() && !isAncestorOf(QApplication::focusWidget()) && Label1(53)->isVisible())
+            Label1(53)->setFocus(Qt::OtherFocusReason);
     }
     closeOpinions();
 }

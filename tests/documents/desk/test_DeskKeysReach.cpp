@@ -159,8 +159,8 @@ private slots:
         QVERIFY(viewer->documentId() != 0);
     }
 
-    // An opinion typed in the approval panel, the focus moved on to the
-    // viewer's action bar by Tab: Esc closes the approval panel and keeps
+    // An opinion typed in the approval panel, the focus moved on by Tab to
+    // the viewer's row of captions (审批, which shows the panel): Esc closes the approval panel and keeps
     // the opinion, which 审批 shows again; the next Esc asks before the view
     // goes, and "否" keeps it; "是" closes it. Nothing is stored.
     void escKeepsATypedOpinion()
@@ -179,9 +179,9 @@ private slots:
         const QString typed = u"拟同意，请张总审定"_s;
         press(Qt::Key_A, Qt::ControlModifier);
         testing::drive::typeAtFocus(typed);
-        for (int i = 0; i < 30 && !viewer->actionBar()->isAncestorOf(focused()); ++i)
+        for (int i = 0; i < 80 && focused() != viewer->Label1(53); ++i)
             press(Qt::Key_Tab);
-        QVERIFY2(viewer->actionBar()->isAncestorOf(focused()), qPrintable(nameOf(focused())));
+        QVERIFY2(focused() == viewer->Label1(53), qPrintable(nameOf(focused())));
         fixture_.messages().clear();
 
         press(Qt::Key_Escape);
