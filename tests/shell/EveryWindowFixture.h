@@ -971,6 +971,27 @@ protected:
 
     shell::Session& session() { return fixture_.session(); }
 
+    // Every registered window, each with the menu item that opens it (empty
+    // for one no item opens): the menu's in its order first, then the others
+    // by name.
+    QList<std::pair<QString, QString>> registeredWindows()
+    {
+        QSet<QString> seen;
+        QList<std::pair<QString, QString>> windows;
+        for (const shell::MenuItemDef& d : shell::mainMenu()) {
+            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
+                continue;
+            seen.insert(d.opens);
+            windows.append({d.name, d.opens});
+        }
+        QStringList others = session().windows().names();
+        others.sort();
+        for (const QString& name : others)
+            if (!seen.contains(name))
+                windows.append({QString(), name});
+        return windows;
+    }
+
     // The demo users' posts, in staff-number order.
     QList<shell::PostChoice> demoPosts()
     {

@@ -127,19 +127,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("mainSize");
-        QSet<QString> seen;
-        QList<std::pair<QString, QString>> windows;
-        for (const shell::MenuItemDef& d : shell::mainMenu()) {
-            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
-                continue;
-            seen.insert(d.opens);
-            windows.append({d.name, d.opens});
-        }
-        QStringList others = session().windows().names();
-        others.sort();
-        for (const QString& name : others)
-            if (!seen.contains(name))
-                windows.append({QString(), name});
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& [item, window] : std::as_const(windows))
                 QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))

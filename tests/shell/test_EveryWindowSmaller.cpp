@@ -16,19 +16,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("overTheDesk");
-        QSet<QString> seen;
-        QList<std::pair<QString, QString>> windows;
-        for (const shell::MenuItemDef& d : shell::mainMenu()) {
-            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
-                continue;
-            seen.insert(d.opens);
-            windows.append({d.name, d.opens});
-        }
-        QStringList others = session().windows().names();
-        others.sort();
-        for (const QString& name : others)
-            if (!seen.contains(name))
-                windows.append({QString(), name});
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
         for (const bool desk : {true, false})
             for (const auto& [item, window] : std::as_const(windows))
                 QTest::newRow(qPrintable((item.isEmpty() ? window : item) + (desk ? u" over the desk"_s : u" alone"_s)))

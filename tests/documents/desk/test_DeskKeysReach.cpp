@@ -14,6 +14,7 @@
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
+#include "documents/DeskKeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,43 +25,7 @@ using namespace Qt::StringLiterals;
 using documents::DeskList;
 using documents::ViewerKind;
 using Window = documents::frmXZQuenlor;
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-QWidget* focused()
-{
-    return QApplication::focusWidget();
-}
-
-QString nameOf(const QWidget* w)
-{
-    return !w ? u"(none)"_s
-              : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* to = focused();
-    QVERIFY2(to, "no control has the focus");
-    QTest::keyClick(to, key, modifiers);
-    settle();
-}
-
-void clickLabel(QLabel* label)
-{
-    QVERIFY(label);
-    QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
-    QTest::mouseClick(label, Qt::LeftButton);
-    settle();
-}
-
-} // namespace
+using namespace testsupport::deskkeys;
 
 // On the demo organisation: 王芳 (0002) has documents to approve and notices
 // to answer on her desk.

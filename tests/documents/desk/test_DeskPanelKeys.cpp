@@ -12,6 +12,7 @@
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "documents/DeskKeys.h"
 #include "WindowCatalog.h"
 
 #include <QApplication>
@@ -24,43 +25,10 @@ using namespace Qt::StringLiterals;
 using documents::DeskList;
 using documents::ViewerKind;
 using Window = documents::frmXZQuenlor;
+using namespace testsupport::deskkeys;
 using testing::drive::child;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-QWidget* focused()
-{
-    return QApplication::focusWidget();
-}
-
-QString nameOf(const QWidget* w)
-{
-    return !w ? u"(none)"_s
-              : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// A key as the user presses it: to the control that has the focus.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* to = focused();
-    QVERIFY2(to, "no control has the focus");
-    QTest::keyClick(to, key, modifiers);
-    settle();
-}
-
-void clickLabel(QLabel* label)
-{
-    QVERIFY(label);
-    QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
-    QTest::mouseClick(label, Qt::LeftButton);
-    settle();
-}
 
 QLabel* labelCalled(QWidget* in, const QString& text)
 {
