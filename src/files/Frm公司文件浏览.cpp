@@ -96,8 +96,15 @@ bool Frm公司文件浏览::display(StoredCompanyFile f)
     return errors_.run([&] {
         if (!view_) {
             view_ = platform::createPdfView(this);
-            view_->widget()->setObjectName(u"AcroPDF1"_s);
-            view_->widget()->show();
+            QWidget* view = view_->widget();
+            view->setObjectName(u"AcroPDF1"_s);
+            // The document is what the window is opened for: it takes the
+            // focus first, its arrows and page keys scrolling it, and Tab
+            // goes on to 退出, so that no Space closes the window unread.
+            view->setFocusPolicy(Qt::StrongFocus);
+            setTabOrder(view, Command1);
+            view->show();
+            view->setFocus(Qt::OtherFocusReason);
             placeControls();
         }
         Title->setWholeText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
