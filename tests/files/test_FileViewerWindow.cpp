@@ -2,6 +2,7 @@
 #include "files/Frm公司文件上传.h"
 #include "files/Frm公司文件查询.h"
 #include "files/Frm公司文件浏览.h"
+#include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
@@ -344,6 +346,27 @@ private slots:
         QVERIFY2(after > before, qPrintable(QString::number(after)));
         QCOMPARE(afterTab, u"Command1"_s);
         QTRY_VERIFY(!viewer);
+    }
+
+    // Opened in the area before any file is shown, the viewer gives the
+    // focus to its empty document view all the same, and Tab to 退出.
+    void inTheAreaTheViewHasTheFocusFirst()
+    {
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        QMdiArea area;
+        area.resize(1024, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QPointer<platform::ChildWindow> viewer = fixture_.session().windows().instance(u"Frm公司文件浏览"_s, &area);
+        QVERIFY(viewer);
+        platform::showInArea(&area, viewer);
+        QTRY_VERIFY(viewer->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(50);   // the area's own placing of the focus, queued
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"AcroPDF1"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Command1"_s);
+        viewer->close();
     }
 
     // A downloadable PDF double-clicked in the query window: the file read
