@@ -125,7 +125,11 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     }
     for (int k = 0; k < 4; ++k) {
         Text1[k] = platform::named(new QLineEdit(Picture4), u"Text1(%1)"_s.arg(k));
-        platform::takeDigits(Text1[k], 2);
+        // Digits alone. A digit typed after two shows, so that an hour or
+        // minute out of range stands in its box while Text1_Change says so;
+        // the box holds four at most, which no hour or minute reaches.
+        Text1[k]->setMaxLength(4);
+        platform::takeDigits(Text1[k], Text1[k]->maxLength());
         Text1[k]->setAlignment(Qt::AlignCenter);
         platform::placeTwips(Text1[k], k % 2 == 0 ? 510 : 1500, k < 2 ? 210 : 930, 675, 420);
         connect(Text1[k], &QLineEdit::textEdited, this, [this, k] { Text1_Change(k); });

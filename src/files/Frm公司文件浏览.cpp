@@ -30,6 +30,13 @@ Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* p
     setWindowTitle(u"公司文件浏览"_s);
     Title = platform::named(new platform::ElidedLabel(emptyTitle, this), u"Title"_s);
     platform::placeTwips(Title, 90, 90, 14730, 330);
+    // The view stands, empty, from the start, whether a file is shown yet
+    // or not, first in the Tab order.
+    try {
+        makeView();
+    } catch (const platform::AppError&) {
+        // Made, or its failure told, when a file is to be shown.
+    }
     Command1 = platform::namedButton(this, u"Command1"_s, u"退出"_s);
     platform::placeTwips(Command1, 13620, 8850, 1200, 330);
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
@@ -91,15 +98,29 @@ void Frm公司文件浏览::letGo()
     shownId_ = 0;
 }
 
+// The document is what the window is opened for: its view takes the focus
+// first, its arrows and page keys scrolling the document, and Tab goes on to
+// 退出, so that no Space closes the window unread.
+void Frm公司文件浏览::makeView()
+{
+    if (view_)
+        return;
+    view_ = platform::createPdfView(this);
+    QWidget* view = view_->widget();
+    view->setObjectName(u"AcroPDF1"_s);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->show();
+    view->setFocus(Qt::OtherFocusReason);
+    if (Command1) {
+        setTabOrder(view, Command1);
+        placeControls();
+    }
+}
+
 bool Frm公司文件浏览::display(StoredCompanyFile f)
 {
     return errors_.run([&] {
-        if (!view_) {
-            view_ = platform::createPdfView(this);
-            view_->widget()->setObjectName(u"AcroPDF1"_s);
-            view_->widget()->show();
-            placeControls();
-        }
+        makeView();
         Title->setWholeText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
                        + u"文件名称: "_s + f.name);
         // The view shares the bytes; this copy lets go of them at once.

@@ -44,6 +44,7 @@ private:
     void placeControls();
     // Lets go of the shown file: an empty view under the empty title line.
     void letGo();
+    void makeView();
     bool display(StoredCompanyFile file);
     static Frm公司文件浏览* instance(shell::Session& session, QWidget* opener);
     void present(QWidget* opener, bool modal);

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QClipboard>
@@ -420,6 +421,43 @@ private slots:
         QCOMPARE(storedNotes(), u"09:00|巡查\n14:00|开会\n16:00|培训"_s);
     }
 
+    // A digit typed after the two of an hour or minute box shows, and the
+    // box says the figure is out of range; the note's time stays as it was.
+    void aThirdDigitShowsAndIsToldOutOfRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("start hour") << u"Text1(0)"_s << u"187"_s << u"只能输入0 到 23 的数字"_s;
+        QTest::newRow("start minute") << u"Text1(1)"_s << u"307"_s << u"只能输入0 到 59 的数字"_s;
+    }
+    void aThirdDigitShowsAndIsToldOutOfRange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '18:30', NULL, '巡查', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 0);
+        const QString cell = grid->item(0, 0)->text();
+        auto* line = control<QLineEdit>(&w, box);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), line);
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClick(line, '7');
+        QCOMPARE(line->text(), shown);
+        QCOMPARE(fixture_.messages().texts(), QStringList{told});
+        QCOMPARE(grid->item(0, 0)->text(), cell);
+        // A letter is no digit: it goes nowhere.
+        QTest::keyClick(line, 'a');
+        QCOMPARE(line->text(), shown);
+    }
+
     // 删除 asks first; No keeps the note. 保存 refuses a note without content.
     void deleteAsksAndEmptyContentIsRefused()
     {
@@ -505,5 +543,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlannerWindowTest)
+QUENLOR_GUARDED_TEST_MAIN(PlannerWindowTest)
 #include "test_PlannerWindow.moc"

@@ -2,18 +2,24 @@
 #include "files/Frm公司文件上传.h"
 #include "files/Frm公司文件查询.h"
 #include "files/Frm公司文件浏览.h"
+#include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPdfWriter>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -280,6 +286,89 @@ private slots:
         QVERIFY(all.contains(viewAt) && viewAt.height() > 300);
     }
 
+    // The modal viewer opens with the focus on the document, whose page
+    // keys scroll it; 退出 is the next stop of Tab, so that no Space closes
+    // the window the user opened to read.
+    void theViewerOpensWithTheKeysOnTheDocument()
+    {
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        // Three A4 pages: more than the window shows.
+        QByteArray pages;
+        {
+            QBuffer out(&pages);
+            out.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&out);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            QPainter painter(&writer);
+            for (int page = 1; page <= 3; ++page) {
+                painter.drawText(QPointF(100, 100), u"第%1页"_s.arg(page));
+                if (page < 3)
+                    writer.newPage();
+            }
+        }
+        addFile(u"WJ-LONG"_s, false, pages);
+        QWidget main;
+        main.resize(800, 560);
+        auto* query = new files::Frm公司文件查询(fixture_.session(), &main);
+        query->setGeometry(0, 0, 800, 560);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        testing::drive::click(*query, u"comLook"_s);
+        auto* grid = testing::drive::child<platform::FlexGrid>(*query, u"MSFlexGrid1"_s);
+        const int row = rowOf(grid, u"WJ-LONG"_s);
+        QCOMPARE(grid->textMatrix(row, 9), u"×"_s);
+
+        QString opened, afterTab;
+        int before = -1, after = -1;
+        QPointer<QWidget> viewer;
+        QTimer::singleShot(0, this, [&] {
+            viewer = QApplication::activeModalWidget();
+            if (!viewer || viewer->objectName() != u"Frm公司文件浏览"_s)
+                return;
+            if (!QTest::qWaitFor([&] { return viewer->isAncestorOf(QApplication::focusWidget()); }))
+                qWarning("the viewer has no focus");
+            QWidget* at = QApplication::focusWidget();
+            opened = at ? at->objectName() : QString();
+            auto* view = testing::drive::child<QPdfView>(*viewer, u"AcroPDF1"_s);
+            if (!QTest::qWaitFor([&] { return view->verticalScrollBar()->maximum() > 0; }))
+                qWarning("the document does not scroll");
+            before = view->verticalScrollBar()->value();
+            QTest::keyClick(at, Qt::Key_PageDown);
+            after = view->verticalScrollBar()->value();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            testing::drive::click(*viewer, u"Command1"_s);
+        });
+        testing::drive::clickCell(grid, row, 1, true);
+        QCOMPARE(opened, u"AcroPDF1"_s);
+        QCOMPARE(before, 0);
+        QVERIFY2(after > before, qPrintable(QString::number(after)));
+        QCOMPARE(afterTab, u"Command1"_s);
+        QTRY_VERIFY(!viewer);
+    }
+
+    // Opened in the area before any file is shown, the viewer gives the
+    // focus to its empty document view all the same, and Tab to 退出.
+    void inTheAreaTheViewHasTheFocusFirst()
+    {
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        QMdiArea area;
+        area.resize(1024, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QPointer<platform::ChildWindow> viewer = fixture_.session().windows().instance(u"Frm公司文件浏览"_s, &area);
+        QVERIFY(viewer);
+        platform::showInArea(&area, viewer);
+        QTRY_VERIFY(viewer->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(50);   // the area's own placing of the focus, queued
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"AcroPDF1"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Command1"_s);
+        viewer->close();
+    }
+
     // A downloadable PDF double-clicked in the query window: the file read
     // for the download is the one the viewer shows, in a window in front.
     void aDownloadablePdfFromTheListIsShown()
@@ -308,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileViewerWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestFileViewerWindow)
 #include "test_FileViewerWindow.moc"

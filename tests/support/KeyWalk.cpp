@@ -101,13 +101,6 @@ struct KnownFault {
     QString window, size, check, says, fault;
 };
 const QList<KnownFault> expectedFailures{
-    // Where a window's first focus goes: the viewer's document view takes no
-    // keys, which leaves the keys to its one button.
-    {u"Frm公司文件浏览"_s, {}, check::opening, u"退出"_s, u"opens with the focus on 退出: one Space closes it"_s},
-    // Esc drops typed text.
-    {u"frm客观数据设置"_s, {}, check::esc, u"Text4"_s, u"Esc in the panel's Text4 drops its typed text, asking nothing"_s},
-    // A key typed into the planner's first time box.
-    {u"frm留言板"_s, {}, check::typed, u"Text1(0)"_s, u"a key typed into Text1(0) does not show, nothing says why"_s},
 };
 
 bool excepted(const QString& window, const QString& control, const QString& what)

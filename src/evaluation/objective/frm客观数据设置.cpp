@@ -1,6 +1,7 @@
 #include "evaluation/objective/frm客观数据设置.h"
 
 #include "platform/AppError.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -343,6 +344,14 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         Picture6->hide();
     });
     connect(Command17, &QPushButton::clicked, this, [this] { Picture6->hide(); });
+    // 取消 is the user's own choice to leave the formula; Esc, one key away
+    // from what he types, asks first when the formula he edited would go.
+    platform::asksBeforeEscape(Picture6, [this] {
+        return Text4->toPlainText() == Text1_3->toPlainText()
+            || s_.messages().show(this, {u"公式已修改，是否放弃修改？"_s, platform::Icon::Question,
+                                         platform::Buttons::YesNo, platform::programTitle()})
+                   == platform::Answer::Yes;
+    });
 
     SettingsBusyCursor busy;
     errors_.run([&] {

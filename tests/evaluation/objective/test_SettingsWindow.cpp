@@ -271,6 +271,54 @@ private slots:
                  u"0103 人力资源部"_s);
     }
 
+    // Esc in the formula editor closes it as 取消 does; a formula edited
+    // there goes only when the user says so, and one left as it was goes
+    // without a question.
+    void escInTheFormulaEditorAsksBeforeAnEditGoes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");   // -1: none expected
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("not edited") << QString() << -1 << false;
+        QTest::newRow("edited, kept") << u"+1"_s << int(platform::Answer::No) << true;
+        QTest::newRow("edited, dropped") << u"+1"_s << int(platform::Answer::Yes) << false;
+    }
+    void escInTheFormulaEditorAsksBeforeAnEditGoes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        frm客观数据设置 w(fixture_.session());
+        w.resize(1300, 850);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s), 1, 2);
+        click(w, u"Command2"_s);
+        click(w, u"Command6"_s);
+        auto* panel = child<QFrame>(w, u"Picture6"_s);
+        auto* formula = child<QPlainTextEdit>(w, u"Text4"_s);
+        QVERIFY(panel->isVisible());
+        QTest::mouseClick(formula->viewport(), Qt::LeftButton, {}, formula->viewport()->rect().bottomRight() - QPoint(4, 4));
+        QCOMPARE(QApplication::focusWidget(), formula);
+        QTest::keyClick(formula, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(formula, typed);
+        const QString edited = u"[Y-000001]/1000"_s + typed;
+        QCOMPARE(formula->toPlainText(), edited);
+        if (answer >= 0)
+            fixture_.messages().answers.append(platform::Answer(answer));
+        QTest::keyClick(formula, Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(),
+                 answer >= 0 ? QStringList{u"公式已修改，是否放弃修改？"_s} : QStringList());
+        QCOMPARE(panel->isVisible(), stays);
+        if (stays) {
+            QCOMPARE(formula->toPlainText(), edited);
+            QCOMPARE(QApplication::focusWidget(), formula);
+        }
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text1(3)"_s)->toPlainText(), u"[Y-000001]/1000"_s);
+        QVERIFY(child<QFrame>(w, u"Picture2"_s)->isVisible());   // the item panel stays
+    }
+
     void openTheDemoItemAndDeleteADefinition()
     {
         frm客观数据设置 w(fixture_.session());
