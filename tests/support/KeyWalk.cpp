@@ -1785,8 +1785,11 @@ private:
                 continue;   // what the user cannot see, the user does not press
             const QString name = actName(target);
             // With QUENLOR_WALK_TRACE set, each step is logged as it is taken.
-            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
-                qDebug("%s: %s", qPrintable(from), qPrintable(name));
+            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE")) {
+                const auto* grid = qobject_cast<const platform::FlexGrid*>(target);
+                qDebug("%s: %s%s", qPrintable(from), qPrintable(name),
+                       grid ? qPrintable(u" (%1 rows under its headings)"_s.arg(grid->rows() - grid->fixedRows())) : "");
+            }
             const Before before = takeBefore();
             stepping_ = true;
             stepName_ = from.isEmpty() ? name : from + u", "_s + name;
