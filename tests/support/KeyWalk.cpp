@@ -1805,6 +1805,16 @@ private:
             }
             Shown shown = newlyShown(window_, before.shown);
             shown.removeAll(nullptr);
+            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE") && shown.isEmpty()) {
+                QStringList named;
+                for (QWidget* w : window_->findChildren<QWidget*>())
+                    if (w->isVisible() && !before.shown.contains(w) && isNamedControl(w))
+                        named << w->objectName();
+                const QList<platform::Message>& told = fixture_.messages().shown;
+                qDebug("%s: %s showed no panel; shown anew: %s; the last message: %s", qPrintable(from),
+                       qPrintable(name), qPrintable(named.mid(0, 12).join(u", "_s)),
+                       qPrintable(told.isEmpty() ? QString() : told.last().text));
+            }
             if (shown.isEmpty())
                 continue;   // nothing shown: the next step goes on from here
             reuse = false;
