@@ -75,6 +75,7 @@ const QString reach = u"reach"_s;          // an action the keyboard cannot reac
 const QString click = u"click"_s;          // a click scrolled, or left the keys off the control clicked
 const QString opening = u"opening"_s;      // a window opened with the focus on an action, not where work starts
 const QString esc = u"esc"_s;              // Esc dropped typed text without a question
+const QString figure = u"figure"_s;        // a figure typed into a cell's editor is not what the cell then shows
 } // namespace check
 
 // A rule a window keeps apart from, for a reason its design gives: the
@@ -1248,6 +1249,10 @@ private:
         bringIntoView(grid);
         grid->setFocus(Qt::MouseFocusReason);
         settle();
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: editors looked for in %d rows, the focus on %s", qPrintable(boxName(grid)),
+                   grid->rows() - grid->fixedRows(),
+                   QApplication::focusWidget() ? qPrintable(boxName(QApplication::focusWidget())) : "nothing");
         if (QApplication::focusWidget() != grid)
             return;
         if (grid->row() < grid->fixedRows())
@@ -1359,6 +1364,9 @@ private:
                              .arg(took ? u"is not in its editor"_s : u"opens no editor"_s));
                 if (!alive() || !backToCell(grid, row, col))
                     break;
+                checkTypedFigure(grid, row, col, editorOver, textOf);
+                if (!alive() || !backToCell(grid, row, col))
+                    break;
             } else if (QWidget* at = QApplication::focusWidget(); at != grid) {
                 break;   // the key went elsewhere: the key walk says where
             }
@@ -1367,6 +1375,44 @@ private:
             if (grid->col() == col)
                 break;
         }
+    }
+
+    // A figure typed into the cell's editor (its text replaced, the digits
+    // showing there) and Enter: the cell then shows the figure, as the row
+    // holds it; a message may say why it does not. Nothing is stored.
+    template<typename EditorOver, typename TextOf>
+    void checkTypedFigure(platform::FlexGrid* grid, int row, int col, const EditorOver& editorOver,
+                          const TextOf& textOf)
+    {
+        static const QString figure = u"4321"_s;
+        QTest::keyClick(grid, figure.at(0).toLatin1());
+        settle();
+        QWidget* editor = alive() ? editorOver() : nullptr;
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, figure);
+        settle();
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: \"%s\" typed into %s on row %d, column %d, which shows \"%s\"", qPrintable(boxName(grid)),
+                   qPrintable(figure), alive() && editorOver() ? qPrintable(boxName(editorOver())) : "nothing", row,
+                   col, alive() && editorOver() ? qPrintable(textOf(editorOver())) : "");
+        if (!alive() || editorOver() != editor || textOf(editor) != figure)
+            return;   // the editor takes no figure (a date, a code it completes): the key walk says the rest
+        const qsizetype told = fixture_.messages().shown.size();
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        if (!alive() || fixture_.messages().shown.size() != told || row >= grid->rows() || col >= grid->cols())
+            return;
+        const QString shown = grid->textMatrix(row, col);
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: \"%s\" typed on row %d, column %d and Enter; the cell shows \"%s\"",
+                   qPrintable(boxName(grid)), qPrintable(figure), row, col, qPrintable(shown));
+        if (!QString(shown).remove(u',').remove(u' ').contains(figure))
+            note(check::figure, grid,
+                 u"\"%1\" typed into %2's editor on row %3, column %4 (%5) and Enter: the cell shows \"%6\""_s
+                     .arg(figure, boxName(grid)).arg(row).arg(col)
+                     .arg(grid->textMatrix(0, col).trimmed(), shown));
     }
 
     // A text pasted over a box's whole text (Ctrl+A, Ctrl+V) that the box
