@@ -75,6 +75,7 @@ const QString reach = u"reach"_s;          // an action the keyboard cannot reac
 const QString click = u"click"_s;          // a click scrolled, or left the keys off the control clicked
 const QString opening = u"opening"_s;      // a window opened with the focus on an action, not where work starts
 const QString esc = u"esc"_s;              // Esc dropped typed text without a question
+const QString figure = u"figure"_s;        // a figure typed into a cell's editor is not what the cell then shows
 } // namespace check
 
 // A rule a window keeps apart from, for a reason its design gives: the
@@ -82,10 +83,14 @@ const QString esc = u"esc"_s;              // Esc dropped typed text without a q
 struct KeyException {
     QString window, control, check, why;
 };
-// None at present: what the walk finds is a fault of the window or of the
+// Anything else the walk finds is a fault of the window or of the
 // platform's rule for its kind of control. An entry names the window, the
 // control and the check, and the design's reason it differs.
-const QList<KeyException> keyExceptions{};
+const QList<KeyException> keyExceptions{
+    {u"frm合同收付款计划设置"_s, u"MSFlexGrid1"_s, check::click,
+     u"a click on a plan row shows it in the boxes below and takes the user to its date, DTPicker1, where the row "
+     "is edited (the arrows keep the keys on the grid)"_s},
+};
 
 // Faults of today's client the walk finds, known and being mended
 // elsewhere: the window (the row's, or one a step opened), the main window's
@@ -1237,6 +1242,10 @@ private:
         bringIntoView(grid);
         grid->setFocus(Qt::MouseFocusReason);
         settle();
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: editors looked for in %d rows, the focus on %s", qPrintable(boxName(grid)),
+                   grid->rows() - grid->fixedRows(),
+                   QApplication::focusWidget() ? qPrintable(boxName(QApplication::focusWidget())) : "nothing");
         if (QApplication::focusWidget() != grid)
             return;
         if (grid->row() < grid->fixedRows())
@@ -1348,6 +1357,9 @@ private:
                              .arg(took ? u"is not in its editor"_s : u"opens no editor"_s));
                 if (!alive() || !backToCell(grid, row, col))
                     break;
+                checkTypedFigure(grid, row, col, editorOver, textOf);
+                if (!alive() || !backToCell(grid, row, col))
+                    break;
             } else if (QWidget* at = QApplication::focusWidget(); at != grid) {
                 break;   // the key went elsewhere: the key walk says where
             }
@@ -1356,6 +1368,44 @@ private:
             if (grid->col() == col)
                 break;
         }
+    }
+
+    // A figure typed into the cell's editor (its text replaced, the digits
+    // showing there) and Enter: the cell then shows the figure, as the row
+    // holds it; a message may say why it does not. Nothing is stored.
+    template<typename EditorOver, typename TextOf>
+    void checkTypedFigure(platform::FlexGrid* grid, int row, int col, const EditorOver& editorOver,
+                          const TextOf& textOf)
+    {
+        static const QString figure = u"4321"_s;
+        QTest::keyClick(grid, figure.at(0).toLatin1());
+        settle();
+        QWidget* editor = alive() ? editorOver() : nullptr;
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, figure);
+        settle();
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: \"%s\" typed into %s on row %d, column %d, which shows \"%s\"", qPrintable(boxName(grid)),
+                   qPrintable(figure), alive() && editorOver() ? qPrintable(boxName(editorOver())) : "nothing", row,
+                   col, alive() && editorOver() ? qPrintable(textOf(editorOver())) : "");
+        if (!alive() || editorOver() != editor || textOf(editor) != figure)
+            return;   // the editor takes no figure (a date, a code it completes): the key walk says the rest
+        const qsizetype told = fixture_.messages().shown.size();
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        if (!alive() || fixture_.messages().shown.size() != told || row >= grid->rows() || col >= grid->cols())
+            return;
+        const QString shown = grid->textMatrix(row, col);
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: \"%s\" typed on row %d, column %d and Enter; the cell shows \"%s\"",
+                   qPrintable(boxName(grid)), qPrintable(figure), row, col, qPrintable(shown));
+        if (!QString(shown).remove(u',').remove(u' ').contains(figure))
+            note(check::figure, grid,
+                 u"\"%1\" typed into %2's editor on row %3, column %4 (%5) and Enter: the cell shows \"%6\""_s
+                     .arg(figure, boxName(grid)).arg(row).arg(col)
+                     .arg(grid->textMatrix(0, col).trimmed(), shown));
     }
 
     // A text pasted over a box's whole text (Ctrl+A, Ctrl+V) that the box
@@ -1517,6 +1567,8 @@ private:
         windowName_ = opened->objectName();
         state_ = u"in "_s + windowName_ + u" opened by "_s + how;
         following_ = true;
+        if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
+            qDebug("%s: walked as it stands", qPrintable(state_));
         settle();
         if (auto* frame = qobject_cast<QMdiSubWindow*>(opened->parentWidget()))
             (void)QTest::qWaitFor([frame] { return frame->mdiArea()->activeSubWindow() == frame; }, 1000);
@@ -1772,8 +1824,11 @@ private:
                 continue;   // what the user cannot see, the user does not press
             const QString name = actName(target);
             // With QUENLOR_WALK_TRACE set, each step is logged as it is taken.
-            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
-                qDebug("%s: %s", qPrintable(from), qPrintable(name));
+            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE")) {
+                const auto* grid = qobject_cast<const platform::FlexGrid*>(target);
+                qDebug("%s: %s%s", qPrintable(from), qPrintable(name),
+                       grid ? qPrintable(u" (%1 rows under its headings)"_s.arg(grid->rows() - grid->fixedRows())) : "");
+            }
             const Before before = takeBefore();
             stepping_ = true;
             stepName_ = from.isEmpty() ? name : from + u", "_s + name;
@@ -1789,6 +1844,16 @@ private:
             }
             Shown shown = newlyShown(window_, before.shown);
             shown.removeAll(nullptr);
+            if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE") && shown.isEmpty()) {
+                QStringList named;
+                for (QWidget* w : window_->findChildren<QWidget*>())
+                    if (w->isVisible() && !before.shown.contains(w) && isNamedControl(w))
+                        named << w->objectName();
+                const QList<platform::Message>& told = fixture_.messages().shown;
+                qDebug("%s: %s showed no panel; shown anew: %s; the last message: %s", qPrintable(from),
+                       qPrintable(name), qPrintable(named.mid(0, 12).join(u", "_s)),
+                       qPrintable(told.isEmpty() ? QString() : told.last().text));
+            }
             if (shown.isEmpty())
                 continue;   // nothing shown: the next step goes on from here
             reuse = false;
@@ -1859,6 +1924,33 @@ void addWalkRecords(platform::Db& db)
             "  UNION ALL SELECT '14:00', '15:00', '检查绿化养护', 1, 0"
             "  UNION ALL SELECT '10:00', '11:30', '外墙维修现场勘查', 0, 1) n"
             " WHERE NOT EXISTS (SELECT 1 FROM 留言板 b WHERE b.工号 = s.员工代号)"_s);
+    // A payment plan of two instalments, one paid in part, for each
+    // contract that has none, so that 收付款计划 of 合同会签 shows rows to
+    // choose and edit.
+    db.exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)"
+            " SELECT c.合同编号, n.付款日期, ROUND(c.合同金额 * n.比例, 2), ROUND(c.合同金额 * n.余比例, 2), n.条件"
+            " FROM 合同信息 c,"
+            " (SELECT '2026-12-20' AS 付款日期, 0.3 AS 比例, 0.1 AS 余比例, '合同签订后支付首期款' AS 条件"
+            "  UNION ALL SELECT '2027-03-31', 0.7, 0.7, '验收合格后付清余款') n"
+            " WHERE NOT EXISTS (SELECT 1 FROM 合同付款计划表 p WHERE p.合同编号 = c.合同编号)"_s);
+    // A claim not yet sent for approval, with the lines of the demo's first
+    // claim (each line's subject has a budget balance to show), in each
+    // department whose staff have no claim, so that 报销单填报 opened by
+    // any demo user lists a claim with lines.
+    db.exec(u"INSERT INTO 报销单表 (报销单编号, 流水号, 部门代号, 部门类别编号, 报销人, 制单人, 报销日期, 报销类型,"
+            " 报销费用类别, 付款方式, 出纳退回, 一事一报, 金额, CzyDH, updatedate)"
+            " SELECT '2026-' || d.职能部门编号 || '-000901', 901, d.职能部门编号, d.职能部门类别代号, e.姓名, e.姓名,"
+            " '2026-12-01', '预算', '办公费', '现金', 0, 0, 680, e.工号, '2026-12-01'"
+            " FROM 职能部门new d"
+            " INNER JOIN 岗位信息new g ON g.职能部门代号 = d.职能部门编号"
+            " INNER JOIN 员工档案 e ON e.工号 = g.工号"
+            " WHERE g.岗位代号 = (SELECT MIN(x.岗位代号) FROM 岗位信息new x"
+            "  WHERE x.职能部门代号 = d.职能部门编号 AND x.工号 IS NOT NULL)"
+            " AND NOT EXISTS (SELECT 1 FROM 报销单表 h WHERE h.部门代号 = d.职能部门编号)"_s);
+    db.exec(u"INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额, CzyDH, updatedate)"
+            " SELECT h.报销单ID, m.科目代号, m.摘要, m.金额, h.CzyDH, h.updatedate"
+            " FROM 报销单表 h, 报销单明细 m INNER JOIN 报销单表 f ON f.报销单ID = m.报销单ID"
+            " WHERE h.流水号 = 901 AND h.报销单编号 LIKE '2026-%-000901' AND f.报销单编号 = '2026-0104-000001'"_s);
 }
 
 void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk)
