@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -90,6 +91,18 @@ void frm常用审批用语设置::showEvent(QShowEvent* event)
         Form_Activate();
 }
 
+void frm常用审批用语设置::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && Text1->document()->isModified()
+        && s_.messages().show(this, {u"常用语已修改，是否放弃修改？"_s, platform::Icon::Question,
+                                     platform::Buttons::YesNo, platform::programTitle()})
+               != platform::Answer::Yes) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 int frm常用审批用语设置::phraseRows() const
 {
     return MSFlexGrid1->rows() - 1;
@@ -163,6 +176,7 @@ void frm常用审批用语设置::Command1_Click()
     if (mode_ == Mode::Edit) {
         setMode(Mode::New);
         Text1->clear();
+        Text1->document()->setModified(false);
         Text1->setFocus();
     } else if (phraseRows() > 0) {
         MSFlexGrid1_Click();
@@ -187,6 +201,7 @@ void frm常用审批用语设置::Command2_Click()
             MSFlexGrid1->setCol(phraseCol);
         }
         setMode(Mode::Edit);
+        Text1->document()->setModified(false);
     });
 }
 

@@ -38,6 +38,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc, one key away from what is typed, asks before a phrase typed and
+    // not saved goes; 退出 and the close box leave at once.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int row_ = 0;   // the current phrase row: the one shown, saved into and deleted; 0 while none

@@ -320,6 +320,14 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         Picture5->hide();
     });
     connect(Command13, &QPushButton::clicked, this, [this] { Picture5->hide(); });
+    // As with the formula, Esc asks before an edited statement goes.
+    platform::asksBeforeEscape(Picture5, [this] {
+        return editRow_ < 1 || editRow_ >= MSFlexGrid2->rows()
+            || Text2->toPlainText() == MSFlexGrid2->textMatrix(editRow_, editCol_)
+            || s_.messages().show(this, {u"语句已修改，是否放弃修改？"_s, platform::Icon::Question,
+                                         platform::Buttons::YesNo, platform::programTitle()})
+                   == platform::Answer::Yes;
+    });
     connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
     for (QListWidget* list : {List1, List2}) {
         platform::onPicked(list, this, [this, list](const QModelIndex& entry) {
@@ -634,7 +642,12 @@ void frm客观数据设置::rawCellClicked(int row, int column)
         Label1_12->setText(captions[column - col(RawCol::Select)]);
         platform::limitToColumn(Text2, u"KG原始数据设置"_s, captions[column - col(RawCol::Select)]);
         Text2->setPlainText(MSFlexGrid2->textMatrix(row, column));
-        Picture5->move(qMax(0, (Picture4->width() - Picture5->width()) / 2), 20);
+        // Its design size where the raw-data panel has room for it, else as
+        // much as the panel holds, so that its 确定 and 取消 stay in sight.
+        const QSize room = Picture4->size() - QSize(8, 8);
+        Picture5->resize(qMin(520, room.width()), qMin(240, room.height()));
+        Picture5->move(qMax(0, (Picture4->width() - Picture5->width()) / 2),
+                       qBound(0, Picture4->height() - 4 - Picture5->height(), 20));
         Picture5->show();
         Picture5->raise();
         Text2->setFocus();

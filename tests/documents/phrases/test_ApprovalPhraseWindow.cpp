@@ -1,6 +1,7 @@
 #include "documents/phrases/frm常用审批用语设置.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -81,6 +82,59 @@ private slots:
         QTest::mouseClick(button(w, 3), Qt::LeftButton);
         QCOMPARE(fixture_.directly(u"SELECT 关联信息 FROM 个性化设置 WHERE 员工编号 COLLATE BINARY = '0001' ORDER BY ID"_s),
                  (QStringList{u"同意"_s, u"同意，请按规定办理"_s}));
+    }
+
+    // Esc asks before a phrase typed and not saved goes; a phrase left as
+    // shown, or saved, goes without a question, and 退出 leaves at once.
+    void escAsksBeforeATypedPhraseGoes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("leave");   // "Esc" or the button's name
+        QTest::addColumn<int>("answer");      // -1: none expected
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("not typed") << QString() << false << u"Esc"_s << -1 << false;
+        QTest::newRow("typed, kept") << u" OK"_s << false << u"Esc"_s << int(platform::Answer::No) << true;
+        QTest::newRow("typed, dropped") << u" OK"_s << false << u"Esc"_s << int(platform::Answer::Yes) << false;
+        QTest::newRow("typed and saved") << u" OK"_s << true << u"Esc"_s << -1 << false;
+        QTest::newRow("typed, 退出") << u" OK"_s << false << u"Command4"_s << -1 << false;
+    }
+    void escAsksBeforeATypedPhraseGoes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(QString, leave);
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        logInAs(u"0001"_s);
+        Window w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        testing::drive::clickCell(grid(w), 2, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box(w)));
+        QTest::keyClick(box(w), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box(w), typed);
+        const QString shown = u"同意，请按规定办理"_s + typed;
+        QCOMPARE(box(w)->toPlainText(), shown);
+        if (saved) {
+            QTest::mouseClick(button(w, 2), Qt::LeftButton);
+            QCOMPARE(stored(u"0001"_s).value(1), shown);
+            QTest::mouseClick(box(w)->viewport(), Qt::LeftButton, {}, box(w)->viewport()->rect().bottomRight() - QPoint(4, 4));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box(w)));
+        }
+        if (answer >= 0)
+            fixture_.messages().answers.append(platform::Answer(answer));
+        if (leave == u"Esc"_s)
+            QTest::keyClick(box(w), Qt::Key_Escape);
+        else
+            QTest::mouseClick(w.findChild<QPushButton*>(leave), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 answer >= 0 ? QStringList{u"常用语已修改，是否放弃修改？"_s} : QStringList());
+        QCOMPARE(w.isVisible(), stays);
+        if (stays)
+            QCOMPARE(box(w)->toPlainText(), shown);
+        QCOMPARE(stored(u"0001"_s).value(1), saved ? shown : u"同意，请按规定办理"_s);
     }
 
     void withoutPhrasesOnlyANewOneCanBeEntered()
@@ -217,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestApprovalPhraseWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestApprovalPhraseWindow)
 #include "test_ApprovalPhraseWindow.moc"

@@ -91,6 +91,40 @@ private slots:
         QVERIFY(!platform::isCovered(raw));
         QCOMPARE(rawRows(), before);
     }
+
+    // The statement editor opened over a raw-data row's Select语句 stands
+    // whole within the raw-data panel at both sizes of the main window, its
+    // 确定 and 取消 reached by Tab from the statement and whole in the
+    // area's view when they have the keys.
+    void theStatementEditorStandsWhole_data()
+    {
+        mainWindowSizes();
+    }
+    void theStatementEditorStandsWhole()
+    {
+        QFETCH(QSize, size);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        clickCell(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1, 2);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);   // 修改
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        clickCell(raw, 1, 3);
+        auto* editor = child<QFrame>(*w, u"Picture5"_s);
+        auto* rawPanel = child<QFrame>(*w, u"Picture4"_s);
+        QVERIFY(editor->isVisible());
+        QVERIFY2(rawPanel->rect().contains(editor->geometry()),
+                 qPrintable(u"the editor (%1,%2 %3×%4) runs past the raw-data panel (%5×%6)"_s.arg(editor->x())
+                                .arg(editor->y()).arg(editor->width()).arg(editor->height())
+                                .arg(rawPanel->width()).arg(rawPanel->height())));
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Text2"_s);
+        for (const QString& name : {u"Command12"_s, u"Command13"_s}) {
+            keyAtFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            const QStringList out = outOfView(in.area(), w, {name}, false);
+            QVERIFY2(out.isEmpty(), qPrintable(out.join(u'\n')));
+        }
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestSettingsKeys)

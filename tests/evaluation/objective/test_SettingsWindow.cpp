@@ -319,6 +319,52 @@ private slots:
         QVERIFY(child<QFrame>(w, u"Picture2"_s)->isVisible());   // the item panel stays
     }
 
+    // The statement editor over the raw-data grid: Esc asks before an
+    // edited statement goes, as in the formula editor.
+    void theStatementEditorAsksAtEsc_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");   // -1: none expected
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("not edited") << QString() << -1 << false;
+        QTest::newRow("edited, kept") << u" x"_s << int(platform::Answer::No) << true;
+        QTest::newRow("edited, dropped") << u" x"_s << int(platform::Answer::Yes) << false;
+    }
+    void theStatementEditorAsksAtEsc()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        frm客观数据设置 w(fixture_.session());
+        w.resize(1300, 850);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s), 1, 2);
+        click(w, u"Command2"_s);
+        auto* raw = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        const QString stored = raw->textMatrix(1, 3);
+        clickCell(raw, 1, 3);
+        auto* panel = child<QFrame>(w, u"Picture5"_s);
+        auto* statement = child<QPlainTextEdit>(w, u"Text2"_s);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), statement);
+        QTest::keyClick(statement, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(statement, typed);
+        QCOMPARE(statement->toPlainText(), stored + typed);
+        if (answer >= 0)
+            fixture_.messages().answers.append(platform::Answer(answer));
+        QTest::keyClick(statement, Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(),
+                 answer >= 0 ? QStringList{u"语句已修改，是否放弃修改？"_s} : QStringList());
+        QCOMPARE(panel->isVisible(), stays);
+        if (stays) {
+            QCOMPARE(statement->toPlainText(), stored + typed);
+            QCOMPARE(QApplication::focusWidget(), statement);
+        }
+        QCOMPARE(raw->textMatrix(1, 3), stored);
+    }
+
     void openTheDemoItemAndDeleteADefinition()
     {
         frm客观数据设置 w(fixture_.session());
