@@ -7,6 +7,7 @@
 # Only committed work is timed (each run is a clone).
 #
 # usage: bench/ci_time.sh [revision [other revision]]   (default: HEAD)
+# CI_TIME_FIRST_CPU=N starts at processor N (default 0), to leave the others free.
 # Needs taskset, two free processors per revision and what scripts/setup.sh
 # installs.
 set -euo pipefail
@@ -34,7 +35,7 @@ echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processo
 first=0
 pids=()
 for rev in "$@"; do
-    run "$rev" "$first,$((first + 1))" "run$first" &
+    run "$rev" "$((first + ${CI_TIME_FIRST_CPU:-0})),$((first + ${CI_TIME_FIRST_CPU:-0} + 1))" "run$first" &
     pids+=($!)
     first=$((first + 2))
 done

@@ -90,6 +90,9 @@ const QList<KeyException> keyExceptions{
     {u"frm合同收付款计划设置"_s, u"MSFlexGrid1"_s, check::click,
      u"a click on a plan row shows it in the boxes below and takes the user to its date, DTPicker1, where the row "
      "is edited (the arrows keep the keys on the grid)"_s},
+    {u"frm常用审批用语设置"_s, u"MSFlexGrid1"_s, check::click,
+     u"a click on a phrase shows it in the box below, its whole text chosen, and takes the user there to edit it, "
+     "Text1 (the arrows keep the keys on the list)"_s},
 };
 
 // Faults of today's client the walk finds, known and being mended
@@ -793,13 +796,16 @@ private:
     // scrolls neither the area nor a page that holds the control, and gives
     // the control the keys (or an editor it opens over itself) unless a
     // widget lies over the place clicked. False where the control did not
-    // take the keys.
-    bool clickInto(QWidget* c)
+    // take the keys. A point of a view's viewport given, the click is there.
+    bool clickInto(QWidget* c, std::optional<QPoint> inViewport = std::nullopt)
     {
         QWidget* top = c->window();
         QWidget* target = c;
         QPoint at = c->rect().center();
-        if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(c); view && inViewport) {
+            target = view->viewport();
+            at = *inViewport;
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(c)) {
             target = view->viewport();
             const QRect cell = view->currentIndex().isValid()
                                    ? view->visualRect(view->currentIndex()) & view->viewport()->rect()
@@ -1053,8 +1059,17 @@ private:
                 stops << c;
         if (stops.isEmpty())
             return;   // nothing in it to be in
+        // A popup that only shows something (boxes that can only be read,
+        // and its close) beside what asked for it leaves the keys there.
+        static const QRegularExpression closing(u"^(×|关闭|Close)$"_s);
+        const bool informs = std::all_of(stops.begin(), stops.end(), [](const QWidget* c) {
+            if (auto* box = qobject_cast<const QLineEdit*>(c))
+                return box->isReadOnly();
+            auto* b = qobject_cast<const QAbstractButton*>(c);
+            return b && QString(b->text()).remove(u'&').trimmed().contains(closing);
+        });
         QWidget* focus = QApplication::focusWidget();
-        if (!raised.withinCovering && (!focus || !(focus == panel || panel->isAncestorOf(focus))))
+        if (!raised.withinCovering && !informs && (!focus || !(focus == panel || panel->isAncestorOf(focus))))
             note(check::intoPanel, panel,
                  u"%1 shows %2 over %3, the focus stays on %4"_s.arg(how, name, boxName(raised.over),
                                                                      focus ? boxName(focus) : u"nothing"_s));
@@ -1651,21 +1666,39 @@ private:
         return out;
     }
 
+    // A step: a press on a button or label, Enter on a grid's or table's
+    // current cell, or (a column given) a click on a cell of a grid's
+    // current row.
+    struct Opener {
+        QWidget* target = nullptr;
+        int column = -1;
+        bool operator==(const Opener&) const = default;
+    };
+
     // What the walk presses in a state to reach the next: each button and
-    // action label (pressables), and Enter on the current cell of each grid
-    // and table, of the window (for none) or of every widget the last step
-    // showed.
+    // action label (pressables), Enter on the current cell of each grid and
+    // table, and a click on each cell the user sees of a grid's current row
+    // (a cell may show a popup beside it: a claim line's balance), of the
+    // window (for none) or of every widget the last step showed.
     using Shown = QList<QPointer<QWidget>>;
-    QList<QWidget*> openers(const Shown& within)
+    QList<Opener> openers(const Shown& within)
     {
-        QList<QWidget*> out;
+        QList<Opener> out;
         const auto add = [&](QWidget* in) {
             for (QWidget* w : pressables(in))
-                if (!out.contains(w))
-                    out << w;
-            for (QTableView* t : in->findChildren<QTableView*>())
-                if (isView(t) && isNamedControl(t) && !out.contains(t))
-                    out << t;
+                if (!out.contains(Opener{w}))
+                    out << Opener{w};
+            for (QTableView* t : in->findChildren<QTableView*>()) {
+                if (!isView(t) || !isNamedControl(t) || out.contains(Opener{t}))
+                    continue;
+                out << Opener{t};
+                auto* grid = qobject_cast<platform::FlexGrid*>(t);
+                if (!grid || grid->rows() <= grid->fixedRows())
+                    continue;
+                for (int col = std::max(grid->fixedCols(), 0); col < grid->cols(); ++col)
+                    if (!grid->isColumnHidden(col) && grid->columnWidth(col) > 0)
+                        out << Opener{grid, col};
+            }
         };
         if (within.isEmpty())
             add(window_);
@@ -1741,10 +1774,25 @@ private:
         }
     }
 
-    // A press on a button or label, or Enter on a grid, as the user does it.
-    void act(QWidget* target)
+    // A press on a button or label, Enter on a grid, or a click on a cell of
+    // its current row, as the user does it. A cell's editor the click opened
+    // is left as the user leaves it.
+    void act(const Opener& step)
     {
+        QWidget* target = step.target;
         bringIntoView(target);
+        if (auto* grid = qobject_cast<platform::FlexGrid*>(target); grid && step.column >= 0) {
+            if (step.column >= grid->cols())
+                return;
+            const int row = grid->row() >= grid->fixedRows() ? grid->row() : grid->fixedRows();
+            testing::drive::clickCell(grid, row, step.column);
+            settle();
+            if (QWidget* at = QApplication::focusWidget(); at && at != grid && alive() && grid->isAncestorOf(at)) {
+                QTest::keyClick(at, Qt::Key_Escape);
+                settle();
+            }
+            return;
+        }
         if (isView(target)) {
             target->setFocus(Qt::MouseFocusReason);
             settle();
@@ -1755,9 +1803,12 @@ private:
         settle();
     }
 
-    static QString actName(QWidget* target)
+    static QString actName(const Opener& step)
     {
-        return isView(target) ? u"Enter on "_s + boxName(target) : u"the press on "_s + boxName(target);
+        if (auto* grid = qobject_cast<platform::FlexGrid*>(step.target); grid && step.column >= 0)
+            return u"a click on %1's current row, column %2 (%3)"_s.arg(boxName(grid)).arg(step.column)
+                .arg(step.column < grid->cols() ? grid->textMatrix(0, step.column).trimmed() : QString());
+        return isView(step.target) ? u"Enter on "_s + boxName(step.target) : u"the press on "_s + boxName(step.target);
     }
 
     // Opens the window afresh and does the steps of `path` again; what the
@@ -1770,7 +1821,7 @@ private:
         chooseEntries();
         Shown within;
         for (const qsizetype step : path) {
-            const QList<QWidget*> list = openers(within);
+            const QList<Opener> list = openers(within);
             if (step >= list.size())
                 return std::nullopt;
             const Before before = takeBefore();
@@ -1784,6 +1835,49 @@ private:
             within = shown;
         }
         return within;
+    }
+
+    // A view of the window whose rows differ from those `before` holds.
+    bool rowsChanged(const Before& before)
+    {
+        if (!alive())
+            return true;
+        for (QAbstractItemView* v : window_->findChildren<QAbstractItemView*>()) {
+            const auto was = before.rows.constFind(v);
+            if (was != before.rows.constEnd() && v->isVisible() && viewRows(v) != *was)
+                return true;
+        }
+        return false;
+    }
+
+    // A grid one of whose cells showed something beside it (a popup, a
+    // panel) keeps the keys for the rest of it: a click on another cell of
+    // the row that nothing lies over gives the grid the keys, and (at the
+    // default size) a figure typed into a cell's editor is what the row then
+    // holds.
+    void checkGridBeside(platform::FlexGrid* grid, int shownBy)
+    {
+        QWidget* top = grid->window();
+        const int row = grid->row();
+        for (int col = std::max(grid->fixedCols(), 0); row >= grid->fixedRows() && col < grid->cols(); ++col) {
+            if (col == shownBy || grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+                continue;
+            const QRect cell = grid->visualRect(grid->model()->index(row, col)) & grid->viewport()->rect();
+            if (cell.isEmpty())
+                continue;
+            QWidget* hit = top->childAt(grid->viewport()->mapTo(top, cell.center()));
+            if (hit != grid->viewport())
+                continue;   // something lies over this cell
+            clickInto(grid, cell.center());
+            // An editor the click opened is left as the user leaves it.
+            if (QWidget* at = QApplication::focusWidget(); alive() && at && at != grid && grid->isAncestorOf(at)) {
+                QTest::keyClick(at, Qt::Key_Escape);
+                settle();
+            }
+            break;
+        }
+        if (walksShared() && alive() && grid->isVisible() && !coveredBy(grid))
+            checkEditors(grid);
     }
 
     static bool anyShown(const Shown& within)
@@ -1814,15 +1908,17 @@ private:
             }
             reuse = true;
             state_ = from;
-            const QList<QWidget*> list = openers(within);
+            const QList<Opener> list = openers(within);
             if (i >= list.size())
                 return;
-            QWidget* target = list[i];
+            const Opener step = list[i];
+            QWidget* target = step.target;
+            const QPointer<QWidget> clicked = target;
             bringIntoView(target);
             if (!target->isVisible() || !target->isEnabled() || coveredBy(target) || platform::isCovered(target)
                 || outOfView(target))
                 continue;   // what the user cannot see, the user does not press
-            const QString name = actName(target);
+            const QString name = actName(step);
             // With QUENLOR_WALK_TRACE set, each step is logged as it is taken.
             if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE")) {
                 const auto* grid = qobject_cast<const platform::FlexGrid*>(target);
@@ -1832,7 +1928,7 @@ private:
             const Before before = takeBefore();
             stepping_ = true;
             stepName_ = from.isEmpty() ? name : from + u", "_s + name;
-            act(target);
+            act(step);
             stepping_ = false;
             // A window the step opened in the area, with what its opener
             // handed it, is walked as it stands (once a row).
@@ -1854,8 +1950,14 @@ private:
                        qPrintable(name), qPrintable(named.mid(0, 12).join(u", "_s)),
                        qPrintable(told.isEmpty() ? QString() : told.last().text));
             }
-            if (shown.isEmpty())
-                continue;   // nothing shown: the next step goes on from here
+            if (shown.isEmpty()) {
+                // Nothing shown: the next step goes on from here, unless the
+                // step changed what a view lists (another folder's records),
+                // which the next step is not to start from.
+                if (rowsChanged(before))
+                    reuse = false;
+                continue;
+            }
             reuse = false;
             state_ = (from.isEmpty() ? QString() : from + u", "_s) + u"after "_s + name;
             const qint64 print = storedChanges();
@@ -1868,6 +1970,10 @@ private:
             for (const QPointer<QWidget>& w : shown)
                 if (w && w->isVisible() && alive())
                     walkControls(w);
+            // The grid whose cell showed what stands beside it keeps its keys.
+            if (auto* grid = qobject_cast<platform::FlexGrid*>(clicked.data()); grid && step.column >= 0 && alive()
+                                                                               && grid->isVisible())
+                checkGridBeside(grid, step.column);
             if (storedChanges() != print)
                 note(check::stored, nullptr, u"the keys changed what is stored"_s);
             if (depth < deepest)
@@ -1935,8 +2041,8 @@ void addWalkRecords(platform::Db& db)
             " WHERE NOT EXISTS (SELECT 1 FROM 合同付款计划表 p WHERE p.合同编号 = c.合同编号)"_s);
     // A claim not yet sent for approval, with the lines of the demo's first
     // claim (each line's subject has a budget balance to show), in each
-    // department whose staff have no claim, so that 报销单填报 opened by
-    // any demo user lists a claim with lines.
+    // department that has none, so that 报销单填报 opened by any demo user
+    // lists a new claim with lines, the list it opens on.
     db.exec(u"INSERT INTO 报销单表 (报销单编号, 流水号, 部门代号, 部门类别编号, 报销人, 制单人, 报销日期, 报销类型,"
             " 报销费用类别, 付款方式, 出纳退回, 一事一报, 金额, CzyDH, updatedate)"
             " SELECT '2026-' || d.职能部门编号 || '-000901', 901, d.职能部门编号, d.职能部门类别代号, e.姓名, e.姓名,"
@@ -1946,7 +2052,8 @@ void addWalkRecords(platform::Db& db)
             " INNER JOIN 员工档案 e ON e.工号 = g.工号"
             " WHERE g.岗位代号 = (SELECT MIN(x.岗位代号) FROM 岗位信息new x"
             "  WHERE x.职能部门代号 = d.职能部门编号 AND x.工号 IS NOT NULL)"
-            " AND NOT EXISTS (SELECT 1 FROM 报销单表 h WHERE h.部门代号 = d.职能部门编号)"_s);
+            " AND NOT EXISTS (SELECT 1 FROM 报销单表 h WHERE h.部门代号 = d.职能部门编号"
+            "  AND h.报批日期 IS NULL AND h.作废日期 IS NULL)"_s);
     db.exec(u"INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额, CzyDH, updatedate)"
             " SELECT h.报销单ID, m.科目代号, m.摘要, m.金额, h.CzyDH, h.updatedate"
             " FROM 报销单表 h, 报销单明细 m INNER JOIN 报销单表 f ON f.报销单ID = m.报销单ID"

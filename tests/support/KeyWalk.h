@@ -11,8 +11,10 @@
 // current (or first) record, as a user first chooses a record (a window the
 // click opens is walked): a step is a press on a button, option, tick box
 // or action label that does not store, send, print, decide, delete or close
-// (`notPressed`, each kind with its reason), or Enter on a grid's or
-// table's current cell. Where a step shows pages or panels (widgets that
+// (`notPressed`, each kind with its reason), Enter on a grid's or table's
+// current cell, or a click on each cell of a grid's current row (a cell may
+// show a popup beside it); a step that shows nothing but changes what a
+// view lists is not built on. Where a step shows pages or panels (widgets that
 // were hidden and hold controls the user can be in), every one of them is
 // walked, and the steps each holds taken in turn; a panel raised over
 // controls that take the focus is checked besides: the focus goes into it,
@@ -50,7 +52,10 @@
 //   (a control a panel's rule made deaf though nothing covers it is clicked
 //   too);
 // - Esc does not drop text typed into a multi-line box of a window or panel
-//   that stores it without a question.
+//   that stores it without a question;
+// - a grid one of whose cells showed something beside it (a popup, a panel)
+//   takes the keys at a click on another of its cells, and a figure typed
+//   into a cell's editor there is what the row then holds.
 // The window opens with the focus where the work starts: never on an action
 // (least of all one that closes, deletes, sends or starts a record) while
 // it shows a box, list or grid. In each state every button and action label
