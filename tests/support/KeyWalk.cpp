@@ -2,6 +2,7 @@
 
 #include "support/KeyWalk.h"
 
+#include "contracts/frm合同付款处理.h"
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
 #include "platform/CoveringPanel.h"
@@ -16,6 +17,7 @@
 #include "support/TestDb.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -678,9 +680,11 @@ private:
     {
         shell::MDIForm1& main = main_->main();
         QMdiArea* area = main_->area();
-        if (item_.isEmpty())
-            platform::showInArea(area, session().windows().instance(windowName_, area));
-        else
+        if (item_.isEmpty()) {
+            platform::ChildWindow* opened = session().windows().instance(windowName_, area);
+            handOver(opened);
+            platform::showInArea(area, opened);
+        } else
             main.menuControl(item_)->trigger();
         platform::ChildWindow* w = session().windows().find(windowName_);
         auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
@@ -705,6 +709,26 @@ private:
     }
 
     bool alive() const { return window_ && window_->isVisible(); }
+
+    // What an opener hands a window that no menu item or window of the
+    // client opens, so that it shows a record as it does when its opener
+    // shows it: the contract payment window a contract with a payment plan,
+    // its handling department the user's.
+    void handOver(platform::ChildWindow* w)
+    {
+        if (auto* payment = dynamic_cast<contracts::frm合同付款处理*>(w)) {
+            const QList<platform::Row> planned = session().db().query(
+                u"SELECT c.合同编号, c.合同名称, c.合同金额, c.对方单位 FROM 合同信息 c"
+                " WHERE EXISTS (SELECT 1 FROM 合同付款计划表 p WHERE p.合同编号 = c.合同编号) ORDER BY c.合同编号"_s);
+            if (planned.isEmpty())
+                return;
+            const platform::Row& c = planned.first();
+            const shell::CurrentUser& user = session().user;
+            payment->setHandOver({c.text(u"合同编号"_s), c.text(u"合同名称"_s), c.text(u"合同金额"_s),
+                                  c.text(u"合同金额"_s), QString(), user.CurrentDeptName, user.CurrentDeptCode,
+                                  c.text(u"对方单位"_s)});
+        }
+    }
 
     // The main window's size and how the window stands in it, as the rows
     // name them ("800×560 at its design size"); expectedFailures names a
@@ -1794,13 +1818,24 @@ private:
             return;
         }
         if (isView(target)) {
-            target->setFocus(Qt::MouseFocusReason);
+            // Reached by Tab, as the keyboard's user reaches it: a view with
+            // no current row makes its first one current.
+            target->setFocus(Qt::TabFocusReason);
             settle();
             QTest::keyClick(target, Qt::Key_Return);
         } else {
             QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         }
         settle();
+    }
+
+    // The name of the control array `w` is an element of ("Label19" of
+    // "Label19(3)"), or nothing.
+    static QString arrayOf(const QWidget* w)
+    {
+        const QString name = w->objectName();
+        const qsizetype open = name.lastIndexOf(u'(');
+        return open > 0 && name.endsWith(u')') ? name.left(open) : QString();
     }
 
     static QString actName(const Opener& step)
@@ -1897,6 +1932,11 @@ private:
         const QString from = state_;
         Shown within;
         bool reuse = false;   // the state stands as a step that showed nothing left it
+        // The elements of one control array in a picker (a document kind
+        // of 31) each take the user out of the state alike: after two in a
+        // row did, the rest of that array is not pressed.
+        QString endingArray;
+        int endedBy = 0;
         for (qsizetype i = 0;; ++i) {
             if (!reuse || (!path.isEmpty() && !anyShown(within))) {
                 const std::optional<Shown> shown = replay(path);
@@ -1918,6 +1958,9 @@ private:
             if (!target->isVisible() || !target->isEnabled() || coveredBy(target) || platform::isCovered(target)
                 || outOfView(target))
                 continue;   // what the user cannot see, the user does not press
+            const QString array = arrayOf(target);
+            if (step.column < 0 && !array.isEmpty() && array == endingArray && endedBy >= 2)
+                continue;
             const QString name = actName(step);
             // With QUENLOR_WALK_TRACE set, each step is logged as it is taken.
             if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE")) {
@@ -1956,8 +1999,16 @@ private:
                 // which the next step is not to start from.
                 if (rowsChanged(before))
                     reuse = false;
+                const bool ended = !path.isEmpty() && !anyShown(within);
+                if (ended && step.column < 0 && !array.isEmpty()) {
+                    endedBy = array == endingArray ? endedBy + 1 : 1;
+                    endingArray = array;
+                } else {
+                    endingArray.clear();
+                }
                 continue;
             }
+            endingArray.clear();
             reuse = false;
             state_ = (from.isEmpty() ? QString() : from + u", "_s) + u"after "_s + name;
             const qint64 print = storedChanges();
@@ -2098,7 +2149,11 @@ void walkRow(TestDb& db)
     QFETCH(QString, window);
     QFETCH(QSize, size);
     QFETCH(bool, overTheDesk);
+    QElapsedTimer timer;
+    timer.start();
     const QStringList problems = walkEveryKey(db, item, window, size, overTheDesk);
+    if (qEnvironmentVariableIsSet("QUENLOR_WALK_TIME"))
+        qInfo("walked in %lld ms", timer.elapsed());
     if (QTest::currentTestFailed())
         return;
     for (const QString& p : problems)

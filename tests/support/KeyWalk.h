@@ -14,7 +14,10 @@
 // (`notPressed`, each kind with its reason), Enter on a grid's or table's
 // current cell, or a click on each cell of a grid's current row (a cell may
 // show a popup beside it); a step that shows nothing but changes what a
-// view lists is not built on. Where a step shows pages or panels (widgets that
+// view lists is not built on, and of a control array whose elements each
+// take the user out of the state alike (a picker's 31 document kinds) two
+// are pressed. A window no menu item or window opens is handed what its
+// opener hands it (the contract payment window a contract with a plan). Where a step shows pages or panels (widgets that
 // were hidden and hold controls the user can be in), every one of them is
 // walked, and the steps each holds taken in turn; a panel raised over
 // controls that take the focus is checked besides: the focus goes into it,
@@ -62,7 +65,8 @@
 // shown takes Tab.
 // What differs from a rule for a reason the design gives is in
 // `keyExceptions`, with the reason; a fault known and being mended, in
-// `expectedFailures`; nothing else is let through.
+// `expectedFailures`; nothing else is let through. With QUENLOR_WALK_TRACE
+// set each step is logged; with QUENLOR_WALK_TIME, each row's time.
 
 #include "support/TestDb.h"
 
