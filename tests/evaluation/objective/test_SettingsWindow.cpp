@@ -271,67 +271,26 @@ private slots:
                  u"0103 人力资源部"_s);
     }
 
-    // Esc in the formula editor closes it as 取消 does; a formula edited
-    // there goes only when the user says so, and one left as it was goes
-    // without a question.
-    void escInTheFormulaEditorAsksBeforeAnEditGoes_data()
+    // Esc in the formula editor, and in the statement editor over the
+    // raw-data grid, closes it as 取消 does; what was edited there goes
+    // only when the user says so, and what was left as it was goes without
+    // a question.
+    void escInAnEditorAsksBeforeAnEditGoes_data()
     {
+        QTest::addColumn<QString>("editor");   // the editor's panel
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer");   // -1: none expected
         QTest::addColumn<bool>("stays");
-        QTest::newRow("not edited") << QString() << -1 << false;
-        QTest::newRow("edited, kept") << u"+1"_s << int(platform::Answer::No) << true;
-        QTest::newRow("edited, dropped") << u"+1"_s << int(platform::Answer::Yes) << false;
-    }
-    void escInTheFormulaEditorAsksBeforeAnEditGoes()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, answer);
-        QFETCH(bool, stays);
-        frm客观数据设置 w(fixture_.session());
-        w.resize(1300, 850);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        testing::drive::makeActive(&w);
-        clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s), 1, 2);
-        click(w, u"Command2"_s);
-        click(w, u"Command6"_s);
-        auto* panel = child<QFrame>(w, u"Picture6"_s);
-        auto* formula = child<QPlainTextEdit>(w, u"Text4"_s);
-        QVERIFY(panel->isVisible());
-        QTest::mouseClick(formula->viewport(), Qt::LeftButton, {}, formula->viewport()->rect().bottomRight() - QPoint(4, 4));
-        QCOMPARE(QApplication::focusWidget(), formula);
-        QTest::keyClick(formula, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(formula, typed);
-        const QString edited = u"[Y-000001]/1000"_s + typed;
-        QCOMPARE(formula->toPlainText(), edited);
-        if (answer >= 0)
-            fixture_.messages().answers.append(platform::Answer(answer));
-        QTest::keyClick(formula, Qt::Key_Escape);
-        QCOMPARE(fixture_.messages().texts(),
-                 answer >= 0 ? QStringList{u"公式已修改，是否放弃修改？"_s} : QStringList());
-        QCOMPARE(panel->isVisible(), stays);
-        if (stays) {
-            QCOMPARE(formula->toPlainText(), edited);
-            QCOMPARE(QApplication::focusWidget(), formula);
+        const QList<std::pair<const char*, QString>> editors{{"formula", u"Picture6"_s}, {"statement", u"Picture5"_s}};
+        for (const auto& [name, panel] : editors) {
+            QTest::addRow("%s, not edited", name) << panel << QString() << -1 << false;
+            QTest::addRow("%s, edited, kept", name) << panel << u"+1"_s << int(platform::Answer::No) << true;
+            QTest::addRow("%s, edited, dropped", name) << panel << u"+1"_s << int(platform::Answer::Yes) << false;
         }
-        QCOMPARE(child<QPlainTextEdit>(w, u"Text1(3)"_s)->toPlainText(), u"[Y-000001]/1000"_s);
-        QVERIFY(child<QFrame>(w, u"Picture2"_s)->isVisible());   // the item panel stays
     }
-
-    // The statement editor over the raw-data grid: Esc asks before an
-    // edited statement goes, as in the formula editor.
-    void theStatementEditorAsksAtEsc_data()
+    void escInAnEditorAsksBeforeAnEditGoes()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("answer");   // -1: none expected
-        QTest::addColumn<bool>("stays");
-        QTest::newRow("not edited") << QString() << -1 << false;
-        QTest::newRow("edited, kept") << u" x"_s << int(platform::Answer::No) << true;
-        QTest::newRow("edited, dropped") << u" x"_s << int(platform::Answer::Yes) << false;
-    }
-    void theStatementEditorAsksAtEsc()
-    {
+        QFETCH(QString, editor);
         QFETCH(QString, typed);
         QFETCH(int, answer);
         QFETCH(bool, stays);
@@ -342,27 +301,38 @@ private slots:
         testing::drive::makeActive(&w);
         clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s), 1, 2);
         click(w, u"Command2"_s);
+        const bool formula = editor == u"Picture6"_s;
         auto* raw = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
-        const QString stored = raw->textMatrix(1, 3);
-        clickCell(raw, 1, 3);
-        auto* panel = child<QFrame>(w, u"Picture5"_s);
-        auto* statement = child<QPlainTextEdit>(w, u"Text2"_s);
+        // What the editor edits: the item's formula, or the raw-data row's
+        // Select语句.
+        const auto edited = [&] {
+            return formula ? child<QPlainTextEdit>(w, u"Text1(3)"_s)->toPlainText() : raw->textMatrix(1, 3);
+        };
+        const QString before = edited();
+        if (formula)
+            click(w, u"Command6"_s);
+        else
+            clickCell(raw, 1, 3);
+        auto* panel = child<QFrame>(w, editor);
+        auto* box = child<QPlainTextEdit>(w, formula ? u"Text4"_s : u"Text2"_s);
         QVERIFY(panel->isVisible());
-        QCOMPARE(QApplication::focusWidget(), statement);
-        QTest::keyClick(statement, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(statement, typed);
-        QCOMPARE(statement->toPlainText(), stored + typed);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->rect().bottomRight() - QPoint(4, 4));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->toPlainText(), before + typed);
         if (answer >= 0)
             fixture_.messages().answers.append(platform::Answer(answer));
-        QTest::keyClick(statement, Qt::Key_Escape);
-        QCOMPARE(fixture_.messages().texts(),
-                 answer >= 0 ? QStringList{u"语句已修改，是否放弃修改？"_s} : QStringList());
+        QTest::keyClick(box, Qt::Key_Escape);
+        const QString question = formula ? u"公式已修改，是否放弃修改？"_s : u"语句已修改，是否放弃修改？"_s;
+        QCOMPARE(fixture_.messages().texts(), answer >= 0 ? QStringList{question} : QStringList());
         QCOMPARE(panel->isVisible(), stays);
         if (stays) {
-            QCOMPARE(statement->toPlainText(), stored + typed);
-            QCOMPARE(QApplication::focusWidget(), statement);
+            QCOMPARE(box->toPlainText(), before + typed);
+            QCOMPARE(QApplication::focusWidget(), box);
         }
-        QCOMPARE(raw->textMatrix(1, 3), stored);
+        QCOMPARE(edited(), before);
+        QVERIFY(child<QFrame>(w, u"Picture2"_s)->isVisible());   // the item panel stays
     }
 
     void openTheDemoItemAndDeleteADefinition()
