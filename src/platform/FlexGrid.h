@@ -357,7 +357,9 @@ public:
     //   (a fixed column's cell included), or Enter or Space on the current
     //   cell; the only signal that runs a cell's action. Arrow keys never
     //   activate.
-    // doubleClicked - a double click on a cell of a data row.
+    // doubleClicked - a double click on a cell of a data row; also Enter on
+    //   the current cell of a data row in a grid with neither cell editors
+    //   nor cellActivated connected (Enter opens what a double click opens).
     // captionClicked - a press and release on the same cell of a caption
     //   row: the user points at that column. It changes nothing else, and
     //   no other signal comes with it.

@@ -451,6 +451,18 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         emit cellActivated(row_, col_);
         return;
     }
+    // Enter on a data row of a grid whose rows open at a double click, and
+    // whose cells neither act nor edit, opens the row as a double click
+    // does (Space stays a click).
+    const bool opens = (key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (opens && editors_.isEmpty() && !typingOpens_ && row_ < rows() && col_ < cols() && !model_->isFixed(row_, col_)
+        && !isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::cellActivated))
+        && isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::doubleClicked))) {
+        event->accept();
+        emit doubleClicked(row_, col_);
+        return;
+    }
     if (typesACharacter(*event)) {
         event->accept();
         if (!inCellEditor(focus))

@@ -160,6 +160,33 @@ private slots:
     // held at once. A station deleting the second file at the moment the
     // first is let go shows it: the second is then reported gone, never
     // shown from bytes read before.
+    // Enter on a file's row, the row reached by the arrows, opens the file
+    // as a double click on it does.
+    void enterOpensTheFileAsADoubleClickDoes()
+    {
+        addFile(u"WJ-NEXT"_s, true);
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        files::Frm公司文件上传 list(fixture_.session());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        testing::drive::makeActive(&list);
+        testing::drive::click(list, u"comLook"_s);
+        auto* grid = testing::drive::child<platform::FlexGrid>(list, u"MSFlexGrid1"_s);
+        const int first = rowOf(grid, u"WJ2026-001"_s);
+        const int next = rowOf(grid, u"WJ-NEXT"_s);
+        testing::drive::clickCell(grid, first, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        for (int i = 0; i < grid->rows() && grid->row() != next; ++i)
+            QTest::keyClick(grid, next > first ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(grid->row(), next);
+        QVERIFY(!fixture_.session().windows().find(u"Frm公司文件浏览"_s));   // the arrows open nothing
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(fixture_.session().windows().find(u"Frm公司文件浏览"_s));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->shownId(), idOf(u"WJ-NEXT"_s));
+    }
+
     void theShownFileIsLetGoBeforeTheNextIsRead_data()
     {
         QTest::addColumn<bool>("downloadable");

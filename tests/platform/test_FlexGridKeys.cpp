@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include <optional>
 
 // The grid under the keys and the mouse: choosing, activating, and where the focus goes.
 class TestFlexGridKeys : public QObject {
@@ -127,6 +128,49 @@ private slots:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(grid, &enter);
         QVERIFY(!enter.isAccepted());
+    }
+
+    // Enter opens a row where a double click opens it and the cells have no
+    // action of their own; Space stays a click; a grid whose cells act or
+    // edit keeps Enter for them.
+    void enterOpensWhereADoubleClickOpens_data()
+    {
+        QTest::addColumn<QString>("cells");   // what else the grid's cells do
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("opened");      // doubleClicked reports
+        QTest::addColumn<int>("activated");   // cellActivated reports
+        QTest::newRow("Enter") << u"nothing"_s << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("keypad Enter") << u"nothing"_s << int(Qt::Key_Enter) << 1 << 0;
+        QTest::newRow("Space") << u"nothing"_s << int(Qt::Key_Space) << 0 << 0;
+        QTest::newRow("Enter, cells act") << u"act"_s << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Enter, typing edits") << u"edit"_s << int(Qt::Key_Return) << 0 << 0;
+    }
+    void enterOpensWhereADoubleClickOpens()
+    {
+        QFETCH(QString, cells);
+        QFETCH(int, press);
+        QFETCH(int, opened);
+        QFETCH(int, activated);
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.resize(400, 300);
+        QSignalSpy doubled(&grid, &FlexGrid::doubleClicked);
+        std::optional<QSignalSpy> acted;
+        if (cells == u"act"_s)
+            acted.emplace(&grid, &FlexGrid::cellActivated);
+        if (cells == u"edit"_s)
+            grid.setTypingOpens([](int, int) { return true; });
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 2, 1));
+        if (acted)
+            acted->clear();
+        QTest::keyClick(&grid, Qt::Key(press));
+        QCOMPARE(doubled.size(), opened);
+        if (opened)
+            QCOMPARE(doubled.at(0), (QVariantList{2, 1}));
+        QCOMPARE(acted ? int(acted->size()) : 0, activated);
     }
 
     void doubleClickReportsTheCell()
