@@ -660,8 +660,12 @@ private:
         for (platform::ChildWindow* w : session().windows().openWindows())
             if (!overTheDesk_ || w->objectName() != u"frmXZQuenlor"_s)
                 w->close();
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A window goes at the next turn of the event loop, and its frame,
+        // which closes when the window is gone, at the turn after.
+        for (int turn = 0; turn < 2; ++turn) {
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         if (session().windows().find(windowName_) || QApplication::activeModalWidget())
             return false;
         for (QMdiSubWindow* sub : main_->area()->subWindowList())
