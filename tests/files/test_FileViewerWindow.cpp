@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 // The company-file viewer shows a stored PDF from its bytes and says why
@@ -61,6 +63,21 @@ class TestFileViewerWindow : public QObject {
             if (grid->textMatrix(r, 1) == number)
                 return r;
         qFatal("no row %s", qPrintable(number));
+    }
+
+    // The upload window listing the files (查看), the file WJ-NEXT added
+    // besides the demo's; null where the window did not show.
+    std::unique_ptr<files::Frm公司文件上传> listWithTheNextFile(bool downloadable)
+    {
+        addFile(u"WJ-NEXT"_s, downloadable);
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        auto list = std::make_unique<files::Frm公司文件上传>(fixture_.session());
+        list->show();
+        if (!QTest::qWaitForWindowExposed(list.get()))
+            return nullptr;
+        testing::drive::click(*list, u"comLook"_s);
+        return list;
     }
 
 private slots:
@@ -155,24 +172,14 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>(u"Title"_s)->text(), u"文件编号：      文件类别：       文件名称："_s);
     }
 
-    // A second file opened from the list while the viewer shows the first:
-    // the first is let go before the second is read, so the two are never
-    // held at once. A station deleting the second file at the moment the
-    // first is let go shows it: the second is then reported gone, never
-    // shown from bytes read before.
     // Enter on a file's row, the row reached by the arrows, opens the file
     // as a double click on it does.
     void enterOpensTheFileAsADoubleClickDoes()
     {
-        addFile(u"WJ-NEXT"_s, true);
-        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
-            files::registerWindows(fixture_.session());
-        files::Frm公司文件上传 list(fixture_.session());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        testing::drive::makeActive(&list);
-        testing::drive::click(list, u"comLook"_s);
-        auto* grid = testing::drive::child<platform::FlexGrid>(list, u"MSFlexGrid1"_s);
+        const std::unique_ptr<files::Frm公司文件上传> list = listWithTheNextFile(true);
+        QVERIFY(list);
+        testing::drive::makeActive(list.get());
+        auto* grid = testing::drive::child<platform::FlexGrid>(*list, u"MSFlexGrid1"_s);
         const int first = rowOf(grid, u"WJ2026-001"_s);
         const int next = rowOf(grid, u"WJ-NEXT"_s);
         testing::drive::clickCell(grid, first, 1);
@@ -187,6 +194,11 @@ private slots:
         QCOMPARE(viewer->shownId(), idOf(u"WJ-NEXT"_s));
     }
 
+    // A second file opened from the list while the viewer shows the first:
+    // the first is let go before the second is read, so the two are never
+    // held at once. A station deleting the second file at the moment the
+    // first is let go shows it: the second is then reported gone, never
+    // shown from bytes read before.
     void theShownFileIsLetGoBeforeTheNextIsRead_data()
     {
         QTest::addColumn<bool>("downloadable");
@@ -196,13 +208,9 @@ private slots:
     void theShownFileIsLetGoBeforeTheNextIsRead()
     {
         QFETCH(bool, downloadable);
-        addFile(u"WJ-NEXT"_s, downloadable);
-        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
-            files::registerWindows(fixture_.session());
-        files::Frm公司文件上传 list(fixture_.session());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        testing::drive::click(list, u"comLook"_s);
+        const std::unique_ptr<files::Frm公司文件上传> shown = listWithTheNextFile(downloadable);
+        QVERIFY(shown);
+        files::Frm公司文件上传& list = *shown;
         auto* grid = testing::drive::child<platform::FlexGrid>(list, u"MSFlexGrid1"_s);
         testing::drive::clickCell(grid, rowOf(grid, u"WJ2026-001"_s), 1, true);
         auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(
