@@ -1890,30 +1890,53 @@ private:
     }
 
     // A grid one of whose cells showed something beside it (a popup, a
-    // panel) keeps the keys for the rest of it: a click on another cell of
-    // the row that nothing lies over gives the grid the keys, and (at the
-    // default size) a figure typed into a cell's editor is what the row then
-    // holds.
+    // panel) keeps the keys for the rest of it: a click on each cell of
+    // that row and the next that nothing lies over gives the grid the keys
+    // (or an editor it opens there), and (at the default size) a figure
+    // typed into such an editor, Enter, is what the cell then shows.
     void checkGridBeside(platform::FlexGrid* grid, int shownBy)
     {
+        static const QString figure = u"4321"_s;
         QWidget* top = grid->window();
-        const int row = grid->row();
-        for (int col = std::max(grid->fixedCols(), 0); row >= grid->fixedRows() && col < grid->cols(); ++col) {
-            if (col == shownBy || grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+        const int shownRow = grid->row();
+        const QString shownColumn = grid->textMatrix(0, shownBy).trimmed();
+        for (int row = shownRow; row <= shownRow + 1 && row < grid->rows() && alive(); ++row) {
+            if (row < grid->fixedRows() || grid->isRowHidden(row))
                 continue;
-            const QRect cell = grid->visualRect(grid->model()->index(row, col)) & grid->viewport()->rect();
-            if (cell.isEmpty())
-                continue;
-            QWidget* hit = top->childAt(grid->viewport()->mapTo(top, cell.center()));
-            if (hit != grid->viewport())
-                continue;   // something lies over this cell
-            clickInto(grid, cell.center());
-            // An editor the click opened is left as the user leaves it.
-            if (QWidget* at = QApplication::focusWidget(); alive() && at && at != grid && grid->isAncestorOf(at)) {
-                QTest::keyClick(at, Qt::Key_Escape);
-                settle();
+            for (int col = std::max(grid->fixedCols(), 0); col < grid->cols() && alive() && grid->isVisible(); ++col) {
+                if ((row == shownRow && col == shownBy) || grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+                    continue;
+                const QRect cell = grid->visualRect(grid->model()->index(row, col)) & grid->viewport()->rect();
+                if (cell.isEmpty() || top->childAt(grid->viewport()->mapTo(top, cell.center())) != grid->viewport())
+                    continue;   // out of sight, or something lies over this cell
+                const qsizetype told = fixture_.messages().shown.size();
+                if (!clickInto(grid, cell.center()) || !alive())
+                    continue;   // what the click did with the keys clickInto says
+                const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (walksShared() && editor && grid->isAncestorOf(editor) && !editor->isReadOnly()
+                    && fixture_.messages().shown.size() == told) {
+                    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(editor, figure);
+                    settle();
+                    if (alive() && editor && editor->text() == figure) {
+                        QTest::keyClick(editor, Qt::Key_Return);
+                        settle();
+                        const QString shown = alive() ? grid->textMatrix(row, col) : QString();
+                        if (alive() && fixture_.messages().shown.size() == told
+                            && !QString(shown).remove(u',').remove(u' ').contains(figure))
+                            note(check::figure, grid,
+                                 u"\"%1\" typed into %2's editor on row %3, column %4 (%5), clicked beside what "
+                                 u"column %6 (%7) showed, and Enter: the cell shows \"%8\""_s
+                                     .arg(figure, boxName(grid)).arg(row).arg(col)
+                                     .arg(grid->textMatrix(0, col).trimmed()).arg(shownBy).arg(shownColumn, shown));
+                    }
+                }
+                // An editor still open is left as the user leaves it.
+                if (QWidget* at = QApplication::focusWidget(); alive() && at && at != grid && grid->isAncestorOf(at)) {
+                    QTest::keyClick(at, Qt::Key_Escape);
+                    settle();
+                }
             }
-            break;
         }
         if (walksShared() && alive() && grid->isVisible() && !coveredBy(grid))
             checkEditors(grid);
@@ -2025,12 +2048,21 @@ private:
             for (const QPointer<QWidget>& w : shown)
                 if (w && w->isVisible() && alive())
                     walkControls(w);
-            // The grid whose cell showed what stands beside it keeps its keys.
-            if (auto* grid = qobject_cast<platform::FlexGrid*>(clicked.data()); grid && step.column >= 0 && alive()
-                                                                               && grid->isVisible())
-                checkGridBeside(grid, step.column);
             if (storedChanges() != print)
                 note(check::stored, nullptr, u"the keys changed what is stored"_s);
+            // The grid whose cell showed what stands beside it keeps its keys
+            // while that stands: checked in the state taken again, as the
+            // walk of what was shown may have put it away.
+            if (step.column >= 0 && clicked) {
+                const QString gridName = clicked->objectName();
+                const qint64 before = storedChanges();
+                if (replay(path + QList<qsizetype>{i}))
+                    for (auto* grid : window_->findChildren<platform::FlexGrid*>(gridName))
+                        if (grid->isVisible() && alive())
+                            checkGridBeside(grid, step.column);
+                if (storedChanges() != before)
+                    note(check::stored, nullptr, u"the keys changed what is stored"_s);
+            }
             if (depth < deepest)
                 explore(path + QList<qsizetype>{i}, depth + 1);
         }

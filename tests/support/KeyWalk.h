@@ -57,8 +57,9 @@
 // - Esc does not drop text typed into a multi-line box of a window or panel
 //   that stores it without a question;
 // - a grid one of whose cells showed something beside it (a popup, a panel)
-//   takes the keys at a click on another of its cells, and a figure typed
-//   into a cell's editor there is what the row then holds.
+//   takes the keys at a click on each other cell of that row and the next
+//   that nothing lies over (in that state taken afresh), and a figure typed
+//   into an editor the click opened is, after Enter, what the cell shows.
 // The window opens with the focus where the work starts: never on an action
 // (least of all one that closes, deletes, sends or starts a record) while
 // it shows a box, list or grid. In each state every button and action label
