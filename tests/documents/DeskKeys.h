@@ -3,10 +3,17 @@
 // Driving the desk by keys and clicks as the user does: a key goes to the
 // control that has the focus, a caption is clicked where it shows, and the
 // events each leaves behind are handled before the next.
+#include "documents/desk/frmXZQuenlor.h"
+#include "shell/Session.h"
+#include "support/Drive.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSize>
 #include <QTest>
+
+#include <memory>
 
 namespace testsupport::deskkeys {
 
@@ -45,6 +52,24 @@ inline void clickLabel(QLabel* label)
     QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
     QTest::mouseClick(label, Qt::LeftButton);
     settle();
+}
+
+// The desk of 王芳 (0002) as its first activation leaves it, at a size,
+// the active window.
+inline std::unique_ptr<documents::frmXZQuenlor> openDeskOf0002(shell::Session& session, QSize size = {1024, 700})
+{
+    using namespace Qt::StringLiterals;
+    shell::CurrentUser& u = session.user;
+    u.CurrentUserCode = u"0002"_s;
+    u.CurrentUserName = u"王芳"_s;
+    auto w = std::make_unique<documents::frmXZQuenlor>(session);
+    w->resize(size);
+    w->show();
+    settle();
+    w->Form_Activate();
+    settle();
+    testing::drive::makeActive(w.get());
+    return w;
 }
 
 } // namespace testsupport::deskkeys

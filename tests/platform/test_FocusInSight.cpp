@@ -22,6 +22,31 @@ using namespace testing::drive;
 class TestFocusInSight : public QObject {
     Q_OBJECT
 
+    // `window` in a 400×300 view that scrolls to it, shown active in `top`:
+    // the main window's area (a frame of its own) or a scrolling page.
+    static QAbstractScrollArea* scrollingIn(QWidget& top, QWidget* window, bool inTheArea)
+    {
+        QAbstractScrollArea* scrolling = nullptr;
+        if (inTheArea) {
+            auto* area = new QMdiArea(&top);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QMdiSubWindow* frame = area->addSubWindow(window);
+            frame->setMinimumSize(frame->minimumSizeHint());
+            frame->move(0, 0);
+            scrolling = area;
+        } else {
+            auto* page = new QScrollArea(&top);
+            page->setWidget(window);
+            scrolling = page;
+        }
+        scrolling->setGeometry(0, 0, 400, 300);
+        top.resize(400, 300);
+        top.show();
+        makeActive(&top);
+        return scrolling;
+    }
+
     // A window of three boxes one above another, far apart, the last one
     // below the first screenful.
     static QWidget* tallWindow(QWidget* parent = nullptr)
@@ -116,25 +141,8 @@ private slots:
         QFETCH(bool, inTheArea);
         QFETCH(int, key);
         QWidget top;
-        QAbstractScrollArea* scrolling = nullptr;
         QWidget* window = tallWindow();
-        if (inTheArea) {
-            auto* area = new QMdiArea(&top);
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            QMdiSubWindow* frame = area->addSubWindow(window);
-            frame->setMinimumSize(frame->minimumSizeHint());
-            frame->move(0, 0);
-            scrolling = area;
-        } else {
-            auto* page = new QScrollArea(&top);
-            page->setWidget(window);
-            scrolling = page;
-        }
-        scrolling->setGeometry(0, 0, 400, 300);
-        top.resize(400, 300);
-        top.show();
-        makeActive(&top);
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, inTheArea);
         auto* first = child<QLineEdit>(*window, u"box0"_s);
         first->setFocus();
         QVERIFY(scrolling->verticalScrollBar()->maximum() > 0);
@@ -158,25 +166,8 @@ private slots:
     {
         QFETCH(bool, inTheArea);
         QWidget top;
-        QAbstractScrollArea* scrolling = nullptr;
         QWidget* window = tallWindow();
-        if (inTheArea) {
-            auto* area = new QMdiArea(&top);
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);   // as the main window's
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            QMdiSubWindow* frame = area->addSubWindow(window);
-            frame->setMinimumSize(frame->minimumSizeHint());
-            frame->move(0, 0);
-            scrolling = area;
-        } else {
-            auto* page = new QScrollArea(&top);
-            page->setWidget(window);
-            scrolling = page;
-        }
-        scrolling->setGeometry(0, 0, 400, 300);
-        top.resize(400, 300);
-        top.show();
-        makeActive(&top);
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, inTheArea);
         child<QLineEdit>(*window, u"box0"_s)->setFocus();
         auto* box = child<QLineEdit>(*window, u"box1"_s);
         QWidget* view = scrolling->viewport();

@@ -45,6 +45,19 @@ bool isEntry(const QComboBox* box, const QString& text)
     return box->findText(trimBlanks(text), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
+// The item as stored, with the editor's texts trimmed as the row shows them.
+Item shownAs(const Item& stored, const ItemEditor& e)
+{
+    Item shown = stored;
+    shown.number = trimBlanks(e.number);
+    shown.name = trimBlanks(e.name);
+    shown.dataType = trimBlanks(e.dataType);
+    shown.dataCode = trimBlanks(e.dataCode);
+    shown.weight = trimBlanks(e.weight);
+    shown.remark = trimBlanks(e.remark);
+    return shown;
+}
+
 } // namespace
 
 // The item the editor shows; 0 while a new item is typed or none is shown.
@@ -325,14 +338,8 @@ void Frm考评体系设置::CMD_SAVE_Click()
         MS1->setRows(MS1->rows() + 1);
         const int row = MS1->rows() - 1;
         MS1->setRow(row);
-        Item shown = stored;
-        shown.number = trimBlanks(e.number);
-        shown.name = trimBlanks(e.name);
-        shown.dataType = trimBlanks(e.dataType);
-        shown.dataCode = trimBlanks(e.dataCode);
+        Item shown = shownAs(stored, e);
         shown.description = trimBlanks(e.description);
-        shown.weight = trimBlanks(e.weight);
-        shown.remark = trimBlanks(e.remark);
         showItemRow(row, shown);
         MS1->setTextMatrix(row, hubColNo, QString::number(row));
         MS1->setTextMatrix(row, hubColKey, QString::number(stored.id));
@@ -351,15 +358,7 @@ void Frm考评体系设置::保存项目()
         return;
     errors_.run([&] {
         const ItemEditor e = editorContents();
-        const Item stored = service_.updateItem(key, e);
-        Item shown = stored;
-        shown.number = trimBlanks(e.number);
-        shown.name = trimBlanks(e.name);
-        shown.dataType = trimBlanks(e.dataType);
-        shown.dataCode = trimBlanks(e.dataCode);
-        shown.weight = trimBlanks(e.weight);
-        shown.remark = trimBlanks(e.remark);
-        showItemRow(row, shown);
+        showItemRow(row, shownAs(service_.updateItem(key, e), e));
         setRowHeight(row);
     });
 }

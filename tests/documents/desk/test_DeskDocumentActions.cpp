@@ -86,6 +86,25 @@ class TestDeskDocumentActions : public QObject {
         QTest::mouseClick(label, Qt::LeftButton);
         settle();
     }
+    // The add-step panel of the first document waiting at the desk's user,
+    // as the mouse opens it: the document, 流转环节, then 添加环节 and its
+    // kind; null where a caption on the way is missing.
+    static QWidget* addStepPanel(documents::frmXZQuenlor& desk)
+    {
+        desk.listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk.openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk.viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            if (!caption)
+                return nullptr;
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        return v->findChild<QWidget*>(u"Picture6(5)"_s);
+    }
     // The reply-kind caption opens the answer panel of the document's kind;
     // what its box held is cleared with the keys and the text typed in.
     static void answerWith(documents::DocumentViewer* v, const QString& text)
@@ -429,18 +448,7 @@ private slots:
     void addStepTreeIsBuiltOnTheDesk()
     {
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
-        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals, 1);
-        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
-        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
-        settle();
-        for (int index : {82, 118}) {
-            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
-            QVERIFY(caption);
-            QTest::mouseClick(caption, Qt::LeftButton);
-            settle();
-        }
-        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QWidget* panel = addStepPanel(*desk);
         QVERIFY(panel && panel->isVisible());
         auto* tree = panel->findChild<QTreeWidget*>(u"TreeView2"_s);
         auto* more = panel->findChild<QPushButton*>(u"Command2"_s);
@@ -456,18 +464,8 @@ private slots:
     void aFailedPostLoadShowsItsNumber()
     {
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
-        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals, 1);
-        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
-        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
-        settle();
-        for (int index : {82, 118}) {
-            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
-            QVERIFY(caption);
-            QTest::mouseClick(caption, Qt::LeftButton);
-            settle();
-        }
-        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QWidget* panel = addStepPanel(*desk);
+        QVERIFY(panel);
         auto* tree = panel->findChild<QTreeWidget*>(u"TreeView2"_s);
         QTest::mouseClick(panel->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
         settle();
@@ -492,18 +490,7 @@ private slots:
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->resize(1024, 700);
         settle();
-        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals, 1);
-        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
-        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
-        settle();
-        for (int index : {82, 118}) {
-            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
-            QVERIFY(caption);
-            QTest::mouseClick(caption, Qt::LeftButton);
-            settle();
-        }
-        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QWidget* panel = addStepPanel(*desk);
         QVERIFY(panel && panel->isVisible());
         for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget()) {
             const QRect shown(panel->mapTo(w, QPoint(0, 0)), panel->size());

@@ -33,19 +33,9 @@ class TestDeskKeysReach : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    std::unique_ptr<Window> openDesk()
+    std::unique_ptr<Window> openDesk(QSize size = {1024, 700})
     {
-        shell::CurrentUser& u = fixture_.session().user;
-        u.CurrentUserCode = u"0002"_s;
-        u.CurrentUserName = u"王芳"_s;
-        auto w = std::make_unique<Window>(fixture_.session());
-        w->resize(1024, 700);
-        w->show();
-        settle();
-        w->Form_Activate();
-        settle();
-        testing::drive::makeActive(w.get());
-        return w;
+        return testsupport::deskkeys::openDeskOf0002(fixture_.session(), size);
     }
     static platform::FlexGrid* grid(const Window& w, DeskList list) { return w.listPanel(list)->grid(); }
 

@@ -47,17 +47,7 @@ class TestDeskPanelKeys : public QObject {
 
     std::unique_ptr<Window> openDesk(QSize size = {1024, 700})
     {
-        shell::CurrentUser& u = fixture_.session().user;
-        u.CurrentUserCode = u"0002"_s;
-        u.CurrentUserName = u"王芳"_s;
-        auto w = std::make_unique<Window>(fixture_.session());
-        w->resize(size);
-        w->show();
-        settle();
-        w->Form_Activate();
-        settle();
-        testing::drive::makeActive(w.get());
-        return w;
+        return testsupport::deskkeys::openDeskOf0002(fixture_.session(), size);
     }
     static platform::FlexGrid* grid(const Window& w, DeskList list) { return w.listPanel(list)->grid(); }
 

@@ -14,6 +14,16 @@ namespace setupfixture {
 
 using namespace Qt::StringLiterals;
 
+// A fresh database, no message shown yet, and 王芳 logged in at GW004, the
+// post that keeps the demo's systems.
+inline void startAsKeeper(testing::TestDb& fixture)
+{
+    fixture.reset();
+    fixture.messages().clear();
+    fixture.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
+    fixture.session().user.CurrentPostCode = u"GW004"_s;
+}
+
 inline qint64 addSystem(platform::Db& db, const QString& number, const QString& type, const QString& post,
                         const QString& name = u"考评体系"_s)
 {

@@ -48,10 +48,7 @@ class TestDepartmentPostPanels : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.messages().clear();
-        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
-        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        setupfixture::startAsKeeper(fixture_);
     }
 
     void departmentsPickedFromTheTree()

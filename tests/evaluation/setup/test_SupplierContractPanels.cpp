@@ -48,10 +48,7 @@ class TestSupplierContractPanels : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.messages().clear();
-        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
-        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        setupfixture::startAsKeeper(fixture_);
         fixture_.db().exec(u"INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别) VALUES ('GX1', '绿洁 保洁公司', '03'),"
                            " ('GX2', NULL, '03')"_s);
     }

@@ -1,4 +1,5 @@
 #include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -23,10 +24,7 @@ class TestSystemHeaderWindow : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.messages().clear();
-        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
-        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        setupfixture::startAsKeeper(fixture_);
     }
 
     // 备注 at its limit of 500 characters, its last a c: a combining accent
