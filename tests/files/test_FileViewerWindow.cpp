@@ -80,6 +80,20 @@ class TestFileViewerWindow : public QObject {
         return list;
     }
 
+    // The query window filling a main window of a small screen's size,
+    // listing the files (查看); null where the main window did not show.
+    files::Frm公司文件查询* queryInASmallMain(QWidget& main)
+    {
+        main.resize(800, 560);
+        auto* query = new files::Frm公司文件查询(fixture_.session(), &main);
+        query->setGeometry(0, 0, 800, 560);
+        main.show();
+        if (!QTest::qWaitForWindowExposed(&main))
+            return nullptr;
+        testing::drive::click(*query, u"comLook"_s);
+        return query;
+    }
+
 private slots:
     void init()
     {
@@ -291,12 +305,8 @@ private slots:
         if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
             files::registerWindows(fixture_.session());
         QWidget main;
-        main.resize(800, 560);
-        auto* query = new files::Frm公司文件查询(fixture_.session(), &main);
-        query->setGeometry(0, 0, 800, 560);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        testing::drive::click(*query, u"comLook"_s);
+        files::Frm公司文件查询* query = queryInASmallMain(main);
+        QVERIFY(query);
         auto* grid = testing::drive::child<platform::FlexGrid>(*query, u"MSFlexGrid1"_s);
         QCOMPARE(grid->textMatrix(2, 9), u"×"_s);
 
@@ -344,12 +354,8 @@ private slots:
         }
         addFile(u"WJ-LONG"_s, false, pages);
         QWidget main;
-        main.resize(800, 560);
-        auto* query = new files::Frm公司文件查询(fixture_.session(), &main);
-        query->setGeometry(0, 0, 800, 560);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        testing::drive::click(*query, u"comLook"_s);
+        files::Frm公司文件查询* query = queryInASmallMain(main);
+        QVERIFY(query);
         auto* grid = testing::drive::child<platform::FlexGrid>(*query, u"MSFlexGrid1"_s);
         const int row = rowOf(grid, u"WJ-LONG"_s);
         QCOMPARE(grid->textMatrix(row, 9), u"×"_s);
