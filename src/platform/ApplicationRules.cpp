@@ -18,6 +18,12 @@ namespace {
 constexpr RuleEntry ruleList[] = {
     // An application filter hands each event to these in turn; the first
     // that takes it ends its way.
+    // First: a key the user cannot see land anywhere acts on nothing,
+    // whatever a later rule would make of it.
+    {Rule::KeysOnlyWhereSeen, "KeysOnlyWhereSeen",
+     "a key or input-method text at a focus the user does not see (hidden, or not half of it seen, unless "
+     "the user clicked it): taken, the focus given to the nearest control the user sees (Tab, Shift+Tab and "
+     "Esc go on)"},
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
      "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
@@ -28,8 +34,8 @@ constexpr RuleEntry ruleList[] = {
      "a widget no layout places, shown or raised over controls of its window: made a covering panel "
      "(changed; the event goes on)"},
     {Rule::ClickBesidePanel, "ClickBesidePanel",
-     "a left press on what is seen of a control a panel lies over: the control given the keys, the panel "
-     "stepping aside until it is shown or raised again or clicked into (changed; the press goes on)"},
+     "a left press on what is seen of a control a panel lies over: that control given the keys, the panel "
+     "still covering every other (changed; the press goes on)"},
     {Rule::TypingMovesNoRow, "TypingMovesNoRow",
      "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
      "(not on the platform's grid, nor on a cell that the key opens)"},
@@ -51,7 +57,9 @@ constexpr RuleEntry ruleList[] = {
     // Watchers the rules above set on single widgets: they see an event
     // after every application filter.
     {Rule::PanelEscCloses, "PanelEscCloses",
-     "Esc that no control of a covering panel took: taken, the panel closed as its close or cancel does"},
+     "Esc that no control of a covering panel took: taken, the panel closed as its close or cancel does; "
+     "Esc that no control took elsewhere in a window whose panel with a close (or dropped calendar) stands: "
+     "taken, the panel in front closed"},
     {Rule::ModalEscCloses, "ModalEscCloses",
      "Esc that no control of a modal window took: taken, the close or cancel nearest the focus pressed, or "
      "the window closed as its close box does"},
@@ -59,7 +67,8 @@ constexpr RuleEntry ruleList[] = {
     {Rule::FocusInView, "FocusInView",
      "the focus moved: a control given it by the keys or the code scrolled into view (at its focus-in, "
      "seen by the filter of KeysStayOffTheArea; a click scrolls nothing); a focus lost to a hidden or greyed control moved on "
-     "to the next control of its window (changed)"},
+     "to the next control of its window; a control given the focus while hidden hands it to the nearest "
+     "control the user sees (changed)"},
     {Rule::CoveredFocusIntoPanel, "CoveredFocusIntoPanel",
      "the focus given to a control a panel covers: moved into the panel (changed)"},
 };

@@ -166,6 +166,12 @@ public:
         if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
             || window->windowModality() == Qt::NonModal || qobject_cast<QDialog*>(window))
             return false;
+        // A panel standing in the window goes first, wherever the focus is:
+        // the window closes only once no panel is left in front of it.
+        if (closeStandingPanel(window, *key)) {
+            ruleTook(Rule::PanelEscCloses, window, event);
+            return true;
+        }
         QWidget* from = QApplication::focusWidget();
         if (!from || !window->isAncestorOf(from))
             from = window;

@@ -2,6 +2,7 @@
 
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
+#include "platform/FocusInSight.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,6 +48,11 @@ const char* const coverName = "quenlorCoveringPanel";
 const char* const policyBeforeCover = "quenlorPolicyBeforeCover";
 // Set on a window while the covers of its panels wait to be worked out again.
 const char* const updateQueued = "quenlorCoversQueued";
+// The name of the object that watches a window with panels for Esc.
+const char* const escWatcherName = "quenlorPanelEscInWindow";
+// How far a panel may reach into a control's edge and still leave it whole
+// to the eye: a frame whose border row touches a box covers nothing of it.
+constexpr int touchingEdge = 2;
 
 // Where a control's Tab order and stacking belong: its window, or its frame
 // in an MDI area.
@@ -140,7 +146,7 @@ bool liesOver(const QWidget* panel, const QWidget* w)
         return false;
     const QWidget* scope = scopeOf(panel);
     const QRect over = areaOf(panel, scope);
-    if (areaOf(w, scope).intersects(over))
+    if (areaOf(w, scope).adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge).intersects(over))
         return true;
     // A control in a part that lies wholly under the panel goes with it,
     // also where its own place is scrolled out of sight.
@@ -204,6 +210,7 @@ class Cover;
 QList<Cover*> coversOf(QWidget* scope);
 void updateCovers(QWidget* scope);
 void settleFocus(QWidget* scope);
+void watchEscIn(QWidget* scope);
 
 // Watches one panel: its showing, hiding, raising and moving.
 class Cover : public QObject {
@@ -216,24 +223,27 @@ public:
 
     void setFirst(QWidget* first) { first_ = first; }
     void setMayClose(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
-    bool steppedAside() const { return aside_; }
-    // The user went back into the panel: it covers again.
-    void resume()
-    {
-        aside_ = false;
-        updateCovers(scopeOf(panel_));
-    }
     QWidget* panel() const { return panel_; }
     bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
-    // Shown, and not stepped aside for a control the user clicked beside it.
-    bool covering() const { return !aside_ && shown(); }
-
-    // The user clicked what is seen of a control the panel lies over: the
-    // panel leaves the window's keys and Tab to every control until it is
-    // shown or raised again, or the user clicks back into it.
-    void stepAside() { aside_ = true; }
+    bool covering() const { return shown(); }
 
     bool covers(const QWidget* w) const { return liesOver(panel_, w); }
+
+    // Whether Esc typed anywhere in its window, outside it, closes the
+    // panel: one with a close or cancel of its own, or a dropped calendar.
+    bool closesFromOutside() const
+    {
+        return panel_->isVisible() && shown()
+            && (closingButton(panel_, true) || qobject_cast<const QCalendarWidget*>(panel_));
+    }
+    // Esc typed outside the panel: closes it as its close does, after its
+    // window's question where it asks one (true: the Esc is spent).
+    bool escapeFromOutside()
+    {
+        if (mayClose_ && !mayClose_())
+            return true;
+        return closeSelf();
+    }
 
     // Moves the focus into the panel: false while all of it lies under
     // another panel.
@@ -276,10 +286,7 @@ protected:
             ruleTook(Rule::PanelEscCloses, panel.data(), event);
             return true;
         }
-        case QEvent::ShowToParent:
-            aside_ = false;
-            shownNow();
-            break;
+        case QEvent::ShowToParent: shownNow(); break;
         case QEvent::Show: queueUpdate(); break;   // with its window, or shown on its own just after
         case QEvent::Hide:
             // Before Qt moves the focus out of a hidden panel on its own.
@@ -289,10 +296,7 @@ protected:
                 updateCovers(scopeOf(panel_));
             break;
         case QEvent::HideToParent: hiddenNow(); break;
-        case QEvent::ZOrderChange:
-            aside_ = false;
-            raised();
-            break;
+        case QEvent::ZOrderChange: raised(); break;
         case QEvent::Move:
         case QEvent::Resize: queueUpdate(); break;
         default: break;
@@ -379,6 +383,7 @@ private:
     {
         QWidget* scope = scopeOf(panel_);
         updateCovers(scope);
+        watchEscIn(scope);
         open_ = true;
         if (!panel_->isVisible())
             return;   // its window is not on the screen yet
@@ -412,6 +417,10 @@ private:
         updateCovers(scope);
         if (!shown() || !panel_->isVisible())
             return;
+        // Raised again over a control the user had clicked beside it: the
+        // panel is in front once more, and takes the keys back.
+        if (QWidget* focus = focusIn(scope); focus && covers(focus))
+            FocusInSight::forgetClick(focus);
         if (focusPending_)
             focusPending_ = !takeFocus();
         settleFocus(scope);
@@ -441,7 +450,6 @@ private:
     std::function<bool()> mayClose_;   // asked before Esc puts the panel away
     bool open_ = false;
     bool focusPending_ = false;
-    bool aside_ = false;   // stepped aside for a control clicked beside it
 };
 
 QList<Cover*> coversOf(QWidget* scope)
@@ -484,35 +492,24 @@ void updateCovers(QWidget* scope)
     }
 }
 
-// A focus left on a covered control goes into a panel over it.
+// A focus left on a covered control goes into a panel over it; the control
+// the user clicked beside a panel keeps it.
 void settleFocus(QWidget* scope)
 {
     QWidget* focus = focusIn(scope);
-    if (!focus)
+    if (!focus || FocusInSight::clicked(focus))
         return;
     for (Cover* cover : coversOf(scope))
         if (cover->covering() && cover->covers(focus) && cover->takeFocus())
             return;
 }
 
-// The cover of the panel `w` lies in, nearest first; null outside any.
-Cover* coverAround(QWidget* w)
+// A press on what is seen of a control a panel lies over: that control takes
+// the keys, as a click gives them, and nothing changes for the others: the
+// panel still covers them. Nothing changes where the click gives the focus
+// as it would anyway.
+void clickedBeside(QWidget* at, const QEvent* press)
 {
-    for (QWidget* p = w; p && p != scopeOf(w); p = p->parentWidget())
-        if (QObject* cover = p->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
-            return static_cast<Cover*>(cover);
-    return nullptr;
-}
-
-// A press on what is seen of a control a panel lies over: the control the
-// click would give the focus to, were it not covered, takes it, and the
-// panels over it step aside. Nothing changes where the click gives the
-// focus as it would anyway.
-void clickedBeside(QWidget* at)
-{
-    // A click back into a panel that stepped aside has it cover again.
-    if (Cover* around = coverAround(at); around && around->steppedAside())
-        around->resume();
     QWidget* scope = scopeOf(at);
     for (QWidget* w = at; w && w != scope; w = w->parentWidget()) {
         if (!w->isEnabled())
@@ -525,15 +522,36 @@ void clickedBeside(QWidget* at)
         }
         if (!(Qt::FocusPolicy(before.toInt()) & Qt::ClickFocus))
             continue;
-        for (Cover* cover : coversOf(scope))
-            if (cover->covering() && cover->covers(w))
-                cover->stepAside();
-        updateCovers(scope);
-        ruleChanged(Rule::ClickBesidePanel, w);
-        if (!isCovered(w))
-            w->setFocus(Qt::MouseFocusReason);
+        ruleChanged(Rule::ClickBesidePanel, w, press);
+        FocusInSight::giveByClick(w);
         return;
     }
+}
+
+// Esc that no control took, typed anywhere in a window whose panel stands.
+class EscInTheWindow : public QObject {
+public:
+    explicit EscInTheWindow(QWidget* scope) : QObject(scope)
+    {
+        setObjectName(QString::fromLatin1(escWatcherName));
+        scope->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent())
+            return false;
+        const QPointer<QObject> at = watched;   // a close may delete it
+        if (!closeStandingPanel(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
+            return false;
+        ruleTook(Rule::PanelEscCloses, at.data(), event);
+        return true;
+    }
+};
+
+void watchEscIn(QWidget* scope)
+{
+    if (!scope->findChild<QObject*>(QString::fromLatin1(escWatcherName), Qt::FindDirectChildrenOnly))
+        new EscInTheWindow(scope);
 }
 
 // Presses of the left button, looked at for clickedBeside.
@@ -545,7 +563,7 @@ public:
         const QEvent::Type type = event->type();
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            clickedBeside(static_cast<QWidget*>(watched));
+            clickedBeside(static_cast<QWidget*>(watched), event);
         return false;
     }
 };
@@ -558,8 +576,10 @@ void watchFocus()
         return;
     watcher = new ClicksBeside(qApp);
     installRule(Rule::ClickBesidePanel, watcher);
-    QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget*, QWidget* now) {
-        if (now && isCovered(now)) {
+    QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
+        if (old && FocusInSight::clicked(old))
+            FocusInSight::forgetClick(old);   // left: covered again like the rest
+        if (now && isCovered(now) && !FocusInSight::clicked(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
             settleFocus(scopeOf(now));
         }
@@ -767,6 +787,29 @@ void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose)
     if (!coverOf())
         coversWhatLiesBeneath(panel);
     coverOf()->setMayClose(std::move(mayClose));
+}
+
+bool closeStandingPanel(QWidget* within, QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget* scope = scopeOf(within);
+    QWidget* focus = focusIn(scope);
+    QList<Cover*> standing;
+    for (Cover* cover : coversOf(scope))
+        if (cover->closesFromOutside() && !(focus && (focus == cover->panel() || cover->panel()->isAncestorOf(focus))))
+            standing.append(cover);
+    // The one in front: no other standing panel lies over it.
+    for (Cover* cover : standing) {
+        const bool inFront = std::none_of(standing.cbegin(), standing.cend(), [cover](const Cover* other) {
+            return other != cover && liesOver(other->panel(), cover->panel());
+        });
+        if (inFront && cover->escapeFromOutside()) {
+            key.accept();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isCovered(const QWidget* control)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace platform {
@@ -42,6 +43,14 @@ void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose);
 // nearest part that has one, from `from` out to `top`, leaving aside those
 // of panels that lie within a part: false when none has one.
 bool closeFrom(QWidget* from, QWidget* top);
+
+// Esc that no control took, typed anywhere in the window of `within`, with
+// the focus outside its panels: closes the panel in front that has a close
+// or cancel of its own (or a dropped calendar), as its close does, after the
+// question its window asks (asksBeforeEscape). False when none stands; the
+// application object sees to it for every window, and a modal window's Esc
+// asks it before it closes the window.
+bool closeStandingPanel(QWidget* within, QKeyEvent& key);
 
 // Whether a shown panel of its window now lies over `control`.
 bool isCovered(const QWidget* control);

@@ -1,12 +1,24 @@
 #include "platform/FocusInSight.h"
 
+#include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -18,10 +30,26 @@ namespace {
 // The room kept around a control scrolled into view.
 constexpr int sightMargin = 4;
 
-// How far to scroll one way so that [from, to] shows in [0, room): its start
-// first where it does not fit.
-int scrollBy(int from, int to, int room)
+// Set on a control while it holds the focus a click gave it.
+const char* const focusByClick = "quenlorFocusByClick";
+
+// How far to scroll one way so that the control at [from, to] shows in
+// [0, room), with `margin` around it where that fits: no further than
+// needed. What fits is shown whole; what is larger than the room and already
+// fills half of it stays where it is (a tall list whose top shows below a
+// window's captions keeps them in view); else it is brought in by its start.
+int scrollBy(int from, int to, int room, int margin)
 {
+    if (to - from > room) {
+        const int shown = std::min(to, room) - std::max(from, 0);
+        if (2 * shown >= room)
+            return 0;
+        return from > 0 ? from : std::max(from, to - room);
+    }
+    if (to - from + 2 * margin <= room) {
+        from -= margin;
+        to += margin;
+    }
     if (from < 0)
         return from;
     if (to > room)
@@ -36,9 +64,8 @@ void scrollTo(QAbstractScrollArea* area, QWidget* control)
 {
     QWidget* view = area->viewport();
     const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
-    const QRect wanted = place.adjusted(-sightMargin, -sightMargin, sightMargin, sightMargin);
-    const int dx = scrollBy(wanted.left(), wanted.right() + 1, view->width());
-    const int dy = scrollBy(wanted.top(), wanted.bottom() + 1, view->height());
+    const int dx = scrollBy(place.left(), place.right() + 1, view->width(), sightMargin);
+    const int dy = scrollBy(place.top(), place.bottom() + 1, view->height(), sightMargin);
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
     if (dx != 0)
@@ -79,23 +106,205 @@ bool scrollsTheArea(const QKeyEvent* key)
     }
 }
 
+// Whether `w` paints the whole of its place: its own background, or a
+// control whose look fills it (a box, a combo, a push button).
+bool paintsItsPlace(const QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->testAttribute(Qt::WA_PaintOnScreen))
+        return true;
+    if (w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque())
+        return true;
+    if (const auto* button = qobject_cast<const QPushButton*>(w))
+        return !button->isFlat();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QProgressBar*>(w);
+}
+
+// What `w` draws over the controls beneath it, in `top`'s coordinates: its
+// place where it paints it, else what its own controls paint.
+QRegion drawnBy(const QWidget* w, const QWidget* top, int depth = 0)
+{
+    const QRect place(w->mapTo(top, QPoint(0, 0)), w->size());
+    if (paintsItsPlace(w))
+        return place;
+    QRegion drawn;
+    if (depth > 12)
+        return drawn;
+    for (const QObject* o : w->children()) {
+        const auto* inner = qobject_cast<const QWidget*>(o);
+        if (inner && !inner->isWindow() && inner->isVisible())
+            drawn += drawnBy(inner, top, depth + 1) & place;
+    }
+    return drawn;
+}
+
+qint64 areaOf(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& r : region)
+        area += qint64(r.width()) * r.height();
+    return area;
+}
+
+// Whether a control acts when pressed (a button or action label) rather
+// than taking what the user types or chooses.
+bool acts(const QWidget* w)
+{
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || dynamic_cast<const ActionLabel*>(w);
+}
+
+// Whether `w` only holds other controls and shows no mark of the focus: a
+// scrolling page, the area, a bare frame.
+bool onlyHolds(const QWidget* w)
+{
+    const QMetaObject* kind = w->metaObject();
+    return qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w)
+        || kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
+}
+
+// The keys a control the user does not see takes: none. Tab and Shift+Tab
+// go on from it as they would; Esc is its window's, which acts on what is
+// seen.
+bool passesUnseen(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+// A key that reaches a focus the user does not see acts on nothing: it is
+// taken, and the focus goes to the nearest control the user sees.
+class KeysOnlyWhereSeen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || watched != focus || QApplication::activePopupWidget() || passesUnseen(event)
+            || FocusInSight::keysSeen(focus))
+            return false;
+        if (QWidget* to = FocusInSight::nearestSeen(focus))
+            to->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
     installRule(Rule::KeysStayOffTheArea, this);
+    installRule(Rule::KeysOnlyWhereSeen, new KeysOnlyWhereSeen(this));
+}
+
+QRegion FocusInSight::seenPart(const QWidget* control)
+{
+    if (!control->isVisible())
+        return {};
+    const QWidget* top = control->window();
+    const QPoint origin = control->mapTo(top, QPoint(0, 0));
+    QRegion seen(QRect(origin, control->size()));
+    for (const QWidget* w = control; w != top && !seen.isEmpty(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        seen &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
+        const QObjectList& stacking = parent->children();
+        for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
+            if (above && !above->isWindow() && above->isVisible())
+                seen -= drawnBy(above, top);
+        }
+    }
+    return seen.translated(-origin);
+}
+
+bool FocusInSight::userSees(const QWidget* control)
+{
+    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
+        return false;
+    const QWidget* top = control->window();
+    QRect room = top->rect();
+    for (const QWidget* p = control->parentWidget(); p && p != top; p = p->parentWidget())
+        room &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    const qint64 seen = areaOf(seenPart(control));
+    const qint64 whole = qint64(control->width()) * control->height();
+    const qint64 roomArea = qint64(room.width()) * room.height();
+    return seen > 0 && 2 * seen >= std::min(whole, roomArea);
+}
+
+bool FocusInSight::keysSeen(const QWidget* control)
+{
+    if (userSees(control))
+        return true;
+    return clicked(control) && !seenPart(control).isEmpty();
+}
+
+void FocusInSight::giveByClick(QWidget* control)
+{
+    control->setProperty(focusByClick, true);
+    control->setFocus(Qt::MouseFocusReason);
+}
+
+bool FocusInSight::clicked(const QWidget* control)
+{
+    return control->property(focusByClick).toBool();
+}
+
+void FocusInSight::forgetClick(QWidget* control)
+{
+    control->setProperty(focusByClick, QVariant());
+}
+
+QWidget* FocusInSight::nearestSeen(QWidget* from)
+{
+    QWidget* window = windowOf(from);
+    if (!window)
+        return nullptr;
+    // A box, list or grid first, then any control but one that leaves,
+    // closes or destroys, then whatever is seen.
+    const auto fits = [](int pass, const QWidget* w) {
+        switch (pass) {
+        case 0: return !acts(w) && !onlyHolds(w);
+        case 1: return !leavesOrDestroys(w);
+        default: return true;
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+            if (takesTab(w, window) && fits(pass, w) && userSees(w))
+                return w;
+    return nullptr;
 }
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control the keys or the code give the focus comes into view; the
-    // focus a click gave is where the user is looking: the area stays where
-    // it is.
+    // A control Tab gives the focus comes into view, and one the code gives
+    // it where the user does not see it; the focus a click gave (or that a
+    // click's handler gave a control under the pointer) is where the user is
+    // looking: the area stays where it is.
+    noteClick(event);
     if (event->type() == QEvent::FocusIn) {
         auto* control = qobject_cast<QWidget*>(watched);
-        if (control && control->isVisible() && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool clicked = reason == Qt::MouseFocusReason
+            || (control && clickInHand_ && control->isVisible()
+                && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
+        if (control && clicked)
+            control->setProperty(focusByClick, true);
+        else if (control && control->isVisible()
+                 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || !userSees(control)))
             bringIntoView(control);
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched->isWidgetType() && watched->property(focusByClick).isValid())
+            watched->setProperty(focusByClick, QVariant());
         return false;
     }
     // A key that a control in the main window's area or in a scrolling page
@@ -145,6 +354,8 @@ void FocusInSight::bringIntoView(QWidget* control)
 
 void FocusInSight::follow(QWidget* old, QWidget* now)
 {
+    if (now && !now->isVisible())
+        handOnFromHidden(now);
     if (!old || (old->isVisible() && old->isEnabled()))
         return;
     QWidget* window = windowOf(old);
@@ -165,6 +376,40 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
                 ruleChanged(Rule::FocusInView, w);
                 return;
             }
+        }
+    });
+}
+
+// A press, release or double click of the left button is in hand until the
+// application next turns to what was queued meanwhile.
+void FocusInSight::noteClick(const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return;
+    clickAt_ = mouse->globalPosition().toPoint();
+    if (clickInHand_)
+        return;
+    clickInHand_ = true;
+    QMetaObject::invokeMethod(this, [this] { clickInHand_ = false; }, Qt::QueuedConnection);
+}
+
+// A control given the focus while hidden (or with a hidden part holding it)
+// hands it to the nearest control the user sees, once the handler at work is
+// done: it may show the control itself.
+void FocusInSight::handOnFromHidden(QWidget* now)
+{
+    QTimer::singleShot(0, this, [hidden = QPointer<QWidget>(now)] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!hidden || focus != hidden.data() || focus->isVisible())
+            return;
+        if (QWidget* to = nearestSeen(focus)) {
+            to->setFocus(Qt::OtherFocusReason);
+            ruleChanged(Rule::FocusInView, to);
         }
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
+class QRegion;
 class QWidget;
 
 namespace platform {
@@ -19,12 +21,40 @@ namespace platform {
 //   as the window has settled (a control shown in the same handler counts);
 // - an arrow or page key that the focused control leaves unused does not
 //   scroll the main window's area or a page under it (Qt's default), which
-//   would carry the control out of view while it keeps the keys.
+//   would carry the control out of view while it keeps the keys;
+// - a key that reaches a control the user does not see (userSees) acts on
+//   nothing: the focus goes to the nearest control the user sees instead,
+//   and a control hidden with the focus, or given it while hidden, hands it
+//   on so as soon as the handler at work is done. A control the user
+//   clicked keeps the keys while any of it shows.
 class FocusInSight : public QObject {
 public:
     explicit FocusInSight(QObject* parent = nullptr);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // What the user sees of `control`, in its own coordinates: its place
+    // within every part that holds it (a page's or the area's view cuts it),
+    // less what is drawn over it there: a control higher in the stacking of
+    // it or of a part holding it, where that one paints its place (its own
+    // background, a box, a button, a list's view).
+    static QRegion seenPart(const QWidget* control);
+    // Whether the user sees `control`: shown, with at least half of it seen,
+    // or half of its room where it is larger than the view that shows it.
+    static bool userSees(const QWidget* control);
+    // Whether the keys of `control` are where the user looks: it is seen, or
+    // the user clicked it and some of it shows.
+    static bool keysSeen(const QWidget* control);
+    // Gives `control` the focus as the click of the user does.
+    static void giveByClick(QWidget* control);
+    // Whether `control` holds the focus a click gave it.
+    static bool clicked(const QWidget* control);
+    // Takes back what a click gave: `control` keeps the focus as if the code
+    // had given it.
+    static void forgetClick(QWidget* control);
+    // The nearest control after `from` in its window's Tab order that takes
+    // Tab and that the user sees; null when there is none.
+    static QWidget* nearestSeen(QWidget* from);
 
     // Scrolls the pages and the area that hold `control` so that it shows,
     // as much of it as fits from its top left corner.
@@ -38,6 +68,14 @@ public:
 
 private:
     void follow(QWidget* old, QWidget* now);
+    void handOnFromHidden(QWidget* now);
+    void noteClick(const QEvent* event);
+
+    // Where the click being handled now was made, in global coordinates: a
+    // control its handler gives the focus to under that point (a grid's cell
+    // editor opened there) counts as clicked.
+    QPoint clickAt_;
+    bool clickInHand_ = false;
 };
 
 } // namespace platform

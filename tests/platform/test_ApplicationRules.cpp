@@ -6,6 +6,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,6 +87,7 @@ struct RulesWindow {
     QFrame* panel = platform::named(new QFrame(&window), u"Frame1"_s);
     QLineEdit* inPanel = platform::named(new QLineEdit(panel), u"Text8"_s);
     QPushButton* close = platform::named(new QPushButton(u"关闭"_s, panel), u"cmdClose"_s);
+    QTableWidget* tableInPanel = platform::named(new QTableWidget(3, 1, panel), u"Table2"_s);
     int chosen = 0;
     int pressed = 0;
 
@@ -138,6 +141,14 @@ struct RulesWindow {
         inPanel->setGeometry(10, 10, 180, 24);
         close->setGeometry(10, 50, 80, 24);
         QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+        tableInPanel->setGeometry(10, 80, 180, 100);
+        for (int r = 0; r < 3; ++r)
+            tableInPanel->setItem(r, 0, new QTableWidgetItem(QString(QChar(u'a' + r))));
+        tableInPanel->setCurrentCell(0, 0);
+        tableInPanel->ensurePolished();   // as a window shown once with its panel open
+        const auto parts = tableInPanel->findChildren<QWidget*>();
+        for (QWidget* part : parts)
+            part->ensurePolished();
         panel->hide();
         window.resize(640, 560);
     }
@@ -357,6 +368,101 @@ private slots:
                })
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
                            u"CoveredFocusIntoPanel changed FocusChange at Text1"_s};
+
+        QTest::newRow("panel: a click on what is seen of a box it half covers")
+            << Act([](RulesWindow& w) {
+                   w.panel->setGeometry(QRect(w.box->mapTo(&w.window, QPoint(0, 0)), w.box->size())
+                                            .adjusted(-4, -4, 4, -w.box->height() / 3));
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(10, w.box->height() - 3));
+                   QTest::keyClick(w.box, Qt::Key_A);
+                   QCOMPARE(w.box->text(), u"a"_s);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
+                           u"ClickBesidePanel changed MouseButtonPress at Text1"_s};
+        QTest::newRow("panel: a click on a box beside it")
+            << Act([](RulesWindow& w) {
+                   w.panel->setGeometry(QRect(w.grid->mapTo(&w.window, QPoint(0, 0)), w.grid->size()));
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   QTest::mouseClick(w.box, Qt::LeftButton);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s};
+        // Two rules meet Esc typed beside a standing panel in a modal window:
+        // the panel closes first, and the window stays.
+        QTest::newRow("modal window: Esc beside a standing panel")
+            << Act([](RulesWindow& w) {
+                   auto* modal = platform::named(new QWidget(&w.window), u"frmModal"_s);
+                   modal->resize(300, 200);
+                   auto* text = platform::named(new QLineEdit(modal), u"Text2"_s);
+                   text->setGeometry(10, 160, 100, 24);
+                   auto* under = platform::named(new QLineEdit(modal), u"Text3"_s);
+                   under->setGeometry(10, 10, 100, 24);
+                   auto* inner = platform::named(new QFrame(modal), u"Picture2"_s);
+                   inner->setAutoFillBackground(true);
+                   auto* cancel = platform::named(new QPushButton(u"取消"_s, inner), u"cmdCancel"_s);
+                   cancel->setGeometry(10, 10, 80, 24);
+                   QObject::connect(cancel, &QPushButton::clicked, inner, &QWidget::hide);
+                   inner->hide();
+                   platform::showModal(modal);
+                   QVERIFY(QTest::qWaitForWindowExposed(modal));
+                   inner->setGeometry(0, 0, 300, 120);
+                   inner->show();
+                   QCoreApplication::processEvents();
+                   QTest::mouseClick(text, Qt::LeftButton);
+                   QTest::keyClick(text, Qt::Key_Escape);
+                   QVERIFY(!inner->isVisible());
+                   QVERIFY(modal->isVisible());
+                   modal->close();
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Picture2"_s,
+                           u"PanelEscCloses took KeyPress at frmModal"_s};
+        QTest::newRow("a window of its own, not modal: Esc")
+            << Act([](RulesWindow& w) {
+                   auto* own = platform::named(new QWidget(&w.window, Qt::Window), u"frmOwn"_s);
+                   auto* text = platform::named(new QLineEdit(own), u"Text2"_s);
+                   own->resize(200, 100);
+                   own->show();
+                   QVERIFY(QTest::qWaitForWindowExposed(own));
+                   testing::drive::makeActive(own);
+                   QTest::keyClick(text, Qt::Key_Escape);
+                   QVERIFY(own->isVisible());
+                   own->close();
+               })
+            << QStringList();
+
+        // A focus the user does not see: the key is taken before any other
+        // rule makes something of it (a letter on a table would otherwise
+        // be the table's TypingMovesNoRow).
+        QTest::newRow("table in a hidden panel with the focus: a letter")
+            << Act([](RulesWindow& w) {
+                   testing::FocusSeenCheck::Pause deliberately;
+                   QTableWidget* hidden = w.tableInPanel;
+                   hidden->setFocus(Qt::OtherFocusReason);
+                   QTest::keyClick(hidden, Qt::Key_B);
+                   QCOMPARE(hidden->currentRow(), 0);
+                   QVERIFY(QApplication::focusWidget() != hidden);
+               })
+            << QStringList{u"KeysOnlyWhereSeen took KeyPress at Table2"_s};
+        QTest::newRow("scrolling page: a letter in a box scrolled away")
+            << Act([](RulesWindow& w) {
+                   testing::FocusSeenCheck::Pause deliberately;
+                   w.top->setFocus(Qt::OtherFocusReason);
+                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());
+                   QTest::keyClick(w.top, Qt::Key_A);
+                   QVERIFY(w.top->text().isEmpty());
+               })
+            << QStringList{u"KeysOnlyWhereSeen took KeyPress at Text10"_s};
+        QTest::newRow("combo: Down in its open list")
+            << Act([](RulesWindow& w) {
+                   w.combo->setFocus(Qt::OtherFocusReason);
+                   w.combo->showPopup();
+                   QTRY_VERIFY(QApplication::activePopupWidget());
+                   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+                   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+               })
+            << QStringList();
 
         QTest::newRow("modal window: Esc in its box")
             << Act([](RulesWindow& w) {

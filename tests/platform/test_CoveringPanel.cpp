@@ -362,9 +362,10 @@ private slots:
         QVERIFY(!platform::isCovered(list));
     }
 
-    // A click on what is seen of a control a panel lies over gives it the
-    // keys: the panel steps aside, Tab reaches both, and the panel covers
-    // again once the user goes back into it. A click on a control beside
+    // A click on what is seen of a control a panel lies over gives that
+    // control the keys and changes nothing for the others: every other
+    // control under the panel still takes no keys and no Tab stop, and the
+    // clicked one, once left, is covered again. A click on a control beside
     // the panel leaves the panel covering what lies under it.
     void aClickBesideThePanelGivesTheControlTheKeys_data()
     {
@@ -376,12 +377,17 @@ private slots:
     {
         QFETCH(bool, onTheList);
         ListWindow w;
+        // A second control under the panel, wholly hidden by it.
+        auto* hidden = new QLineEdit(&w.window);
+        hidden->setGeometry(40, 60, 100, 24);
+        hidden->stackUnder(w.panel);
         platform::coversWhatLiesBeneath(w.panel);
         QVERIFY(w.show());
         w.list->setFocus();
         w.panel->show();
         QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
         QVERIFY(platform::isCovered(w.list));
+        QVERIFY(platform::isCovered(hidden));
         if (!onTheList) {
             QTest::mouseClick(w.beside, Qt::LeftButton);
             QCOMPARE(focused(), static_cast<QWidget*>(w.beside));
@@ -393,15 +399,97 @@ private slots:
         QVERIFY(!w.panel->geometry().contains(w.list->viewport()->mapTo(&w.window, seen)));
         QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, seen);
         QCOMPARE(focused(), static_cast<QWidget*>(w.list));
-        QVERIFY(!platform::isCovered(w.list));
         QTest::keyClick(w.list, Qt::Key_Home);
         QCOMPARE(w.list->currentRow(), 0);
+        QVERIFY(platform::isCovered(hidden));
+        QTest::keyClicks(focused(), u"x"_s);
+        QVERIFY(hidden->text().isEmpty());
+        // Shift+Tab and Tab from the list never reach the box the panel hides.
         const QList<QWidget*> stops = tabRound();
         QVERIFY(stops.contains(w.inPanel));
-        QVERIFY(stops.contains(w.list));
+        QVERIFY(!stops.contains(hidden));
+        QVERIFY(!stops.contains(w.list));
         QTest::mouseClick(w.inPanel, Qt::LeftButton);
         QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
-        QVERIFY(platform::isCovered(w.list));
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Backtab);
+            QVERIFY(focused() != hidden && focused() != w.list);
+        }
+        QVERIFY(hidden->text().isEmpty());
+    }
+
+    // A control the user sees whole is a Tab stop, though a panel's edge
+    // touches its border; one the panel reaches into is not.
+    void aControlSeenWholeTakesTheKeys_data()
+    {
+        QTest::addColumn<int>("overlap");   // rows of the box under the panel's top edge
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("touching by a row") << 1 << false;
+        QTest::newRow("touching by two rows") << 2 << false;
+        QTest::newRow("reaching into it") << 8 << true;
+    }
+    void aControlSeenWholeTakesTheKeys()
+    {
+        QFETCH(int, overlap);
+        QFETCH(bool, covered);
+        ListWindow w;
+        auto* above = new QLineEdit(&w.window);
+        above->setGeometry(40, 20 - 24 + overlap, 100, 24);   // its bottom rows at the panel's top
+        above->stackUnder(w.panel);
+        platform::coversWhatLiesBeneath(w.panel);
+        QVERIFY(w.show());
+        w.panel->show();
+        QCOMPARE(platform::isCovered(above), covered);
+        QCOMPARE(tabRound().contains(above), !covered);
+    }
+
+    // Esc with the focus anywhere in the window, outside the panel, closes
+    // the panel that stands in front (a close of its own, or a dropped
+    // calendar); a panel without one stays, and so does the window's keys.
+    void escAnywhereClosesTheStandingPanel_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("panel with 关闭") << u"关闭"_s << true;
+        QTest::newRow("dropped calendar") << u"calendar"_s << true;
+        QTest::newRow("panel without a close") << u"确定"_s << false;
+    }
+    void escAnywhereClosesTheStandingPanel()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, closes);
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 250, 300);
+        auto* beside = new QLineEdit(&window);
+        beside->setGeometry(260, 10, 130, 24);
+        QWidget* panel = nullptr;
+        if (shape == u"calendar"_s) {
+            panel = new QCalendarWidget(&window);
+        } else {
+            panel = new QFrame(&window);
+            panel->setAutoFillBackground(true);
+            new QLineEdit(panel);
+            auto* button = new QPushButton(shape, panel);
+            button->move(0, 40);
+            if (shape == u"关闭"_s)
+                connect(button, &QPushButton::clicked, panel, &QWidget::hide);
+        }
+        panel->setGeometry(20, 20, 200, 120);
+        panel->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        panel->show();
+        QTest::mouseClick(beside, Qt::LeftButton);
+        QCOMPARE(focused(), static_cast<QWidget*>(beside));
+        QTest::keyClick(beside, Qt::Key_Escape);
+        QCOMPARE(panel->isVisible(), !closes);
+        QCOMPARE(focused(), static_cast<QWidget*>(beside));
     }
 
     // A panel's first focus is a control that shows it: not the page that

@@ -1,10 +1,16 @@
 #include "platform/FocusInSight.h"
 
+#include "platform/UiHelpers.h"
+
 #include "support/Drive.h"
+#include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -233,6 +239,140 @@ private slots:
         key(act, Qt::Key_Space);
         QTRY_COMPARE(QApplication::focusWidget(), next);
         QCOMPARE(area.activeSubWindow()->widget(), window);
+    }
+
+    // A key that reaches a control the user does not see acts on nothing:
+    // the focus goes to the nearest control the user sees, a box before a
+    // button. Where the user sees the control, or clicked what shows of it,
+    // the key is its own.
+    void aKeyAtAControlTheUserDoesNotSeeActsOnNothing_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("itsOwn");
+        QTest::newRow("a button in a hidden panel") << u"hidden panel"_s << false;
+        QTest::newRow("a box under a frame drawn over it") << u"under a frame"_s << false;
+        QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << false;
+        QTest::newRow("a box seen whole") << u"seen"_s << true;
+        QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true;
+    }
+    void aKeyAtAControlTheUserDoesNotSeeActsOnNothing()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, itsOwn);
+        QWidget window;
+        window.resize(400, 300);
+        auto* first = platform::named(new QLineEdit(&window), u"Text1"_s);
+        first->setGeometry(10, 10, 150, 24);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(10, 40, 200, 40);
+        int pressed = 0;
+        auto* agree = platform::named(new QPushButton(u"同意"_s, panel), u"Command3"_s);
+        agree->setGeometry(0, 0, 80, 30);
+        connect(agree, &QPushButton::clicked, &window, [&pressed] { ++pressed; });
+        auto* box = platform::named(new QLineEdit(&window), u"Text2"_s);
+        box->setGeometry(10, 100, 150, 30);
+        auto* over = new QFrame(&window);   // drawn over the box's top part, or all of it
+        over->setAutoFillBackground(true);
+        over->setGeometry(0, 90, 200, where == u"clicked"_s ? 32 : 50);
+        over->setVisible(where == u"under a frame"_s || where == u"clicked"_s);
+        auto* page = new QScrollArea(&window);
+        page->setGeometry(220, 10, 170, 120);
+        auto* inside = new QWidget;
+        inside->resize(150, 600);
+        auto* paged = platform::named(new QLineEdit(inside), u"Text3"_s);
+        paged->setGeometry(5, 5, 100, 24);
+        page->setWidget(inside);
+        window.show();
+        makeActive(&window);
+
+        testing::FocusSeenCheck::Pause deliberately;   // the state is built on purpose
+        QWidget* target = box;
+        if (where == u"hidden panel"_s) {
+            agree->setFocus(Qt::OtherFocusReason);
+            panel->hide();
+            agree->setFocus(Qt::OtherFocusReason);
+            target = agree;
+        } else if (where == u"scrolled away"_s) {
+            paged->setFocus(Qt::OtherFocusReason);
+            page->verticalScrollBar()->setValue(400);   // the user drags the bar
+            target = paged;
+        } else if (where == u"clicked"_s) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 27));
+        } else {
+            box->setFocus(Qt::OtherFocusReason);
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(platform::FocusInSight::keysSeen(target), itsOwn);
+        const QString before = where == u"hidden panel"_s ? QString() : static_cast<QLineEdit*>(target)->text();
+        QTest::keyClick(target, Qt::Key_Space);
+        QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+        if (itsOwn) {
+            QCOMPARE(QApplication::focusWidget(), target);
+            QCOMPARE(static_cast<QLineEdit*>(target)->text(), u" ab"_s);
+            return;
+        }
+        QCOMPARE(pressed, 0);
+        if (where != u"hidden panel"_s)
+            QCOMPARE(static_cast<QLineEdit*>(target)->text(), before);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now != target);
+        QVERIFY(platform::FocusInSight::userSees(now));
+        QVERIFY2(qobject_cast<QLineEdit*>(now), qPrintable(now->objectName()));
+        QCOMPARE(static_cast<QLineEdit*>(now)->text(), u"ab"_s);   // the keys after it go where it went
+    }
+
+    // The code gives the focus to a control it has hidden (or whose panel
+    // it has hidden): once its handler is done, the focus is on the nearest
+    // control the user sees.
+    void aFocusGivenToAHiddenControlMovesOn()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(0, 0, 300, 60);
+        auto* agree = platform::named(new QPushButton(u"同意"_s, panel), u"Command3"_s);
+        agree->setGeometry(10, 10, 80, 30);
+        auto* box = platform::named(new QLineEdit(&window), u"Text5"_s);
+        box->setGeometry(10, 100, 200, 24);
+        window.show();
+        makeActive(&window);
+        panel->hide();
+        agree->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+
+    // A tall list whose top shows below the window's captions takes the
+    // focus where it stands: the page does not scroll the captions away. One
+    // that shows too little of itself is brought in by its top.
+    void aTallControlScrollsNoFurtherThanNeeded_data()
+    {
+        QTest::addColumn<int>("listTop");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("its top below the captions") << 60 << false;
+        QTest::newRow("its top near the view's bottom") << 260 << true;
+    }
+    void aTallControlScrollsNoFurtherThanNeeded()
+    {
+        QFETCH(int, listTop);
+        QFETCH(bool, scrolls);
+        QWidget top;
+        auto* window = new QWidget;
+        window->setMinimumSize(300, 1000);
+        auto* caption = new QLabel(u"未审批"_s, window);
+        caption->setGeometry(10, 10, 100, 20);
+        auto* list = platform::named(new QListWidget(window), u"List1"_s);
+        list->setGeometry(10, listTop, 250, 600);
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, false);
+        list->setFocus(Qt::OtherFocusReason);
+        const int value = scrolling->verticalScrollBar()->value();
+        if (!scrolls) {
+            QCOMPARE(value, 0);
+            QVERIFY(inSight(caption, scrolling->viewport()));
+        } else {
+            QVERIFY(value > 0);
+            QCOMPARE(list->mapTo(scrolling->viewport(), QPoint(0, 0)).y(), 0);
+        }
+        QVERIFY(platform::FocusInSight::userSees(list));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Connection.h"
@@ -338,6 +339,10 @@ void Frm报销审批处理::打开报销单(qint64 claimId, bool readOnly, const
             b->setEnabled(!readOnly);
         stack_->setCurrentWidget(sheetPage_);
         query_->hide();
+        // The keys go to the sheet now shown, never to the answer panel's
+        // buttons hidden with it.
+        if (!platform::focusWhereWorkStarts(sheet_))
+            platform::FocusInSight::focusFirstIn(sheet_);
     });
 }
 
