@@ -78,3 +78,31 @@ function(widget_headers folder headers variable)
     endwhile()
     set(${variable} "${found}" PARENT_SCOPE)
 endfunction()
+
+# code_only(<variable>): the source's code alone: its comments blanked and
+# its texts and characters emptied ("" and ''), its lines kept, so that a
+# spelling is looked for where it does something. A text that holds a
+# comment's opening, or a comment that holds a quote, is read as C++ reads
+# it: whichever opens first.
+function(code_only variable)
+    set(rest "${${variable}}")
+    set(code "")
+    set(token "//[^\n]*|/\\*([^*]|\\*+[^*/])*\\*+/|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\[^'\n]+)'")
+    while(rest MATCHES "${token}")
+        set(match "${CMAKE_MATCH_0}")
+        string(FIND "${rest}" "${match}" at)
+        string(SUBSTRING "${rest}" 0 ${at} before)
+        string(LENGTH "${match}" length)
+        math(EXPR after "${at} + ${length}")
+        string(SUBSTRING "${rest}" ${after} -1 rest)
+        if(match MATCHES "^/")
+            string(REGEX REPLACE "[^\n]" " " match "${match}")
+        elseif(match MATCHES "^\"")
+            set(match "\"\"")
+        else()
+            set(match "''")
+        endif()
+        string(APPEND code "${before}${match}")
+    endwhile()
+    set(${variable} "${code}${rest}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,4 @@
+class Panel : public QFrame {
+public:
+    explicit Panel(QWidget* parent);
+};

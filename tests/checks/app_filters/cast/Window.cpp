@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    static_cast<QApplication*>(QCoreApplication::instance())->installEventFilter(this);
+}

@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}

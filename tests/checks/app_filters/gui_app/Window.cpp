@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    qGuiApp->installEventFilter(this);
+}

@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    QGuiApplication::instance()->installEventFilter(this);
+}

@@ -1,0 +1,5 @@
+void Window::watchKeys()
+{
+    auto* target = qApp;
+    target->installEventFilter(this);
+}

@@ -1,0 +1,6 @@
+void Window::watchKeys()
+{
+    QObject* target = nullptr;
+    target = QApplication::instance();
+    target->installEventFilter(this);
+}

@@ -1,0 +1,4 @@
+Window::Window(QCoreApplication* app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    app_->installEventFilter(this);
+}

@@ -1,0 +1,7 @@
+class Window : public QWidget {
+public:
+    explicit Window(QCoreApplication* app, QWidget* parent = nullptr);
+
+private:
+    QCoreApplication* app_ = nullptr;
+};

@@ -1,0 +1,6 @@
+void Window::watchKeys()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app)
+        app->installEventFilter(this);
+}

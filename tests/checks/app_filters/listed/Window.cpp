@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    qApp->installEventFilter(this);
+}

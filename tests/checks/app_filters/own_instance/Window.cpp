@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    platform::Application::instance()->installEventFilter(this);
+}

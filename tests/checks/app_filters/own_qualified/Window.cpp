@@ -1,0 +1,4 @@
+void ClientApp::watchKeys()
+{
+    QApplication::installEventFilter(this);
+}

@@ -1,0 +1,4 @@
+ClientApp::ClientApp(int& argc, char** argv) : platform::Application(argc, argv)
+{
+    this->installEventFilter(new WheelRule(this));
+}

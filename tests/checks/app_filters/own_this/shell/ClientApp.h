@@ -1,0 +1,4 @@
+class ClientApp final : public platform::Application {
+public:
+    ClientApp(int& argc, char** argv);
+};

@@ -1,0 +1,5 @@
+void Window::watchKeys()
+{
+    QCoreApplication :: instance ( )
+        -> installEventFilter(this);
+}

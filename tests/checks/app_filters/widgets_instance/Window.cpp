@@ -1,0 +1,4 @@
+void Window::watchKeys()
+{
+    QApplication::instance()->installEventFilter(this);
+}
