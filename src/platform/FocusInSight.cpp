@@ -34,14 +34,18 @@ constexpr int sightMargin = 4;
 const char* const focusByClick = "quenlorFocusByClick";
 
 // How far to scroll one way so that the control at [from, to] shows in
-// [0, room), with `margin` around it where that fits: no further than
-// needed. What fits is shown whole; what is larger than the room and already
-// fills half of it stays where it is (a tall list whose top shows below a
-// window's captions keeps them in view); else it is brought in by its start.
-int scrollBy(int from, int to, int room, int margin)
+// [0, room), with `margin` around it where that fits. What fits is shown
+// whole. What is larger than the room is shown from its start where Tab
+// brought it (`fromItsStart`); given the focus otherwise, it stays where it
+// is while it fills half of the room (a tall list whose top shows below a
+// window's captions keeps them in view), and is else brought in by its start:
+// no further than needed.
+int scrollBy(int from, int to, int room, int margin, bool fromItsStart)
 {
     if (to - from > room) {
         const int shown = std::min(to, room) - std::max(from, 0);
+        if (fromItsStart)
+            return from;
         if (2 * shown >= room)
             return 0;
         return from > 0 ? from : std::max(from, to - room);
@@ -60,12 +64,12 @@ int scrollBy(int from, int to, int room, int margin)
 // Scrolls a page or the area by its scroll bars until the whole control
 // shows in its view (the page's own wish to show a box's text cursor only is
 // not enough: the box is to be seen whole).
-void scrollTo(QAbstractScrollArea* area, QWidget* control)
+void scrollTo(QAbstractScrollArea* area, QWidget* control, bool fromItsStart)
 {
     QWidget* view = area->viewport();
     const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
-    const int dx = scrollBy(place.left(), place.right() + 1, view->width(), sightMargin);
-    const int dy = scrollBy(place.top(), place.bottom() + 1, view->height(), sightMargin);
+    const int dx = scrollBy(place.left(), place.right() + 1, view->width(), sightMargin, fromItsStart);
+    const int dy = scrollBy(place.top(), place.bottom() + 1, view->height(), sightMargin, fromItsStart);
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
     if (dx != 0)
@@ -289,6 +293,10 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     // click's handler gave a control under the pointer) is where the user is
     // looking: the area stays where it is.
     noteClick(event);
+    if (event->type() == QEvent::Resize) {
+        keepInView(watched);
+        return false;
+    }
     if (event->type() == QEvent::FocusIn) {
         auto* control = qobject_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -297,9 +305,10 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
                 && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
         if (control && clicked)
             control->setProperty(focusByClick, true);
-        else if (control && control->isVisible()
-                 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || !userSees(control)))
+        else if (control && control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             bringIntoView(control);
+        else if (control && control->isVisible() && !userSees(control))
+            bringIntoView(control, false);
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
@@ -339,15 +348,15 @@ bool FocusInSight::focusFirstIn(QWidget* within)
     return false;
 }
 
-void FocusInSight::bringIntoView(QWidget* control)
+void FocusInSight::bringIntoView(QWidget* control, bool fromItsStart)
 {
     // Inner pages first: each moves the control within the next one out.
     for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* page = qobject_cast<QScrollArea*>(w)) {
             if (page->widget() && page->widget()->isAncestorOf(control))
-                scrollTo(page, control);
+                scrollTo(page, control, fromItsStart);
         } else if (auto* area = qobject_cast<QMdiArea*>(w)) {
-            scrollTo(area, control);
+            scrollTo(area, control, fromItsStart);
         }
     }
 }
@@ -378,6 +387,29 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
             }
         }
     });
+}
+
+// The view of a scrolling page or of the area changed its size (a scroll bar
+// came or went, the window was laid out anew): a focus within it that the
+// user no longer sees is brought back into view, once the change is done.
+void FocusInSight::keepInView(QObject* resized)
+{
+    auto* view = qobject_cast<QWidget*>(resized);
+    auto* scrolling = view ? qobject_cast<QAbstractScrollArea*>(view->parentWidget()) : nullptr;
+    if (!scrolling || scrolling->viewport() != view
+        || (!qobject_cast<QMdiArea*>(scrolling) && !qobject_cast<QScrollArea*>(scrolling)))
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !view->isAncestorOf(focus))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [focus = QPointer<QWidget>(focus)] {
+            if (focus && focus == QApplication::focusWidget() && focus->isVisible() && !clicked(focus)
+                && !userSees(focus))
+                bringIntoView(focus, false);
+        },
+        Qt::QueuedConnection);
 }
 
 // A press, release or double click of the left button is in hand until the

@@ -56,9 +56,11 @@ public:
     // Tab and that the user sees; null when there is none.
     static QWidget* nearestSeen(QWidget* from);
 
-    // Scrolls the pages and the area that hold `control` so that it shows,
-    // as much of it as fits from its top left corner.
-    static void bringIntoView(QWidget* control);
+    // Scrolls the pages and the area that hold `control` so that it shows:
+    // whole where it fits; else as much of it as fits from its top left
+    // corner, or, without `fromItsStart`, no further than it takes for it to
+    // fill half of the view.
+    static void bringIntoView(QWidget* control, bool fromItsStart = true);
     // The window a control belongs to: the window in a frame of the main
     // window's area, or its own top-level window.
     static QWidget* windowOf(QWidget* control);
@@ -70,6 +72,7 @@ private:
     void follow(QWidget* old, QWidget* now);
     void handOnFromHidden(QWidget* now);
     void noteClick(const QEvent* event);
+    void keepInView(QObject* resized);
 
     // Where the click being handled now was made, in global coordinates: a
     // control its handler gives the focus to under that point (a grid's cell

@@ -1,6 +1,7 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
+#include "platform/FocusInSight.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -25,8 +26,9 @@
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
 
-// Windows taller than the area of a small main window, walked by Tab alone:
-// every control the focus lands on is brought into the area's view.
+// Windows taller than the area of a small main window open showing their
+// top, and walked by Tab alone: every control the focus lands on is brought
+// into the area's view.
 class TestFocusInTheArea : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -57,6 +59,7 @@ private slots:
         QTest::newRow("减免签报") << u"减免签报"_s << u"0003"_s << u"李娜"_s << u"GW003"_s;
         QTest::newRow("工程立项审批") << u"工程立项审批"_s << u"0005"_s << u"陈静"_s << u"GW001"_s;
         QTest::newRow("合同会签") << u"合同会签"_s << u"0001"_s << u"张伟"_s << u"GW001"_s;
+        QTest::newRow("设置考评体系") << u"设置考评体系"_s << u"0002"_s << u"王芳"_s << u"GW004"_s;
     }
     void tabBringsEachControlIntoView()
     {
@@ -77,12 +80,21 @@ private slots:
         QCoreApplication::processEvents();
         platform::ChildWindow* w = in.window();
         QVERIFY2(w->height() > in.area()->viewport()->height(), "the window fits the area: nothing to scroll");
+        // The window opens showing its top: its title and captions, with
+        // the control where work starts seen as far as it fits below them.
+        QCOMPARE(in.area()->verticalScrollBar()->value(), 0);
+        QCOMPARE(in.area()->horizontalScrollBar()->value(), 0);
         QWidget* start = QApplication::focusWidget();
+        if (start && w->isAncestorOf(start))
+            QVERIFY2(platform::FocusInSight::userSees(start), qPrintable(start->objectName()));
         if (!start || !w->isAncestorOf(start)) {
             tabInto(w->nextInFocusChain());
             start = QApplication::focusWidget();
         }
         QVERIFY(start && w->isAncestorOf(start));
+        // Tab from it round the window and back: each control whole in view.
+        keyAtFocus(Qt::Key_Tab);
+        keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
         QStringList problems;
         QSet<QWidget*> reached;
         for (int tabs = 0; tabs < 120; ++tabs) {

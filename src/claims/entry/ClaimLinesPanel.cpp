@@ -399,6 +399,11 @@ void ClaimLinesPanel::placeOver(QWidget* tool, int row, int col)
     tool->setGeometry(cell);
     tool->show();
     tool->raise();
+    // The balance only informs: a cell the user goes on to edit under it
+    // comes first, and the balance goes, as its × puts it away.
+    if (Frame2_->isVisible()
+        && Frame2_->geometry().intersects(QRect(tool->mapTo(this, QPoint(0, 0)), tool->size())))
+        Frame2_->hide();
 }
 
 void ClaimLinesPanel::click(int row, int col)
