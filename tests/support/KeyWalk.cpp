@@ -58,7 +58,7 @@ QStringList KeyWalker::walk(const QString& item, const QString& window, QSize si
     // The window as it opens.
     const qint64 print = storedChanges();
     checkReach(nullptr);
-    walkControls(nullptr);
+    walkControls(nullptr, [this]() -> QWidget* { return open() ? window_.data() : nullptr; });
     if (storedChanges() != print)
         note(check::stored, nullptr, u"the keys changed what is stored"_s);
 

@@ -29,6 +29,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -127,13 +128,20 @@ QList<QPointer<QWidget>> KeyWalker::typedWork()
     for (const QPointer<QWidget>& box : typed_) {
         if (!box || !box->isVisible() || !window_ || !window_->isAncestorOf(box))
             continue;
+        // A button or an action label (the document windows' 保存, 发送)
+        // stores it.
+        const auto storesIt = [](const QWidget* action, QString caption) {
+            return action->isVisible() && caption.remove(u'&').trimmed().contains(storing);
+        };
         bool stores = false;
-        for (QWidget* p = box->parentWidget(); p && !stores; p = p == window_ ? nullptr : p->parentWidget())
-            for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
-                if (b->isVisible() && QString(b->text()).remove(u'&').trimmed().contains(storing)) {
-                    stores = true;
-                    break;
-                }
+        for (QWidget* p = box->parentWidget(); p && !stores; p = p == window_ ? nullptr : p->parentWidget()) {
+            const QList<QAbstractButton*> buttons = p->findChildren<QAbstractButton*>();
+            const QList<platform::ActionLabel*> labels = p->findChildren<platform::ActionLabel*>();
+            stores = std::any_of(buttons.begin(), buttons.end(),
+                                 [&](const QAbstractButton* b) { return storesIt(b, b->text()); })
+                     || std::any_of(labels.begin(), labels.end(),
+                                    [&](const platform::ActionLabel* l) { return storesIt(l, l->text()); });
+        }
         if (stores)
             work << box;
     }
@@ -528,20 +536,33 @@ void KeyWalker::checkWideDigits(QDateTimeEdit* box)
              u"a full-width ２ typed into %1 does not show, where 2 does"_s.arg(boxName(box)));
 }
 
-void KeyWalker::walkControls(QWidget* within)
+void KeyWalker::walkControls(QWidget* within, const std::function<QWidget*()>& restore)
 {
-    const auto takingKeys = [this, within] {
+    QPointer<QWidget> in = within;
+    const auto takingKeys = [this, &in] {
         QList<QPointer<QWidget>> controls;
-        for (QWidget* c : (within ? within : window_.data())->findChildren<QWidget*>())
+        for (QWidget* c : (in ? in.data() : window_.data())->findChildren<QWidget*>())
             if (takesKeys(c))
                 controls << c;
         return controls;
     };
     QList<QPointer<QWidget>> controls = takingKeys();
+    qsizetype toldBefore = -1;   // the messages told before the last control walked
     for (qsizetype i = 0; i < controls.size(); ++i) {
-        if (!alive()) {
-            if (within || following_ || !open())
+        // A message while the last control was walked (an hour past 23, a
+        // year of five digits) refused what its keys left there; the next
+        // control starts from the state taken again, as the window went
+        // (Esc, as its close) takes it again for the window as it opens.
+        const bool refused = toldBefore >= 0 && fixture_.messages().shown.size() != toldBefore;
+        toldBefore = -1;
+        if (!alive() || (refused && restore)) {
+            if (!restore || (!alive() && (within || following_)))
                 return;
+            QWidget* again = restore();
+            if (!again)
+                return;
+            if (within)
+                in = again;
             controls = takingKeys();
             if (i >= controls.size())
                 return;
@@ -553,6 +574,7 @@ void KeyWalker::walkControls(QWidget* within)
         if (!c || !c->isVisible() || !c->isEnabled() || (!(c->focusPolicy() & Qt::ClickFocus) && !deafened)
             || coveredBy(c) || (platform::isCovered(c) && !deafened))
             continue;
+        toldBefore = fixture_.messages().shown.size();
         auto* view = qobject_cast<QAbstractItemView*>(c.data());
         if (view && (qobject_cast<QListView*>(view) || qobject_cast<QTreeView*>(view)) && walksShared()
             && !deafened)

@@ -49,7 +49,7 @@ void KeyWalker::follow(QWidget* opened, const QString& how)
         (void)QTest::qWaitFor([frame] { return frame->mdiArea()->activeSubWindow() == frame; }, 1000);
     const qint64 print = storedChanges();
     checkReach(nullptr);
-    walkControls(nullptr);
+    walkControls(nullptr, {});   // walked once, as it stands: not opened again
     if (storedChanges() != print)
         note(check::stored, nullptr, u"the keys changed what is stored"_s);
     // A modal window that has a close or cancel closes at Esc, as there.
@@ -112,9 +112,13 @@ QList<KeyWalker::Opener> KeyWalker::openers(const Shown& within)
         for (QTableView* t : in->findChildren<QTableView*>()) {
             if (!isView(t) || !isNamedControl(t) || out.contains(Opener{t}))
                 continue;
-            out << Opener{t};
+            // Enter on a grid or table with no rows under its headings
+            // chooses nothing: no step.
             auto* grid = qobject_cast<platform::FlexGrid*>(t);
-            if (!grid || grid->rows() <= grid->fixedRows())
+            if (grid ? grid->rows() <= grid->fixedRows() : !t->model() || t->model()->rowCount(t->rootIndex()) == 0)
+                continue;
+            out << Opener{t};
+            if (!grid)
                 continue;
             for (int col = std::max(grid->fixedCols(), 0); col < grid->cols(); ++col)
                 if (!grid->isColumnHidden(col) && grid->columnWidth(col) > 0)
@@ -361,9 +365,18 @@ void KeyWalker::explore(const QList<qsizetype>& path, int depth)
         for (const QPointer<QWidget>& w : shown)
             if (w && w->isVisible() && alive())
                 checkReach(w);
-        for (const QPointer<QWidget>& w : shown)
-            if (w && w->isVisible() && alive())
-                walkControls(w);
+        // Taken again (the step done again in a window opened afresh) where
+        // the keys of a control left a box holding what a message refused.
+        Shown walked = shown;
+        for (qsizetype k = 0; k < walked.size(); ++k)
+            if (const QPointer<QWidget> w = walked[k]; w && w->isVisible() && alive())
+                walkControls(w, [&, k]() -> QWidget* {
+                    const std::optional<Shown> again = replay(path + QList<qsizetype>{i});
+                    if (!again || again->size() != walked.size())
+                        return nullptr;
+                    walked = *again;
+                    return walked[k];
+                });
         if (storedChanges() != print)
             note(check::stored, nullptr, u"the keys changed what is stored"_s);
         // The grid whose cell showed what stands beside it keeps its keys

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -224,9 +225,13 @@ private:
     void checkWideDigits(QDateTimeEdit* box);
 
     // Walks every control of the window that takes keys (of `within` alone,
-    // when given), as the user reaches it. A window a key closed (Esc, as
-    // its close) is opened again for the controls after that one.
-    void walkControls(QWidget* within);
+    // when given), as the user reaches it. Where a message said the keys of
+    // a control left a box holding what the window refuses, `restore` takes
+    // the state again for the controls after that one, and hands back what
+    // to walk in it (`within` again, or the window): null where it cannot.
+    // A window a key closed (Esc, as its close) is opened again so for the
+    // controls after that one as it opens (`within` none).
+    void walkControls(QWidget* within, const std::function<QWidget*()>& restore);
 
     // Walks a window another opened (by `how`), every control of it as it
     // stands, then closes it and goes back to the window of the row.
@@ -253,9 +258,10 @@ private:
 
     // What the walk presses in a state to reach the next: each button and
     // action label (pressables), Enter on the current cell of each grid and
-    // table, and a click on each cell the user sees of a grid's current row
-    // (a cell may show a popup beside it: a claim line's balance), of the
-    // window (for none) or of every widget the last step showed.
+    // table with rows under its headings, and a click on each cell the user
+    // sees of a grid's current row (a cell may show a popup beside it: a
+    // claim line's balance), of the window (for none) or of every widget the
+    // last step showed.
     using Shown = QList<QPointer<QWidget>>;
     QList<Opener> openers(const Shown& within);
 
