@@ -32,6 +32,7 @@ client_add_test(shell test_TabInTextBoxes.cpp)
 client_add_test(shell test_OneLineBoxes.cpp)
 client_add_test(shell test_RaisedPanels.cpp)
 client_add_test(shell test_FocusInTheArea.cpp)
+client_add_test(shell test_KeyWalk.cpp)
 # The client's own program, started with a plugin it loads from the test's
 # plugin folder (QT_QPA_GENERIC_PLUGINS) that drives it as a user does.
 client_add_test(shell test_ClientStart.cpp OWN_PROGRAM)

@@ -11,8 +11,8 @@
 // current (or first) record, as a user first chooses a record (a window the
 // click opens is walked): a step is a press on a button, option, tick box
 // or action label that does not store, send, print, decide, delete or close
-// (`notPressed`, each kind with its reason), Enter on a grid's or table's
-// current cell, or a click on each cell of a grid's current row (a cell may
+// (`notPressed`, each kind with its reason), Enter on the current cell of a
+// grid or table with rows under its headings, or a click on each cell of a grid's current row (a cell may
 // show a popup beside it); a step that shows nothing but changes what a
 // view lists is not built on, and of a control array whose elements each
 // take the user out of the state alike (a picker's 31 document kinds) two
@@ -27,16 +27,18 @@
 // the user would close it, a modal window of the client's own walked first.
 //
 // In each state every box, list, tree, grid and combo the user can reach
-// (scrolled into view and clicked into) is given a printable key, Space and
-// Enter (boxes and combos), Down, Up, Esc and Tab. In the walk at the
-// default size alone (what follows does not hang on the size): every list
-// and tree first Space and Enter on its current entry, which must show what
-// a click on it then shows; every grid whose cells typing opens a key on
-// each such cell, Down out of its editor (the next key lands in the same
-// column of the next row) and an input method's text, which must go into
-// the cell's editor; every date and time box a full-width digit, which must
-// show as its digit; every box a paste over its text, which it may cut but
-// not within a character.
+// (scrolled into view and clicked into), each in the state as the step left
+// it (taken again after a control whose keys left a box holding what a
+// message refused: an hour past 23, a year of five digits), is given a
+// printable key, Space and Enter (boxes and combos), Down, Up, Esc and Tab.
+// In the walk at the default size alone (what follows does not hang on the
+// size): every list and tree first Space and Enter on its current entry,
+// which must show what a click on it then shows; every grid whose cells
+// typing opens a key on each such cell, Down out of its editor (the next key
+// lands in the same column of the next row) and an input method's text,
+// which must go into the cell's editor; every date and time box a full-width
+// digit, which must show as its digit; every box a paste over its text,
+// which it may cut but not within a character.
 // After every key, click and step:
 // - nothing stored changed (SQLite's change counter, read apart from the
 //   client);
@@ -55,7 +57,7 @@
 //   (a control a panel's rule made deaf though nothing covers it is clicked
 //   too);
 // - Esc does not drop text typed into a multi-line box of a window or panel
-//   that stores it without a question;
+//   that stores it (by a button or an action label) without a question;
 // - a grid one of whose cells showed something beside it (a popup, a panel)
 //   takes the keys at a click on each other cell of that row and the next
 //   that nothing lies over (in that state taken afresh), and a figure typed

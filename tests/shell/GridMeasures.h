@@ -1,0 +1,285 @@
+#pragma once
+
+// What the every-window tests measure of a window's grids and lists: no
+// text of a heading or of a column fitted to its texts cut short, no grid or
+// list scrolling sideways unless its design does (scrollsSideways), no
+// window wider than the area it is maximised in (widerThanTheArea), an
+// action column in view, a cut text whole in its tip, and every date box's
+// date whole.
+
+#include "platform/FlexGrid.h"
+#include "support/Controls.h"
+
+#include <QDateTimeEdit>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using testing::drive::isNamedControl;
+
+// The text the view would cut: a line, blanks and all, wider than the cell as
+// the view paints it (its grid line already left out) less the view's text
+// margins. A heading (a fixed cell) is drawn with the blanks padding it
+// clipped where they do not fit, so its characters are what must fit.
+inline bool cutShort(const platform::FlexGrid* grid, int row, int col)
+{
+    const QString text = grid->textMatrix(row, col);
+    if (text.isEmpty() || !grid->gridModel()->cellPicture(row, col).isNull())
+        return false;
+    const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const qreal room = cell.width() - 2 * margin;
+    QFont font = grid->font();
+    font.setBold(grid->gridModel()->cellFontBold(row, col));
+    const QFontMetricsF metrics(font);
+    const bool heading = grid->gridModel()->isFixed(row, col);
+    for (QString line : text.split(u'\n')) {
+        while (heading && line.endsWith(u' '))
+            line.chop(1);
+        if (metrics.horizontalAdvance(line) > room + 0.01)
+            return true;
+    }
+    return false;
+}
+
+// Grids that scroll sideways at their window's design size or in the main
+// window of the default size, each with why: their design runs the columns
+// past the grid's width.
+struct ScrollsSideways {
+    QString window, grid, why;
+};
+const QList<ScrollsSideways> scrollsSideways{
+    {u"frmToExcel"_s, u"Grid1"_s,
+     u"the column chooser mirrors the captions of whatever grid a report hands over, however many"_s},
+    {u"frm合同流转路径修改"_s, u"MSFlexGrid1"_s,
+     u"its columns widen to the route's department and post texts and never narrow, so a long route runs past "
+     u"the grid (the demo's by a few pixels in a font whose digits are wider than the design's)"_s},
+    {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s,
+     u"its design's eleven columns come to 10,501 twips, wider than its 10,400-twip grid"_s},
+    {u"Frm考评体系设置"_s, u"MS1"_s,
+     u"its design's padded captions (项目名称 with 54 blanks, 对应客观数据 with 25, 备注 with 47) and a description "
+     u"of at least 4,500 twips run past its 17,205-twip grid even at its design size, and the item list prints and "
+     u"shows each caption at the width its blanks give it"_s},
+    {u"frm考核统计"_s, u"MSFlexGrid2"_s,
+     u"a year's advance receipts of a payer by month: 业户, twelve months, the later years and the total, each "
+     u"widened to its figures; the design keeps 业户 fixed for the sideways scroll"_s},
+    {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s,
+     u"the summary fits each of its nine columns to its widest text, the reasons and addresses included, so that "
+     u"every sign-off reads whole; wider than the window, it scrolls sideways"_s},
+    {u"frm员工排班及出勤情况"_s, u"MSFlexGrid1"_s,
+     u"a month's schedule has a column for each day beside the staff's columns, which the design keeps fixed for "
+     u"the sideways scroll"_s},
+    {u"frm工资单审批"_s, u"MSFlexGrid1"_s,
+     u"a payroll sheet has a column for each item of each of its wage structures, each as wide as its figures; the "
+     u"design keeps 序, 部门, 岗位, 员工编号 and 姓名 fixed for the sideways scroll"_s},
+    {u"frm预算计划审批"_s, u"MSFlexGrid1"_s,
+     u"a plan's nineteen columns (a year and its twelve months) widen to their figures; at the window's design size "
+     u"they run past the grid, whose design keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
+    {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
+     u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
+     u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
+};
+
+// Each grid's columns fit its width: the grid does not scroll sideways
+// unless it is listed above.
+inline void checkGridsFit(QWidget* window, QStringList& problems)
+{
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        const bool listed = std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
+            return d.window == window->objectName() && d.grid == grid->objectName();
+        });
+        const int columns = grid->horizontalHeader()->length();
+        if (!listed && columns > grid->viewport()->width()) {
+            QStringList widths;
+            for (int c = 0; c < grid->cols(); ++c)
+                if (!grid->isColumnHidden(c))
+                    widths << u"\"%1\" %2"_s.arg(grid->textMatrix(0, c).trimmed()).arg(grid->columnWidth(c));
+            problems << u"%1 scrolls sideways: its columns take %2 px of its %3 (%4)"_s.arg(grid->objectName())
+                            .arg(columns).arg(grid->viewport()->width()).arg(widths.join(u", "_s));
+        }
+    }
+}
+
+// Windows whose least width, maximised in the area of the smaller main
+// window, is still wider than the area, so that the area scrolls sideways to
+// them, each with why.
+struct WiderThanTheArea {
+    QString window, why;
+};
+// None at present: every window gives way to the area of the smaller main
+// window. An entry names the window and the design's reason it cannot.
+const QList<WiderThanTheArea> widerThanTheArea{};
+
+// A window the area shows maximised takes the area as it is: the area does
+// not scroll sideways to it, unless it is listed above.
+inline void checkFitsAcross(QWidget* window, QStringList& problems)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !frame->isMaximized() || !frame->mdiArea())
+        return;
+    const bool listed = std::any_of(widerThanTheArea.begin(), widerThanTheArea.end(),
+                                    [&](const WiderThanTheArea& d) { return d.window == window->objectName(); });
+    QMdiArea* area = frame->mdiArea();
+    if (!listed && (frame->width() > area->viewport()->width() || area->horizontalScrollBar()->maximum() > 0))
+        problems << u"maximised, it needs %1 px across, the area %2: the area scrolls sideways"_s
+                        .arg(frame->width()).arg(area->viewport()->width());
+}
+
+inline void checkGrids(QWidget* window, QStringList& problems)
+{
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        for (int c = 0; c < grid->cols(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+                continue;
+            const int last = grid->isFitted(c) ? grid->rows() : std::min(grid->rows(), grid->fixedRows());
+            for (int r = 0; r < last; ++r) {
+                if (grid->isRowHidden(r) || grid->rowHeight(r) <= 0 || grid->rowSpan(r, c) > 1
+                    || grid->columnSpan(r, c) > 1)
+                    continue;
+                if (cutShort(grid, r, c))
+                    problems << u"%1 cuts \"%2\" (row %3, column %4%5)"_s.arg(grid->objectName(),
+                                                                           grid->textMatrix(r, c))
+                                    .arg(r).arg(c).arg(grid->isFitted(c) ? u", fitted"_s : QString());
+            }
+        }
+    }
+}
+
+// A column the user reads without scrolling the grid sideways.
+inline bool columnInView(const platform::FlexGrid* grid, int col)
+{
+    const int at = grid->columnViewportPosition(col);
+    return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
+}
+
+// The grids whose design fits every column to its texts (a summary's
+// AutoFitGridColumns), each with why: every text of theirs shows whole, and
+// where the columns need more than the grid has the grid scrolls sideways.
+struct FittedToTheirTexts {
+    QString window, grid, why;
+};
+const QList<FittedToTheirTexts> fittedToTheirTexts{
+    {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s,
+     u"the summary's design fits each of its nine columns to its widest text, the reasons and addresses "
+     u"included, so the user reads every sign-off whole and scrolls to the later columns"_s},
+};
+
+// The grid's columns as the grid shows them with its sideways scroll at
+// its start: an action column (headed 操作) stands in view; a column that
+// gives way and cuts a text shows it whole in the cell's tip; a grid whose
+// design fits its columns to their texts cuts none of them.
+inline void checkGridColumns(QWidget* window, QStringList& problems)
+{
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible() || grid->rows() < 1)
+            continue;
+        const bool fittedToTexts =
+            std::any_of(fittedToTheirTexts.begin(), fittedToTheirTexts.end(), [&](const FittedToTheirTexts& d) {
+                return d.window == window->objectName() && d.grid == grid->objectName();
+            });
+        QScrollBar* across = grid->horizontalScrollBar();
+        const int scrolled = across->value();
+        across->setValue(across->minimum());
+        for (int c = 0; c < grid->cols(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+                continue;
+            if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c))
+                problems << u"%1: its action column \"操作\" is out of view (at %2 px, %3 wide, of %4)"_s
+                                .arg(grid->objectName())
+                                .arg(grid->columnViewportPosition(c))
+                                .arg(grid->columnWidth(c))
+                                .arg(grid->viewport()->width());
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+                if (grid->isRowHidden(r) || grid->rowHeight(r) <= 0 || grid->rowSpan(r, c) > 1
+                    || grid->columnSpan(r, c) > 1 || !cutShort(grid, r, c))
+                    continue;
+                if (fittedToTexts)
+                    problems << u"%1 cuts \"%2\" (row %3, column %4), a column its design fits to its texts"_s
+                                    .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);
+                else if (grid->givesWay(c) && grid->cellTip(r, c) != grid->textMatrix(r, c))
+                    problems << u"%1 cuts \"%2\" (row %3, column %4) in a column that gives way, without its tip"_s
+                                    .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);
+            }
+        }
+        across->setValue(scrolled);
+    }
+}
+
+// The lists in report view that are no grid (a tree or table with column
+// headings) fit their columns in their width, unless listed in
+// scrollsSideways; a heading shows whole.
+inline void checkListsFit(QWidget* window, QStringList& problems)
+{
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qobject_cast<platform::FlexGrid*>(view) || !isNamedControl(view))
+            continue;
+        QHeaderView* header = nullptr;
+        if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        else if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        if (!header || header->isHidden() || header->count() < 2)
+            continue;
+        const bool listed = std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
+            return d.window == window->objectName() && d.grid == view->objectName();
+        });
+        if (!listed && header->length() > view->viewport()->width()) {
+            QStringList widths;
+            for (int c = 0; c < header->count(); ++c)
+                if (!header->isSectionHidden(c))
+                    widths << u"\"%1\" %2"_s.arg(view->model()->headerData(c, Qt::Horizontal).toString())
+                                  .arg(header->sectionSize(c));
+            problems << u"%1 scrolls sideways: its columns take %2 px of its %3 (%4)"_s.arg(view->objectName())
+                            .arg(header->length()).arg(view->viewport()->width()).arg(widths.join(u", "_s));
+        }
+    }
+}
+
+// Every date box the user sees shows its date whole: a date editor, or a
+// one-line box the window fills with a date.
+inline void checkDateBoxes(QWidget* window, QStringList& problems)
+{
+    static const QRegularExpression date(u"^\\d{4}[-/年]\\d{1,2}[-/月]\\d{1,2}日?$"_s);
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (!box->isVisible() || !isNamedControl(box))
+            continue;
+        QString text;
+        int room = 0;
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(box)) {
+            QStyleOptionSpinBox option;
+            option.initFrom(edit);
+            option.frame = edit->hasFrame();
+            option.subControls = QStyle::SC_SpinBoxEditField;
+            room = edit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, edit).width();
+            text = edit->text();
+        } else if (auto* line = qobject_cast<QLineEdit*>(box); line && date.match(line->text().trimmed()).hasMatch()) {
+            QStyleOptionFrame option;
+            option.initFrom(line);
+            option.lineWidth = line->hasFrame() ? 1 : 0;
+            room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).width();
+            text = line->text();
+        } else {
+            continue;
+        }
+        // A line edit keeps a couple of pixels either side of its text.
+        room -= 4;
+        const int needed = box->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            problems << u"%1 shows \"%2\" in %3 px, which needs %4"_s.arg(box->objectName(), text).arg(room).arg(needed);
+    }
+}
