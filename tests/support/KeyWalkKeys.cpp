@@ -329,6 +329,9 @@ void KeyWalker::checkPanel(const Raised& raised, const QString& how)
     tabOut(panel, limit);
     if (!alive() || !panel->isVisible())
         return;
+    clickBeside(panel, how);
+    if (!alive() || !panel->isVisible())
+        return;
     // From inside the panel, clicked into.
     bringIntoView(stops.first());
     stops.first()->setFocus(Qt::MouseFocusReason);
@@ -348,6 +351,45 @@ void KeyWalker::checkPanel(const Raised& raised, const QString& how)
     }
     note(check::wayOut, panel,
          u"%1 (shown by %2): %3 Tabs keep the focus in it and Esc leaves it shown"_s.arg(name, how).arg(limit));
+}
+
+void KeyWalker::clickBeside(QWidget* panel, const QString& how)
+{
+    QWidget* top = window_->window();
+    QWidget* beside = nullptr;
+    for (QWidget* c : window_->findChildren<QWidget*>()) {
+        if (c == panel || panel->isAncestorOf(c) || c->isAncestorOf(panel) || !c->isVisible() || !c->isEnabled()
+            || !platform::isCovered(c) || seenPart(c, top).isEmpty())
+            continue;
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractItemView*>(c) || qobject_cast<QTextEdit*>(c)
+            || qobject_cast<QPlainTextEdit*>(c)) {
+            beside = c;
+            break;
+        }
+    }
+    if (!beside || !clickInto(beside) || !alive() || !panel->isVisible() || QApplication::focusWidget() != beside)
+        return;
+    const QString name = boxName(panel);
+    const QString clicked = boxName(beside);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 6; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!alive() || !panel->isVisible() || !at || !window_->isAncestorOf(at))
+                return;
+            QTest::keyClick(at, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            settle();
+            QWidget* now = QApplication::focusWidget();
+            if (now && now != beside && panel->isVisible() && !(now == panel || panel->isAncestorOf(now))
+                && platform::isCovered(now)) {
+                note(check::focus, now,
+                     u"after a click on what is seen of %1 beside %2 (shown by %3), %4 reaches %5, which %2 covers"_s
+                         .arg(clicked, name, how, key == Qt::Key_Tab ? u"Tab"_s : u"Shift+Tab"_s, boxName(now)));
+                return;
+            }
+        }
+        if (!clickInto(beside) || QApplication::focusWidget() != beside)
+            return;
+    }
 }
 
 bool KeyWalker::press(const QPointer<QWidget>& c, QKeyCombination key, QChar letter)

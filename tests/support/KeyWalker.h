@@ -185,6 +185,10 @@ private:
     // A panel raised over the window's controls: the focus goes into it,
     // and Tab or Esc leads out of it again.
     void checkPanel(const Raised& raised, const QString& how);
+    // A click on what is seen of a control `panel` partly covers, then Tab
+    // and Shift+Tab from it: no other control the panel covers takes the
+    // keys.
+    void clickBeside(QWidget* panel, const QString& how);
 
     // One key pressed where the focus is, as the walk of `c` presses it,
     // and every check after it. False when the walk of `c` ends there.
