@@ -178,12 +178,10 @@ void ClaimListPanel::setEditorShown(bool shown)
     area_->setCurrentWidget(shown && editor_ ? editor_ : Picture8_);
     if (!keysMove)
         return;
-    if (shown && editor_) {
-        if (!platform::focusWhereWorkStarts(editor_, true))
-            platform::FocusInSight::focusFirstIn(editor_);
-    }
-    else
+    if (!shown || !editor_)
         MSFlexGrid1_->setFocus(Qt::OtherFocusReason);
+    else if (!platform::focusWhereWorkStarts(editor_, true))
+        platform::FocusInSight::focusFirstIn(editor_);
 }
 
 bool ClaimListPanel::editorShown() const
