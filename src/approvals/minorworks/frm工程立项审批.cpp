@@ -11,6 +11,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,7 +164,7 @@ platform::ActionLabel* frm工程立项审批::button(int index, const QString& c
     case 18: action = [this] { 审批不同意(); }; break;
     case 30: action = [this] { showList(true); }; break;
     case 31: action = [this] { showList(false); }; break;
-    case 39: action = [this] { stack_->setCurrentWidget(Picture3); }; break;
+    case 39: action = [this] { showView(Picture3); }; break;
     default: break;
     }
     auto* b = new platform::ActionLabel(caption, action, parent);
@@ -432,8 +433,27 @@ void frm工程立项审批::fillGrid(platform::FlexGrid* grid, const QList<Works
 void frm工程立项审批::showList(bool pending)
 {
     showingPending_ = pending;
-    stack_->setCurrentWidget(pending ? Picture2 : Picture4);
+    showView(pending ? Picture2 : Picture4);
     Label1[3]->setVisible(pending);
+}
+
+// Shows one view of the window. The keys that were in the view going away
+// go where the work of the one shown starts: a list to its grid, the sheet
+// of a waiting project to the opinion (the fields above it only show the
+// application), an answered one to its files, the history to its grid.
+void frm工程立项审批::showView(QWidget* view)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool keysInView = focus && stack_->isAncestorOf(focus);
+    stack_->setCurrentWidget(view);
+    if (!keysInView)
+        return;
+    QWidget* start = view == Picture2 ? MSFlexGrid1
+        : view == Picture4             ? MSFlexGrid3
+        : view == Picture9             ? MSFlexGrid6
+        : openPending_                 ? static_cast<QWidget*>(Text2)
+                                       : MSFlexGrid2;
+    start->setFocus(Qt::OtherFocusReason);
 }
 
 void frm工程立项审批::listClicked(int row, bool pending)
@@ -487,7 +507,7 @@ void frm工程立项审批::openItem(const WorksItem& item, bool pending, const 
     Label1[12]->setVisible(pending);
     Label1[18]->setVisible(pending);
     附件列表(item.number);
-    stack_->setCurrentWidget(Picture3);
+    showView(Picture3);
 }
 
 void frm工程立项审批::审批情况列表(const QString& number)
@@ -517,7 +537,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
             }
         }
         MSFlexGrid6->setRedraw(true);
-        stack_->setCurrentWidget(Picture9);
+        showView(Picture9);
     });
 }
 

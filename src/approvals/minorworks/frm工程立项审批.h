@@ -56,6 +56,7 @@ private:
     void viewAttachment(int row);
     void listClicked(int row, bool pending);
     void showList(bool pending);
+    void showView(QWidget* view);
     void fitListColumns(platform::FlexGrid* grid);
     void stretchAddressColumn(platform::FlexGrid* grid);
     void answer(bool agreed);

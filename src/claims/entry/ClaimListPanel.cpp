@@ -1,6 +1,7 @@
 #include "claims/entry/ClaimListPanel.h"
 
 #include "platform/AppError.h"
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -162,7 +163,8 @@ void ClaimListPanel::setEditor(QWidget* editor)
 
 void ClaimListPanel::setEditorShown(bool shown)
 {
-    // The keys go with the side shown: from the list into the claim, from
+    // The keys go with the side shown: from the list into the claim, where
+    // its work starts (its first box or list, never 保存 ahead of it), from
     // the claim back to the list, never left on a control going grey or
     // hidden (nor to another window in the area).
     QWidget* const leaving = shown ? Picture8_ : editor_;
@@ -176,10 +178,10 @@ void ClaimListPanel::setEditorShown(bool shown)
     area_->setCurrentWidget(shown && editor_ ? editor_ : Picture8_);
     if (!keysMove)
         return;
-    if (shown && editor_)
-        platform::FocusInSight::focusFirstIn(editor_);
-    else
+    if (!shown || !editor_)
         MSFlexGrid1_->setFocus(Qt::OtherFocusReason);
+    else if (!platform::focusWhereWorkStarts(editor_, true))
+        platform::FocusInSight::focusFirstIn(editor_);
 }
 
 bool ClaimListPanel::editorShown() const

@@ -20,6 +20,8 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -395,11 +397,39 @@ void frmXZQuenlor::Form_Activate()
     const platform::WaitCursor hourglass;
     if (state_.DeskActivated) {
         folders_->refreshDraftsAndSent();
+        // Once the frame has given the focus back, it is never left on an
+        // action: the keys go to the list in front.
+        QTimer::singleShot(0, this, [this] { keysToTheFront(); });
         return;
     }
     state_.DeskActivated = true;
     errors_.run([&] { 桌面刷新(); });
     folders_->refreshAll(state_.RangeInForce);
+}
+
+// The desk made active again with the focus on nothing or on an action (the
+// area gives it to the first control, 文件起草): the keys go where the work
+// of the view in front starts, a desk or folder list to its grid. A box or
+// list the user is in keeps them.
+void frmXZQuenlor::keysToTheFront()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!isVisible() || (focus && focus->window() != window()))
+        return;
+    const bool onAction = !focus || focus == this || focus->isAncestorOf(this)
+        || qobject_cast<QAbstractButton*>(focus) || dynamic_cast<platform::ActionLabel*>(focus);
+    if (!onAction)
+        return;
+    QWidget* front = nullptr;
+    for (QObject* child : content_->children())
+        if (auto* view = qobject_cast<QWidget*>(child); view && view->isVisible())
+            front = view;   // the last shown is the highest
+    if (!front)
+        return;
+    if (auto* list = dynamic_cast<DeskListPanel*>(front))
+        list->grid()->setFocus(Qt::OtherFocusReason);
+    else
+        platform::focusWhereWorkStarts(front, true);
 }
 
 void frmXZQuenlor::Form_Unload()

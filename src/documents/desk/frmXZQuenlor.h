@@ -123,6 +123,7 @@ private:
     void drawList(DeskList list, int page, int pageSize);
     void showListCounts();
     void bringListToFront(DeskList list);
+    void keysToTheFront();
     void placeMarker();
     void markFolderRow(int labelIndex);
     void refreshReporting();

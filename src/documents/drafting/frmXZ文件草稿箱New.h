@@ -148,6 +148,7 @@ private:
     QWidget* buildRichTextPanel();
     QWidget* buildHtmlPanel();
     void buildPopups();
+    void dropUnder(QWidget* picker, const QWidget* field);
     void placeRouteEditor();
     void keepBodyPlace(bool keep);
     void keepRouteToItsBar(bool keep);

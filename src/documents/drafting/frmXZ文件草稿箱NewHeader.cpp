@@ -89,26 +89,48 @@ void frmXZ文件草稿箱New::Picture8_Click(int index)
     QWidget* picker = nullptr;
     switch (index) {
     case 0:
-    case 3: {
-        QLineEdit* field = Text2[index == 0 ? 2 : 5];
-        MonthView1->setProperty("field", index == 0 ? 2 : 5);
-        MonthView1->move(field->mapTo(this, QPoint(0, field->height() + 1)));
-        picker = MonthView1;
-        break;
-    }
+    case 3: picker = MonthView1; break;
     case 1: picker = Combo3; break;
     case 2: picker = Combo2; break;
     case 4: picker = Combo1; break;
     default: return;
     }
-    if (index == 1 || index == 2 || index == 4) {
-        QLineEdit* field = Text2[index == 1 ? 3 : index == 2 ? 4 : 6];
-        picker->move(field->mapTo(this, QPoint(0, field->height() + 1)));
-    }
+    if (picker == MonthView1)
+        MonthView1->setProperty("field", index == 0 ? 2 : 5);
+    static constexpr int fieldOf[] = {2, 3, 4, 5, 6};
+    dropUnder(picker, Text2[fieldOf[index]]);
     picker->setVisible(!picker->isVisible());
     picker->raise();
     if (picker->isVisible())
         picker->setFocus();   // the keys move in the open list or calendar
+}
+
+// A list or the calendar dropped by its field's ▼ stands whole in what is
+// seen of the window: under the field where there is room for it, else over
+// it, and moved left from the field's left edge as far as it must.
+void frmXZ文件草稿箱New::dropUnder(QWidget* picker, const QWidget* field)
+{
+    // What the frame, the area's view and the main window leave seen of it.
+    QRect room = rect();
+    for (const QWidget* up = parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
+        room &= QRect(mapFrom(up, QPoint(0, 0)), up->size());
+    if (room.isEmpty())
+        room = rect();
+    const QRect at(field->mapTo(this, QPoint(0, 0)), field->size());
+    QRect place(QPoint(at.left(), at.bottom() + 2), picker->size());
+    if (place.bottom() > room.bottom()) {
+        if (at.top() - 1 - place.height() >= room.top())
+            place.moveBottom(at.top() - 2);
+        else
+            place.moveBottom(room.bottom());
+    }
+    if (place.right() > room.right())
+        place.moveRight(room.right());
+    if (place.left() < room.left())
+        place.moveLeft(room.left());
+    if (place.top() < room.top())
+        place.moveTop(room.top());
+    picker->move(place.topLeft());
 }
 
 void frmXZ文件草稿箱New::MonthView1_DateClick(const QDate& date)

@@ -112,7 +112,12 @@ void Frm考评体系设置::layoutControls()
     const int buttonsTop = 2720 + lowerShift + (stacked ? 460 : 0);
     const int editorHeight = stacked ? buttonsTop + 360 + 115 : 3195;
 
-    const int gridHeight = height - gridTop - statusHeight - editorHeight - barHeight - 40;
+    // Stacked, or with its header on two lines, the grid keeps its least
+    // height even before the window has grown to it: it is placed at once,
+    // never left where a wider window had it, under the editor (whose
+    // scoring options would then be taken for a panel laid over the grid).
+    const int gridHeight = std::max(height - gridTop - statusHeight - editorHeight - barHeight - 40,
+                                    stacked || headerWraps ? gridLeast : 0);
     if (gridWidth > 0 && gridHeight > 0)
         placeTwips(MS1, gridLeft, gridTop, gridWidth, gridHeight);
     // The description column takes the spare width: on screen what the

@@ -115,6 +115,55 @@ private slots:
         QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
+    // Each view takes the keys where its work starts, never on a field that
+    // only shows the application: Down and Enter on a list open its row's
+    // sheet with the keys in the opinion (a waiting project) or the files
+    // (an answered one); the history pressed by the keys puts them in its
+    // grid, its 返回 back in the sheet, and the sheet's 返回 on the list.
+    void theKeysGoWhereEachViewsWorkStarts_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("sheetStart");
+        QTest::addColumn<bool>("down");   // to the second row first
+        QTest::newRow("waiting") << u"MSFlexGrid1"_s << u"Text2"_s << true;
+        QTest::newRow("answered") << u"MSFlexGrid3"_s << u"MSFlexGrid2"_s << false;
+    }
+    void theKeysGoWhereEachViewsWorkStarts()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, sheetStart);
+        QFETCH(bool, down);
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 800));
+        makeActive(&w);
+        auto* grid = child<platform::FlexGrid>(w, list);
+        if (list == u"MSFlexGrid3"_s)
+            QTest::mouseClick(child<QLabel>(w, u"Label1(31)"_s), Qt::LeftButton);
+        QVERIFY(grid->isVisible());
+        clickCell(grid, 1, 3);
+        if (down)
+            keyAtFocus(Qt::Key_Down);
+        keyAtFocus(Qt::Key_Return);
+        QVERIFY(child<QWidget>(w, u"Picture3"_s)->isVisible());
+        QWidget* start = child<QWidget>(w, sheetStart);
+        QCOMPARE(QApplication::focusWidget(), start);
+        const auto pressByTheKeys = [](QWidget* action) {
+            for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != action; ++tabs)
+                keyAtFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), action);
+            keyAtFocus(Qt::Key_Space);
+        };
+        pressByTheKeys(child<QWidget>(w, u"Label1(4)"_s));   // 其他人审批情况
+        QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, u"MSFlexGrid6"_s));
+        pressByTheKeys(child<QWidget>(w, u"Label1(39)"_s));   // 返回 to the sheet
+        QCOMPARE(QApplication::focusWidget(), start);
+        pressByTheKeys(child<QWidget>(w, u"Label1(13)"_s));   // 返回 to the list
+        QVERIFY(grid->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    }
+
     // What each gesture on the pending list opens, and that "同意" then
     // answers the project on the sheet and no other.
     void gesturesOnThePendingList_data()

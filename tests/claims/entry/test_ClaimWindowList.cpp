@@ -92,6 +92,9 @@ private slots:
         }
         QCOMPARE(w->shownClaim(), claim);
         QTRY_VERIFY2(keysInTheClaim(), "the keys are not in the open claim");
+        // Where the claim's work starts, never on an action (Space would save).
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Text5(1)"_s));
         testing::drive::keyAtFocus(Qt::Key_Tab);
         QCOMPARE(in.area()->activeSubWindow(), in.frame());
         QVERIFY2(keysInTheClaim(), "Tab left the open claim");

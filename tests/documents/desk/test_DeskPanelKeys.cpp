@@ -3,6 +3,7 @@
 // others. The keys go into the panel; the lists beneath take none and no Tab
 // stop; closing the panel gives the focus back to the row it was opened from.
 
+#include "documents/desk/DeskFolderViews.h"
 #include "documents/desk/DeskListPanel.h"
 #include "documents/viewer/DocumentViewers.h"
 #include "documents/desk/frmXZQuenlor.h"
@@ -15,8 +16,11 @@
 #include "documents/DeskKeys.h"
 #include "WindowCatalog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -177,6 +181,50 @@ private slots:
             for (DeskList beneath : {DeskList::Announcements, DeskList::Approvals, DeskList::Circulations})
                 QVERIFY2(!w->listPanel(beneath)->isAncestorOf(focused()), qPrintable(nameOf(focused())));
         }
+    }
+
+    // The desk made active again from the main window's menu, another window
+    // of the area in front of it: the keys go to the list in front (a desk
+    // list or a folder's), never to 文件起草 or another action.
+    void activeAgainTheListInFrontHasTheKeys_data()
+    {
+        QTest::addColumn<int>("caption");   // the navigation entry clicked first; 0: none
+        QTest::addColumn<QString>("list");
+        QTest::newRow("通知") << 0 << u"MSFlexGrid3"_s;
+        QTest::newRow("审批件") << 24 << u"MSFlexGrid5"_s;
+        QTest::newRow("流转完成文件") << 27 << QString();
+        QTest::newRow("草稿箱") << 32 << QString();
+    }
+    void activeAgainTheListInFrontHasTheKeys()
+    {
+        QFETCH(int, caption);
+        QFETCH(QString, list);
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事与培训部"_s, QString());
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        catalog::registerWindows(fixture_.session());
+        testing::drive::InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.show(testing::drive::InTheArea::Desk::Opened));
+        auto* w = dynamic_cast<Window*>(fixture_.session().windows().find(u"frmXZQuenlor"_s));
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        settle();
+        if (caption != 0)
+            clickLabel(w->Label1(caption));
+        const std::optional<documents::FolderList> folder = documents::DeskFolderViews::folderOfCaption(caption);
+        QWidget* front = folder ? w->folders().panel(*folder).grid() : child<QWidget>(*w, list);
+        QVERIFY(front && front->isVisible());
+        QVERIFY(in.main().openWindow(u"关于软件"_s));
+        settle();
+        QVERIFY(!w->isAncestorOf(focused()));
+        QAction* desk = nullptr;
+        for (QAction* item : in.main().findChildren<QAction*>())
+            if (item->text() == u"办公"_s)
+                desk = item;
+        QVERIFY(desk);
+        desk->trigger();
+        settle();
+        QCOMPARE(in.area()->activeSubWindow()->widget(), static_cast<QWidget*>(w));
+        QTRY_COMPARE(focused(), front);
     }
 
     // The search conditions in a small main window: Tab and the arrows reach

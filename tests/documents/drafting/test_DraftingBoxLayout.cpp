@@ -206,6 +206,34 @@ private slots:
         bodyTakesTheRest(box);
     }
 
+    // The calendar or list a field's ▼ drops lies whole in the area's view,
+    // in front of the box's other controls, the field's right-hand ones too.
+    void droppedPickersLieWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("picker");   // the ▼ pressed: Picture8(n)
+        QTest::addColumn<QString>("dropped");
+        const std::pair<int, QString> pickers[] = {{0, u"MonthView1"_s}, {1, u"Combo3"_s}, {2, u"Combo2"_s},
+                                                   {3, u"MonthView1"_s}, {4, u"Combo1"_s}};
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)})
+            for (const auto& [picker, dropped] : pickers)
+                QTest::newRow(qPrintable(u"%1×%2 ▼%3"_s.arg(size.width()).arg(size.height()).arg(picker)))
+                    << size << picker << dropped;
+    }
+    void droppedPickersLieWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, picker);
+        QFETCH(QString, dropped);
+        frmXZ文件草稿箱New* box = openIn(size);
+        QVERIFY(box);
+        QTest::mouseClick(box->findChild<QWidget*>(u"Picture8(%1)"_s.arg(picker)), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(box->findChild<QWidget*>(dropped)->isVisible());
+        const QStringList outside = outsideTheView(box, {dropped});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+    }
+
     // 收件人设置 pressed by the keys shows the recipient panel over the body,
     // every box and action of it whole in the area's view; so it stays with
     // its department tree dropped by ▼, which takes the focus.
