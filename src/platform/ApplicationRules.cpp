@@ -65,10 +65,11 @@ constexpr RuleEntry ruleList[] = {
      "the window closed as its close box does"},
     // After each change of the focus, in this order.
     {Rule::FocusInView, "FocusInView",
-     "the focus moved: a control given it by the keys or the code scrolled into view (at its focus-in, "
-     "seen by the filter of KeysStayOffTheArea; a click scrolls nothing); a focus lost to a hidden or greyed control moved on "
-     "to the next control of its window; a control given the focus while hidden hands it to the nearest "
-     "control the user sees (changed)"},
+     "the focus moved: a control Tab gave it scrolled into view, one the code gave it only where the user "
+     "does not see it and no further than needed (at its focus-in, seen by the filter of KeysStayOffTheArea; "
+     "a click scrolls nothing); a focus lost to a hidden or greyed control moved on to the nearest box, list "
+     "or grid of its window the user sees (an action only where there is none); a control given the focus "
+     "while hidden hands it on so (changed)"},
     {Rule::CoveredFocusIntoPanel, "CoveredFocusIntoPanel",
      "the focus given to a control a panel covers: moved into the panel (changed)"},
 };

@@ -378,13 +378,16 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
             return;
         if (focus && focus->window() != window->window())
             return;   // another top-level window has the keys
+        // The nearest box, list or grid the user sees first: never an action
+        // that stores, sends or leaves while there is one.
         QWidget* from = lost && window->isAncestorOf(lost) ? lost.data() : window;
-        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-            if (takesTab(w, window)) {
-                w->setFocus(Qt::TabFocusReason);
-                ruleChanged(Rule::FocusInView, w);
-                return;
-            }
+        QWidget* to = nearestSeen(from);
+        for (QWidget* w = from->nextInFocusChain(); !to && w && w != from; w = w->nextInFocusChain())
+            if (takesTab(w, window))
+                to = w;
+        if (to) {
+            to->setFocus(Qt::TabFocusReason);
+            ruleChanged(Rule::FocusInView, to);
         }
     });
 }
