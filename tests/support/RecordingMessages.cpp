@@ -7,6 +7,8 @@ platform::Answer RecordingMessages::show(QWidget*, const platform::Message& mess
     shown.append(message);
     if (!answers.isEmpty())
         return answers.takeFirst();
+    if (message.defaultAnswer)
+        return *message.defaultAnswer;
     switch (message.buttons) {
     case platform::Buttons::Ok:
     case platform::Buttons::OkCancel: return platform::Answer::Ok;

@@ -6,8 +6,9 @@
 
 namespace testing {
 
-// Records every box the code under test shows and answers as scripted
-// (the box's first button when nothing is scripted).
+// Records every box the code under test shows and answers as scripted;
+// when nothing is scripted, as Enter would: the box's default answer, else
+// its first button.
 class RecordingMessages : public platform::MessageService {
 public:
     platform::Answer show(QWidget* parent, const platform::Message& message) override;
