@@ -123,6 +123,9 @@ private:
     void drawList(DeskList list, int page, int pageSize);
     void showListCounts();
     void bringListToFront(DeskList list);
+    // Whether the caption `index` may put its list or folder in front of the
+    // document shown (asking first about an opinion typed there).
+    bool mayCoverTheDocument(int index);
     void placeMarker();
     void markFolderRow(int labelIndex);
     void refreshReporting();

@@ -239,11 +239,7 @@ void DocumentViewer::build()
     }
     tabs->addStretch();
     static const int returnIndex[] = {6, 152, 157};
-    tabs->addWidget(caption(returnIndex[int(kind_)], u"返回"_s, [this] {
-        hide();
-        if (onClose)
-            onClose();
-    }));
+    tabs->addWidget(caption(returnIndex[int(kind_)], u"返回"_s, [this] { putAway(); }));
     panelColumn->addLayout(tabs);
 
     attachmentArea_ = new QWidget(this);
@@ -489,6 +485,13 @@ void DocumentViewer::fillOpinions()
 void DocumentViewer::附件区处理(bool show)
 {
     attachmentArea_->setVisible(show);
+}
+
+void DocumentViewer::putAway()
+{
+    hide();
+    if (onClose)
+        onClose();
 }
 
 void DocumentViewer::setRoutePanel(QWidget* panel)
