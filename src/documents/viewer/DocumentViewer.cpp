@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
@@ -498,6 +499,9 @@ void DocumentViewer::setRoutePanel(QWidget* panel)
 {
     routePanel_ = panel;
     bodyStack_->addWidget(panel);
+    // It covers the body as a panel does: the keys go into it as it shows,
+    // and Esc closes it, as its 取消/返回 does, before it reaches the view.
+    platform::coversWhatLiesBeneath(panel);
 }
 
 void DocumentViewer::showRoute()

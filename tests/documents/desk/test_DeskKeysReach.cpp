@@ -218,6 +218,59 @@ private slots:
         QCOMPARE(storedReply(stepId), before);
     }
 
+    // With the route panel over the view and an opinion typed, Esc closes
+    // the route panel and asks nothing: at once where the keys are where the
+    // panel put them or on its list; from the view's captions after the
+    // approval panel, the other panel within the view. The next Esc asks
+    // about the view, which 否 keeps.
+    void escClosesTheRoutePanelFirst_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("escapes");
+        QTest::newRow("as the panel opens") << QString() << 1;
+        QTest::newRow("on the route list") << u"MSFlexGrid1"_s << 1;
+        QTest::newRow("on the view's captions") << u"Label1(53)"_s << 2;
+    }
+    void escClosesTheRoutePanelFirst()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, escapes);
+        auto w = openDesk();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Approvals, 24);
+        QVERIFY(viewer && viewer->isVisible());
+        clickLabel(viewer->Label1(53));
+        QTextEdit* box = viewer->approvalBox();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        const QString typed = u"拟同意"_s;
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::typeAtFocus(typed);
+        clickLabel(viewer->Label1(76));   // 流转环节
+        QWidget* route = w->findChild<QWidget*>(u"Picture6(4)"_s);
+        QVERIFY(route && route->isVisible());
+        if (keys == u"MSFlexGrid1"_s)
+            testing::drive::clickCell(route->findChild<platform::FlexGrid*>(keys), 1, 1);
+        else if (!keys.isEmpty())
+            for (int i = 0; i < 80 && nameOf(focused()) != keys; ++i)
+                press(Qt::Key_Tab);
+        settle();
+        QVERIFY2(keys.isEmpty() || nameOf(focused()) == keys, qPrintable(nameOf(focused())));
+        fixture_.messages().clear();
+
+        for (int i = 0; i < escapes; ++i)
+            press(Qt::Key_Escape);
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!route->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+
+        fixture_.messages().answers = {platform::Answer::No};
+        for (int i = 0; i < 2 && fixture_.messages().shown.isEmpty(); ++i)
+            press(Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+    }
+
     // A reply stored by 保存意见 is no work to lose: Esc closes the reply
     // panel, then the view, asking nothing; the file holds the reply.
     void escAsksNothingOnceTheOpinionIsStored()
