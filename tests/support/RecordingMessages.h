@@ -4,17 +4,21 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace testing {
 
-// Records every box the code under test shows and answers as scripted;
-// when nothing is scripted, as Enter would: the box's default answer, else
-// its first button.
+// Records every box the code under test shows and answers as scripted
+// (the box's first button when nothing is scripted).
 class RecordingMessages : public platform::MessageService {
 public:
     platform::Answer show(QWidget* parent, const platform::Message& message) override;
 
     QList<platform::Message> shown;
-    QList<platform::Answer> answers;   // consumed in order
+    // Consumed in order; an empty entry answers as Enter would: the box's
+    // default answer, else its first button.
+    QList<std::optional<platform::Answer>> answers;
+    void answerByEnter() { answers.append(std::nullopt); }
 
     QStringList texts() const;
     void clear() { shown.clear(); answers.clear(); }

@@ -265,6 +265,8 @@ private slots:
         const auto answerNext = [&] {
             if (answer >= 0)
                 fixture_.messages().answers.append(platform::Answer(answer));
+            else
+                fixture_.messages().answerByEnter();
         };
         answerNext();
         if (way == u"click beside"_s) {

@@ -157,7 +157,8 @@ private slots:
         QVERIFY(viewer->isVisible());
         QCOMPARE(box->toPlainText(), typed);
         fixture_.messages().clear();
-        press(Qt::Key_Escape);   // Enter at the question: 否 is its default
+        fixture_.messages().answerByEnter();   // 否 is the question's default
+        press(Qt::Key_Escape);
         QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
         QVERIFY(viewer->isVisible());
         QCOMPARE(box->toPlainText(), typed);
@@ -203,6 +204,8 @@ private slots:
         fixture_.messages().clear();
         if (answer >= 0)
             fixture_.messages().answers = {platform::Answer(answer)};
+        else
+            fixture_.messages().answerByEnter();
 
         clickLabel(w->Label1(caption));
         QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});

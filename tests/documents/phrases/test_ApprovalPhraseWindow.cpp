@@ -127,6 +127,8 @@ private slots:
         }
         if (answer >= 0)
             fixture_.messages().answers.append(platform::Answer(answer));
+        else if (answer == -2)
+            fixture_.messages().answerByEnter();
         if (leave == u"Esc"_s)
             QTest::keyClick(box(w), Qt::Key_Escape);
         else

@@ -324,6 +324,8 @@ private slots:
         QCOMPARE(box->toPlainText(), before + typed);
         if (answer >= 0)
             fixture_.messages().answers.append(platform::Answer(answer));
+        else if (answer == -2)
+            fixture_.messages().answerByEnter();
         QTest::keyClick(box, Qt::Key_Escape);
         const QString question = formula ? u"公式已修改，是否放弃修改？"_s : u"语句已修改，是否放弃修改？"_s;
         QCOMPARE(fixture_.messages().texts(), answer != -1 ? QStringList{question} : QStringList());
