@@ -2,6 +2,7 @@
 
 #include "files/CompanyFileList.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
@@ -23,6 +24,13 @@ using namespace Qt::StringLiterals;
 namespace files {
 
 using fileList::FileCol;
+
+namespace {
+
+// How long after a file was opened Enter on its row leaves it be.
+constexpr qint64 reopenPauseMs = 3000;
+
+} // namespace
 
 Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), errors_(fileErrors(session, this)), service_(session)
@@ -149,9 +157,20 @@ void Frm公司文件查询::MSFlexGrid1_DblClick(int row)
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    浏览文件ID = MSFlexGrid1->rowKey(row).toLongLong();
+    const qint64 id = MSFlexGrid1->rowKey(row).toLongLong();
     const bool downloadable = MSFlexGrid1->textMatrix(row, column(FileCol::Downloadable)) == u"√"_s;
+    // One opening: a file written out and handed to the desktop takes a
+    // while to come up, and a second Enter meanwhile would write a second
+    // copy and start its program again.
+    if (downloadable && id == openedId_ && openedAt_.isValid()) {
+        const qint64 since = openedAt_.msecsTo(s_.clock().now());
+        if (since >= 0 && since < reopenPauseMs)
+            return;
+    }
+    浏览文件ID = id;
     openListedFile(s_, this, 浏览文件ID, downloadable, true);
+    openedId_ = downloadable ? id : 0;
+    openedAt_ = s_.clock().now();
 }
 
 void Frm公司文件查询::comDownLoad_Click()

@@ -4,6 +4,8 @@
 #include "platform/ChildWindow.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QDateTime>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,10 @@ private:
     // The file of the row last chosen in the list (0: none since the last
     // search); 下载 downloads it.
     qint64 chosenId_ = 0;
+    // The file last written out and handed to the desktop, and when: Enter
+    // or a double click on its row again just after opens it no second time.
+    qint64 openedId_ = 0;
+    QDateTime openedAt_;
     QLineEdit* txtBH;
     QLineEdit* txtMC;
     QComboBox* Combo1;

@@ -22,6 +22,11 @@ QString programFileTitle()
     return path.isEmpty() ? u"quenlor"_s : QFileInfo(path).completeBaseName();
 }
 
+bool MessageService::mayDropTypedWork(QWidget* parent, const QString& question)
+{
+    return show(parent, {question, Icon::Question, Buttons::YesNo, programTitle(), Answer::No}) == Answer::Yes;
+}
+
 Answer QtMessageService::show(QWidget* parent, const Message& m)
 {
     QMessageBox box(parent);
@@ -51,6 +56,22 @@ Answer QtMessageService::show(QWidget* parent, const Message& m)
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button))
             b->setText(caption);
+    if (m.defaultAnswer) {
+        const B button = [answer = *m.defaultAnswer] {
+            switch (answer) {
+            case Answer::Ok: return B::Ok;
+            case Answer::Cancel: return B::Cancel;
+            case Answer::Yes: return B::Yes;
+            case Answer::No: return B::No;
+            case Answer::Retry: return B::Retry;
+            case Answer::Abort: return B::Abort;
+            case Answer::Ignore: return B::Ignore;
+            }
+            return B::NoButton;
+        }();
+        if (box.button(button))
+            box.setDefaultButton(button);
+    }
     switch (box.exec()) {
     case B::Ok: return Answer::Ok;
     case B::Cancel: return Answer::Cancel;

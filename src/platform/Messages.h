@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class QWidget;
 
 namespace platform {
@@ -13,10 +16,18 @@ enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 // One modal message box as the user sees it. An empty title shows the
 // program's title (programTitle()).
 struct Message {
+    Message(QString text = {}, Icon icon = Icon::None, Buttons buttons = Buttons::Ok, QString title = {},
+            std::optional<Answer> defaultAnswer = std::nullopt)
+        : text(std::move(text)), icon(icon), buttons(buttons), title(std::move(title)), defaultAnswer(defaultAnswer)
+    {
+    }
+
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     QString title;
+    // The button Enter presses; none: the first one.
+    std::optional<Answer> defaultAnswer;
 };
 
 // Every message box of the client goes through this service, so tests can
@@ -35,6 +46,10 @@ public:
     {
         return show(parent, {text, Icon::None, Buttons::Ok, title});
     }
+    // A question asked before what the user typed goes: true at 是, which
+    // drops it; 否 keeps it, and is the default, so that an Enter pressed
+    // on the way keeps the work.
+    bool mayDropTypedWork(QWidget* parent, const QString& question);
 };
 
 // The real boxes, on the screen.

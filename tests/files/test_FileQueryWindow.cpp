@@ -2,9 +2,11 @@
 #include "files/Frm公司文件查询.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,8 +15,9 @@
 using namespace Qt::StringLiterals;
 using testing::drive::clickCell;
 
-// The query window driven as a user does: searching, the level refusal,
-// choosing rows and downloading.
+// The query window driven as a user does, under the client's own
+// application object: searching, the level refusal, choosing rows, opening
+// and downloading.
 class TestFileQueryWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -79,6 +82,37 @@ private slots:
         QVERIFY(child<QLabel>(bar, u"StatusBar1(10)"_s)->text().contains(u"10:05"_s));
         QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
         QCOMPARE(child<QLabel>(bar, u"StatusBar1(5)"_s)->text(), u"统计完成,请查阅!"_s);
+    }
+
+    // Two quick Enters on a file's row open it once: one copy written and
+    // handed to the desktop once. Enter on the row a while later opens it
+    // again.
+    void twoQuickEntersOpenTheFileOnce()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        const QDateTime start(QDate(2026, 12, 13), QTime(10, 5));
+        fixture_.clock().fix(start);
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        clickCell(grid, 1, 1);
+        QCOMPARE(grid->textMatrix(1, 9), u"√"_s);
+        fixture_.shell().clear();
+        const QStringList before = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        const QStringList written = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
+        QCOMPARE(written.size(), before.size() + 1);
+        QVERIFY2(!fixture_.shell().opened.at(0).contains(u"(2)"_s), qPrintable(fixture_.shell().opened.at(0)));
+        QVERIFY(fixture_.messages().shown.isEmpty());
+
+        fixture_.clock().fix(start.addSecs(10));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 2);
     }
 
     void downloadFollowsTheRowAndIsCheckedAtTheRead()
@@ -226,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileQueryWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestFileQueryWindow)
 #include "test_FileQueryWindow.moc"

@@ -20,6 +20,7 @@ client_add_test(platform test_FlexGridMeasures.cpp)
 client_add_test(platform test_FlexGridPainting.cpp)
 client_add_test(platform test_GbkCodec.cpp)
 client_add_test(platform test_IdleSteps.cpp)
+client_add_test(platform test_Messages.cpp)
 client_add_test(platform test_ItemChoice.cpp)
 client_add_test(platform test_CoveringPanel.cpp)
 # The browser engine's libraries are loaded by this program alone.

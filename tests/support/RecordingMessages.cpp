@@ -5,8 +5,12 @@ namespace testing {
 platform::Answer RecordingMessages::show(QWidget*, const platform::Message& message)
 {
     shown.append(message);
-    if (!answers.isEmpty())
-        return answers.takeFirst();
+    if (!answers.isEmpty()) {
+        if (const std::optional<platform::Answer> scripted = answers.takeFirst())
+            return *scripted;
+        if (message.defaultAnswer)
+            return *message.defaultAnswer;   // Enter presses the box's default button
+    }
     switch (message.buttons) {
     case platform::Buttons::Ok:
     case platform::Buttons::OkCancel: return platform::Answer::Ok;

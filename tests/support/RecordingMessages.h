@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace testing {
 
 // Records every box the code under test shows and answers as scripted
@@ -13,7 +15,10 @@ public:
     platform::Answer show(QWidget* parent, const platform::Message& message) override;
 
     QList<platform::Message> shown;
-    QList<platform::Answer> answers;   // consumed in order
+    // Consumed in order; an empty entry answers as Enter would: the box's
+    // default answer, else its first button.
+    QList<std::optional<platform::Answer>> answers;
+    void answerByEnter() { answers.append(std::nullopt); }
 
     QStringList texts() const;
     void clear() { shown.clear(); answers.clear(); }

@@ -70,6 +70,10 @@ SheetDraft withoutEditMarks(SheetDraft d)
     return d;
 }
 
+const QString unsavedSheetWarning =
+    u"【提醒】 分摊费用信息还没有保存！\r\n如果现在关闭窗体已经输入的数据将不会保存\r\n\r\n"
+    "如果要保存，请选择[取消]按钮\r\n\r\n"_s;
+
 } // namespace
 
 frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
@@ -243,6 +247,10 @@ void frm费用分摊::setActions(bool save, bool submit, bool voiding)
 
 void frm费用分摊::Check1_Click()
 {
+    if (!mayDropEdits()) {
+        Check1->setChecked(!Check1->isChecked());
+        return;
+    }
     Picture2->hide();
     刷新分摊单列表();
     Command1->setText(u"新增"_s);
@@ -252,6 +260,8 @@ void frm费用分摊::Check1_Click()
 
 void frm费用分摊::TreeView2_NodeClick()
 {
+    if (!mayDropEdits())
+        return;
     Picture2->hide();
     Command1->setText(u"新增"_s);
     if (QTreeWidgetItem* item = selectedEntry())
@@ -262,6 +272,8 @@ void frm费用分摊::TreeView2_NodeClick()
 
 void frm费用分摊::Command1_Click()
 {
+    if (!mayDropEdits())
+        return;
     Picture2->clear();
     shownSheet_.reset();
     if (Command1->text() == u"新增"_s) {
@@ -281,11 +293,7 @@ void frm费用分摊::Command1_Click()
 
 void frm费用分摊::Image1_Click()
 {
-    if (Command1->text() == u"取消新增"_s
-        && s_.messages().show(this, {u"【提醒】 分摊费用信息还没有保存！\r\n如果现在关闭窗体已经输入的数据将不会保存\r\n\r\n"
-                                     "如果要保存，请选择[取消]按钮\r\n\r\n"_s,
-                                     Icon::None, Buttons::OkCancel, {}})
-               == Answer::Cancel)
+    if (Command1->text() == u"取消新增"_s ? !askBeforeSheetGoes() : !mayDropEdits())
         return;
     Command1->setText(u"新增"_s);
     setActions(false, false, false);
@@ -321,6 +329,8 @@ void frm费用分摊::获取银行卡信息()
 
 void frm费用分摊::Command3_Click()
 {
+    if (!mayDropEdits())
+        return;
     Picture2->clear();
     shownSheet_.reset();
     QTreeWidgetItem* item = selectedEntry();
@@ -357,6 +367,17 @@ bool frm费用分摊::unsavedEdits() const
     } catch (const platform::AppError&) {
         return true;   // a typed 金额 the box refuses is an edit the save has not taken
     }
+}
+
+bool frm费用分摊::mayDropEdits()
+{
+    return !Picture2->isVisible() || !shownSheet_ || !Command2->isEnabled() || !unsavedEdits() || askBeforeSheetGoes();
+}
+
+bool frm费用分摊::askBeforeSheetGoes()
+{
+    return s_.messages().show(this, {unsavedSheetWarning, Icon::None, Buttons::OkCancel, {}, Answer::Cancel})
+        == Answer::Ok;
 }
 
 SheetDraft frm费用分摊::currentDraft() const

@@ -64,6 +64,10 @@ private:
     void setActions(bool save, bool submit, bool voiding);
     SheetDraft currentDraft() const;   // throws what a typed 金额 is refused with
     bool unsavedEdits() const;         // the sheet shown differs from the one last loaded or saved
+    // Whether what the sheet shows may go: a stored sheet the user changed
+    // asks first (askBeforeSheetGoes), as a new one does at its ×.
+    bool mayDropEdits();
+    bool askBeforeSheetGoes();         // true at 确定; 取消, the default, keeps the sheet
     QTreeWidgetItem* selectedEntry() const;
     QTreeWidgetItem* entryOf(const QString& number) const;   // the list entry of a sheet
     bool 保存分摊单();   // false when a check or the database refused it

@@ -469,8 +469,27 @@ bool frmXZQuenlor::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- captions
 
+// A caption that brings a list, a folder or the search in front of the
+// document shown asks first, as Esc does, when an opinion typed there and
+// not stored would go with it: 否 keeps the document and the opinion; 是
+// puts the document away, as 返回 does.
+bool frmXZQuenlor::mayCoverTheDocument(int index)
+{
+    const bool covers = (index >= 22 && index <= 25) || index == 93 || index == 112
+        || DeskFolderViews::folderOfCaption(index).has_value();
+    DocumentViewer* document = viewers_->viewer(ViewerKind::Main);
+    if (!covers || !document->isVisible() || !document->opinionTyped())
+        return true;
+    if (!document->mayDropTypedOpinion())
+        return false;
+    document->putAway();
+    return true;
+}
+
 void frmXZQuenlor::Label1_Click(int index)
 {
+    if (!mayCoverTheDocument(index))
+        return;
     switch (index) {
     case 18: close(); break;
     case 42: frmXZ文件草稿箱New::open(s_, this, QString(), u"文件起草"_s); break;

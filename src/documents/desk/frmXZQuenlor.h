@@ -124,6 +124,9 @@ private:
     void showListCounts();
     void bringListToFront(DeskList list);
     void keysToTheFront();
+    // Whether the caption `index` may put its list or folder in front of the
+    // document shown (asking first about an opinion typed there).
+    bool mayCoverTheDocument(int index);
     void placeMarker();
     void markFolderRow(int labelIndex);
     void refreshReporting();

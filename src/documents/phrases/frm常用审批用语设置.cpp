@@ -94,9 +94,7 @@ void frm常用审批用语设置::showEvent(QShowEvent* event)
 void frm常用审批用语设置::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && Text1->document()->isModified()
-        && s_.messages().show(this, {u"常用语已修改，是否放弃修改？"_s, platform::Icon::Question,
-                                     platform::Buttons::YesNo, platform::programTitle()})
-               != platform::Answer::Yes) {
+        && !s_.messages().mayDropTypedWork(this, u"常用语已修改，是否放弃修改？"_s)) {
         event->accept();
         return;
     }

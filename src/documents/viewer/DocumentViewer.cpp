@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
@@ -239,11 +240,7 @@ void DocumentViewer::build()
     }
     tabs->addStretch();
     static const int returnIndex[] = {6, 152, 157};
-    tabs->addWidget(caption(returnIndex[int(kind_)], u"返回"_s, [this] {
-        hide();
-        if (onClose)
-            onClose();
-    }));
+    tabs->addWidget(caption(returnIndex[int(kind_)], u"返回"_s, [this] { putAway(); }));
     panelColumn->addLayout(tabs);
 
     attachmentArea_ = new QWidget(this);
@@ -491,10 +488,20 @@ void DocumentViewer::附件区处理(bool show)
     attachmentArea_->setVisible(show);
 }
 
+void DocumentViewer::putAway()
+{
+    hide();
+    if (onClose)
+        onClose();
+}
+
 void DocumentViewer::setRoutePanel(QWidget* panel)
 {
     routePanel_ = panel;
     bodyStack_->addWidget(panel);
+    // It covers the body as a panel does: the keys go into it as it shows,
+    // and Esc closes it, as its 取消/返回 does, before it reaches the view.
+    platform::coversWhatLiesBeneath(panel);
 }
 
 void DocumentViewer::showRoute()

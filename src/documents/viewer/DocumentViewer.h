@@ -120,6 +120,9 @@ public:
     // A box whose text is `text` now holds what is stored.
     void opinionStored(const QString& text);
     bool opinionTyped() const;
+    // Asks, as Esc does, before an opinion typed and not stored goes: true
+    // when none was typed or the user lets it go (是); 否, the default, keeps it.
+    bool mayDropTypedOpinion();
     QWidget* replyPanel() const { return replyPanel_; }
     QWidget* approvalPanel() const { return approvalPanel_; }
     // The review status of the main viewer, Picture6(6): the opinion grid
@@ -168,6 +171,8 @@ public:
     std::function<void()> onPrintBody;
     std::function<void()> onPrintOpinions;
     std::function<void()> onClose;
+    // What 返回 does: the view goes, and the host hears of it (onClose).
+    void putAway();
     // The posts the user holds or acts for (whose opinions he sees).
     std::function<QStringList()> posts;
     // Reads the opinion list and (main viewer) the routing step list again.

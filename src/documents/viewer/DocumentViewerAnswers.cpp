@@ -109,12 +109,7 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
     platform::coversWhatLiesBeneath(approvalPanel_, Text1_);
     // Esc closes an open answer panel first, which keeps its box; the view
     // itself asks before an opinion typed and not stored goes with it.
-    platform::asksBeforeEscape(this, [this] {
-        return !opinionTyped()
-            || s_.messages().show(this, {texts::dropTypedOpinion, platform::Icon::Question,
-                                         platform::Buttons::YesNo, platform::programTitle()})
-            == platform::Answer::Yes;
-    });
+    platform::asksBeforeEscape(this, [this] { return mayDropTypedOpinion(); });
 }
 
 void DocumentViewer::showStoredOpinion(const QString& text)
@@ -140,6 +135,11 @@ void DocumentViewer::opinionStored(const QString& text)
 bool DocumentViewer::opinionTyped() const
 {
     return replyPanel_ && (Text9_->toPlainText() != storedReply_ || Text1_->toPlainText() != storedApproval_);
+}
+
+bool DocumentViewer::mayDropTypedOpinion()
+{
+    return !opinionTyped() || s_.messages().mayDropTypedWork(this, texts::dropTypedOpinion);
 }
 
 void DocumentViewer::showOpinions()

@@ -324,9 +324,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     platform::asksBeforeEscape(Picture5, [this] {
         return editRow_ < 1 || editRow_ >= MSFlexGrid2->rows()
             || Text2->toPlainText() == MSFlexGrid2->textMatrix(editRow_, editCol_)
-            || s_.messages().show(this, {u"语句已修改，是否放弃修改？"_s, platform::Icon::Question,
-                                         platform::Buttons::YesNo, platform::programTitle()})
-                   == platform::Answer::Yes;
+            || s_.messages().mayDropTypedWork(this, u"语句已修改，是否放弃修改？"_s);
     });
     connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
     for (QListWidget* list : {List1, List2}) {
@@ -356,9 +354,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     // from what he types, asks first when the formula he edited would go.
     platform::asksBeforeEscape(Picture6, [this] {
         return Text4->toPlainText() == Text1_3->toPlainText()
-            || s_.messages().show(this, {u"公式已修改，是否放弃修改？"_s, platform::Icon::Question,
-                                         platform::Buttons::YesNo, platform::programTitle()})
-                   == platform::Answer::Yes;
+            || s_.messages().mayDropTypedWork(this, u"公式已修改，是否放弃修改？"_s);
     });
 
     SettingsBusyCursor busy;

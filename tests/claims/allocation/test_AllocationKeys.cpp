@@ -227,6 +227,80 @@ private slots:
         QVERIFY(!sheet->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
     }
+    // A stored sheet with " EDITED" typed into 分摊说明 goes neither by a
+    // click beside it on the list, nor by Enter on the list after that, nor
+    // by Esc or × without the question a new sheet's × asks: 取消 keeps the
+    // sheet as typed, and so does Enter; 确定 lets it go, and the list then
+    // opens it as stored without asking again. Nothing is stored.
+    void anEditedSheetGoesOnlyWhenTheUserSaysSo_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");   // -2: Enter answers it
+        QTest::addColumn<bool>("kept");
+        for (const char* way : {"click beside", "Esc", "×"}) {
+            QTest::addRow("%s, 取消", way) << QString::fromUtf8(way) << int(platform::Answer::Cancel) << true;
+            QTest::addRow("%s, Enter", way) << QString::fromUtf8(way) << -2 << true;
+            QTest::addRow("%s, 确定", way) << QString::fromUtf8(way) << int(platform::Answer::Ok) << false;
+        }
+    }
+    void anEditedSheetGoesOnlyWhenTheUserSaysSo()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        const QString number = u"2026-0102-000001"_s;
+        const QString basis = stored(u"分摊说明"_s, number);
+        frm费用分摊 w(fixture_.session());
+        QTreeWidget* list = openFirstSheet(w);
+        QVERIFY(list);
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->Text2->text(), basis);
+        QTest::mouseClick(sheet->Text2, Qt::LeftButton);
+        QTest::keyClick(sheet->Text2, Qt::Key_End);
+        typeAtFocus(u" EDITED"_s);
+        const QString edited = basis + u" EDITED"_s;
+        QCOMPARE(sheet->Text2->text(), edited);
+        fixture_.messages().clear();
+        const auto answerNext = [&] {
+            if (answer >= 0)
+                fixture_.messages().answers.append(platform::Answer(answer));
+            else
+                fixture_.messages().answerByEnter();
+        };
+        answerNext();
+        if (way == u"click beside"_s) {
+            // The sheet's own row of the list, where the sheet leaves it in sight.
+            const QRect row = list->visualItemRect(entry(list, number));
+            QVERIFY(!sheet->geometry().contains(list->viewport()->mapTo(&w, row.topLeft() + QPoint(4, 4))));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(4, row.height() / 2));
+        } else if (way == u"Esc"_s) {
+            keyAtFocus(Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(sheet->findChild<QToolButton*>(u"Image1"_s), Qt::LeftButton);
+        }
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(fixture_.messages().texts().at(0).startsWith(u"【提醒】 分摊费用信息还没有保存！"_s));
+        QCOMPARE(sheet->isVisible(), kept);
+        if (kept)
+            QCOMPARE(sheet->Text2->text(), edited);
+
+        // Enter on the list opens the chosen sheet again: once more only
+        // after the question, when the edit is still there.
+        if (way == u"click beside"_s || !kept) {
+            if (!inside(list))
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(entry(list, number)).topLeft() + QPoint(4, 4));
+            QCOMPARE(fixture_.messages().shown.size(), 1);
+            answerNext();
+            QVERIFY(inside(list));
+            keyAtFocus(Qt::Key_Return);
+            QCOMPARE(fixture_.messages().shown.size(), kept ? 2 : 1);
+            QVERIFY(sheet->isVisible());
+            QCOMPARE(sheet->Text2->text(), kept ? edited : basis);
+        }
+        QCOMPARE(stored(u"分摊说明"_s, number), basis);
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestAllocationKeys)

@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, stored);
         addRecords(records);
         auto w = open(emptyLine(), readOnly);
-        fixture_.messages().answers = answers;
+        fixture_.messages().answers = {answers.cbegin(), answers.cend()};
         for (const QString& action : actions.split(u' ', Qt::SkipEmptyParts)) {
             if (action == u"prev"_s) w->Command1_Click();
             else if (action == u"next"_s) w->Command2_Click();

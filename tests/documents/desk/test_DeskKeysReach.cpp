@@ -9,6 +9,7 @@
 #include "documents/desk/frmXZQuenlor.h"
 #include "documents/viewer/ActionBarModel.h"
 #include "documents/viewer/DocumentViewers.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
@@ -117,7 +118,7 @@ private slots:
     // An opinion typed in the approval panel, the focus moved on by Tab to
     // the viewer's row of captions (审批, which shows the panel): Esc closes the approval panel and keeps
     // the opinion, which 审批 shows again; the next Esc asks before the view
-    // goes, and "否" keeps it; "是" closes it. Nothing is stored.
+    // goes, and "否" keeps it, as Enter does; "是" closes it. Nothing is stored.
     void escKeepsATypedOpinion()
     {
         auto w = openDesk();
@@ -156,11 +157,121 @@ private slots:
         QVERIFY(viewer->isVisible());
         QCOMPARE(box->toPlainText(), typed);
         fixture_.messages().clear();
+        fixture_.messages().answerByEnter();   // 否 is the question's default
+        press(Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+        fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes};
         press(Qt::Key_Escape);
         QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
         QVERIFY(!viewer->isVisible());
         QCOMPARE(storedReply(stepId), before);
+    }
+
+    // An opinion typed in the approval panel goes no more by a caption of
+    // the desk than by Esc: 审批件, or a folder, put in front of the view,
+    // asks the same question. 否 keeps the view and the opinion, and so does
+    // Enter; 是 puts the view away and shows the list. Nothing is stored.
+    void aDeskCaptionAsksBeforeATypedOpinionGoes_data()
+    {
+        QTest::addColumn<int>("caption");
+        QTest::addColumn<int>("answer");   // -2: Enter answers it
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("审批件, 否") << 24 << int(platform::Answer::No) << true;
+        QTest::newRow("审批件, Enter") << 24 << -2 << true;
+        QTest::newRow("审批件, 是") << 24 << int(platform::Answer::Yes) << false;
+        QTest::newRow("全部文件, 否") << 29 << int(platform::Answer::No) << true;
+        QTest::newRow("全部文件, 是") << 29 << int(platform::Answer::Yes) << false;
+    }
+    void aDeskCaptionAsksBeforeATypedOpinionGoes()
+    {
+        QFETCH(int, caption);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        auto w = openDesk();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Approvals, 24);
+        QVERIFY(viewer && viewer->isVisible());
+        const qint64 stepId = w->state().rows(DeskList::Approvals).at(0).StepId;
+        const QString before = storedReply(stepId);
+        clickLabel(viewer->Label1(53));
+        QTextEdit* box = viewer->approvalBox();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        const QString typed = u"拟同意，请张总审定"_s;
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::typeAtFocus(typed);
+        fixture_.messages().clear();
+        if (answer >= 0)
+            fixture_.messages().answers = {platform::Answer(answer)};
+        else
+            fixture_.messages().answerByEnter();
+
+        clickLabel(w->Label1(caption));
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QCOMPARE(viewer->isVisible(), kept);
+        if (kept) {
+            QCOMPARE(box->toPlainText(), typed);
+            QVERIFY(!platform::isCovered(box));
+        } else {
+            QWidget* front = caption == 24 ? static_cast<QWidget*>(w->listPanel(DeskList::Approvals))
+                                           : w->findChild<QWidget*>(u"MSFlexGrid10"_s);
+            QVERIFY(front && front->isVisible() && !platform::isCovered(front));
+        }
+        QCOMPARE(storedReply(stepId), before);
+    }
+
+    // With the route panel over the view and an opinion typed, Esc closes
+    // the route panel and asks nothing: at once where the keys are where the
+    // panel put them or on its list; from the view's captions after the
+    // approval panel, the other panel within the view. The next Esc asks
+    // about the view, which 否 keeps.
+    void escClosesTheRoutePanelFirst_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("escapes");
+        QTest::newRow("as the panel opens") << QString() << 1;
+        QTest::newRow("on the route list") << u"MSFlexGrid1"_s << 1;
+        QTest::newRow("on the view's captions") << u"Label1(53)"_s << 2;
+    }
+    void escClosesTheRoutePanelFirst()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, escapes);
+        auto w = openDesk();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Approvals, 24);
+        QVERIFY(viewer && viewer->isVisible());
+        clickLabel(viewer->Label1(53));
+        QTextEdit* box = viewer->approvalBox();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        const QString typed = u"拟同意"_s;
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::typeAtFocus(typed);
+        clickLabel(viewer->Label1(76));   // 流转环节
+        QWidget* route = w->findChild<QWidget*>(u"Picture6(4)"_s);
+        QVERIFY(route && route->isVisible());
+        if (keys == u"MSFlexGrid1"_s)
+            testing::drive::clickCell(route->findChild<platform::FlexGrid*>(keys), 1, 1);
+        else if (!keys.isEmpty())
+            for (int i = 0; i < 80 && nameOf(focused()) != keys; ++i)
+                press(Qt::Key_Tab);
+        settle();
+        QVERIFY2(keys.isEmpty() || nameOf(focused()) == keys, qPrintable(nameOf(focused())));
+        fixture_.messages().clear();
+
+        for (int i = 0; i < escapes; ++i)
+            press(Qt::Key_Escape);
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
+        QVERIFY(viewer->isVisible());
+        QVERIFY(!route->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
+
+        fixture_.messages().answers = {platform::Answer::No};
+        for (int i = 0; i < 2 && fixture_.messages().shown.isEmpty(); ++i)
+            press(Qt::Key_Escape);
+        QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(box->toPlainText(), typed);
     }
 
     // A reply stored by 保存意见 is no work to lose: Esc closes the reply

@@ -84,18 +84,20 @@ private slots:
                  (QStringList{u"同意"_s, u"同意，请按规定办理"_s}));
     }
 
-    // Esc asks before a phrase typed and not saved goes; a phrase left as
-    // shown, or saved, goes without a question, and 退出 leaves at once.
+    // Esc asks before a phrase typed and not saved goes, and Enter at the
+    // question keeps it; a phrase left as shown, or saved, goes without a
+    // question, and 退出 leaves at once.
     void escAsksBeforeATypedPhraseGoes_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("leave");   // "Esc" or the button's name
-        QTest::addColumn<int>("answer");      // -1: none expected
+        QTest::addColumn<int>("answer");      // -1: none expected; -2: Enter answers it
         QTest::addColumn<bool>("stays");
         QTest::newRow("not typed") << QString() << false << u"Esc"_s << -1 << false;
         QTest::newRow("typed, kept") << u" OK"_s << false << u"Esc"_s << int(platform::Answer::No) << true;
         QTest::newRow("typed, dropped") << u" OK"_s << false << u"Esc"_s << int(platform::Answer::Yes) << false;
+        QTest::newRow("typed, Enter") << u" OK"_s << false << u"Esc"_s << -2 << true;
         QTest::newRow("typed and saved") << u" OK"_s << true << u"Esc"_s << -1 << false;
         QTest::newRow("typed, 退出") << u" OK"_s << false << u"Command4"_s << -1 << false;
     }
@@ -125,12 +127,14 @@ private slots:
         }
         if (answer >= 0)
             fixture_.messages().answers.append(platform::Answer(answer));
+        else if (answer == -2)
+            fixture_.messages().answerByEnter();
         if (leave == u"Esc"_s)
             QTest::keyClick(box(w), Qt::Key_Escape);
         else
             QTest::mouseClick(w.findChild<QPushButton*>(leave), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(),
-                 answer >= 0 ? QStringList{u"常用语已修改，是否放弃修改？"_s} : QStringList());
+                 answer != -1 ? QStringList{u"常用语已修改，是否放弃修改？"_s} : QStringList());
         QCOMPARE(w.isVisible(), stays);
         if (stays)
             QCOMPARE(box(w)->toPlainText(), shown);

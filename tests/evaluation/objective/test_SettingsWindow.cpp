@@ -273,19 +273,20 @@ private slots:
 
     // Esc in the formula editor, and in the statement editor over the
     // raw-data grid, closes it as 取消 does; what was edited there goes
-    // only when the user says so, and what was left as it was goes without
-    // a question.
+    // only when the user says so (Enter at the question keeps it), and what
+    // was left as it was goes without a question.
     void escInAnEditorAsksBeforeAnEditGoes_data()
     {
         QTest::addColumn<QString>("editor");   // the editor's panel
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("answer");   // -1: none expected
+        QTest::addColumn<int>("answer");   // -1: none expected; -2: Enter answers it
         QTest::addColumn<bool>("stays");
         const QList<std::pair<const char*, QString>> editors{{"formula", u"Picture6"_s}, {"statement", u"Picture5"_s}};
         for (const auto& [name, panel] : editors) {
             QTest::addRow("%s, not edited", name) << panel << QString() << -1 << false;
             QTest::addRow("%s, edited, kept", name) << panel << u"+1"_s << int(platform::Answer::No) << true;
             QTest::addRow("%s, edited, dropped", name) << panel << u"+1"_s << int(platform::Answer::Yes) << false;
+            QTest::addRow("%s, edited, Enter", name) << panel << u"+1"_s << -2 << true;
         }
     }
     void escInAnEditorAsksBeforeAnEditGoes()
@@ -323,9 +324,11 @@ private slots:
         QCOMPARE(box->toPlainText(), before + typed);
         if (answer >= 0)
             fixture_.messages().answers.append(platform::Answer(answer));
+        else if (answer == -2)
+            fixture_.messages().answerByEnter();
         QTest::keyClick(box, Qt::Key_Escape);
         const QString question = formula ? u"公式已修改，是否放弃修改？"_s : u"语句已修改，是否放弃修改？"_s;
-        QCOMPARE(fixture_.messages().texts(), answer >= 0 ? QStringList{question} : QStringList());
+        QCOMPARE(fixture_.messages().texts(), answer != -1 ? QStringList{question} : QStringList());
         QCOMPARE(panel->isVisible(), stays);
         if (stays) {
             QCOMPARE(box->toPlainText(), before + typed);

@@ -84,7 +84,7 @@ private slots:
         platform::FlexGrid grid;
         shape(grid, widths, 3, 300);
         printer_.setOrientation(orientation);
-        messages_.answers = answers;
+        messages_.answers = {answers.cbegin(), answers.cend()};
         printItemGrid(printer_, messages_, nullptr, grid, u"物业公司"_s, u"KP01 管理处"_s);
         QCOMPARE(messages_.shown.size(), questions);
         if (questions > 0)
