@@ -48,6 +48,8 @@ const char* const coverName = "quenlorCoveringPanel";
 const char* const policyBeforeCover = "quenlorPolicyBeforeCover";
 // Set on a window while the covers of its panels wait to be worked out again.
 const char* const updateQueued = "quenlorCoversQueued";
+// The number of panels shown in a window so far.
+const char* const showCount = "quenlorPanelsShown";
 // The name of the object that watches a window with panels for Esc.
 const char* const escWatcherName = "quenlorPanelEscInWindow";
 // How far a panel may reach into a control's edge and still leave it whole
@@ -368,8 +370,9 @@ private:
             auto* c = static_cast<Cover*>(o);
             if (c == this || !c->panel_->isVisible() || !c->shown() || !closingButton(c->panel_, true))
                 continue;
-            // The deepest one; of two side by side, the one created last.
-            if (!inner || inner->panel_->isAncestorOf(c->panel_) || !c->panel_->isAncestorOf(inner->panel_))
+            // The deepest one; of two side by side, the one shown last.
+            if (!inner || inner->panel_->isAncestorOf(c->panel_)
+                || (!c->panel_->isAncestorOf(inner->panel_) && c->shownAt_ > inner->shownAt_))
                 inner = c;
         }
         if (!inner)
@@ -385,6 +388,9 @@ private:
         updateCovers(scope);
         watchEscIn(scope);
         open_ = true;
+        // Numbered in its window, so that Esc closes the one shown last.
+        shownAt_ = scope->property(showCount).toULongLong() + 1;
+        scope->setProperty(showCount, shownAt_);
         if (!panel_->isVisible())
             return;   // its window is not on the screen yet
         QWidget* focus = focusIn(scope);
@@ -450,6 +456,7 @@ private:
     std::function<bool()> mayClose_;   // asked before Esc puts the panel away
     bool open_ = false;
     bool focusPending_ = false;
+    qulonglong shownAt_ = 0;   // the how-manieth panel shown in its window
 };
 
 QList<Cover*> coversOf(QWidget* scope)
