@@ -1,6 +1,9 @@
 #include "claims/allocation/AllocationPayeeBook.h"
+#include "claims/allocation/AllocationSharePanel.h"
 #include "claims/allocation/AllocationSheetPanel.h"
 #include "claims/allocation/frm费用分摊.h"
+#include "common/DepartmentTree.h"
+#include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
@@ -12,9 +15,13 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -34,6 +41,11 @@ class TestAllocationKeys : public QObject {
         return fixture_
             .directly(u"SELECT %1 FROM 分摊单表 WHERE 分摊单编号 = '%2' COLLATE BINARY"_s.arg(column, number))
             .value(0);
+    }
+    // How many sheets are stored, or how many of them match `where`.
+    QString sheetsStored(const QString& where = u"1 = 1"_s)
+    {
+        return fixture_.directly(u"SELECT COUNT(*) FROM 分摊单表 WHERE "_s + where).value(0);
     }
     static QTreeWidgetItem* entry(QTreeWidget* list, const QString& number)
     {
@@ -64,6 +76,119 @@ class TestAllocationKeys : public QObject {
     {
         const QWidget* at = QApplication::focusWidget();
         return at && (at == panel || panel->isAncestorOf(at));
+    }
+    // Whether the focus is on `control` or on a part of it (a list box's line).
+    static bool holds(const QWidget* control)
+    {
+        const QWidget* at = QApplication::focusWidget();
+        return at && (at == control || control->isAncestorOf(at));
+    }
+    static QString focusName()
+    {
+        const QWidget* at = QApplication::focusWidget();
+        return at ? at->objectName() : u"nothing"_s;
+    }
+    // Where `control` stands, in the coordinates of `in`.
+    static QRect placeIn(const QWidget* control, const QWidget* in)
+    {
+        return QRect(in->mapFromGlobal(control->mapToGlobal(QPoint(0, 0))), control->size());
+    }
+    // Whether the user sees the control with the focus in window `w` while
+    // `panel` stands: shown, half of it or more in the window's view, and, but
+    // for a control of the panel, no more than half of it under the panel.
+    static bool focusSeen(QWidget* w, const QWidget* panel)
+    {
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !at->isVisible())
+            return false;
+        const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        if (2 * size(seenPart(at, w)) < size(at->rect()))
+            return false;
+        if (inside(panel))
+            return true;
+        const QRect place = placeIn(at, w);
+        return 2 * size(place & placeIn(panel, w)) < size(place);
+    }
+    // A point of `control` beside `panel`, which lies over part of it: the
+    // middle of the widest strip the panel leaves of it, in the control's
+    // own coordinates.
+    static QPoint besidePanel(const QWidget* control, const QWidget* panel)
+    {
+        const QRect r = control->rect();
+        const QRect over = placeIn(panel, control) & r;
+        const QList<QRect> strips{QRect(QPoint(r.left(), r.top()), QPoint(over.left() - 1, r.bottom())),
+                                  QRect(QPoint(over.right() + 1, r.top()), QPoint(r.right(), r.bottom())),
+                                  QRect(QPoint(r.left(), r.top()), QPoint(r.right(), over.top() - 1)),
+                                  QRect(QPoint(r.left(), over.bottom() + 1), QPoint(r.right(), r.bottom()))};
+        QRect widest;
+        for (const QRect& strip : strips)
+            if (strip.isValid() && qint64(strip.width()) * strip.height() > qint64(widest.width()) * widest.height())
+                widest = strip;
+        return widest.center();
+    }
+    // A click into a box of the sheet, brought into view first as the user
+    // scrolls to it, and its text typed over.
+    static void typeInto(QLineEdit* box, const QString& text)
+    {
+        bringIntoView(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeAtFocus(text);
+        QCOMPARE(box->text(), text);
+    }
+    // A new sheet paid by bank, filled in by the mouse and the keys but for
+    // its 附件类型: 4 × 250.00 of 办公费 on 复印机租赁, all of it to 工程部, the
+    // account 660201 chosen in the account picker; the page scrolled back to
+    // its top.
+    void fillNewBankSheet(frm费用分摊& w)
+    {
+        QTest::mouseClick(w.findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->Combo2->currentText(), allocation::byQuantity);
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+        tabInto(sheet->Combo4);
+        for (int i = 0; i < sheet->Combo4->count() && sheet->Combo4->currentText() != u"办公费"_s; ++i)
+            keyAtFocus(Qt::Key_Down);
+        QCOMPARE(sheet->Combo4->currentText(), u"办公费"_s);
+        // The picker waits modally over the window: 办公费 clicked, then 选择.
+        QPointer<QWidget> picker;
+        QTimer::singleShot(0, this, [&picker] {
+            picker = QApplication::activeModalWidget();
+            QVERIFY(picker && picker->objectName() == u"frm财务科目浏览"_s);
+            auto* tree = picker->findChild<QTreeWidget*>(u"TreeView1"_s);
+            QVERIFY(tree && tree->topLevelItemCount() == 1);
+            clickNode(tree, tree->topLevelItem(0)->child(0));
+            QTest::mouseClick(picker->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(sheet->Command9, Qt::LeftButton);
+        QCOMPARE(sheet->Text5->text(), u"660201"_s);
+        QTRY_VERIFY(!picker);   // closed, and gone
+        makeActive(w.window());
+        typeInto(sheet->Text8, u"恒通建材"_s);
+        typeInto(sheet->Text9, u"中国农业银行城东支行"_s);
+        typeInto(sheet->Text10, u"622848001122334455"_s);
+        typeInto(sheet->Text17, u"复印机租赁"_s);
+        typeInto(sheet->Text21, u"4"_s);
+        typeInto(sheet->Text22, u"250"_s);
+        QCOMPARE(sheet->Text15->text(), u"1000.00"_s);
+        typeInto(sheet->Text14, u"1"_s);
+        typeInto(sheet->Text11, u"FP20261210"_s);
+        typeInto(sheet->Text2, u"按使用量"_s);
+        auto* departments = sheet->Frame5->TreeView1;
+        bringIntoView(departments);
+        clickNode(departments, departments->itemByKey(u"$0104"_s), true);
+        auto* shares = sheet->Frame5->MSFlexGrid2;
+        QCOMPARE(shares->rows(), 2);
+        bringIntoView(shares);
+        clickCell(shares, 1, 2);
+        typeAtFocus(u"4"_s);
+        keyAtFocus(Qt::Key_Return);
+        QCOMPARE(shares->textMatrix(1, 3), u"1000.00"_s);
+        // The page's scroll bar dragged back to its top.
+        sheet->findChild<QScrollArea*>(u"sheetScroll"_s)->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(sheet->Combo1->currentText().isEmpty());
     }
 
 private slots:
@@ -154,6 +279,100 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
         keyAtFocus(Qt::Key_Space);
         QVERIFY(!book->isVisible());
+    }
+
+    // A click on what is seen of 出票单位 beside the payee book gives it
+    // the keys and no more: Shift+Tab and what is typed as if 项目 and
+    // 附件类型 came before it reach neither of the two under the book; the
+    // save is refused for the missing 附件类型 with the keys on a control the
+    // user sees, and nothing is stored.
+    void theItemsUnderThePayeeBookTakeNoKeys_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("typed after Shift+Tab") << true;
+        QTest::newRow("saved at once") << false;
+    }
+    void theItemsUnderThePayeeBookTakeNoKeys()
+    {
+        QFETCH(bool, typed);
+        const QString sheets = sheetsStored();
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        QVERIFY(w);
+        fillNewBankSheet(*w);
+        if (QTest::currentTestFailed())
+            return;
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        QTest::mouseClick(sheet->Command11, Qt::LeftButton);   // …
+        AllocationPayeeBook* book = w->payeeBook();
+        QVERIFY(book->isVisible());
+        QVERIFY(inside(book));
+        const QList<QWidget*> hidden{sheet->Combo1, sheet->Text17, sheet->Text19, sheet->Text20};
+        for (QWidget* c : hidden)
+            QVERIFY2(placeIn(book, sheet).contains(placeIn(c, sheet)), qPrintable(c->objectName()));
+        auto* issuer = sheet->Text16;   // 出票单位, partly under the book
+        QVERIFY(placeIn(book, sheet).intersects(placeIn(issuer, sheet)));
+        QTest::mouseClick(issuer, Qt::LeftButton, {}, besidePanel(issuer, book));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(issuer));
+
+        if (typed) {
+            // Where the user takes 项目 and then 附件类型 to be.
+            keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(!holds(sheet->Text17) && !holds(sheet->Combo1), qPrintable(focusName()));
+            typeAtFocus(u"HIDDEN"_s);
+            keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(!holds(sheet->Text17) && !holds(sheet->Combo1), qPrintable(focusName()));
+            keyAtFocus(Qt::Key_Down);
+            QVERIFY(book->isVisible());
+        }
+        QCOMPARE(sheet->Text17->text(), u"复印机租赁"_s);
+        QVERIFY(sheet->Combo1->currentText().isEmpty());
+
+        QTest::mouseClick(w->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);   // 保存
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入附件类型！"_s});
+        QVERIFY2(!holds(sheet->Combo1), "the refused save left the keys on 附件类型 under the book");
+        QVERIFY2(focusSeen(w, book), qPrintable(focusName()));
+        QCOMPARE(sheetsStored(), sheets);
+        QCOMPARE(sheetsStored(u"项目 COLLATE BINARY IN ('HIDDEN', '复印机租赁')"_s), u"0"_s);
+    }
+
+    // 对方单位 stands whole above the payee book, its last row of pixels on
+    // the book's top edge: the book covers nothing of it, and Tab from the
+    // book goes round the window to it, past none of the boxes under the
+    // book.
+    void thePayeeUnitTouchingTheBookTakesTab()
+    {
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        QVERIFY(w);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);
+        QTest::mouseClick(sheet->Command11, Qt::LeftButton);
+        AllocationPayeeBook* book = w->payeeBook();
+        QVERIFY(book->isVisible());
+        QVERIFY(inside(book));
+        auto* unit = sheet->Text8;   // 对方单位
+        QCOMPARE(seenPart(unit, w).size(), unit->size());
+        const QRect under = placeIn(unit, sheet) & placeIn(book, sheet);
+        QVERIFY2(under.height() == 1 && under.top() == placeIn(unit, sheet).bottom(),
+                 qPrintable(u"对方单位 (%1,%2 %3×%4), the book (%5,%6 %7×%8)"_s.arg(unit->x()).arg(unit->y())
+                                .arg(unit->width()).arg(unit->height()).arg(book->x()).arg(book->y())
+                                .arg(book->width()).arg(book->height())));
+        const QList<QWidget*> hidden{sheet->Combo1, sheet->Text17, sheet->Text19, sheet->Text20};
+        for (int i = 0; i < 40 && QApplication::focusWidget() != unit; ++i) {
+            keyAtFocus(Qt::Key_Tab);
+            for (QWidget* c : hidden)
+                QVERIFY2(!holds(c), qPrintable(u"Tab reached %1 under the book"_s.arg(c->objectName())));
+        }
+        QCOMPARE(focusName(), unit->objectName());
+        QVERIFY(book->isVisible());
+        typeAtFocus(u"恒通建材"_s);
+        QCOMPARE(unit->text(), u"恒通建材"_s);
     }
 
     // The sheet opened from the list puts the focus on one of its controls

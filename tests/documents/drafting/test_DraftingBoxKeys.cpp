@@ -1,9 +1,12 @@
 // The drafting box's pickers by the keys: Esc closes the date calendar that
-// ▼ dropped, as it closes a dropped list, and leaves the date as it was.
+// ▼ dropped, as it closes a dropped list, and leaves the date as it was; the
+// body's tools under the dropped calendar take no keys.
 
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/InTheArea.h"
+#include "WindowCatalog.h"
 #include "support/TestDb.h"
 #include "documents/DraftingBoxFixture.h"
 
@@ -11,12 +14,14 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;
 using testing::drive::child;
+using testing::drive::InTheArea;
 
 class TestDraftingBoxKeys : public QObject {
     Q_OBJECT
@@ -59,6 +64,77 @@ private slots:
         QVERIFY(!shown->isVisible());
         QCOMPARE(child<QLineEdit>(*box, field)->text(), before);
         QVERIFY(box->isVisible());
+    }
+
+    // The calendar dropped by the ▼ beside 到期日期 lies over the body's
+    // 字号, B and I. A click on what is seen of the body beside it gives the
+    // body the keys and no more: Shift+Tab back along the tools never
+    // reaches the three under the calendar, and a size typed there never
+    // lands in 字号; Esc with the keys in the body closes the calendar and
+    // leaves the date as it was.
+    void theToolsUnderTheCalendarTakeNoKeys_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Shift+Tab, 36") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void theToolsUnderTheCalendarTakeNoKeys()
+    {
+        QFETCH(bool, byEsc);
+        shell::CurrentUser& user = db_.session().user;
+        user = {};
+        user.CurrentUserCode = u"0001"_s;
+        user.CurrentUserName = u"张伟"_s;
+        user.CurrentPostCode = u"GW001"_s;
+        user.CurrentDeptCode = u"01"_s;
+        catalog::registerWindows(db_.session());
+        InTheArea in(db_.session(), QSize(1024, 700));
+        QVERIFY(in.show(InTheArea::Desk::Closed));
+        // As the desk's 文件起草 opens it.
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), in.area(), QString(), u"文件起草"_s);
+        QVERIFY(box);
+        QTRY_VERIFY(QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget()));
+        const QString due = child<QLineEdit>(*box, u"Text2(5)"_s)->text();
+        auto* size = child<QLineEdit>(*box, u"Text9"_s);   // 字号
+        const QString sizeBefore = size->text();
+        const QList<QWidget*> hidden{size, child<QWidget>(*box, u"Check3(0)"_s), child<QWidget>(*box, u"Check3(1)"_s)};
+        QTest::mouseClick(child<QToolButton>(*box, u"Picture8(3)"_s), Qt::LeftButton);   // ▼ of 到期日期
+        auto* calendar = child<QCalendarWidget>(*box, u"MonthView1"_s);
+        QVERIFY(calendar->isVisible());
+        const auto placeIn = [box](const QWidget* c) {
+            return QRect(box->mapFromGlobal(c->mapToGlobal(QPoint(0, 0))), c->size());
+        };
+        for (const QWidget* c : hidden)
+            QVERIFY2(placeIn(calendar).contains(placeIn(c)), qPrintable(c->objectName()));
+
+        // The body, a corner of which lies under the calendar: a click on its
+        // right, beside the calendar.
+        auto* body = child<QTextEdit>(*box, u"Text3"_s);
+        const QRect over = placeIn(calendar), page = placeIn(body->viewport());
+        QVERIFY(over.intersects(page) && !over.contains(page));
+        QVERIFY(page.right() > over.right() + 40);
+        const QPoint beside(over.right() + 40 - page.left(), page.height() / 2);
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+
+        if (byEsc) {
+            testing::drive::keyAtFocus(Qt::Key_Escape);
+            QVERIFY(!calendar->isVisible());
+            QVERIFY(box->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+        } else {
+            for (int i = 1; i <= 9; ++i) {
+                testing::drive::keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+                QWidget* at = QApplication::focusWidget();
+                QVERIFY(at);
+                QVERIFY2(!hidden.contains(at),
+                         qPrintable(u"Shift+Tab %1 reached %2 under the calendar"_s.arg(i).arg(at->objectName())));
+            }
+            testing::drive::typeAtFocus(u"36"_s);
+            QCOMPARE(size->text(), sizeBefore);
+            QVERIFY(calendar->isVisible());
+        }
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), due);
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +91,41 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(more));
         QVERIFY(!platform::isCovered(raw));
         QCOMPARE(rawRows(), before);
+    }
+
+    // A click on what is seen of 数据精度 beside the formula editor gives it
+    // the keys and no more: Shift+Tab and a figure typed as if 默认数据
+    // came before it never reach 默认数据 under the editor, and after 取消
+    // it shows what it did.
+    void theDefaultUnderTheFormulaEditorTakesNoKeys()
+    {
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        clickCell(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1, 2);   // K-000001
+        QTest::mouseClick(child<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);   // 修改
+        QCOMPARE(child<QLineEdit>(*w, u"Text1(0)"_s)->text(), u"K-000001"_s);
+        auto* fallback = child<QLineEdit>(*w, u"Text1(2)"_s);   // 默认数据
+        auto* precision = child<QLineEdit>(*w, u"Text1(5)"_s);  // 数据精度
+        const QString before = fallback->text();
+        QVERIFY(before != u"55"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command6"_s), Qt::LeftButton);   // 编辑
+        auto* editor = child<QFrame>(*w, u"Picture6"_s);
+        QVERIFY(editor->isVisible());
+        const QRect over(editor->mapTo(w, QPoint(0, 0)), editor->size());
+        QVERIFY(over.contains(QRect(fallback->mapTo(w, QPoint(0, 0)), fallback->size())));
+        const QRect place(precision->mapTo(w, QPoint(0, 0)), precision->size());
+        QVERIFY(over.intersects(place) && !over.contains(place));
+        // The middle of what the editor leaves of 数据精度, on its left.
+        const QPoint seen((place.left() + over.left()) / 2 - place.left(), precision->height() / 2);
+        QTest::mouseClick(precision, Qt::LeftButton, {}, seen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(precision));
+        keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() != fallback, "Shift+Tab reached 默认数据 under the editor");
+        typeAtFocus(u"55"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command17"_s), Qt::LeftButton);   // 取消
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(fallback->text(), before);
     }
 
     // The statement editor opened over a raw-data row's Select语句 stands
