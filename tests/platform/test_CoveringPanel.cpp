@@ -443,55 +443,6 @@ private slots:
         QCOMPARE(tabRound().contains(above), !covered);
     }
 
-    // Esc with the focus anywhere in the window, outside the panel, closes
-    // the panel that stands in front (a close of its own, or a dropped
-    // calendar); a panel without one stays, and so does the window's keys.
-    void escAnywhereClosesTheStandingPanel_data()
-    {
-        QTest::addColumn<QString>("shape");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("panel with 关闭") << u"关闭"_s << true;
-        QTest::newRow("dropped calendar") << u"calendar"_s << true;
-        QTest::newRow("panel without a close") << u"确定"_s << false;
-    }
-    void escAnywhereClosesTheStandingPanel()
-    {
-        QFETCH(QString, shape);
-        QFETCH(bool, closes);
-        platform::findRaisedPanels();
-        QWidget window;
-        window.resize(400, 300);
-        auto* list = new QListWidget(&window);
-        list->setGeometry(0, 0, 250, 300);
-        auto* beside = new QLineEdit(&window);
-        beside->setGeometry(260, 10, 130, 24);
-        QWidget* panel = nullptr;
-        if (shape == u"calendar"_s) {
-            panel = new QCalendarWidget(&window);
-        } else {
-            panel = new QFrame(&window);
-            panel->setAutoFillBackground(true);
-            new QLineEdit(panel);
-            auto* button = new QPushButton(shape, panel);
-            button->move(0, 40);
-            if (shape == u"关闭"_s)
-                connect(button, &QPushButton::clicked, panel, &QWidget::hide);
-        }
-        panel->setGeometry(20, 20, 200, 120);
-        panel->hide();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        list->setFocus();
-        panel->show();
-        QTest::mouseClick(beside, Qt::LeftButton);
-        QCOMPARE(focused(), static_cast<QWidget*>(beside));
-        QTest::keyClick(beside, Qt::Key_Escape);
-        QCOMPARE(panel->isVisible(), !closes);
-        QCOMPARE(focused(), static_cast<QWidget*>(beside));
-    }
-
     // A panel's first focus is a control that shows it: not the page that
     // scrolls its controls, nor its ×, while it has a box.
     void aPanelsFirstFocusShowsIt()
@@ -529,27 +480,38 @@ private slots:
 
     // Esc that no control of the panel takes closes it as its close or
     // cancel does, the nearest to the focus first; a dropped list without
-    // one is hidden; a panel without one stays.
+    // one is hidden; a panel without one stays. Typed beside the panel, in
+    // a control of the window the user clicked, Esc closes the panel that
+    // stands (one with a close of its own, or a dropped calendar) and
+    // leaves the keys where they are.
     void escClosesAPanelAsItsCloseDoes_data()
     {
         QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("beside");
         QTest::addColumn<QString>("closedBy");   // the button pressed, "hidden", or empty: stays
-        QTest::newRow("关闭") << u"关闭"_s << u"关闭"_s;
-        QTest::newRow("取消") << u"取消"_s << u"取消"_s;
-        QTest::newRow("×") << u"×"_s << u"×"_s;
-        QTest::newRow("dropped list") << u"list"_s << u"hidden"_s;
-        QTest::newRow("dropped calendar") << u"calendar"_s << u"hidden"_s;
-        QTest::newRow("no close") << u"确定"_s << QString();
+        QTest::newRow("关闭") << u"关闭"_s << false << u"关闭"_s;
+        QTest::newRow("取消") << u"取消"_s << false << u"取消"_s;
+        QTest::newRow("×") << u"×"_s << false << u"×"_s;
+        QTest::newRow("dropped list") << u"list"_s << false << u"hidden"_s;
+        QTest::newRow("dropped calendar") << u"calendar"_s << false << u"hidden"_s;
+        QTest::newRow("no close") << u"确定"_s << false << QString();
+        QTest::newRow("关闭, Esc beside") << u"关闭"_s << true << u"关闭"_s;
+        QTest::newRow("dropped calendar, Esc beside") << u"calendar"_s << true << u"hidden"_s;
+        QTest::newRow("dropped list, Esc beside") << u"list"_s << true << QString();
+        QTest::newRow("no close, Esc beside") << u"确定"_s << true << QString();
     }
     void escClosesAPanelAsItsCloseDoes()
     {
         QFETCH(QString, shape);
+        QFETCH(bool, beside);
         QFETCH(QString, closedBy);
         platform::findRaisedPanels();
         QWidget window;
         window.resize(400, 300);
         auto* list = new QListWidget(&window);
         list->setGeometry(0, 0, 250, 300);
+        auto* box = new QLineEdit(&window);
+        box->setGeometry(260, 10, 130, 24);
         QWidget* panel = nullptr;
         QString pressed;
         if (shape == u"list"_s) {
@@ -577,11 +539,17 @@ private slots:
         list->setFocus();
         panel->show();
         QVERIFY(panel->isAncestorOf(focused()) || focused() == panel);
+        if (beside) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCOMPARE(focused(), static_cast<QWidget*>(box));
+        }
         QTest::keyClick(focused(), Qt::Key_Escape);
         QCOMPARE(panel->isVisible(), closedBy.isEmpty());
         if (closedBy != u"hidden"_s)
             QCOMPARE(pressed, closedBy);
-        if (!closedBy.isEmpty())
+        if (beside)
+            QCOMPARE(focused(), static_cast<QWidget*>(box));
+        else if (!closedBy.isEmpty())
             QCOMPARE(focused(), static_cast<QWidget*>(list));
     }
 
