@@ -10,6 +10,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,6 +82,7 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
             b->setGeometry(Picture3->toPixels(left), Picture3->toPixels(tops[i]), Picture3->toPixels(5.0),
                            Picture3->toPixels(height));
             connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
+            b->installEventFilter(this);
             list << b;
         }
     };
@@ -106,6 +108,43 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
                           u"StatusBar1"_s);
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(status);
+
+    // The window opens on 打印, in view at any size: the sheet's arrow
+    // buttons come first in Tab order, where a frame smaller than the sheet
+    // does not show them.
+    print->setFocus();
+}
+
+// An arrow button that takes the focus from the keys where the frame does
+// not show it (the sheet is taller than the frame, or dragged aside) brings
+// the sheet along, as a page scrolls to a control; a click took one in view.
+bool frm一事一报凭证打印::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && Picture3->isAncestorOf(button))
+            bringIntoFrame(button);
+    return platform::ChildWindow::eventFilter(watched, event);
+}
+
+void frm一事一报凭证打印::bringIntoFrame(QWidget* button)
+{
+    constexpr int room = 4;
+    const QRect place(button->mapTo(Picture1, QPoint(0, 0)), button->size());
+    const QRect view = Picture1->rect().marginsRemoved(QMargins(room, room, room, room));
+    // How far to move one way: its far edge into the view, then its near
+    // edge, which wins where the view is too small for the whole button.
+    const auto by = [](int from, int to, int first, int last) {
+        int shift = 0;
+        if (to > last)
+            shift = last - to;
+        if (from + shift < first)
+            shift = first - from;
+        return shift;
+    };
+    const QPoint shift(by(place.left(), place.right(), view.left(), view.right()),
+                       by(place.top(), place.bottom(), view.top(), view.bottom()));
+    if (!shift.isNull())
+        Picture3->move(Picture3->pos() + shift);
 }
 
 void frm一事一报凭证打印::showEvent(QShowEvent* event)
