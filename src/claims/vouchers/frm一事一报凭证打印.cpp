@@ -74,22 +74,6 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
         Picture3->move(Picture3->pos() + QPoint(Picture3->toPixels(by.x()), Picture3->toPixels(by.y())));
     };
     Picture3->onRelease = [this](QPointF) { Dragging_ = false; };
-    // The arrow buttons beside the invoice numbers and the payment reason.
-    const auto arrows = [this](QList<QPushButton*>& list, const QString& name, double left, const double tops[2],
-                               double height, auto click) {
-        for (int i = 0; i < 2; ++i) {
-            auto* b = platform::named(new QPushButton(i == 0 ? u"<"_s : u">"_s, Picture3), u"%1(%2)"_s.arg(name).arg(i));
-            b->setGeometry(Picture3->toPixels(left), Picture3->toPixels(tops[i]), Picture3->toPixels(5.0),
-                           Picture3->toPixels(height));
-            connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
-            b->installEventFilter(this);
-            list << b;
-        }
-    };
-    const double invoiceTops[2] = {134.9, 139.2};
-    const double reasonTops[2] = {158.75, 163.5};
-    arrows(Command4, u"Command4"_s, 37.6, invoiceTops, 4.5, [this](int i) { Command4_Click(i); });
-    arrows(Command3, u"Command3"_s, 37.0, reasonTops, 5.0, [this](int i) { Command3_Click(i); });
 
     auto* Picture2 = platform::namedControl<QWidget>(this, u"Picture2"_s);
     auto* bar = new QHBoxLayout(Picture2);
@@ -109,10 +93,25 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(status);
 
-    // The window opens on 打印, in view at any size: the sheet's arrow
-    // buttons come first in Tab order, where a frame smaller than the sheet
-    // does not show them.
-    print->setFocus();
+    // The arrow buttons beside the invoice numbers and the payment reason,
+    // made after the button bar: they come after 打印 and 关闭 in Tab order,
+    // so the window opens on 打印, in view at any size, where a frame
+    // smaller than the sheet does not show them.
+    const auto arrows = [this](QList<QPushButton*>& list, const QString& name, double left, const double tops[2],
+                               double height, auto click) {
+        for (int i = 0; i < 2; ++i) {
+            auto* b = platform::named(new QPushButton(i == 0 ? u"<"_s : u">"_s, Picture3), u"%1(%2)"_s.arg(name).arg(i));
+            b->setGeometry(Picture3->toPixels(left), Picture3->toPixels(tops[i]), Picture3->toPixels(5.0),
+                           Picture3->toPixels(height));
+            connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
+            b->installEventFilter(this);
+            list << b;
+        }
+    };
+    const double invoiceTops[2] = {134.9, 139.2};
+    const double reasonTops[2] = {158.75, 163.5};
+    arrows(Command4, u"Command4"_s, 37.6, invoiceTops, 4.5, [this](int i) { Command4_Click(i); });
+    arrows(Command3, u"Command3"_s, 37.0, reasonTops, 5.0, [this](int i) { Command3_Click(i); });
 }
 
 // An arrow button that takes the focus from the keys where the frame does

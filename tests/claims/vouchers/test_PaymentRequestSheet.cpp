@@ -3,6 +3,7 @@
 #include "claims/vouchers/frm一事一报凭证打印.h"
 #include "platform/AppError.h"
 #include "claims/VoucherClaimRows.h"
+#include "platform/ChildWindow.h"
 #include "platform/FocusInSight.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -206,17 +208,20 @@ private slots:
         delete w;
     }
 
-    // In a window that shows the top of the sheet only, the keys start on
-    // 打印, in view, and Tab brings each arrow button on the sheet into the
-    // frame, where Space acts on it.
+    // In a main window's area that shows the top of the sheet only, the
+    // keys start on 打印, in view, and Tab brings each arrow button on the
+    // sheet into the frame, where Space acts on it.
     void theKeysReachTheArrowButtons()
     {
-        openPaymentRequestSheet(fixture_.session(), nullptr, oneReportClaim(u"FP-1"_s, u"维保款"_s));
+        QMdiArea area;
+        area.resize(900, 520);
+        area.show();
+        testing::drive::makeActive(&area);
         const QPointer<frm一事一报凭证打印> w =
-            static_cast<frm一事一报凭证打印*>(fixture_.session().windows().find(u"frm一事一报凭证打印"_s));
+            static_cast<frm一事一报凭证打印*>(fixture_.session().windows().instance(u"frm一事一报凭证打印"_s, &area));
+        w->setClaimId(oneReportClaim(u"FP-1"_s, u"维保款"_s));
+        platform::showInArea(&area, w);
         QTRY_VERIFY(w->sheetFilled());
-        w->resize(900, 460);
-        testing::drive::makeActive(w);
         QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(u"Command1"_s));
         QVERIFY(platform::FocusInSight::userSees(QApplication::focusWidget()));
         testing::drive::keyAtFocus(Qt::Key_Tab);   // 关闭
