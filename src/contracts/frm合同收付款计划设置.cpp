@@ -7,6 +7,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -579,6 +580,12 @@ void frm合同收付款计划设置::openPanel()
         chooseMethod(3);
     }
     Picture1->setVisible(!Picture1->isVisible());
+    // The page makes room for the panel now, its boxes at their height
+    // before a key reaches them. The panel pushes the buttons below it out
+    // of sight: its first box takes the focus, brought into view.
+    platform::layOutNow();
+    if (Picture1->isVisible())
+        platform::FocusInSight::focusFirstIn(Picture1);
 }
 
 void frm合同收付款计划设置::chooseMethod(int method)

@@ -103,6 +103,14 @@ QWidget* scrolledPage(QWidget* window)
     return page;
 }
 
+void layOutNow()
+{
+    // A layout that takes a new size asks the one holding it in turn (a
+    // page's scroll area the last): the requests queued meanwhile are
+    // handled with the first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void scrollWhenSmaller(QWidget* window)
 {
     const QList<QWidget*> held = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -48,6 +48,12 @@ void scrollWhenSmaller(QWidget* window);
 // window shown smaller than its layout needs keeps every control within
 // reach. Called before the window has a layout of its own.
 QWidget* scrolledPage(QWidget* window);
+// Lays out at once what showing or hiding a part of a window changed: the
+// layouts that hold it and the size of a scrolled page in its scroll area,
+// which would otherwise follow only once the events queued meanwhile are
+// handled. The controls of a part shown in a handler stand at their size
+// before a key or the focus reaches them.
+void layOutNow();
 
 // For a window laid out at fixed positions: keeps the bar (a status bar)
 // along the bottom edge of its parent, across its width, now and whenever

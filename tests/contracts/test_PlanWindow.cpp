@@ -1,9 +1,11 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/ChildWindow.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -192,6 +194,29 @@ private slots:
         click(w, u"Command8"_s);
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-002'"_s),
                  QStringList{u"4"_s});
+    }
+
+    // 自动生成计划 opens the panel with its boxes at their height at once,
+    // and its first box takes the keys, in view: the panel pushes the
+    // buttons under it, the one clicked too, out of sight.
+    void thePanelOpensInView()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s,
+                                                     QDate(2027, 1, 1), QDate(2027, 12, 31), false});
+        show(w);
+        click(w, u"Command5"_s);
+        for (const QString& name : {u"Text8"_s, u"Text4"_s, u"Text7"_s, u"Text9"_s, u"Text6"_s, u"Text5"_s}) {
+            auto* box = child<QLineEdit>(w, name);
+            QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+                     qPrintable(u"%1 stands %2 px high"_s.arg(name).arg(box->height())));
+        }
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        auto* total = child<QLineEdit>(w, u"Text8"_s);
+        QCOMPARE(QApplication::focusWidget(), total);
+        QVERIFY(platform::FocusInSight::userSees(total));
+        QTest::keyClicks(total, u"30000"_s);
+        QCOMPARE(total->text(), u"30000"_s);   // the amount shown is typed over
     }
 
     // 生成计划 refuses what the panel's boxes do not make a plan of: the
@@ -629,5 +654,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlanWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestPlanWindow)
 #include "test_PlanWindow.moc"

@@ -238,7 +238,10 @@ void frm报销单附件::setHandOver(const ClaimAttachmentHandOver& handOver)
 {
     handOver_ = handOver;
     service_.emplace(s_.db(), s_.user, s_.clock(), handOver.mode);
+    // An allocation claim's shares cover the record: its boxes are out of
+    // sight, and out of the keys' reach with them.
     Frame2->setVisible(handOver.allocation.has_value());
+    Frame1->setVisible(!handOver.allocation.has_value());
     if (handOver.allocation) {
         MSFlexGrid2->setRows(1);
         MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::Detail), handOver.allocation->detailHeader);

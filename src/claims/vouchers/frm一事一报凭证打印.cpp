@@ -10,6 +10,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,21 +74,6 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
         Picture3->move(Picture3->pos() + QPoint(Picture3->toPixels(by.x()), Picture3->toPixels(by.y())));
     };
     Picture3->onRelease = [this](QPointF) { Dragging_ = false; };
-    // The arrow buttons beside the invoice numbers and the payment reason.
-    const auto arrows = [this](QList<QPushButton*>& list, const QString& name, double left, const double tops[2],
-                               double height, auto click) {
-        for (int i = 0; i < 2; ++i) {
-            auto* b = platform::named(new QPushButton(i == 0 ? u"<"_s : u">"_s, Picture3), u"%1(%2)"_s.arg(name).arg(i));
-            b->setGeometry(Picture3->toPixels(left), Picture3->toPixels(tops[i]), Picture3->toPixels(5.0),
-                           Picture3->toPixels(height));
-            connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
-            list << b;
-        }
-    };
-    const double invoiceTops[2] = {134.9, 139.2};
-    const double reasonTops[2] = {158.75, 163.5};
-    arrows(Command4, u"Command4"_s, 37.6, invoiceTops, 4.5, [this](int i) { Command4_Click(i); });
-    arrows(Command3, u"Command3"_s, 37.0, reasonTops, 5.0, [this](int i) { Command3_Click(i); });
 
     auto* Picture2 = platform::namedControl<QWidget>(this, u"Picture2"_s);
     auto* bar = new QHBoxLayout(Picture2);
@@ -106,6 +92,58 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
                           u"StatusBar1"_s);
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(status);
+
+    // The arrow buttons beside the invoice numbers and the payment reason,
+    // made after the button bar: they come after 打印 and 关闭 in Tab order,
+    // so the window opens on 打印, in view at any size, where a frame
+    // smaller than the sheet does not show them.
+    const auto arrows = [this](QList<QPushButton*>& list, const QString& name, double left, const double tops[2],
+                               double height, auto click) {
+        for (int i = 0; i < 2; ++i) {
+            auto* b = platform::named(new QPushButton(i == 0 ? u"<"_s : u">"_s, Picture3), u"%1(%2)"_s.arg(name).arg(i));
+            b->setGeometry(Picture3->toPixels(left), Picture3->toPixels(tops[i]), Picture3->toPixels(5.0),
+                           Picture3->toPixels(height));
+            connect(b, &QPushButton::clicked, this, [click, i] { click(i); });
+            b->installEventFilter(this);
+            list << b;
+        }
+    };
+    const double invoiceTops[2] = {134.9, 139.2};
+    const double reasonTops[2] = {158.75, 163.5};
+    arrows(Command4, u"Command4"_s, 37.6, invoiceTops, 4.5, [this](int i) { Command4_Click(i); });
+    arrows(Command3, u"Command3"_s, 37.0, reasonTops, 5.0, [this](int i) { Command3_Click(i); });
+}
+
+// An arrow button that takes the focus from the keys where the frame does
+// not show it (the sheet is taller than the frame, or dragged aside) brings
+// the sheet along, as a page scrolls to a control; a click took one in view.
+bool frm一事一报凭证打印::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && Picture3->isAncestorOf(button))
+            bringIntoFrame(button);
+    return platform::ChildWindow::eventFilter(watched, event);
+}
+
+void frm一事一报凭证打印::bringIntoFrame(QWidget* button)
+{
+    constexpr int room = 4;
+    const QRect place(button->mapTo(Picture1, QPoint(0, 0)), button->size());
+    const QRect view = Picture1->rect().marginsRemoved(QMargins(room, room, room, room));
+    // How far to move one way: its far edge into the view, then its near
+    // edge, which wins where the view is too small for the whole button.
+    const auto by = [](int from, int to, int first, int last) {
+        int shift = 0;
+        if (to > last)
+            shift = last - to;
+        if (from + shift < first)
+            shift = first - from;
+        return shift;
+    };
+    const QPoint shift(by(place.left(), place.right(), view.left(), view.right()),
+                       by(place.top(), place.bottom(), view.top(), view.bottom()));
+    if (!shift.isNull())
+        Picture3->move(Picture3->pos() + shift);
 }
 
 void frm一事一报凭证打印::showEvent(QShowEvent* event)

@@ -38,10 +38,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSheet();
     void centreSheet();
+    // Moves the sheet, no further than needed, until the frame shows the
+    // arrow button, with a little room around it.
+    void bringIntoFrame(QWidget* button);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

@@ -156,7 +156,9 @@ void frm财务凭证打印::resizeEvent(QResizeEvent* event)
     platform::ChildWindow::resizeEvent(event);
     if (!Picture2->page().width)
         return;
-    QTimer::singleShot(0, this, [this] { placeSheet(); });
+    // At once: the scroll bars stay within the view that shrank, where a
+    // key may reach one before the events queued meanwhile are handled.
+    placeSheet();
 }
 
 void frm财务凭证打印::Form_Activate()

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -366,10 +368,24 @@ private slots:
         AllocationFrame frame{{{u"0102 财务部"_s, QString(), u"300.00"_s}, {u"0104 工程部"_s, QString(), u"700.00"_s}},
                               u"按人数分摊"_s};
         w->setHandOver({AttachmentMode::ReadOnly, emptyLine(), 0, frame});
-        QVERIFY(!w->findChild<QWidget*>(u"Frame2"_s)->isHidden());
+        auto* shares = w->findChild<QWidget*>(u"Frame2"_s);
+        QVERIFY(!shares->isHidden());
         auto* grid = w->findChild<platform::FlexGrid*>(u"MSFlexGrid2"_s);
         QCOMPARE(grid->rows(), 3);
         QCOMPARE(grid->textMatrix(2, 3), u"700.00"_s);
+        // The shares cover the record: the window opens on them, and Tab
+        // goes round their controls alone.
+        w->show();
+        testing::drive::makeActive(w.get());
+        QTRY_VERIFY(QApplication::focusWidget());
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 4; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(shares->isAncestorOf(focus), qPrintable(focus->objectName()));
+            reached << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(reached.size(), 3);   // the shares, the note, 退出
     }
 
     // 查看 hands the claim to the purchase detail; input typed before it
@@ -442,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClaimAttachmentWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestClaimAttachmentWindow)
 #include "test_ClaimAttachmentWindow.moc"

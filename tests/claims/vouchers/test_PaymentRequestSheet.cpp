@@ -3,9 +3,15 @@
 #include "claims/vouchers/frm一事一报凭证打印.h"
 #include "platform/AppError.h"
 #include "claims/VoucherClaimRows.h"
+#include "platform/ChildWindow.h"
+#include "platform/FocusInSight.h"
+#include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -201,7 +207,39 @@ private slots:
         QCOMPARE(w->sheet().figures[PaymentRequestSheet::invoiceFigure].top, 135.0);
         delete w;
     }
+
+    // In a main window's area that shows the top of the sheet only, the
+    // keys start on 打印, in view, and Tab brings each arrow button on the
+    // sheet into the frame, where Space acts on it.
+    void theKeysReachTheArrowButtons()
+    {
+        QMdiArea area;
+        area.resize(900, 520);
+        area.show();
+        testing::drive::makeActive(&area);
+        const QPointer<frm一事一报凭证打印> w =
+            static_cast<frm一事一报凭证打印*>(fixture_.session().windows().instance(u"frm一事一报凭证打印"_s, &area));
+        w->setClaimId(oneReportClaim(u"FP-1"_s, u"维保款"_s));
+        platform::showInArea(&area, w);
+        QTRY_VERIFY(w->sheetFilled());
+        QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(u"Command1"_s));
+        QVERIFY(platform::FocusInSight::userSees(QApplication::focusWidget()));
+        testing::drive::keyAtFocus(Qt::Key_Tab);   // 关闭
+        const double type = w->sheet().figures[PaymentRequestSheet::invoiceFigure].font.size;
+        for (const QString& name : {u"Command4(0)"_s, u"Command4(1)"_s, u"Command3(0)"_s, u"Command3(1)"_s}) {
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QCOMPARE(focus->objectName(), name);
+            QVERIFY2(platform::FocusInSight::userSees(focus), qPrintable(name));
+            if (name == u"Command4(0)"_s) {
+                testing::drive::keyAtFocus(Qt::Key_Space);   // smaller type for the invoice numbers
+                QCOMPARE(w->sheet().figures[PaymentRequestSheet::invoiceFigure].font.size, type - 1);
+            }
+        }
+        QVERIFY(w->findChild<QWidget*>(u"Picture3"_s)->y() < 0);   // the sheet came up
+        delete w;
+    }
 };
 
-QTEST_MAIN(TestPaymentRequestSheet)
+QUENLOR_GUARDED_TEST_MAIN(TestPaymentRequestSheet)
 #include "test_PaymentRequestSheet.moc"
