@@ -393,6 +393,13 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        // The frame hides its window while it maximises or restores it, and
+        // the focus moves on meanwhile: the control the user was in gets it
+        // back once the window shows again.
+        QPointer<QWidget> keys;
+        if (event->type() == QEvent::WindowStateChange)
+            if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+                keys = focus;
         const bool handled = QMdiSubWindow::event(event);
         switch (event->type()) {
         case QEvent::LayoutRequest:
@@ -400,6 +407,9 @@ protected:
         case QEvent::WindowStateChange: keepWindowWhole(); break;
         default: break;
         }
+        if (keys && keys->isVisible() && keys->isEnabled() && QApplication::focusWidget() != keys.data()
+            && isAncestorOf(QApplication::focusWidget()))
+            keys->setFocus(Qt::OtherFocusReason);
         return handled;
     }
 };

@@ -440,8 +440,15 @@ void FocusInSight::handOnFromHidden(QWidget* now)
 {
     QTimer::singleShot(0, this, [hidden = QPointer<QWidget>(now)] {
         QWidget* focus = QApplication::focusWidget();
-        if (!hidden || focus != hidden.data() || focus->isVisible())
+        if (!hidden || focus != hidden.data())
             return;
+        if (focus->isVisible()) {
+            // Shown again (a frame that hid its window to maximise it): in
+            // view, where it is no longer seen.
+            if (!clicked(focus) && !userSees(focus))
+                bringIntoView(focus, false);
+            return;
+        }
         if (QWidget* to = nearestSeen(focus)) {
             to->setFocus(Qt::OtherFocusReason);
             ruleChanged(Rule::FocusInView, to);

@@ -1,5 +1,6 @@
 #include "platform/FocusInSight.h"
 
+#include "platform/ChildWindow.h"
 #include "platform/UiHelpers.h"
 
 #include "support/Drive.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -339,6 +341,41 @@ private slots:
         panel->hide();
         agree->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+
+    // The user maximises the window's frame, then restores it: the frame
+    // hides its window meanwhile, and the control the user was in keeps the
+    // keys, in view, both times.
+    void theKeysStayWhereTheyWereAcrossMaximiseAndRestore()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(600, 400);
+        main.show();
+        makeActive(&main);
+        auto* window = new platform::ChildWindow;
+        window->resize(320, 300);
+        auto* first = platform::named(new QLineEdit(window), u"Text1"_s);
+        first->setGeometry(10, 10, 200, 24);
+        auto* attached = platform::named(new QListWidget(window), u"lstAccessory"_s);
+        attached->setGeometry(10, 50, 200, 100);
+        auto* next = platform::named(new QListWidget(window), u"lstSuggest"_s);
+        next->setGeometry(10, 160, 200, 100);
+        QMdiSubWindow* frame = platform::showInArea(area, window);
+        area->setActiveSubWindow(frame);
+        QCoreApplication::processEvents();
+        attached->setFocus(Qt::TabFocusReason);
+        for (const bool maximised : {true, false}) {
+            if (maximised)
+                frame->showMaximized();
+            else
+                frame->showNormal();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(attached));
+            QVERIFY(platform::FocusInSight::userSees(attached));
+        }
     }
 
     // A tall list whose top shows below the window's captions takes the
