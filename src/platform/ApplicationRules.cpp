@@ -60,10 +60,15 @@ constexpr RuleEntry ruleList[] = {
      "Esc that no control of a covering panel took: taken, the panel closed as its close or cancel does; "
      "Esc that no control took elsewhere in a window whose panel with a close (or dropped calendar) stands: "
      "taken, the panel in front closed"},
+    // After PanelEscCloses: Esc in a modal window closes a panel standing in
+    // it first (it asks PanelEscCloses's own question), the window only once
+    // none is left in front of it.
     {Rule::ModalEscCloses, "ModalEscCloses",
-     "Esc that no control of a modal window took: taken, the close or cancel nearest the focus pressed, or "
-     "the window closed as its close box does"},
-    // After each change of the focus, in this order.
+     "Esc that no control of a modal window took: taken, a panel standing in it closed first, else the close "
+     "or cancel nearest the focus pressed, or the window closed as its close box does"},
+    // After each change of the focus, in this order: a control scrolled into
+    // view (or handed on) first, so that whether a panel covers it is judged
+    // where it then stands.
     {Rule::FocusInView, "FocusInView",
      "the focus moved: a control Tab gave it scrolled into view, one the code gave it only where the user "
      "does not see it and no further than needed (at its focus-in, seen by the filter of KeysStayOffTheArea; "

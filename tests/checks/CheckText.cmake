@@ -106,3 +106,32 @@ function(code_only variable)
     endwhile()
     set(${variable} "${code}${rest}" PARENT_SCOPE)
 endfunction()
+
+# read_path_allow_list(): reads ALLOWED, a file of pairs "<path>: <why>", into
+# `allowed` (the paths); `found` starts with a line for each entry that gives
+# no reason.
+macro(read_path_allow_list)
+    set(allowed "")
+    set(found "")
+    if(ALLOWED)
+        file(STRINGS ${ALLOWED} entries ENCODING UTF-8 REGEX "^[^#]")
+        foreach(entry IN LISTS entries)
+            if(NOT entry MATCHES "^[^:]+: +[^ ]")
+                string(APPEND found "${ALLOWED}: the entry \"${entry}\" gives no reason\n")
+                continue()
+            endif()
+            string(REGEX REPLACE ": .*" "" path "${entry}")
+            list(APPEND allowed ${path})
+        endforeach()
+    endif()
+endmacro()
+
+# report_unused_paths(): adds to `found` a line for each path of `allowed`
+# that is not in `used`, so the list stays short.
+macro(report_unused_paths)
+    foreach(path IN LISTS allowed)
+        if(NOT path IN_LIST used)
+            string(APPEND found "${ALLOWED}: the entry \"${path}\" allows nothing any more\n")
+        endif()
+    endforeach()
+endmacro()

@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,24 @@ inline void startAsKeeper(testing::TestDb& fixture)
     fixture.messages().clear();
     fixture.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
     fixture.session().user.CurrentPostCode = u"GW004"_s;
+}
+
+// As startAsKeeper, with every field of the current user set as the login
+// sets them (人力资源部 经理) and the clock at 2026-12-13 09:00: the system
+// window's own start.
+inline void startAsHrManager(testing::TestDb& fixture)
+{
+    fixture.reset();
+    fixture.messages().clear();
+    fixture.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    auto& u = fixture.session().user;
+    u = {};
+    u.CurrentUserCode = u"0002"_s;
+    u.CurrentUserName = u"王芳"_s;
+    u.CurrentDeptCode = u"0103"_s;
+    u.CurrentDeptName = u"人力资源部"_s;
+    u.CurrentPostCode = u"GW004"_s;
+    u.CurrentPostName = u"经理"_s;
 }
 
 inline qint64 addSystem(platform::Db& db, const QString& number, const QString& type, const QString& post,

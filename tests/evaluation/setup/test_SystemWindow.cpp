@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
+#include "evaluation/setup/SetupFixture.h"
 #include "support/Drive.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
@@ -92,20 +93,7 @@ class TestSystemWindow : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        fixture_.reset();
-        fixture_.messages().clear();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-        auto& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0002"_s;
-        u.CurrentUserName = u"王芳"_s;
-        u.CurrentDeptCode = u"0103"_s;
-        u.CurrentDeptName = u"人力资源部"_s;
-        u.CurrentPostCode = u"GW004"_s;
-        u.CurrentPostName = u"经理"_s;
-    }
+    void init() { setupfixture::startAsHrManager(fixture_); }
 
     void listsAndShowsTheSystemsOfThePost()
     {

@@ -1,5 +1,6 @@
 // The evaluation system window in the main window as the user opens it from
 // the menu, at each size, under the client's own rules for the keys.
+#include "evaluation/setup/SetupFixture.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -19,19 +20,7 @@ class TestSystemWindowKeys : public QObject {
     testing::TestDb fixture_;
 
 private slots:
-    void init()
-    {
-        fixture_.reset();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-        auto& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0002"_s;
-        u.CurrentUserName = u"王芳"_s;
-        u.CurrentDeptCode = u"0103"_s;
-        u.CurrentDeptName = u"人力资源部"_s;
-        u.CurrentPostCode = u"GW004"_s;
-        u.CurrentPostName = u"经理"_s;
-    }
+    void init() { setupfixture::startAsHrManager(fixture_); }
 
     // The window opens with the keys on the system list, where its work
     // starts, without their passing through the scoring options on the way:
