@@ -6,8 +6,9 @@
 // values (the sanitizers see that), the client's like, replace, trims, upper
 // and lower must answer byte for byte as the engine's own, which a second
 // connection without the client's functions gives, charindex must answer a
-// place inside the text, left and right a part of the text's own bytes at its
-// start or end, cut between characters as the engine reads them, and the
+// place inside the text, len the text's characters less its trailing blanks,
+// left, right and substring a part of the text's own bytes (at its start or
+// end, or anywhere), cut between characters as the engine reads them, and the
 // collation must answer the same comparison both ways round. Built by
 // scripts/fuzz.sh with clang.
 
@@ -147,6 +148,34 @@ Answer answer(sqlite3* h, const Call& call, const std::uint8_t* data, std::size_
 
 // The bytes of the call's value `i` read as a text by the engine, which
 // the client's functions read too.
+// Past the character at `at` of `text`: a lead byte from 0xc0 on and the
+// continuation bytes after it are one character, any other byte one.
+qsizetype pastCharacter(const QByteArray& text, qsizetype at)
+{
+    if (static_cast<unsigned char>(text.at(at++)) >= 0xc0)
+        while (at < text.size() && (static_cast<unsigned char>(text.at(at)) & 0xc0) == 0x80)
+            ++at;
+    return at;
+}
+
+// Whether `cut` falls between two characters of `text` (or at an end).
+bool betweenCharacters(const QByteArray& text, qsizetype cut)
+{
+    qsizetype at = 0;
+    while (at < cut)
+        at = pastCharacter(text, at);
+    return at == cut;
+}
+
+// The characters of `text` up to `end`.
+qint64 characters(const QByteArray& text, qsizetype end)
+{
+    qint64 count = 0;
+    for (qsizetype at = 0; at < end; ++count)
+        at = pastCharacter(text, at);
+    return count;
+}
+
 QByteArray asText(sqlite3* h, const std::uint8_t* data, std::size_t size, int i)
 {
     Reader in(data, size);
@@ -217,6 +246,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!hasText || found.number < 0 || found.number > length)
             std::abort();
     }
+    if (std::strstr(call.sql, "len(") && found.types[0] == SQLITE_INTEGER) {
+        // The characters of the text less its trailing blanks, as left and
+        // right and substring count them.
+        QByteArray text = asText(engine, data, size, 1);
+        while (text.endsWith(' '))
+            text.chop(1);
+        if (found.number != characters(text, text.size()))
+            std::abort();
+    }
+    if (std::strstr(call.sql, "substring(?1, ?2, ?3)") && found.types[0] == SQLITE_TEXT) {
+        // A run of the text's own bytes between two of its characters.
+        const QByteArray text = asText(engine, data, size, 1);
+        const QByteArray& part = found.values[0];
+        if (part.size() > text.size())
+            std::abort();
+        bool whole = part.isEmpty();
+        for (qsizetype at = text.indexOf(part); !whole && at >= 0; at = text.indexOf(part, at + 1))
+            whole = betweenCharacters(text, at) && betweenCharacters(text, at + part.size());
+        if (!whole)
+            std::abort();
+    }
     if (std::strstr(call.sql, "COLLATE") && found.values[0] != found.values[1])
         std::abort();
     const bool left = std::strstr(call.sql, "\"left\"") != nullptr;
@@ -229,13 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (found.types[0] != SQLITE_TEXT || part.size() > text.size()
             || (left ? !text.startsWith(part) : !text.endsWith(part)))
             std::abort();
-        const qsizetype cut = left ? part.size() : text.size() - part.size();
-        qsizetype at = 0;
-        while (at < cut)
-            if (static_cast<unsigned char>(text.at(at++)) >= 0xc0)
-                while (at < text.size() && (static_cast<unsigned char>(text.at(at)) & 0xc0) == 0x80)
-                    ++at;
-        if (at != cut)
+        if (!betweenCharacters(text, left ? part.size() : text.size() - part.size()))
             std::abort();
     }
     return 0;

@@ -141,11 +141,43 @@ void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, canonicalDateTimeText((*now)()));
 }
 
+// Past one character as the engine counts them: a byte from 0xc0 on takes
+// the continuation bytes after it along.
+void skipUtf8(const unsigned char*& p)
+{
+    if (*p++ >= 0xc0)
+        while ((*p & 0xc0) == 0x80)
+            ++p;
+}
+
+// The text functions count characters as the engine reads them (skipUtf8):
+// one outside the basic plane counts once, as the server counts it under a
+// collation that knows such characters, so that len, charindex, substring,
+// left and right agree and none cuts a character in two.
+
+// Past `count` characters from `p`, or `end` when the text has no more.
+const unsigned char* pastCharacters(const unsigned char* p, const unsigned char* end, qint64 count)
+{
+    for (; count > 0 && p < end; --count)
+        skipUtf8(p);
+    return std::min(p, end);
+}
+
+// len(text): its characters, trailing blanks left out.
 void fnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, rightTrimmed(argText(argv[0])).size());
+    const auto* const text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return sqlite3_result_error_nomem(ctx);
+    const unsigned char* end = text + sqlite3_value_bytes(argv[0]);
+    while (end > text && end[-1] == ' ')
+        --end;
+    qint64 characters = 0;
+    for (const unsigned char* p = text; p < end; ++characters)
+        skipUtf8(p);
+    sqlite3_result_int64(ctx, characters);
 }
 
 // A text with each character case-folded (as Qt folds one), in as many
@@ -189,24 +221,41 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const std::optional<QString> hay = needle ? caseFolded(argText(argv[1]), meter) : std::nullopt;
     if (!hay)
         return stopped(ctx);
-    // The needle must fit between `start` and the end: measured from the
-    // end, so that no start, however large, overflows.
-    if (needle->isEmpty() || needle->size() > hay->size() || start - 1 > hay->size() - needle->size())
-        return sqlite3_result_int64(ctx, 0);
+    // `start` and the answer count characters; the search goes through the
+    // text's UTF-16 units, a character outside the basic plane two of them.
     const QChar* const h = hay->constData();
+    const QChar* const end = h + hay->size();
+    const auto pastOne = [end](const QChar* at) {
+        return at + (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate() ? 2 : 1);
+    };
+    const QChar* begin = h;
+    for (qint64 skip = start - 1; skip > 0 && begin < end; --skip)
+        begin = pastOne(begin);
+    if (meter.spent(begin - h))
+        return stopped(ctx);
+    // The needle must fit between `begin` and the end.
+    if (needle->isEmpty() || needle->size() > end - begin)
+        return sqlite3_result_int64(ctx, 0);
     const QChar* const n = needle->constData();
     const qsizetype length = needle->size();
     // The places where the needle may begin: up to the last that leaves room for it.
-    const QChar* const last = h + hay->size() - length;
-    for (const QChar* at = h + start - 1; at <= last; ++at) {
+    const QChar* const last = end - length;
+    for (const QChar* at = begin; at <= last; ++at) {
         const QChar* const from = at;
         at = std::find(at, last + 1, n[0]);
         if (meter.spent(at - from + length))
             return stopped(ctx);
         if (at > last)
             break;
-        if (std::equal(n + 1, n + length, at + 1))
-            return sqlite3_result_int64(ctx, at - h + 1);
+        // Never within a character: not at the second half of a pair.
+        if (at > h && at->isLowSurrogate() && at[-1].isHighSurrogate())
+            continue;
+        if (std::equal(n + 1, n + length, at + 1)) {
+            qint64 place = 1;
+            for (const QChar* c = h; c < at; c = pastOne(c))
+                ++place;
+            return sqlite3_result_int64(ctx, place);
+        }
     }
     sqlite3_result_int64(ctx, 0);
 }
@@ -233,17 +282,14 @@ void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         length += start - 1;
         start = 1;
     }
-    const QString s = argText(argv[0]);
-    resultText(ctx, start > s.size() ? QString() : s.mid(start - 1, length));
-}
-
-// Past one character as the engine counts them: a byte from 0xc0 on takes
-// the continuation bytes after it along.
-void skipUtf8(const unsigned char*& p)
-{
-    if (*p++ >= 0xc0)
-        while ((*p & 0xc0) == 0x80)
-            ++p;
+    const auto* const text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return sqlite3_result_error_nomem(ctx);
+    const unsigned char* const end = text + sqlite3_value_bytes(argv[0]);
+    const unsigned char* const from = pastCharacters(text, end, start - 1);
+    const unsigned char* const to = pastCharacters(from, end, length);
+    sqlite3_result_text64(ctx, reinterpret_cast<const char*>(from), sqlite3_uint64(to - from), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 // left(text, n), right(text, n): the first (or last) n characters, the
@@ -269,21 +315,15 @@ void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!text)
         return sqlite3_result_error_nomem(ctx);
     const unsigned char* const end = text + sqlite3_value_bytes(argv[0]);
-    // Past `count` characters from the start, or the end when the text has no more.
-    const auto past = [end](const unsigned char* p, qint64 count) {
-        for (; count > 0 && p < end; --count)
-            skipUtf8(p);
-        return std::min(p, end);
-    };
     const unsigned char* from = text;
     const unsigned char* to = end;
     if constexpr (First) {
-        to = past(text, n);
+        to = pastCharacters(text, end, n);
     } else {
         qint64 characters = 0;
         for (const unsigned char* p = text; p < end; ++characters)
             skipUtf8(p);
-        from = past(text, std::max<qint64>(characters - n, 0));
+        from = pastCharacters(text, end, std::max<qint64>(characters - n, 0));
     }
     sqlite3_result_text64(ctx, reinterpret_cast<const char*>(from), sqlite3_uint64(to - from), SQLITE_TRANSIENT,
                           SQLITE_UTF8);

@@ -96,6 +96,32 @@ private slots:
         QCOMPARE(QString::number(v.toDouble()) == expected ? expected : v.toString(), expected);
     }
 
+    // What users' stored statements and print formats write to cut a text at
+    // a separator: each cuts between whole characters, where the user
+    // expects, on a text with characters beyond the basic plane too.
+    void textIdiomsCutBetweenWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("expression");   // each ? the text
+        QTest::addColumn<QString>("expected");
+        const platform::Dialect& d = db().dialect();
+        QTest::newRow("up to the separator") << d.left(u"?"_s, u"charindex('b', ?) - 1"_s) << u"a😀"_s;
+        QTest::newRow("after the separator, by right") << d.right(u"?"_s, u"len(?) - charindex('b', ?)"_s)
+                                                       << u"😀c"_s;
+        QTest::newRow("after the separator, by substring") << u"substring(?, charindex('b', ?) + 1, len(?))"_s
+                                                           << u"😀c"_s;
+        QTest::newRow("the last two") << u"substring(?, len(?) - 1, 2)"_s << u"😀c"_s;
+        QTest::newRow("the length") << u"len(?)"_s << u"5"_s;
+    }
+    void textIdiomsCutBetweenWholeCharacters()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        if (fixture_.onServer())
+            QSKIP("the server counts a character beyond the basic plane by the text's collation");
+        const QVariantList text(expression.count(u'?'), u"a😀b😀c"_s);
+        QCOMPARE(db().scalar(u"SELECT "_s + expression + u" AS r"_s, text).toString(), expected);
+    }
+
     // The server's functions at the ends of their numbers: a start, length or count of 0, negative, at either
     // limit of a whole number of 64 bits, Null, or past the end of the text. Each expected answer is SQL Server's,
     // as its documentation gives it: CHARINDEX searches from the first character for a start of 0 or less and
@@ -171,6 +197,12 @@ private slots:
         refused("left of a negative", left, {u"abc"_s, -1});
         refused("left of the smallest", left, {u"abc"_s, least});
         row("left of Null", left, {null, 1}, null);
+        row("len of emoji", u"len(?)"_s, {u"a😀b😀c"_s}, 5, true);
+        row("charindex after an emoji", charindex, {u"b"_s, u"a😀b😀c"_s, 1}, 3, true);
+        row("charindex from past an emoji", charindex, {u"c"_s, u"a😀b😀c"_s, 4}, 5, true);
+        row("charindex of an emoji", charindex, {u"😀c"_s, u"a😀b😀c"_s, 3}, 4, true);
+        row("substring across an emoji", substring, {u"a😀b😀c"_s, 2, 2}, u"😀b"_s, true);
+        row("substring of Chinese beyond the basic plane", substring, {u"𠀀𠀁管"_s, 2, 1}, u"𠀁"_s, true);
         row("left of an emoji", left, {u"😀ab"_s, 1}, u"😀"_s, true);
         row("left to past an emoji", left, {u"a😀b"_s, 2}, u"a😀"_s, true);
         row("left of Chinese beyond the basic plane", left, {u"𠀀𠀁管"_s, 2}, u"𠀀𠀁"_s, true);
