@@ -163,8 +163,10 @@ bool isViewableDocument(const QString& fileName)
     return documentTypes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
-QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByteArray& content,
-                         const QString& subfolder)
+namespace {
+
+// The scratch folder, or `subfolder` of it, made when missing.
+QString scratchFolderOf(AppPaths& paths, const QString& subfolder)
 {
     QString folder = paths.scratchFolder();
     if (!subfolder.isEmpty()) {
@@ -172,9 +174,27 @@ QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByte
         if (!QDir().mkpath(folder))
             throw AppError(errnum::pathFileAccess, u"无法建立文件夹 "_s + QDir::toNativeSeparators(folder));
     }
-    const QString path = unusedPathIn(folder, safeFileName(storedName));
+    return folder;
+}
+
+} // namespace
+
+QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByteArray& content,
+                         const QString& subfolder)
+{
+    const QString path = unusedPathIn(scratchFolderOf(paths, subfolder), safeFileName(storedName));
     writeStoredFileCopy(path, content);
     return path;
+}
+
+QString scratchPath(AppPaths& paths, const QString& storedName, const QString& subfolder)
+{
+    return QDir(scratchFolderOf(paths, subfolder)).filePath(safeFileName(storedName));
+}
+
+void writeFileCopy(const QString& path, const QByteArray& content)
+{
+    writeStoredFileCopy(path, content);
 }
 
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,

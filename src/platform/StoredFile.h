@@ -48,6 +48,13 @@ StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellServ
 QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByteArray& content,
                          const QString& subfolder = {});
 
+// The path of a stored file's working copy in the scratch folder (or
+// `subfolder` of it, created when missing), under its own safe name, whether
+// a file is there or not; writeFileCopy writes it. Throw AppError when the
+// folder cannot be made or the file cannot be written.
+QString scratchPath(AppPaths& paths, const QString& storedName, const QString& subfolder = {});
+void writeFileCopy(const QString& path, const QByteArray& content);
+
 // The last path element of a stored file name ("C:\a\报告.doc" -> "报告.doc").
 QString storedFileBaseName(const QString& storedName);
 // A file name made safe from a stored name: its last path element, without

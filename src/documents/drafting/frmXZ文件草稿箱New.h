@@ -235,6 +235,8 @@ private:
 
 namespace texts {
 inline const QString templateEmpty = QStringLiteral("范文内容为空，无法编辑，请选择更新文件");
+inline const QString workingCopyExists = QStringLiteral("已经存在，是否要覆盖这个文件");
+inline const QString chooseAnotherName = QStringLiteral("请输入一个新的文件名");
 inline const QString templateAttachmentKept = QStringLiteral("您所选要删除的附件是文件规定要有的附件，不能删除");
 inline const QString attachmentMissing = QStringLiteral("文件“%1”无法读取，未添加为附件。");
 inline const QString attachmentCopyEmpty = QStringLiteral("附件“%1”没有内容，未复制。");

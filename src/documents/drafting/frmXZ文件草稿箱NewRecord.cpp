@@ -401,11 +401,36 @@ void frmXZ文件草稿箱New::carryAttachmentsToNewRecord()
         s_.messages().info(this, texts::attachmentCopyEmpty.arg(name));
 }
 
-// Writes a stored attachment or template into the working folder under a
-// name of its own; empty when it has no content.
+// Writes a stored attachment or template into the working folder under its
+// own name, which is the title the next save stores: where a file of that
+// name is there already, the user overwrites it or chooses another name (of
+// the same type) for the copy. Empty when it has no content.
 QString frmXZ文件草稿箱New::fetchWorkingCopy(qint64 key, const QString& title, const QString& extension,
                                              bool fromTemplate)
 {
+    QString path = platform::scratchPath(s_.paths(), platform::safeFileName(title, extension), draftWorkFolder);
+    if (QFileInfo::exists(path)
+        && s_.messages().show(this, {QDir::toNativeSeparators(path) + texts::workingCopyExists, platform::Icon::None,
+                                     platform::Buttons::YesNo})
+               == platform::Answer::No) {
+        const QString suffix = path.mid(path.lastIndexOf(u'.') + 1);
+        platform::FileDialogRequest request;
+        request.purpose = platform::FileDialogRequest::Purpose::Save;
+        request.folder = QFileInfo(path).absolutePath();
+        request.filter = u"指定文件格式 (*."_s + suffix + u')';
+        // Only another name ends the question.
+        for (;;) {
+            const QString chosen = s_.fileDialogs().chooseFile(this, request);
+            if (chosen.isEmpty())
+                continue;
+            if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+                s_.messages().plain(this, texts::chooseAnotherName);
+                continue;
+            }
+            path = chosen;
+            break;
+        }
+    }
     DocumentRecordService records = recordService();
     const std::optional<QByteArray> content = fromTemplate ? records.templateContent(key) : records.attachmentContent(key);
     if (!content) {
@@ -413,7 +438,8 @@ QString frmXZ文件草稿箱New::fetchWorkingCopy(qint64 key, const QString& tit
             s_.messages().plain(this, texts::templateEmpty);
         return {};
     }
-    return platform::writeScratchCopy(s_.paths(), platform::safeFileName(title, extension), *content, draftWorkFolder);
+    platform::writeFileCopy(path, *content);
+    return path;
 }
 
 void frmXZ文件草稿箱New::openWorkingFile(const QString& path)

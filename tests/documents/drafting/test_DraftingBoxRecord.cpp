@@ -13,6 +13,7 @@
 #include "documents/DraftingBoxFixture.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -134,6 +135,39 @@ private slots:
         QVERIFY(box->保存草稿());
         QCOMPARE(read(u"SELECT 编号 FROM XZ文件记录 WHERE UniqueID > 10"_s), QStringList{u"纪202503-001"_s});
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID > 10"_s), QStringList{u"2"_s});
+    }
+
+    // A second draft of the same name fetches its templates where the first
+    // one's working copies are: the user overwrites one and chooses another
+    // name for the other (the same name again is refused); the save stores
+    // the titles the user chose, never a name the client made up.
+    void aWorkingCopyThatIsThereIsOverwrittenOrNamedAnew()
+    {
+        {
+            auto first = meetingMinutes();
+            clickCell(*first, 0, 2);
+            clickCell(*first, 1, 2);
+        }
+        auto box = meetingMinutes();
+        const QDir folder(QDir(db_.paths().scratchFolder()).filePath(u"草稿箱"_s));
+        const QString sheet = folder.filePath(u"参会人员签到表.csv"_s);
+        const QString agenda = folder.filePath(u"会议议程.txt"_s);
+        const QString renamed = folder.filePath(u"第二次会议议程.txt"_s);
+        QVERIFY(QFileInfo::exists(sheet) && QFileInfo::exists(agenda));
+        db_.messages().clear();
+        db_.messages().answers = {platform::Answer::Yes, platform::Answer::No, platform::Answer::Ok};
+        db_.fileDialogs().answers = {agenda, renamed};
+        clickCell(*box, 0, 2);
+        clickCell(*box, 1, 2);
+        const QString exists = documents::texts::workingCopyExists;
+        QCOMPARE(db_.messages().texts(),
+                 (QStringList{QDir::toNativeSeparators(sheet) + exists, QDir::toNativeSeparators(agenda) + exists,
+                              documents::texts::chooseAnotherName}));
+        QCOMPARE(db_.fileDialogs().asked.size(), 2);
+        QCOMPARE(db_.fileDialogs().asked.first().filter, u"指定文件格式 (*.txt)"_s);
+        QVERIFY(box->保存草稿());
+        QCOMPARE(read(u"SELECT 附件标题, 扩展名 FROM XZ文件附件 WHERE 行政文件ID > 10 ORDER BY UniqueID"_s),
+                 (QStringList{u"参会人员签到表|csv"_s, u"第二次会议议程|txt"_s}));
     }
 
     // The row marker follows the row last added or clicked and goes with a
