@@ -186,6 +186,18 @@ QString Money::toText() const
     return units_ < 0 && cents != 0 ? u"-"_s + text : text;
 }
 
+QString Money::toPlainText() const
+{
+    QString text = toDecimalText();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == u"-0"_s ? u"0"_s : text;
+}
+
 QString Money::toDecimalText() const
 {
     const quint64 magnitude = magnitudeOf(units_);

@@ -40,6 +40,9 @@ public:
     QString toText() const;
     // The full value with four decimals, the form bound into statements.
     QString toDecimalText() const;
+    // The value as it reads plainly: no trailing zeros after the point, and
+    // no point without decimals ("1.3", "2", "-0.05").
+    QString toPlainText() const;
     // The value to bind: a double on SQLite would lose nothing at this scale,
     // but the decimal text keeps the server's DECIMAL column exact.
     QVariant toValue() const { return toDecimalText(); }

@@ -183,7 +183,7 @@ QList<FeeAdjustmentLine> SignoffService::feeAdjustmentLines(const QString& numbe
         l.oldAmount = r.value(u"原金额"_s);
         l.newAmount = r.value(u"新金额"_s);
         l.difference = r.value(u"差额"_s);
-        l.unitPrice = r.isNull(u"单价"_s) ? QString() : platform::Money::fromValue(r.value(u"单价"_s)).toText();
+        l.unitPrice = r.isNull(u"单价"_s) ? QString() : platform::Money::fromValue(r.value(u"单价"_s)).toPlainText();
         l.grade = r.text(u"分等标准"_s);
         l.roomId = r.integer(u"S_ID"_s);
         l.id = r.integer(u"ID"_s);

@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].address, u"1号楼101室[赵六]"_s);
         QCOMPARE(lines[1].address, u"1号楼102室[孙七]"_s);
-        QCOMPARE(lines[0].unitPrice, u"1.30"_s);
+        QCOMPARE(lines[0].unitPrice, u"1.3"_s);   // its plain value, as the detail grid shows it
         QVERIFY(!service().approvalSheet(u"nothing"_s));
     }
 };

@@ -112,14 +112,7 @@ std::optional<Money> typedBillCount(const QString& text)
 
 QString plainNumberText(const Money& value)
 {
-    QString text = value.toDecimalText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text == u"-0"_s ? u"0"_s : text;
+    return value.toPlainText();
 }
 
 QString countTotal(const QList<AttachmentRecord>& records)
