@@ -7,15 +7,66 @@
 #include "platform/DbFixture.h"
 #include "platform/SqliteFunctions.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::DbError;
+
+namespace {
+
+// What one SELECT of an expression answers on a bare connection: its value's
+// type and bytes, or its failure and the engine's message.
+struct EngineAnswer {
+    bool failed = false;
+    QString error;
+    int type = SQLITE_NULL;
+    QByteArray bytes;
+};
+
+EngineAnswer answerOf(sqlite3* h, const QString& expression)
+{
+    EngineAnswer a;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = "SELECT " + expression.toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW) {
+        a.failed = true;
+        a.error = QString::fromUtf8(sqlite3_errmsg(h));
+    } else {
+        a.type = sqlite3_column_type(stmt, 0);
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        a.bytes = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
+    }
+    sqlite3_finalize(stmt);
+    return a;
+}
+
+// Two connections to memory: the engine's own, and one that knows the
+// client's functions, as the client registers them.
+struct Connections {
+    sqlite3* plain = nullptr;
+    sqlite3* withFunctions = nullptr;
+    std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
+
+    bool open()
+    {
+        if (sqlite3_open(":memory:", &plain) != SQLITE_OK || sqlite3_open(":memory:", &withFunctions) != SQLITE_OK)
+            return false;
+        platform::registerSqlServerFunctions(withFunctions, &now);
+        return true;
+    }
+    ~Connections()
+    {
+        sqlite3_close(plain);
+        sqlite3_close(withFunctions);
+    }
+};
+
+} // namespace
 
 class TestDbFunctions : public DbFixture {
     Q_OBJECT
@@ -315,40 +366,10 @@ private slots:
     void clientFunctionsAnswerAsTheEngines()
     {
         QFETCH(QString, expression);
-        struct Answer {
-            bool failed = false;
-            QString error;
-            int type = SQLITE_NULL;
-            QByteArray bytes;
-        };
-        const auto answer = [&expression](sqlite3* h) {
-            Answer a;
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = "SELECT " + expression.toUtf8();
-            if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK
-                || sqlite3_step(stmt) != SQLITE_ROW) {
-                a.failed = true;
-                a.error = QString::fromUtf8(sqlite3_errmsg(h));
-            } else {
-                a.type = sqlite3_column_type(stmt, 0);
-                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-                a.bytes = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
-            }
-            sqlite3_finalize(stmt);
-            return a;
-        };
-        sqlite3* engine = nullptr;
-        sqlite3* client = nullptr;
-        const auto close = qScopeGuard([&] {
-            sqlite3_close(engine);
-            sqlite3_close(client);
-        });
-        QCOMPARE(sqlite3_open(":memory:", &engine), SQLITE_OK);
-        QCOMPARE(sqlite3_open(":memory:", &client), SQLITE_OK);
-        const std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
-        platform::registerSqlServerFunctions(client, &now);
-        const Answer expected = answer(engine);
-        const Answer found = answer(client);
+        Connections c;
+        QVERIFY(c.open());
+        const EngineAnswer expected = answerOf(c.plain, expression);
+        const EngineAnswer found = answerOf(c.withFunctions, expression);
         QCOMPARE(found.failed, expected.failed);
         QCOMPARE(found.error, expected.error);
         QCOMPARE(found.type, expected.type);
@@ -397,38 +418,10 @@ private slots:
     {
         QFETCH(QString, client);
         QFETCH(QString, engine);
-        struct Answer {
-            bool failed = false;
-            int type = SQLITE_NULL;
-            QByteArray bytes;
-        };
-        const auto answer = [](sqlite3* h, const QString& expression) {
-            Answer a;
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = "SELECT " + expression.toUtf8();
-            if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK
-                || sqlite3_step(stmt) != SQLITE_ROW) {
-                a.failed = true;
-            } else {
-                a.type = sqlite3_column_type(stmt, 0);
-                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-                a.bytes = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
-            }
-            sqlite3_finalize(stmt);
-            return a;
-        };
-        sqlite3* plain = nullptr;
-        sqlite3* withFunctions = nullptr;
-        const auto close = qScopeGuard([&] {
-            sqlite3_close(plain);
-            sqlite3_close(withFunctions);
-        });
-        QCOMPARE(sqlite3_open(":memory:", &plain), SQLITE_OK);
-        QCOMPARE(sqlite3_open(":memory:", &withFunctions), SQLITE_OK);
-        const std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
-        platform::registerSqlServerFunctions(withFunctions, &now);
-        const Answer expected = answer(plain, engine);
-        const Answer found = answer(withFunctions, client);
+        Connections c;
+        QVERIFY(c.open());
+        const EngineAnswer expected = answerOf(c.plain, engine);
+        const EngineAnswer found = answerOf(c.withFunctions, client);
         QVERIFY(!expected.failed);
         QVERIFY(!found.failed);
         QCOMPARE(found.type, SQLITE_TEXT);
