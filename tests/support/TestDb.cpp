@@ -126,11 +126,11 @@ void TestDb::reset()
     openCase();
 }
 
-std::unique_ptr<shell::Session> TestDb::otherStation(platform::Printer* printer)
+std::unique_ptr<shell::Session> TestDb::otherStation(platform::Printer* printer, platform::BodyViewFactory* bodyViews)
 {
     auto other = std::make_unique<shell::Session>(
         platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer ? *printer : printer_, fileDialogs_,
-                           *machineSettings_, *bodyViews_});
+                           *machineSettings_, bodyViews ? *bodyViews : *bodyViews_});
     platform::ConnectionSettings s = db().settings();
     s.timeoutSeconds = 1;
     other->db().open(s);

@@ -71,8 +71,9 @@ public:
     // A second station on the case's database: a session of its own, with
     // its own connection, that gives up on a lock after a second instead of
     // waiting; it shares this one's services and clock, and prints on
-    // `printer` when one is given.
-    std::unique_ptr<shell::Session> otherStation(platform::Printer* printer = nullptr);
+    // `printer` and shows bodies on `bodyViews` when they are given.
+    std::unique_ptr<shell::Session> otherStation(platform::Printer* printer = nullptr,
+                                                 platform::BodyViewFactory* bodyViews = nullptr);
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
 
