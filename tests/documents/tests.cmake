@@ -45,3 +45,9 @@ client_add_test(documents desk/test_DeskPanelKeys.cpp)
 client_add_test(documents drafting/test_DraftingBoxLayout.cpp DATABASE)
 client_add_test(documents desk/test_DeskKeysReach.cpp DATABASE)
 client_add_test(documents drafting/test_DraftingBoxKeys.cpp DATABASE)
+# The receivers' desks show HTML bodies in the client's own browser view.
+client_add_test(documents desk/test_DeskBodyGuard.cpp DATABASE OWN_PROGRAM)
+client_test_target(documents desk/test_DeskBodyGuard.cpp program)
+add_dependencies(${program} htmlbodyview)
+set_property(TEST documents/test_DeskBodyGuard APPEND PROPERTY
+    ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")

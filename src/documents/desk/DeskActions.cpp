@@ -2,6 +2,7 @@
 
 #include "documents/records/SealService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "shell/Session.h"
@@ -62,6 +63,10 @@ bool DeskActions::run(int index)
                               platform::ErrorLook(form, platform::programTitle())
                                   .followedBy(answering ? u'\n' + texts::pressAgain : QString()))
             .show(e);
+        // The body the view read was stored anew elsewhere: it is read
+        // again and the user answers on it, without closing the document.
+        if (e.number() == platform::rowChangedSinceReadError)
+            host_.bodyChangedElsewhere();
         return false;
     }
 }
@@ -121,7 +126,7 @@ bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)
     const bool saved = service.saveOpinion(doc.documentId, doc.stepId, text, body);
     if (saved)
         host_.opinionSaved(doc, text);
-    if (saved && body)
+    if (saved && body && body->changed())
         host_.bodySaved(*body);
     tell(saved ? host_.replyHeading() + texts::saved : texts::answeredMeanwhile);
     return saved;

@@ -44,6 +44,10 @@ public:
     virtual void opinionSaved(const OpenedDocument& doc, const QString& text) = 0;
     // 保存意见 stored the edited body: a later save takes it as read.
     virtual void bodySaved(const BodyEdit& body) = 0;
+    // Another station stored the body since the view read it: the view
+    // reads it again, the typed opinion staying, so that the next press
+    // answers on what is stored now.
+    virtual void bodyChangedElsewhere() = 0;
 };
 
 // The document actions of the action bar (the labels that act on the

@@ -206,7 +206,7 @@ QString DeskDocumentActions::replyHeading()
 std::optional<BodyEdit> DeskDocumentActions::shownBody()
 {
     DocumentViewer& v = mainViewer();
-    return BodyEdit{v.shownBody(), !v.document().isRichText(), v.document().body};
+    return BodyEdit{v.shownBody(), !v.document().isRichText(), v.document().body, v.bodyAsShown()};
 }
 
 AddStepRequest DeskDocumentActions::addStepInput()
@@ -254,6 +254,11 @@ void DeskDocumentActions::opinionSaved(const OpenedDocument& doc, const QString&
 void DeskDocumentActions::bodySaved(const BodyEdit& body)
 {
     mainViewer().bodyStored(body.text);
+}
+
+void DeskDocumentActions::bodyChangedElsewhere()
+{
+    errors_.run([&] { mainViewer().rereadBody(); });
 }
 
 // ---------------------------------------------------------------- folders

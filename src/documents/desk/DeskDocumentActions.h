@@ -60,6 +60,7 @@ public:
     void routeChanged(qint64 documentId) override;
     void opinionSaved(const OpenedDocument& doc, const QString& text) override;
     void bodySaved(const BodyEdit& body) override;
+    void bodyChangedElsewhere() override;
 
 private:
     DocumentViewer& mainViewer() const;

@@ -251,7 +251,7 @@ bool DeliveryRows::singleLevelAgreed(qint64 documentId)
 
 bool DeliveryRows::saveBody(qint64 documentId, const BodyEdit& body)
 {
-    if (body.text == body.read)
+    if (!body.changed())
         return true;
     const QString open = u" AND 允许修改 <> 0 AND 盖章日期 IS NULL AND (CASE WHEN 模板类型 = ? THEN 1 ELSE 0 END) = ?"_s;
     const QVariantList openValues{u"HTML"_s, body.isHtml ? 1 : 0};

@@ -53,17 +53,24 @@ struct SealKeeper {
     QString post;         // the keeper's post (岗位)
 };
 
-// The edited body that follows an answer, written only into a document that
-// lets its body be changed, has not been stamped and stores a body of the
-// same kind (an HTML body never lands in a rich-text row, nor the reverse),
-// and only while the body the viewer shows still holds what it read: two
-// receivers who edit one body at once, the later save is refused.
+// The edited body that follows an answer, written only when the user
+// changed it, into a document that lets its body be changed, has not been
+// stamped and stores a body of the same kind (an HTML body never lands in a
+// rich-text row, nor the reverse), and only while the column still holds
+// what the viewer read: two receivers who edit one body at once, the later
+// save is refused.
 struct BodyEdit {
     QString text;
     bool isHtml = false;
     // The body as the viewer read it (or last stored it) from the column it
     // shows: 文件修改内容 for an HTML body, 文件内容 for a rich-text one.
     QString read;
+    // What the viewer gave back for `read` right after showing it: no view
+    // gives back the text it was given (a rich-text box writes its own
+    // control words, a browser its own markup), so the user changed the body
+    // only when the view's text now differs from this.
+    QString shown;
+    bool changed() const { return text != shown; }
 };
 
 // The statements on delivery rows and end marks that the approval actions
@@ -130,9 +137,9 @@ public:
     bool singleLevelAgreed(qint64 documentId);
 
     // Writes the edited body; false when the document refuses it (see
-    // BodyEdit). A body left as read writes nothing; one another station
-    // wrote since it was read throws the one refusal of a changed row
-    // (platform::throwChangedByAnotherStation).
+    // BodyEdit). A body the user did not change writes nothing and is never
+    // refused; one another station wrote since it was read throws the one
+    // refusal of a changed row (platform::throwChangedByAnotherStation).
     bool saveBody(qint64 documentId, const BodyEdit& body);
 
     // "?, ?, ?" for n values ("NULL" for none, which matches nothing).

@@ -410,6 +410,16 @@ void DocumentViewer::fillHeader(const ViewerDocument& d)
         header_[i]->setText(texts[i]);
 }
 
+void DocumentViewer::rereadBody()
+{
+    const platform::WaitCursor hourglass;
+    const std::optional<ViewerDocument> d = service_.document(documentId_, editable_);
+    if (!d)
+        throw platform::RuleError(u"文件已不存在。"_s);
+    document_.body = d->body;
+    showBody();
+}
+
 void DocumentViewer::showBody()
 {
     if (document_.isRichText()) {
@@ -417,6 +427,7 @@ void DocumentViewer::showBody()
         rich_->setTextRTF(document_.body);
         rich_->setLocked(!editable_);
         bodyStack_->setCurrentWidget(rich_);
+        bodyAsShown_ = shownBody();
         return;
     }
     if (!view_) {
@@ -426,8 +437,10 @@ void DocumentViewer::showBody()
     const QString folder = s_.paths().folder(u"HTMLTemplate"_s);
     const WrittenPictures pictures = service_.writePictures(documentId_, folder);
     writeViewerPage(pageFile(), document_.body);
+    bodyAsShown_.clear();
     view_->navigate(pageFile());
     bodyStack_->setCurrentWidget(viewHolder_);
+    bodyAsShown_ = shownBody();
     if (!pictures.refused.isEmpty())
         s_.messages().plain(this, u"以下图片的名称不是文件夹内的相对路径，没有写出：\n"_s + pictures.refused.join(u'\n'));
 }

@@ -88,9 +88,20 @@ public:
     bool bodyEditable() const { return editable_; }
     // The body as the panel shows it now: the page's markup, or the RTF text.
     QString shownBody();
-    // A body the panel's user stored: what a later save of the body takes
-    // as read (document().body).
-    void bodyStored(const QString& body) { document_.body = body; }
+    // What shownBody() gave right after the body was read and shown (the
+    // view's own rendering of document().body): the user changed the body
+    // when shownBody() differs from it.
+    const QString& bodyAsShown() const { return bodyAsShown_; }
+    // A body the panel's user stored, as the view gave it: what a later save
+    // of the body takes as read (document().body) and as shown.
+    void bodyStored(const QString& body)
+    {
+        document_.body = body;
+        bodyAsShown_ = body;
+    }
+    // Reads the body again and shows it, when another station stored one
+    // since: the header, the lists and the typed opinions stay. Throws AppError.
+    void rereadBody();
     QString richText() const;
     const QList<OpinionLine>& opinions() const { return opinions_; }
     const QList<ViewerAttachment>& attachmentRows() const { return attachments_; }
@@ -198,6 +209,7 @@ private:
     DocumentViewerService service_;
     qint64 documentId_ = 0;
     ViewerDocument document_;
+    QString bodyAsShown_;
     bool editable_ = false;
     QList<ViewerAttachment> attachments_;
     QList<OpinionLine> opinions_;

@@ -48,6 +48,7 @@ public:
     void routeChanged(qint64) override { calls << u"route"_s; }
     void opinionSaved(const OpenedDocument&, const QString& t) override { calls << u"saved "_s + t; }
     void bodySaved(const documents::BodyEdit& b) override { calls << u"body saved "_s + b.text; }
+    void bodyChangedElsewhere() override { calls << u"body read again"_s; }
 };
 
 } // namespace

@@ -448,7 +448,7 @@ private slots:
         const QString read = u"正文"_s;
         const auto station = db_.otherStation();
         ApprovalActionService there(station->db(), db_.clock(), u"U2"_s, {u"P2"_s});
-        const documents::BodyEdit theirBody{edited ? u"乙改的正文"_s : read, html, read};
+        const documents::BodyEdit theirBody{edited ? u"乙改的正文"_s : read, html, read, read};
         auto act = [&] {
             if (!answers)
                 return there.saveOpinion(doc, theirs, u"乙的意见"_s, theirBody);
