@@ -136,6 +136,7 @@ struct Bill {
     QString capitals;
     Nature nature;
     QString note;
+    QString mark;   // ZJ_BZ; none on a charge
 };
 
 // The numbers of one change's bills: the largest number in WYZJ is read
@@ -159,10 +160,11 @@ private:
 void addBill(platform::Db& db, BillNumbers& numbers, const QDate& today, const Bill& b)
 {
     const QString number = numbers.next();
+    const QVariant mark = b.mark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b.mark);
     db.exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate,"
-            " 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            " 备注, ZJ_BZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {b.household, number, b.month, b.amount.toValue(), b.item, b.capitals, today, b.nature.code,
-             b.nature.id, today, b.note});
+             b.nature.id, today, b.note, mark});
 }
 
 const QString joinedLines = u" FROM 签报业主表 l INNER JOIN 业主表 h ON l.s_ID = h.S_ID"
@@ -304,7 +306,8 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         const QString note = changeDifferenceNote(number, itemName, oldActual, newAmount, waiver);
         for (const Month& m : std::as_const(answered)) {
             const Money difference = m.billed - m.due;
-            addBill(db_, numbers, today, {household, m.month, -difference, item, capitals(difference), nature, note});
+            addBill(db_, numbers, today,
+                    {household, m.month, -difference, item, capitals(difference), nature, note, changeDifferenceMark});
         }
     }
     stamp(number);
@@ -347,7 +350,8 @@ void ChangeApplication::一次性减免处理(const QString& number)
     const QString note = changeCreditNote(number, old->text(u"费用项目名称"_s), oldAmount, waived);
     for (int j = 0; j < n; ++j) {
         const Money share = j + 1 < n ? shares.share : shares.share + shares.remainder;
-        addBill(db_, numbers, today, {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
+        addBill(db_, numbers, today,
+                {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note, changeCreditMark});
     }
     stamp(number);
     tx.commit();
@@ -561,7 +565,8 @@ void ChangeApplication::房屋性质变更处理(const QString& number)
             db_.scalar(u"SELECT MAX(ZJ_CNY) FROM WYZJ WHERE ZH_ID = ? AND ZJ_LX = ?"_s, {household, item});
         QString month = latest.isNull() ? startMonth : monthAfter(latest.toString());
         while (changeMonth > month) {
-            addBill(db_, numbers, today, {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number});
+            addBill(db_, numbers, today,
+                    {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number, {}});
             month = monthAfter(month);
         }
         cancelStandard(db_, operatorCode(), household, unit, number, changed, s, now);

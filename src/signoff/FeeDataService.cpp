@@ -43,19 +43,25 @@ QString changeCreditNote(const QString& number, const QString& itemName, Money o
 
 BillRole roleOf(const BillSnapshot& bill)
 {
-    // The waiver window's bills carry its mark, which an edit of the remark
-    // leaves: the later of its two notes in the remark tells a credit from a
-    // difference, and a marked bill with neither left is a difference.
+    // The change application's bills carry their role as their mark.
+    if (bill.mark == changeCreditMark)
+        return BillRole::Credit;
+    if (bill.mark == changeDifferenceMark)
+        return BillRole::Difference;
+    // The waiver window's carry its mark on every bill it adds, and the
+    // columns it writes tell the role: a credit has its amount in capitals
+    // and no number; a difference answers a paid bill (no capitals) or an
+    // unpaid bill of a past month (numbered).
     if (bill.mark == waiverMark)
-        return bill.remark.lastIndexOf(oneOffNote) > bill.remark.lastIndexOf(differenceNote) ? BillRole::Credit
-                                                                                             : BillRole::Difference;
-    // The change application's begin with its note as composed above, its
-    // amounts written plainly or with their decimals ("120", "120.00");
-    // what a user added after the note's last 元 tells nothing.
+        return bill.number.isEmpty() && !bill.capitals.isEmpty() ? BillRole::Credit : BillRole::Difference;
+    // Bills the change application wrote before it marked them have only
+    // its note: as composed above, wherever it stands in the remark, its
+    // colon typed either way, its amounts written plainly or with their
+    // decimals ("120", "120.00").
     static const QString amount = u"-?[0-9]+(\\.[0-9]+)?"_s;
-    static const QRegularExpression changeCredit(u"^签报文号.+对.+:%1元一次性减免%1元"_s.arg(amount));
+    static const QRegularExpression changeCredit(u"签报文号.+对.+[:：]%1元一次性减免%1元"_s.arg(amount));
     static const QRegularExpression changeDifference(
-        u"^签报文号.+对.+:实收金额%1(元长时减免为|元调整为)%1元"_s.arg(amount));
+        u"签报文号.+对.+[:：]实收金额%1(元长时减免为|元调整为)%1元"_s.arg(amount));
     if (changeCredit.match(bill.remark).hasMatch())
         return BillRole::Credit;
     if (changeDifference.match(bill.remark).hasMatch())
@@ -110,7 +116,7 @@ FeeDataService::FeeDataService(platform::Db& db, platform::Clock& clock) : db_(d
 QList<BillSnapshot> FeeDataService::bills(qint64 householdId, const QString& item, const QString& fromMonth,
                                           const QString& toMonth, bool unpaidOnly)
 {
-    QString sql = u"SELECT ZJ_ID, ZH_ID, ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, 备注, ZJ_SKRQ, ZJ_BZ FROM WYZJ"_s
+    QString sql = u"SELECT ZJ_ID, ZH_ID, ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, 备注, ZJ_SKRQ, ZJ_BZ, ZJ_HM, ZJ_DX FROM WYZJ"_s
                 + db_.dialect().lockForUpdate() + u" WHERE ZH_ID = ? AND ZJ_LX = ? AND ZJ_CNY >= ?"_s;
     QVariantList values{householdId, item, fromMonth};
     if (!toMonth.isEmpty()) {
@@ -124,7 +130,8 @@ QList<BillSnapshot> FeeDataService::bills(qint64 householdId, const QString& ite
     for (const platform::Row& r : db_.query(sql, values))
         out.append({r.integer(u"ZJ_ID"_s), r.integer(u"ZH_ID"_s), r.text(u"ZJ_CNY"_s),
                     Money::fromValue(r[u"ZJ_JE"_s]), r.text(u"ZJ_LX"_s), r.text(u"FWXZ_DH"_s),
-                    r.text(u"备注"_s), !r.isNull(u"ZJ_SKRQ"_s), r.text(u"ZJ_BZ"_s)});
+                    r.text(u"备注"_s), !r.isNull(u"ZJ_SKRQ"_s), r.text(u"ZJ_BZ"_s), r.text(u"ZJ_HM"_s),
+                    r.text(u"ZJ_DX"_s)});
     return out;
 }
 

@@ -41,7 +41,16 @@ struct BillSnapshot {
     QString remark;             // 备注, Null as ""
     bool paid = false;          // ZJ_SKRQ not Null
     QString mark;               // ZJ_BZ, Null as ""
+    QString number;             // ZJ_HM, Null as ""
+    QString capitals;           // ZJ_DX, Null as ""
 };
+
+// The marks (ZJ_BZ) the change application writes on the bills it adds to
+// answer a waiver or an adjustment: a one-off waiver's credit, and a
+// difference that brings a month to a new amount. The waiver window marks
+// every bill it adds with 减免.
+inline const QString changeCreditMark = QStringLiteral("一次性减免");
+inline const QString changeDifferenceMark = QStringLiteral("差额补单");
 
 // What a bill is to a new monthly amount of its item: a charge of the item,
 // which takes the new amount (every bill of the item above zero that no
@@ -49,16 +58,17 @@ struct BillSnapshot {
 // item to the new amount, one of several in a month as well); a difference
 // that an earlier waiver or change of this client's added to bring its month
 // to an amount, which the new amount takes back; a one-off waiver's credit of
-// this client's, which stays as it is; or a bill below zero that this client
-// did not write (a refund), which is counted as it stands, never re-priced or
-// taken back. A bill's role comes from what this client wrote on it and an
-// edit of its remark leaves: the waiver window's mark 减免 in ZJ_BZ (its
-// remark's later note, 一次性减免 or 减免差额补单, telling a credit from a
-// difference, a difference when neither is left), or the change
-// application's remark as it composes it, from its start to its last 元, the
-// amounts written with or without their decimals; what a user wrote after it
-// changes nothing, and a remark of a user's that only holds those words, with
-// no mark, tells nothing.
+// this client's, which stays as it is; or a bill below zero whose role is
+// none of these or cannot be told (a refund), which is counted as it stands,
+// never re-priced or taken back. A bill's role comes from what this client
+// wrote on it and an edit of its remark leaves: the change application's
+// mark, or the waiver window's mark 减免 with the columns it writes on a
+// credit (its amount in capitals, ZJ_DX, and no number, ZJ_HM) or on a
+// difference (no capitals, or a number). A bill the change application wrote
+// before it marked its bills is told by its note wherever it stands in the
+// remark (the full-width colon as well); what a user wrote around it changes
+// nothing, and the waiver window's notes in a remark without its mark tell
+// nothing.
 enum class BillRole { Charge, Difference, Credit, Foreign };
 BillRole roleOf(const BillSnapshot& bill);
 

@@ -2,6 +2,7 @@
 #include "platform/Transaction.h"
 #include "common/ChineseAmount.h"
 #include "signoff/ChangeApplication.h"
+#include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
 #include "support/TestDb.h"
@@ -213,46 +214,58 @@ private slots:
     // adjustment date has passed or not. Every month from the adjustment
     // month on totals 100 per charge plus its credits; November's paid 120
     // stays when the adjustment starts in December. A bill's role is what
-    // this client wrote on it: the waiver window's mark, or the change's note
-    // from its start, whatever a user wrote into the remark afterwards;
-    // December's charge with a user's note that begins like a change's is a
-    // charge still, and a refund no waiver wrote is counted as it stands,
-    // whatever words its remark holds.
+    // this client wrote on it and an edit of its remark leaves: the waiver
+    // window's mark with the columns it writes (its one-off credit made by
+    // its apply while December's charge was open), or, on the change's bills
+    // written before it marked them, its note wherever it stands in the
+    // remark, whatever a user wrote around it; December's charge with a
+    // user's note that begins like a change's is a charge still, and a refund
+    // no waiver wrote is counted as it stands, whatever words its remark
+    // holds.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
         QTest::addColumn<bool>("paid");
-        QTest::addColumn<QString>("mark");   // ZJ_BZ of December's other bill
+        QTest::addColumn<bool>("oneOff");    // December's other bill is the waiver window's credit of -amount
+        QTest::addColumn<QString>("mark");   // ZJ_BZ of December's other bill otherwise
         QTest::addColumn<QString>("note");   // its 备注
         QTest::addColumn<QString>("amount");       // empty: no other bill, the note is December's charge's
         QTest::addColumn<QStringList>("totals");   // November to January
         QTest::addColumn<bool>("kept");            // December's other bill stays as it was
         struct Extra {
             const char* name;
+            bool oneOff;
             const char* mark;
             const char* note;
             const char* amount;
             const char* december;
         };
         const Extra extras[] = {
-            {"one-off credit", "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "-50", "50.00"},
-            {"waiver window's credit", "减免", "一次性减免", "-50", "50.00"},
-            {"earlier difference", "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
-            {"waiver window's difference", "减免", "减免差额补单", "-10", "100.00"},
-            {"earlier raise", "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
-            {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
-            {"charge with a note like a change's", "", "签报文号A对B:说明", "", "100.00"},
-            {"refund", "", "退款", "-30", "70.00"},
-            // A user's edit of a remark leaves the mark and the note's start.
-            {"waiver window's difference, its note edited", "减免", "减免差额补单（已核对）", "-10", "100.00"},
-            {"waiver window's raise, its note rewritten", "减免", "补收差额", "30", "100.00"},
-            {"earlier difference with a word added", "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审",
-             "-10", "100.00"},
-            {"earlier difference with decimals", "", "签报文号TZ2013-001对物业管理费:实收金额130.00元调整为120.00元",
-             "-10", "100.00"},
-            {"refund with a difference's words", "", "减免差额补单", "-30", "70.00"},
+            {"one-off credit", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "-50", "50.00"},
+            {"waiver window's credit", true, "", "一次性减免", "-50", "50.00"},
+            {"earlier difference", false, "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10",
+             "100.00"},
+            {"waiver window's difference", false, "减免", "减免差额补单", "-10", "100.00"},
+            {"earlier raise", false, "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
+            {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
+            {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "100.00"},
+            {"refund", false, "", "退款", "-30", "70.00"},
+            // A user's edit of a remark leaves the mark, the columns and the
+            // note itself.
+            {"waiver window's difference, its note edited", false, "减免", "减免差额补单（已核对）", "-10", "100.00"},
+            {"waiver window's raise, its note rewritten", false, "减免", "补收差额", "30", "100.00"},
+            {"waiver window's credit, its note rewritten", true, "", "经理批准减免50元", "-50", "50.00"},
+            {"earlier difference with a word added", false, "",
+             "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审", "-10", "100.00"},
+            {"earlier difference with words in front", false, "",
+             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
+            {"earlier difference with a full-width colon", false, "",
+             "签报文号TZ2013-001对物业管理费：实收金额130元调整为120元", "-10", "100.00"},
+            {"earlier difference with decimals", false, "",
+             "签报文号TZ2013-001对物业管理费:实收金额130.00元调整为120.00元", "-10", "100.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "70.00"},
             // Every bill of the item above zero is a charge of the item.
-            {"second charge", "", "滞纳金", "15", "200.00"},
+            {"second charge", false, "", "滞纳金", "15", "200.00"},
         };
         const struct {
             const char* name;
@@ -265,7 +278,7 @@ private slots:
             for (bool paid : {false, true})
                 for (const Extra& e : extras)
                     QTest::addRow("%s, %s, %s", d.name, paid ? "paid" : "unpaid", e.name)
-                        << d.date << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
+                        << d.date << paid << e.oneOff << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
                         << QString::fromUtf8(e.amount)
                         << QStringList{u"201311|"_s + QString::fromUtf8(d.november),
                                        u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s}
@@ -275,21 +288,30 @@ private slots:
     {
         QFETCH(QDate, adjusted);
         QFETCH(bool, paid);
+        QFETCH(bool, oneOff);
         QFETCH(QString, mark);
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(bool, kept);
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {130, 100, adjusted, u"困难户"_s});
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
-        bill(100, u"01"_s, u"201312"_s, u"120"_s, paid, u"00000002"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000002"_s);
         bill(100, u"01"_s, u"201401"_s, u"120"_s, false, u"00000003"_s);
-        if (amount.isEmpty())
+        if (oneOff) {
+            // The waiver window's one-off apply over December, then a user's words.
+            FeeDataService(db(), fixture_.clock())
+                .creditUnpaidBills(100, u"01"_s, u"201312"_s, u"201312"_s, -Money::fromText(amount));
+            exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZJ_CNY = '201312' AND ZJ_BZ = '减免'"_s, {note});
+        } else if (amount.isEmpty()) {
             exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_HM = '00000002'"_s,
                  {mark.isEmpty() ? QVariant() : QVariant(mark), note});
-        else
+        } else {
             exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_HM, ZJ_BZ, 备注) VALUES (100, '01', '201312', ?,"
                  " '00000004', ?, ?)"_s,
                  {amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        }
+        if (paid)
+            exec(u"UPDATE WYZJ SET ZJ_SKRQ = ? WHERE ZJ_HM = '00000002'"_s, {QDate(2013, 11, 1)});
 
         app().长时减免处理(u"JM2013-001"_s);
 
@@ -298,8 +320,90 @@ private slots:
               "totals");
         // December's other bill is as it was.
         if (!amount.isEmpty() && kept)
-            QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_HM = '00000004'"_s),
-                     QStringList{QString::number(amount.toDouble())});
+            QCOMPARE(read(u"SELECT COUNT(*) FROM WYZJ WHERE ZJ_CNY = '201312' AND 备注 = ? AND ZJ_JE = ?"_s,
+                          {note, amount}),
+                     QStringList{u"1"_s});
+    }
+
+    // On 5 December a change answers December's 120: 收费标准调整 TZ2013-001
+    // from 1 December brings it to 100 (a difference of -20) or to 130 (+10),
+    // or 一次性减免 YC2013-003 takes 20 off it (a credit of -20), its charge
+    // paid then or after. A user then edits the remark of the change's bill.
+    // January is billed after, and on 10 December 长时减免 JM2013-001 brings
+    // the months from December to 90: December totals 90 plus its credit,
+    // January 90, whatever the remark says now. The change's bill carries its
+    // role as its mark.
+    void changeBillsKeepTheirRole_data()
+    {
+        QTest::addColumn<QString>("earlier");   // the earlier change's sign-off number
+        QTest::addColumn<QString>("amount");    // its new amount
+        QTest::addColumn<bool>("paid");         // December's charge
+        QTest::addColumn<QString>("edit");      // the user's remark, from the one written (备注)
+        QTest::addColumn<QString>("mark");      // the mark on the change's bill
+        QTest::addColumn<QString>("december");  // December's total
+        const struct {
+            const char* name;
+            const char* earlier;
+            const char* amount;
+            const char* mark;
+            const char* december;
+        } changes[] = {{"difference", "TZ2013-001", "100", "差额补单", "90.00"},
+                       {"raise", "TZ2013-001", "130", "差额补单", "90.00"},
+                       {"credit", "YC2013-003", "100", "一次性减免", "70.00"}};
+        const struct {
+            const char* name;
+            const char* edit;
+        } edits[] = {{"as written", "备注"},
+                     {"words in front", "'已审 ' || 备注"},
+                     {"full-width colon", "REPLACE(备注, ':', '：')"},
+                     {"rewritten as checked", "'已核对'"},
+                     {"rewritten as the manager's approval", "'经理批准减免20元'"},
+                     {"rewritten as a waiver", "'减免'"}};
+        for (const auto& c : changes)
+            for (bool paid : {false, true})
+                for (const auto& e : edits)
+                    QTest::addRow("%s, %s, %s", c.name, paid ? "paid" : "unpaid", e.name)
+                        << QString::fromUtf8(c.earlier) << QString::fromUtf8(c.amount) << paid
+                        << QString::fromUtf8(e.edit) << QString::fromUtf8(c.mark) << QString::fromUtf8(c.december);
+    }
+    void changeBillsKeepTheirRole()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, amount);
+        QFETCH(bool, paid);
+        QFETCH(QString, edit);
+        QFETCH(QString, mark);
+        QFETCH(QString, december);
+        fixture_.clock().fix(QDateTime(QDate(2013, 12, 5), QTime(10, 0)));
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000002"_s);
+        const auto pay = [&] { exec(u"UPDATE WYZJ SET ZJ_SKRQ = ? WHERE ZJ_HM = '00000002'"_s, {QDate(2013, 12, 3)}); };
+        if (earlier.startsWith(u"TZ"_s)) {
+            if (paid)
+                pay();
+            signoff(u"TZ2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()},
+                    {amount, amount, QDate(2013, 12, 1), u"调价"_s});
+            app().收费标准调整处理(earlier);
+        } else {
+            // The one-off waiver answers the open months only.
+            signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 12, 1), u"2013-12-01"_s},
+                    {150, amount, QVariant(), QVariant()});
+            app().一次性减免处理(earlier);
+            if (paid)
+                pay();
+        }
+        const QStringList written = read(u"SELECT ZJ_CNY, ZJ_BZ FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL"_s);
+        exec(u"UPDATE WYZJ SET 备注 = "_s + edit + u" WHERE ZJ_BDRQ IS NOT NULL"_s);
+        bill(100, u"01"_s, u"201401"_s, u"120"_s, false, u"00000004"_s);
+        fixture_.clock().fix(QDateTime(QDate(2013, 12, 10), QTime(10, 0)));
+        signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {150, 90, QDate(2013, 12, 1), u"困难户"_s});
+
+        app().长时减免处理(u"JM2013-001"_s);
+
+        QCOMPARE(read(u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01'"
+                      " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
+                 (QStringList{u"201311|120.00"_s, u"201312|"_s + december, u"201401|90.00"_s}));
+        QCOMPARE(written, QStringList{u"201312|"_s + mark});
     }
 
     // The new amount over the charges of a month goes beyond what an amount

@@ -179,79 +179,103 @@ private slots:
     // (past, current or later, its charge paid or not): a credit, which the
     // month keeps, or an earlier difference, which the new amount takes
     // back. Every month from October on totals 50 per charge plus its
-    // credits. A bill's role is what this client wrote on it: the waiver
-    // window's mark, or the change's note from its start, whatever a user
-    // wrote into the remark afterwards; the month's charge with a user's note
-    // that begins like a change's is a charge still, and a refund no waiver
-    // wrote is counted as it stands, whatever words its remark holds.
+    // credits. A bill's role is what this client wrote on it and an edit of
+    // its remark leaves: the one-off waiver's credit, made by its apply while
+    // the month's charge was open, stays whatever a user wrote into its
+    // remark afterwards; so does the waiver window's difference (a paid
+    // bill's, with its mark and no capitals). The change application's bills
+    // here were written before it marked them: its note tells them wherever it
+    // stands in the remark. The month's charge with a user's note that begins
+    // like a change's is a charge still, and a refund no waiver wrote is
+    // counted as it stands, whatever words its remark holds.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
         QTest::addColumn<bool>("paid");
-        QTest::addColumn<QString>("mark");   // ZJ_BZ of the bill added
-        QTest::addColumn<QString>("note");   // its 备注
+        QTest::addColumn<bool>("oneOff");    // the bill added is the one-off waiver's credit of -amount
+        QTest::addColumn<QString>("mark");   // ZJ_BZ of the bill added otherwise
+        QTest::addColumn<QString>("note");   // its 备注, as the client wrote it or as a user rewrote it
         QTest::addColumn<QString>("amount");  // empty: no other bill, the note is the month's charge's
         QTest::addColumn<QString>("total");   // the month's total after the apply
         QTest::addColumn<bool>("kept");       // the bill added stays as it was
         struct Extra {
             const char* name;
+            bool oneOff;
             const char* mark;
             const char* note;
             const char* amount;
             const char* total;
         };
         const Extra extras[] = {
-            {"credit", "减免", "一次性减免", "-20", "30.00"},
-            {"change's credit", "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "-20", "30.00"},
-            {"difference", "减免", "减免差额补单", "-6.5", "50.00"},
-            {"change's difference", "", "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5",
+            // 50 for the charge, less the credit of 20.
+            {"credit", true, "", "一次性减免", "-20", "30.00"},
+            {"change's credit", false, "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "-20", "30.00"},
+            {"difference", false, "减免", "减免差额补单", "-6.5", "50.00"},
+            {"change's difference", false, "", "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5",
              "50.00"},
-            {"raise", "减免", "减免差额补单", "3.5", "50.00"},
-            {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
-            {"charge with a note like a change's", "", "签报文号A对B:说明", "", "50.00"},
-            {"refund", "", "退款", "-30", "20.00"},
-            // A user's edit of a remark leaves the mark and the note's start.
-            {"difference with its note edited", "减免", "减免差额补单（已核对）", "-6.5", "50.00"},
-            {"raise with its note rewritten", "减免", "补收差额", "3.5", "50.00"},
-            {"credit with its note edited", "减免", "一次性减免（已核对）", "-20", "30.00"},
-            {"change's difference with a word added", "",
+            {"raise", false, "减免", "减免差额补单", "3.5", "50.00"},
+            {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
+            {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "50.00"},
+            {"refund", false, "", "退款", "-30", "20.00"},
+            // A user's edit of a remark leaves the mark and the columns.
+            {"difference with its note edited", false, "减免", "减免差额补单（已核对）", "-6.5", "50.00"},
+            {"raise with its note rewritten", false, "减免", "补收差额", "3.5", "50.00"},
+            {"credit with its note edited", true, "", "一次性减免（已核对）", "-20", "30.00"},
+            {"credit rewritten as the manager's approval", true, "", "经理批准减免20元", "-20", "30.00"},
+            {"credit rewritten as checked", true, "", "已核对", "-20", "30.00"},
+            {"credit rewritten as a waiver", true, "", "减免", "-20", "30.00"},
+            {"change's difference with a word added", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
-            {"change's difference with decimals", "",
+            {"change's difference with words in front", false, "",
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "50.00"},
+            {"change's difference with a full-width colon", false, "",
+             "签报文号TZ2026-00000001对物业管理费：实收金额113元调整为106.5元", "-6.5", "50.00"},
+            {"change's raise with words in front", false, "",
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "50.00"},
+            {"change's difference with decimals", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
-            {"change's credit with a word added", "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元 已审",
-             "-20", "30.00"},
-            {"refund with a difference's words", "", "减免差额补单", "-30", "20.00"},
+            {"change's credit with a word added", false, "",
+             "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元 已审", "-20", "30.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "20.00"},
             // Every bill of the item above zero is a charge of the item.
-            {"second charge", "", "滞纳金", "15", "100.00"},
+            {"second charge", false, "", "滞纳金", "15", "100.00"},
         };
         for (const char* month : {"202610", "202612", "202701"})
             for (bool paid : {false, true})
                 for (const Extra& e : extras)
                     QTest::addRow("%s, %s, %s", month, paid ? "paid" : "unpaid", e.name)
-                        << QString::fromUtf8(month) << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
-                        << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total)
+                        << QString::fromUtf8(month) << paid << e.oneOff << QString::fromUtf8(e.mark)
+                        << QString::fromUtf8(e.note) << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total)
                         << (qstrcmp(e.name, "second charge") != 0);
     }
     void longTermMonthTotals()
     {
         QFETCH(QString, month);
         QFETCH(bool, paid);
+        QFETCH(bool, oneOff);
         QFETCH(QString, mark);
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(QString, total);
         QFETCH(bool, kept);
         db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) VALUES (1004, '01', '202701', 106.5, '01')"_s);
-        if (paid)
-            db().exec(u"UPDATE WYZJ SET ZJ_SKRQ = '2026-12-05' WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
-                      {month});
-        if (amount.isEmpty())
-            db().exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
-                      {mark.isEmpty() ? QVariant() : QVariant(mark), note, month});
-        else
+        const QVariant charge =
+            db().scalar(u"SELECT ZJ_ID FROM WYZJ WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s, {month});
+        if (oneOff) {
+            // The one-off waiver's apply over the month, then a user's words.
+            FeeDataService(db(), fixture_.clock()).creditUnpaidBills(1004, u"01"_s, month, month, -Money::fromText(amount));
+            db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ? AND ZJ_ID <> ?"_s,
+                      {note, month, charge});
+        } else if (amount.isEmpty()) {
+            db().exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
+                      {mark.isEmpty() ? QVariant() : QVariant(mark), note, charge});
+        } else {
             db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH, ZJ_BZ, 备注) VALUES (1004, '01', ?, ?,"
                       " '01', ?, ?)"_s,
                       {month, amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        }
+        if (paid)
+            db().exec(u"UPDATE WYZJ SET ZJ_SKRQ = '2026-12-05' WHERE ZJ_ID = ?"_s, {charge});
         apply(u"JM2026-00000003"_s);
         QStringList totals;
         for (const char* m : {"202609", "202610", "202611", "202612", "202701"})

@@ -1,5 +1,6 @@
 #include "platform/AsRead.h"
 #include "platform/FlexGrid.h"
+#include "signoff/FeeDataService.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP减免签报.h"
@@ -576,6 +577,37 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), written), QStringList{u"1"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 结束 = 1"_s),
                  QStringList{u"2"_s});
+    }
+
+    // 李四's December was waived 20 once (its credit made by the one-off
+    // apply), and a user rewrote the credit's remark. His long-term waiver
+    // to 50 a month, applied here, keeps the credit: December totals 30.
+    void longTermWaiverKeepsARewrittenCredit_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("manager's approval") << u"经理批准减免20元"_s;
+        QTest::newRow("checked") << u"已核对"_s;
+        QTest::newRow("a waiver") << u"减免"_s;
+    }
+    void longTermWaiverKeepsARewrittenCredit()
+    {
+        QFETCH(QString, note);
+        signoff::FeeDataService(fixture_.db(), fixture_.clock())
+            .creditUnpaidBills(1004, u"01"_s, u"202612"_s, u"202612"_s, platform::Money::fromText(u"20"_s));
+        fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '减免'"_s, {note});
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
+                                                " AND ZJ_LX = '01' AND ZJ_CNY >= '202610' GROUP BY ZJ_CNY"
+                                                " ORDER BY ZJ_CNY"_s),
+                 (QStringList{u"202610|50.00"_s, u"202611|50.00"_s, u"202612|30.00"_s}));
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = -20"_s,
+                                 {note}),
+                 QStringList{u"1"_s});
     }
 
     // 李四's long-term waiver numbers its two difference bills by their keys
