@@ -403,7 +403,7 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
     }
     if (others + least > room) {
         const int nameWidth = grid->colWidth(name);
-        grid->setColWidth(name, std::max(least, nameWidth - (others + least - room)));
+        grid->setColWidth(name, std::max(std::min(least, nameWidth), nameWidth - (others + least - room)));
         others = othersWidth();
     }
     grid->setColWidth(address, std::max(least, room - others));
