@@ -117,14 +117,14 @@ private slots:
     // opens, maximised by its frame's button, restored by it (a window that
     // maximises itself stays restored until it is next switched to), and
     // each view it shows later, maximised and restored. In each, at both
-    // sizes, an action column and every column the user types into stand
-    // whole in view without a sideways scroll, every heading and fitted text
-    // shows whole, a column that gives way shows a text it cuts in the cell's
-    // tip, a list's title takes the room the other columns' texts leave
-    // before it cuts a title, and every date box shows its date whole; at the
-    // default size its grids do not scroll sideways at all unless listed
-    // (scrollsSideways); restored, the window stands at its design size
-    // within the area.
+    // sizes, an action column and the columns kept in view (those the user
+    // types into, keptInView) stand whole in view without a sideways scroll,
+    // a column that gives way shows a text it cuts in the cell's tip, a
+    // list's title takes the room the other columns' texts leave before it
+    // cuts a title, and every date box shows its date whole; at the default
+    // size its grids do not scroll sideways at all unless listed
+    // (scrollsSideways) and every heading and fitted text shows whole;
+    // restored, the window stands at its design size within the area.
     void gridsWholeInEveryState_data()
     {
         QTest::addColumn<QString>("item");
