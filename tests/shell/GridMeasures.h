@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using testing::drive::isNamedControl;
@@ -179,8 +180,117 @@ const QList<FittedToTheirTexts> fittedToTheirTexts{
      u"included, so the user reads every sign-off whole and scrolls to the later columns"_s},
 };
 
+// Besides an action column (headed 操作), the columns that stand whole in
+// view without a sideways scroll whatever the size, by their headings, each
+// with why: above all those the user types into (the cells that open an
+// editor for typed keys, or a list laid over the cell).
+struct KeptInView {
+    QString window, grid;
+    QStringList headings;
+    QString why;
+};
+const QList<KeptInView> keptInView{
+    {u"frm考评数据输入"_s, u"MS3"_s, {u"分值"_s, u"说明"_s}, u"the user types the score and its remark"_s},
+    {u"frm考评数据输入"_s, u"MS2"_s, {u"等级"_s, u"说明"_s}, u"the user picks the grade and types its remark"_s},
+    {u"frm报销单处理"_s, u"MSFlexGrid5"_s, {u"摘要"_s, u"金额"_s, u"税额"_s}, u"the user types a claim line"_s},
+    {u"frm报销单处理"_s, u"MSFlexGrid3"_s, {u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s},
+     u"the user types the payee's account"_s},
+    {u"frm费用分摊"_s, u"MSFlexGrid2"_s, {u"分摊数量"_s, u"分摊金额"_s}, u"the user types each department's share"_s},
+    {u"frm费用分摊"_s, u"MSFlexGrid3"_s, {u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s},
+     u"the user types the payee's account"_s},
+    {u"frm合同付款处理"_s, u"MSFlexGrid1"_s, {u"本次付款金额"_s}, u"the user types the amount paid now"_s},
+    {u"frm合同付款处理"_s, u"MSFlexGrid4"_s, {u"摘要"_s, u"金额"_s}, u"the user types a detail line"_s},
+    {u"frm预算计划审批"_s, u"MSFlexGrid2"_s, {u"审批结果"_s},
+     u"each other approver's answer, what the approver reads the list for beside the opinion"_s},
+};
+
+inline bool keptInViewColumn(const QWidget* window, const platform::FlexGrid* grid, int col)
+{
+    const QString heading = grid->textMatrix(0, col).trimmed();
+    return std::any_of(keptInView.begin(), keptInView.end(), [&](const KeptInView& k) {
+        return k.window == window->objectName() && k.grid == grid->objectName() && k.headings.contains(heading);
+    });
+}
+
+// The columns that take the room the others leave (a list's title), each
+// with why: such a column cuts a text (shown whole in its tip) only where the
+// other columns have no room beyond what their own texts need to give it.
+struct TakesTheRoom {
+    QString window, grid, heading, why;
+};
+const QList<TakesTheRoom> takesTheRoom{
+    {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, u"通知标题"_s, u"the title is what the user reads to choose a notice"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, u"公告标题"_s, u"the title is what the user reads to choose an announcement"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, u"文件标题"_s, u"the title is what the user reads to choose a document"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, u"文件标题"_s, u"the title is what the user reads to choose a document"_s},
+};
+
+// The room (pixels) a shown column holds beyond the widest of its texts,
+// its heading's characters included; none for a column of pictures.
+inline int roomBeyondTexts(const platform::FlexGrid* grid, int col)
+{
+    int needed = 0;
+    for (int r = 0; r < grid->rows(); ++r) {
+        if (grid->isRowHidden(r) || grid->textMatrix(r, col).isEmpty())
+            continue;
+        if (!grid->gridModel()->cellPicture(r, col).isNull())
+            return 0;
+        needed = std::max(needed, int(std::ceil(grid->fittingWidth(r, col) / grid->twipsPerPixelX())));
+    }
+    return needed == 0 ? 0 : std::max(0, grid->columnWidth(col) - needed);
+}
+
+// A listed column (takesTheRoom) cuts a text only where the others cannot
+// give it the room it lacks.
+inline void checkTakesTheRoom(QWidget* window, QStringList& problems)
+{
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        for (int c = 0; c < grid->cols(); ++c) {
+            const bool listed = std::any_of(takesTheRoom.begin(), takesTheRoom.end(), [&](const TakesTheRoom& t) {
+                return t.window == window->objectName() && t.grid == grid->objectName()
+                       && t.heading == grid->textMatrix(0, c).trimmed();
+            });
+            if (!listed || grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+                continue;
+            int lacks = 0;
+            QString cut;
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+                if (grid->isRowHidden(r) || !cutShort(grid, r, c))
+                    continue;
+                const int missing = int(std::ceil(grid->fittingWidth(r, c) / grid->twipsPerPixelX()))
+                                   - grid->columnWidth(c);
+                if (missing > lacks) {
+                    lacks = missing;
+                    cut = grid->textMatrix(r, c);
+                }
+            }
+            if (cut.isEmpty())
+                continue;
+            int spare = 0;
+            QStringList spares;
+            for (int o = 0; o < grid->cols(); ++o) {
+                if (o == c || grid->isColumnHidden(o) || grid->columnWidth(o) <= 0)
+                    continue;
+                if (const int room = roomBeyondTexts(grid, o); room > 0) {
+                    spare += room;
+                    spares << u"\"%1\" %2"_s.arg(grid->textMatrix(0, o).trimmed()).arg(room);
+                }
+            }
+            // A pixel a column for the rounding of twips.
+            if (spare >= lacks + grid->cols())
+                problems << u"%1 cuts \"%2\" in \"%3\" (%4 px wide, %5 short) while the other columns hold %6 px "
+                            u"beyond their texts (%7)"_s
+                                .arg(grid->objectName(), cut, grid->textMatrix(0, c).trimmed())
+                                .arg(grid->columnWidth(c)).arg(lacks).arg(spare).arg(spares.join(u", "_s));
+        }
+    }
+}
+
 // The grid's columns as the grid shows them with its sideways scroll at
-// its start: an action column (headed 操作) stands in view; a column that
+// its start: an action column (headed 操作) and a column kept in view (one
+// the user types into, keptInView) stand whole in view; a column that
 // gives way and cuts a text shows it whole in the cell's tip; a grid whose
 // design fits its columns to their texts cuts none of them.
 inline void checkGridColumns(QWidget* window, QStringList& problems)
@@ -201,6 +311,12 @@ inline void checkGridColumns(QWidget* window, QStringList& problems)
             if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c))
                 problems << u"%1: its action column \"操作\" is out of view (at %2 px, %3 wide, of %4)"_s
                                 .arg(grid->objectName())
+                                .arg(grid->columnViewportPosition(c))
+                                .arg(grid->columnWidth(c))
+                                .arg(grid->viewport()->width());
+            if (keptInViewColumn(window, grid, c) && !columnInView(grid, c))
+                problems << u"%1: \"%2\", a column kept in view, is out of view (at %3 px, %4 wide, of %5)"_s
+                                .arg(grid->objectName(), grid->textMatrix(0, c).trimmed())
                                 .arg(grid->columnViewportPosition(c))
                                 .arg(grid->columnWidth(c))
                                 .arg(grid->viewport()->width());

@@ -116,11 +116,14 @@ private slots:
     // window of each size, read in each state the user brings it to: as it
     // opens, maximised by its frame's button, restored by it (a window that
     // maximises itself stays restored until it is next switched to), and
-    // each view it shows later, maximised and restored. In each, at the
-    // default size, its grids do not scroll sideways unless listed
-    // (scrollsSideways), an action column stands in view, every heading and
-    // fitted text shows whole, a column that gives way shows a text it cuts
-    // in the cell's tip; at both sizes every date box shows its date whole;
+    // each view it shows later, maximised and restored. In each, at both
+    // sizes, an action column and the columns kept in view (those the user
+    // types into, keptInView) stand whole in view without a sideways scroll,
+    // a column that gives way shows a text it cuts in the cell's tip, a
+    // list's title takes the room the other columns' texts leave before it
+    // cuts a title, and every date box shows its date whole; at the default
+    // size its grids do not scroll sideways at all unless listed
+    // (scrollsSideways) and every heading and fitted text shows whole;
     // restored, the window stands at its design size within the area.
     void gridsWholeInEveryState_data()
     {
@@ -154,11 +157,12 @@ private slots:
             settle();
             QStringList found;
             checkDateBoxes(w, found);
+            checkGridColumns(w, found);
+            checkTakesTheRoom(w, found);
             if (mainSize == defaultMain) {
                 checkGrids(w, found);
                 checkGridsFit(w, found);
                 checkListsFit(w, found);
-                checkGridColumns(w, found);
             }
             for (const QString& f : std::as_const(found))
                 problems << state + u": "_s + f;

@@ -10,6 +10,7 @@
 #include "print/GridPrint.h"
 #include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
+#include "shell/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -466,14 +467,20 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
         Check1->move(Check1->x(), top);
     if (const int g2 = Frame2->width() - 2 * MSFlexGrid2->x(); g2 > 0)
         MSFlexGrid2->resize(g2, MSFlexGrid2->height());
-    const int opinionCol = MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX()
-                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::No))
-                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::Approver))
-                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::Result)) - 400;
-    // Never narrower than its caption.
-    if (opinionCol > 0)
-        MSFlexGrid2->setColWidth(column(PlanApprovalCol::Opinion),
-                                 std::max(opinionCol, MSFlexGrid2->fittingWidth(0, column(PlanApprovalCol::Opinion))));
+    // The opinion column takes what the others leave, and never less than
+    // its caption; where they leave less, they give up the room beyond their
+    // texts first, so that 审批结果 stays in view.
+    const int opinion = column(PlanApprovalCol::Opinion);
+    const int caption = MSFlexGrid2->fittingWidth(0, opinion);
+    const auto opinionRoom = [this] {
+        return int(MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX())
+               - MSFlexGrid2->colWidth(column(PlanApprovalCol::No))
+               - MSFlexGrid2->colWidth(column(PlanApprovalCol::Approver))
+               - MSFlexGrid2->colWidth(column(PlanApprovalCol::Result)) - 400;
+    };
+    shell::yieldRoom(*MSFlexGrid2, {opinion}, caption - opinionRoom());
+    if (const int opinionCol = opinionRoom(); opinionCol > 0)
+        MSFlexGrid2->setColWidth(opinion, std::max(opinionCol, caption));
     if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)
         MSFlexGrid1->resize(Frame1->width(), gh);
     if (const int lh = Check1->y() - List1->y() - px(60); lh > 0)

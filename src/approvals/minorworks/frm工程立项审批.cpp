@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
+#include "shell/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -344,18 +345,18 @@ void frm工程立项审批::activated()
 void frm工程立项审批::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    stretchAddressColumn(MSFlexGrid1);
-    stretchAddressColumn(MSFlexGrid3);
+    fitListColumns(MSFlexGrid1);
+    fitListColumns(MSFlexGrid3);
 }
 
 // A list's own area gets its size after the window's (a list not shown gets
-// it when it shows): the address column follows it then.
+// it when it shows): its columns follow it then.
 bool frm工程立项审批::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize)
         for (platform::FlexGrid* grid : {MSFlexGrid1, MSFlexGrid3})
             if (grid && watched == grid->viewport())
-                stretchAddressColumn(grid);
+                fitListColumns(grid);
     return ChildWindow::eventFilter(watched, event);
 }
 
@@ -373,21 +374,39 @@ void frm工程立项审批::fitListColumns(platform::FlexGrid* grid)
     stretchAddressColumn(grid);
 }
 
-// The address column takes the width the other columns leave, at least 1200
-// twips; where they leave less than its addresses need (a small window),
-// it keeps what they need, up to 3600 twips, and the list scrolls sideways.
+// The address column takes the width the other columns leave, and as much
+// as its addresses need (up to 3600 twips) where they leave less, down to
+// 1200 twips: in a narrow list the name column gives up the room beyond its
+// names first, then the name and the address give way down to 1200 twips
+// each (a text they cut shows whole in its tip), so that 操作 stays in view;
+// only below that does the list scroll sideways.
 void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
 {
-    int others = 0;
     const int address = column(WorksListCol::Address);
-    for (int c = 0; c <= grid->cols() - 2; ++c)
-        if (c != address)
-            others += grid->colWidth(c);
-    int needed = 1200;
+    const int name = column(WorksListCol::Name);
+    constexpr int least = 1200;
+    const auto othersWidth = [&] {
+        int others = 0;
+        for (int c = 0; c <= grid->cols() - 2; ++c)
+            if (c != address)
+                others += grid->colWidth(c);
+        return others;
+    };
+    int needed = least;
     for (int r = grid->fixedRows(); r < grid->rows(); ++r)
         needed = std::max(needed, std::min(grid->fittingWidth(r, address), 3600));
-    const int inner = int(grid->viewport()->width() * grid->twipsPerPixelX());
-    grid->setColWidth(address, std::max(needed, inner - others - 270));
+    const int room = int(grid->viewport()->width() * grid->twipsPerPixelX()) - 270;
+    int others = othersWidth();
+    if (others + needed > room) {
+        shell::yieldRoom(*grid, {address, column(WorksListCol::Id)}, others + needed - room);
+        others = othersWidth();
+    }
+    if (others + least > room) {
+        const int nameWidth = grid->colWidth(name);
+        grid->setColWidth(name, std::max(std::min(least, nameWidth), nameWidth - (others + least - room)));
+        others = othersWidth();
+    }
+    grid->setColWidth(address, std::max(least, room - others));
     grid->setColWidth(column(WorksListCol::Id), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
+#include "shell/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -18,7 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +35,8 @@ const QStringList approvalListHeaders{u"序"_s,     u"编号"_s,     u"报销部
                                       u"费用类别"_s, u"报销性质"_s, u"填报方式"_s, u"支付方式"_s, u"摘要"_s,
                                       u"报销金额"_s, u"操作"_s,     QString()};
 const QColor answeredShade(191, 199, 253);
+const QList<int> approvalListWidths{450, 2000, 1400, 2000, 900, 1100, 1000, 1000, 1000, 2400, 1200, 700, 0};
+constexpr int summaryLeastTwips = 1200;
 
 } // namespace
 
@@ -43,20 +50,40 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
         g->setTextMatrix(0, c, approvalListHeaders[c]);
         g->setColAlignment(c, platform::gridAlign::centreCentre);
     }
-    const QList<int> widths{450, 2000, 1400, 2000, 900, 1100, 1000, 1000, 1000, 2400, 1200, 700, 0};
-    for (int c = 0; c < widths.size(); ++c)
-        g->setColWidth(c, widths[c]);
-    // The summary gives way, so that 操作 stands in view in the default main
-    // window; a long summary shows whole in its tip.
-    g->setGivingWay(column(ApprovalListCol::Summary), 1200);
+    for (int c = 0; c < approvalListWidths.size(); ++c)
+        g->setColWidth(c, approvalListWidths[c]);
+    // The summary gives way, so that 操作 stands in view; a long summary
+    // shows whole in its tip.
+    g->setGivingWay(column(ApprovalListCol::Summary), summaryLeastTwips);
+    QObject::connect(g, &platform::FlexGrid::resized, g, [g] { showApprovalListNumbersWhole(g); });
     return g;
 }
 
+// The columns stand at their design widths, 编号 and 报批日期 widened to
+// their texts; where the summary would go below its least, the other columns
+// give up the room their texts do not need first, and the summary takes
+// what they leave, down to its caption.
 void showApprovalListNumbersWhole(platform::FlexGrid* grid)
 {
+    const int summary = column(ApprovalListCol::Summary);
+    for (int c = 0; c < approvalListWidths.size(); ++c)
+        if (c != summary && approvalListWidths[c] > 0 && grid->colWidth(c) != approvalListWidths[c])
+            grid->setColWidth(c, approvalListWidths[c]);
     for (int r = 1; r < grid->rows(); ++r)
         for (const int col : {column(ApprovalListCol::Number), column(ApprovalListCol::SubmittedAt)})
             grid->widenColumnTo(r, col);
+    int others = 0;
+    for (int c = 0; c < grid->cols(); ++c)
+        if (c != summary)
+            others += grid->colWidth(c);
+    // The view's width, less a scroll bar down the side that more rows may
+    // bring, as the summary's share is worked out.
+    const int room = qRound((grid->maximumViewportSize().width()
+                             - grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar()))
+                            * grid->twipsPerPixelX());
+    others -= shell::yieldRoom(*grid, {summary}, others + summaryLeastTwips - room);
+    // Still short, the summary gives way below its least, down to its caption.
+    grid->setGivingWay(summary, std::clamp(room - others, 0, summaryLeastTwips));
 }
 
 ClaimQueryPanel::ClaimQueryPanel(shell::Session& session, ClaimApprovalService& service,

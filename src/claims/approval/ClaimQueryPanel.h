@@ -48,7 +48,9 @@ constexpr int column(ApprovalListCol c) { return int(c); }
 // thirteen columns with the hidden last one.
 platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name);
 // Widens the 编号 and 报批日期 columns of such a list, where they are
-// narrower, so that every listed claim number and date reads whole.
+// narrower, so that every listed claim number and date reads whole; in a
+// narrow list the short columns give up the room their texts do not need,
+// so that 操作 stays in view. The list does it again as it is resized.
 void showApprovalListNumbersWhole(platform::FlexGrid* grid);
 
 // The approval window's search (the query panel Picture6): among the

@@ -77,23 +77,41 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
         heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
         others += design[c];
     }
-    // The title takes what the other columns' design widths leave, 1200
-    // twips at least. Where they leave less, they give up first the room
-    // their texts do not need, then, in a narrow list, the room beyond their
-    // headings (a text cut shows whole in the cell's tip), each in
-    // proportion to what it can spare, so that every column stays in view;
-    // below that the title gives way down to its least, a title cut shown
-    // whole in its tip.
+    // The title takes what the other columns' design widths leave, and
+    // never less than 1200 twips. Where that is less than its titles need,
+    // the other columns give up the room their texts do not need, each in
+    // proportion to what it can spare, until the titles show whole; only
+    // where that is not enough does the title give way, a title cut shown
+    // whole in the cell's tip. Below its least, the other columns give up,
+    // in a narrow list, the room beyond their headings too (a text cut shows
+    // whole in its tip), so that every column stays in view.
+    // Each other column may take half a pixel more than its twips: that
+    // much is kept for the title, so that a title measured to fit shows whole.
+    const int slack = int(std::ceil((cols - 1) * grid.twipsPerPixelX() / 2));
+    int titles = deskMinTitleTwips;
+    for (int r = 0; r < grid.rows(); ++r)
+        if (!grid.textMatrix(r, column).isEmpty())
+            titles = std::max(titles, grid.fittingWidth(r, column) + slack);
     QList<int> width = design;
-    int wanted = std::max(0, deskMinTitleTwips - (available - others));
-    for (const QList<int>* least : {&texts, &heading}) {
+    int room = available - others;
+    for (const auto& [least, needed] : {std::pair{&texts, titles}, std::pair{&heading, deskMinTitleTwips}}) {
+        const int wanted = std::max(0, needed - room);
         int spare = 0;
         for (int c = 0; c < cols - 1; ++c)
             spare += std::max(0, width[c] - (*least)[c]);
+        if (wanted == 0 || spare == 0)
+            continue;
         const int give = std::min(wanted, spare);
-        for (int c = 0; c < cols - 1 && spare > 0; ++c)
-            width[c] -= int(qint64(give) * std::max(0, width[c] - (*least)[c]) / spare);
-        wanted -= give;
+        // Each column's share, rounded up, so that together they give all
+        // that is wanted; the last ones give what the first left.
+        int given = 0;
+        for (int c = 0; c < cols - 1 && given < give; ++c) {
+            const int can = std::max(0, width[c] - (*least)[c]);
+            const int share = std::min({can, give - given, int((qint64(give) * can + spare - 1) / spare)});
+            width[c] -= share;
+            given += share;
+        }
+        room += given;
     }
     int shown = 0;
     for (int c = 0; c < cols - 1; ++c) {

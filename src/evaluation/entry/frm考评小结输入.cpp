@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
+#include "shell/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QFont>
@@ -46,16 +47,30 @@ QLabel* label(QWidget* parent, int index, const QString& caption)
 
 const QList<int> listWidths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
 
-// The name column takes what the list's width leaves it, and never less
-// than its caption needs.
-void fitNameColumn(platform::FlexGrid* list)
+// The other columns are as wide as the design makes them, or as their
+// texts (a sheet's number, its nature, its period, the submission time),
+// which show whole; the name column takes what they leave, and never less
+// than its caption needs. Where they leave it less than its names need, they
+// give up the room their texts do not need first, so that the actions stay
+// in view; a name cut shows whole in its tip.
+void fitListColumns(platform::FlexGrid* list)
 {
     const int name = col(SummarySheetCol::Name);
     int others = 0;
-    for (int c = 0; c < col(SummarySheetCol::Id); ++c)
-        if (c != name)
-            others += list->colWidth(c);
-    list->setColWidth(name, std::max(list->fittingWidth(0, name), list->widthTwips() - others - 270));
+    for (int c = 0; c < col(SummarySheetCol::Id); ++c) {
+        if (c == name)
+            continue;
+        list->setColWidth(c, listWidths[c]);
+        for (int r = 0; r < list->rows(); ++r)
+            list->widenColumnTo(r, c);
+        others += list->colWidth(c);
+    }
+    int names = 0;
+    for (int r = 0; r < list->rows(); ++r)
+        names = std::max(names, list->fittingWidth(r, name));
+    const int room = list->widthTwips() - 270;
+    others -= shell::yieldRoom(*list, {name, col(SummarySheetCol::Id)}, others + names - room);
+    list->setColWidth(name, std::max(list->fittingWidth(0, name), room - others));
 }
 
 void setUpList(platform::FlexGrid* grid, const QString& sixth)
@@ -190,7 +205,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     // The lists' 考评名称 column and the summaries' only column take the
     // width the grids have; a summary row grows to show its wrapped lines.
     for (platform::FlexGrid* list : {MSFlexGrid1, MSFlexGrid3})
-        connect(list, &platform::FlexGrid::resized, this, [list] { fitNameColumn(list); });
+        connect(list, &platform::FlexGrid::resized, this, [list] { fitListColumns(list); });
     connect(MSFlexGrid2, &platform::FlexGrid::resized, this, [this] {
         MSFlexGrid2->setColWidth(col(SummaryCol::Text), std::max(450, MSFlexGrid2->widthTwips() - 290));
         for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
@@ -265,17 +280,7 @@ void frm考评小结输入::fillList(platform::FlexGrid* grid, const QList<Summa
         grid->setCellForeColor(r, col(SummarySheetCol::Action), QColor(0, 0, 255));
         grid->setRow(r);
     }
-    // The other columns are as wide as the design makes them, or as their
-    // texts (a sheet's number, its nature, its period, the submission time),
-    // which show whole; the name column has what is left.
-    for (int c = 0; c < col(SummarySheetCol::Id); ++c) {
-        if (c == col(SummarySheetCol::Name))
-            continue;
-        grid->setColWidth(c, listWidths[c]);
-        for (int r = 0; r < grid->rows(); ++r)
-            grid->widenColumnTo(r, c);
-    }
-    fitNameColumn(grid);
+    fitListColumns(grid);
     grid->setRedraw(true);
 }
 

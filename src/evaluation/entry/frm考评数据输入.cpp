@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,9 @@ constexpr int col(ScoreCol c) { return int(c); }
 enum class GradeCol { GradeScore = 6, Legend = 11, ItemCode = 12, Id = 13, Count = 15 };
 constexpr int col(GradeCol c) { return int(c); }
 
+// The item column's design width.
+constexpr int itemTwips = 1800;
+
 void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
 {
     grid->setCols(cols);
@@ -64,7 +68,7 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
     }
     grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreCentre);
     grid->setColWidth(col(EntryCol::Number), 450);
-    grid->setColWidth(col(EntryCol::Item), 1800);
+    grid->setColWidth(col(EntryCol::Item), itemTwips);
     grid->setColWidth(col(EntryCol::Standard), 2800);
     grid->setColWidth(col(EntryCol::Summary), 3600);
     grid->setColWidth(col(EntryCol::Entry), 900);
@@ -217,12 +221,21 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
     // The standard, summary and remark columns share the width the grid has
     // (3 : 2 : 2 of what the other columns leave), and their texts wrap; a
-    // narrow grid leaves each column its caption, and scrolls.
+    // narrow grid leaves each column its caption, the item column giving up
+    // what they lack down to its own caption (its names wrap and show whole
+    // in their tips), so that the score and the remark stay in view; only
+    // below that does the grid scroll.
     for (platform::FlexGrid* grid : {MS3, MS2}) {
         grid->setWordWrap(true);
         connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
-            const int free = grid->widthTwips() - grid->colWidth(col(EntryCol::Number))
-                             - grid->colWidth(col(EntryCol::Item)) - grid->colWidth(col(EntryCol::Entry)) - 390;
+            const int shared = grid->fittingWidth(0, col(EntryCol::Standard))
+                               + grid->fittingWidth(0, col(EntryCol::Summary))
+                               + grid->fittingWidth(0, col(EntryCol::Remark));
+            const int beside = grid->widthTwips() - grid->colWidth(col(EntryCol::Number))
+                               - grid->colWidth(col(EntryCol::Entry)) - 390;
+            grid->setColWidth(col(EntryCol::Item),
+                              std::clamp(beside - shared, grid->fittingWidth(0, col(EntryCol::Item)), itemTwips));
+            const int free = beside - grid->colWidth(col(EntryCol::Item));
             const int summary = std::max(450, int(std::lrint(free / (4.0 / 3.0 + 1.0))));
             const int third = int(std::lrint(summary * 2.0 / 3.0));
             const auto fit = [grid](EntryCol c, int width) {

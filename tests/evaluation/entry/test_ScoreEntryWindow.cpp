@@ -304,10 +304,13 @@ private slots:
     }
 
     // A score typed into the open editor stays there while the grid is
-    // scrolled (the window made small, the scroll bar dragged): the editor
-    // goes along with its cell, and 确定 saves the score as shown.
+    // scrolled (a sheet of more items than the grid shows, the scroll bar
+    // down the side dragged): the editor goes along with its cell, and 确定
+    // saves the score as shown.
     void aScrolledGridKeepsTheTypedScore()
     {
+        for (int i = 0; i < 16; ++i)
+            addSecondScoreRow();
         frm考评数据输入 w(f_.session());
         QVERIFY(showAt(w, 800, 560));
         makeActive(&w);
@@ -317,9 +320,12 @@ private slots:
         auto* editor = child<QLineEdit>(w, u"Text1"_s);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
         type(editor, u"77"_s);
-        auto* across = scores->horizontalScrollBar();
-        QVERIFY(across->maximum() > 0);
-        across->setValue(across->maximum());
+        auto* down = scores->verticalScrollBar();
+        QVERIFY2(down->maximum() > 0, qPrintable(u"its rows take %1 px of its %2 in a window %3 px high"_s
+                                                     .arg(scores->verticalHeader()->length())
+                                                     .arg(scores->viewport()->height())
+                                                     .arg(w.height())));
+        down->setValue(down->maximum());
         QVERIFY(editor->isVisibleTo(&w));
         QCOMPARE(editor->text(), u"77"_s);
         QCOMPARE(editor->geometry(), scores->visualRect(scores->gridModel()->index(1, 4)));
