@@ -10,7 +10,7 @@
 #include "print/GridPrint.h"
 #include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
-#include "shell/ListRoom.h"
+#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -478,7 +478,7 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
                - MSFlexGrid2->colWidth(column(PlanApprovalCol::Approver))
                - MSFlexGrid2->colWidth(column(PlanApprovalCol::Result)) - 400;
     };
-    shell::yieldRoom(*MSFlexGrid2, {opinion}, caption - opinionRoom());
+    platform::yieldRoom(*MSFlexGrid2, {opinion}, caption - opinionRoom());
     if (const int opinionCol = opinionRoom(); opinionCol > 0)
         MSFlexGrid2->setColWidth(opinion, std::max(opinionCol, caption));
     if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)

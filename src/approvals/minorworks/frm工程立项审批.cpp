@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
-#include "shell/ListRoom.h"
+#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -398,7 +398,7 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
     const int room = int(grid->viewport()->width() * grid->twipsPerPixelX()) - 270;
     int others = othersWidth();
     if (others + needed > room) {
-        shell::yieldRoom(*grid, {address, column(WorksListCol::Id)}, others + needed - room);
+        platform::yieldRoom(*grid, {address, column(WorksListCol::Id)}, others + needed - room);
         others = othersWidth();
     }
     if (others + least > room) {

@@ -9,7 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/ListRoom.h"
+#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -81,7 +81,7 @@ void showApprovalListNumbersWhole(platform::FlexGrid* grid)
     const int room = qRound((grid->maximumViewportSize().width()
                              - grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar()))
                             * grid->twipsPerPixelX());
-    others -= shell::yieldRoom(*grid, {summary}, others + summaryLeastTwips - room);
+    others -= platform::yieldRoom(*grid, {summary}, others + summaryLeastTwips - room);
     // Still short, the summary gives way below its least, down to its caption.
     grid->setGivingWay(summary, std::clamp(room - others, 0, summaryLeastTwips));
 }

@@ -7,7 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/ListRoom.h"
+#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QFont>
@@ -69,7 +69,7 @@ void fitListColumns(platform::FlexGrid* list)
     for (int r = 0; r < list->rows(); ++r)
         names = std::max(names, list->fittingWidth(r, name));
     const int room = list->widthTwips() - 270;
-    others -= shell::yieldRoom(*list, {name, col(SummarySheetCol::Id)}, others + names - room);
+    others -= platform::yieldRoom(*list, {name, col(SummarySheetCol::Id)}, others + names - room);
     list->setColWidth(name, std::max(list->fittingWidth(0, name), room - others));
 }
 

@@ -13,12 +13,12 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace platform {
 
 // The least width (twips) that shows every text of the column whole, its
 // captions' characters included; the column's own width for a column of
 // pictures or without texts, which keeps it.
-inline int widthOfTexts(const platform::FlexGrid& grid, int col)
+inline int widthOfTexts(const FlexGrid& grid, int col)
 {
     int widest = 0;
     for (int r = 0; r < grid.rows(); ++r) {
@@ -34,7 +34,7 @@ inline int widthOfTexts(const platform::FlexGrid& grid, int col)
 // Frees up to `wanted` twips: each shown column but those in `keep` gives up
 // the room beyond its texts, in proportion to what it can spare. Returns the
 // twips freed.
-inline int yieldRoom(platform::FlexGrid& grid, const QSet<int>& keep, int wanted)
+inline int yieldRoom(FlexGrid& grid, const QSet<int>& keep, int wanted)
 {
     if (wanted <= 0)
         return 0;
@@ -59,4 +59,4 @@ inline int yieldRoom(platform::FlexGrid& grid, const QSet<int>& keep, int wanted
     return given;
 }
 
-} // namespace shell
+} // namespace platform
