@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 
 #include <QFileDialog>
@@ -60,6 +61,14 @@ void showChineseList(QFileDialog& dialog)
     dialog.setProxyModel(new ChineseFileList(&dialog));
 }
 
+// The dialog shown as every modal window is, over its opener's main window,
+// and waited for; true when the user accepted it.
+bool accepted(QDialog& dialog)
+{
+    showAndWait(&dialog);
+    return dialog.result() == QDialog::Accepted;
+}
+
 } // namespace
 
 QString QtFileDialogService::chooseFile(QWidget* parent, const FileDialogRequest& request)
@@ -79,7 +88,7 @@ QString QtFileDialogService::chooseFile(QWidget* parent, const FileDialogRequest
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!accepted(dialog) || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -96,7 +105,7 @@ QStringList QtFileDialogService::chooseFiles(QWidget* parent, const FileDialogRe
     showChineseList(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!accepted(dialog))
         return {};
     return dialog.selectedFiles();
 }
@@ -105,7 +114,7 @@ std::optional<QFont> QtFileDialogService::chooseFont(QWidget* parent, const QFon
 {
     QFontDialog dialog(initial, parent);
     dialog.setWindowTitle(title);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!accepted(dialog))
         return std::nullopt;
     return dialog.selectedFont();
 }

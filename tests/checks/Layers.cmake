@@ -36,8 +36,10 @@
 # file at the top of its area that includes one of the area's folders, itself
 # or through another top file (the area's registerWindows, which knows every
 # folder): a folder builds on its area's top only where that top builds on no
-# folder. An include that names an empty folder ("claims//x.h") fails, as it
-# would pass the folder rules by.
+# folder. A header and its source count as one file there: a header that
+# includes no folder is such a top file when its source includes one.
+# An include that names an empty folder ("claims//x.h") fails, as it would
+# pass the folder rules by.
 # The tables themselves hold no circle: a layer or folder that a table lets
 # include another which, through the table, may include it again fails with
 # the table's line.
@@ -196,44 +198,59 @@ list(FILTER headers INCLUDE REGEX "\\.h$")
 widget_headers(${SOURCE_DIR} "${headers}" widgets)
 
 # The files at the top of an area kept in folders that include one of its
-# folders, themselves or through another such top file.
+# folders, themselves or through another such top file. A header and its
+# source are one unit: a header that includes no folder while its source
+# does stands for what its source includes, and so does the source for its
+# header.
 set(area_tops "")
-set(folder_tops "")
+set(top_units "")
+set(folder_units "")
 foreach(source IN LISTS sources)
     if(source MATCHES "^([^/]+)/[^/]+$" AND CMAKE_MATCH_1 IN_LIST folder_areas)
         list(APPEND area_tops ${source})
         set(area "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "\\.[^./]*$" "" unit "${source}")
+        list(APPEND top_units ${unit})
         file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-        set(top_includes "")
         foreach(line IN LISTS includes)
             if(line MATCHES "\"([^\"]+)\"")
                 set(included "${CMAKE_MATCH_1}")
                 if(included MATCHES "^${area}/+[^/]+/")
-                    list(APPEND folder_tops ${source})
+                    list(APPEND folder_units ${unit})
                 elseif(included MATCHES "^${area}/[^/]+$")
-                    list(APPEND top_includes ${included})
+                    string(REGEX REPLACE "\\.[^./]*$" "" included_unit "${included}")
+                    if(NOT included_unit STREQUAL unit)
+                        list(APPEND "${unit} includes" ${included_unit})
+                    endif()
                 endif()
             endif()
         endforeach()
-        set("${source} includes" "${top_includes}")
     endif()
 endforeach()
+list(REMOVE_DUPLICATES top_units)
 set(grown ON)
 while(grown)
     set(grown OFF)
-    foreach(top IN LISTS area_tops)
-        if(top IN_LIST folder_tops)
+    foreach(top IN LISTS top_units)
+        if(top IN_LIST folder_units)
             continue()
         endif()
         foreach(included IN LISTS "${top} includes")
-            if(included IN_LIST folder_tops)
-                list(APPEND folder_tops ${top})
+            if(included IN_LIST folder_units)
+                list(APPEND folder_units ${top})
                 set(grown ON)
                 break()
             endif()
         endforeach()
     endforeach()
 endwhile()
+set(folder_tops "")
+foreach(top IN LISTS area_tops)
+    string(REGEX REPLACE "\\.[^./]*$" "" unit "${top}")
+    if(unit IN_LIST folder_units)
+        list(APPEND folder_tops ${top})
+    endif()
+endforeach()
 
 # What each layer with a file here includes of what the table lets it:
 # "<layer> used" holds the layers and files named.

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/AppError.h"
+#include "platform/ChildWindow.h"
 #include "platform/Db.h"
 #include "platform/FileDialogs.h"
 #include "platform/Transaction.h"
@@ -202,6 +203,61 @@ private slots:
         for (const QPushButton* b : dialog.findChildren<QPushButton*>())
             buttons << b->text();
         QVERIFY2(buttons.contains(u"保存(&S)"_s) && buttons.contains(u"取消"_s), qPrintable(buttons.join(u'|')));
+    }
+
+    // The desktop's file and font dialogs open as every modal window does:
+    // over the middle of their opener's main window, no larger than its room,
+    // and Esc cancels them.
+    void desktopDialogsStandOverTheirOpener_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file") << u"file"_s;
+        QTest::newRow("files") << u"files"_s;
+        QTest::newRow("font") << u"font"_s;
+    }
+    void desktopDialogsStandOverTheirOpener()
+    {
+        QFETCH(QString, kind);
+        QWidget main;
+        main.setGeometry(60, 60, 420, 340);
+        auto* opener = new QLineEdit(&main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect room = platform::roomOver(opener);
+        QRect shown;
+        QSize least;
+        bool sawIt = false;
+        bool escClosed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            sawIt = true;
+            shown = dialog->geometry();
+            least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+            escClosed = !dialog->isVisible();
+            if (!escClosed)
+                dialog->reject();
+        });
+        platform::QtFileDialogService service;
+        platform::FileDialogRequest request;
+        request.folder = QDir::tempPath();
+        if (kind == u"file"_s)
+            QCOMPARE(service.chooseFile(opener, request), QString());
+        else if (kind == u"files"_s)
+            QCOMPARE(service.chooseFiles(opener, request), QStringList());
+        else
+            QVERIFY(!service.chooseFont(opener, QFont(u"宋体"_s, 9), u"字体"_s));
+        QVERIFY(sawIt);
+        QVERIFY(escClosed);
+        QVERIFY2(shown.width() <= std::max(room.width(), least.width())
+                     && shown.height() <= std::max(room.height(), least.height()),
+                 qPrintable(u"%1x%2 in %3x%4"_s.arg(shown.width()).arg(shown.height()).arg(room.width()).arg(room.height())));
+        QVERIFY2(std::abs(shown.center().x() - room.center().x()) <= 1
+                     && std::abs(shown.center().y() - room.center().y()) <= 1,
+                 qPrintable(u"centre %1,%2 room %3,%4"_s.arg(shown.center().x()).arg(shown.center().y())
+                                .arg(room.center().x()).arg(room.center().y())));
     }
 
     // The file dialog's list names folders and files in Chinese and shows

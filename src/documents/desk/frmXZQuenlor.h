@@ -134,6 +134,7 @@ private:
     // Settings.
     void showChosenFont();
     void Label1_91_Click();
+    RangeSetting panelRange() const;
     void showRangeCaption(bool isDefault);
     QString programFolder() const;
 

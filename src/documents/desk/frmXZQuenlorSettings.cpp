@@ -198,41 +198,45 @@ void frmXZQuenlor::Command37_Click()
 
 // ---------------------------------------------------------------- the range
 
-// The saved default range into the panel and the caption. A file whose day
-// count breaks the rule is reported and counts as all.
+// The saved default range into the panel and the caption, the day count as
+// it stands in the file. A count the list cannot be read with is reported
+// and the list shows all.
 void frmXZQuenlor::读取时间范围()
 {
-    std::optional<ReviewRange> range;
-    errors_.run([&] { range = deskSettings::readRange(deskSettings::rangeFile(programFolder())); });
-    state_.RangeInForce = range.value_or(ReviewRange{});
-    if (state_.RangeInForce.all) {
+    std::optional<RangeSetting> saved;
+    errors_.run([&] { saved = deskSettings::readRange(deskSettings::rangeFile(programFolder())); });
+    const RangeSetting range = saved.value_or(RangeSetting{});
+    if (range.all) {
         Option3_0->setChecked(true);
     } else {
         Option3_1->setChecked(true);
-        Text4->setText(QString::number(state_.RangeInForce.days));
+        Text4->setText(range.days);
     }
     showRangeCaption(true);
+    state_.RangeInForce = {};
+    errors_.run([&] { state_.RangeInForce = range.inForce(); });
 }
 
-// The range of the panel as the default. A day count outside 0..3650 is
-// refused (RuleError) and nothing is written.
+// The panel's range as the default: the day count as typed for "指定",
+// an empty line for "全部".
 void frmXZQuenlor::保存时间范围()
 {
-    ReviewRange range;
-    if (Option3_1->isChecked())
-        range = {false, deskSettings::dayCount(Text4->text())};
-    deskSettings::writeRange(deskSettings::rangeFile(programFolder()), range);
+    deskSettings::writeRange(deskSettings::rangeFile(programFolder()), panelRange());
+}
+
+RangeSetting frmXZQuenlor::panelRange() const
+{
+    return Option3_1->isChecked() ? RangeSetting{false, Text4->text()} : RangeSetting{};
 }
 
 // 确定 of the range panel: the range comes into force (and becomes the
-// default when asked), and the panel closes. A day count outside the rule
-// is refused and the panel stays open.
+// default when asked), and the panel closes. A day count the list cannot
+// be read with is refused, nothing is saved and the panel stays open.
 void frmXZQuenlor::Label1_91_Click()
 {
     ReviewRange range;
     if (!errors_.run([&] {
-        if (Option3_1->isChecked())
-            range = {false, deskSettings::dayCount(Text4->text())};
+        range = panelRange().inForce();
         if (Check11->isChecked())
             保存时间范围();
     }))
@@ -246,10 +250,10 @@ void frmXZQuenlor::Label1_91_Click()
     markFolderRow(30);
 }
 
+// The caption of the range in force, its day count as the panel holds it.
 void frmXZQuenlor::showRangeCaption(bool isDefault)
 {
-    const ReviewRange& range = state_.RangeInForce;
-    QString caption = range.all ? u"全部"_s : QString::number(range.days) + u" 天以内"_s;
+    QString caption = Option3_0->isChecked() ? u"全部"_s : Text4->text() + u" 天以内"_s;
     if (isDefault)
         caption += u"（默认范围）"_s;
     Label1(89)->setText(caption);

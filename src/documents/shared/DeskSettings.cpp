@@ -41,6 +41,15 @@ namespace deskSettings {
 
 namespace {
 
+int dayCount(const QString& text)
+{
+    static const QRegularExpression digits(u"^[0-9]{1,4}$"_s);
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch() || t.toInt() > maxDays)
+        throw platform::RuleError(badDayCountText());
+    return t.toInt();
+}
+
 // The first line of a settings file as one field: leading blanks skipped,
 // cut at the end of the line or at a comma. Our files are UTF-8; a file
 // written in the system code page of a Chinese Windows is GBK.
@@ -95,15 +104,6 @@ QString badFontFileText()
     return u"审阅意见字体的设置无法识别，仍用默认字体"_s;
 }
 
-int dayCount(const QString& text)
-{
-    static const QRegularExpression digits(u"^[0-9]{1,4}$"_s);
-    const QString t = text.trimmed();
-    if (!digits.match(t).hasMatch() || t.toInt() > maxDays)
-        throw platform::RuleError(badDayCountText());
-    return t.toInt();
-}
-
 std::optional<OpinionFont> readFont(const QString& path)
 {
     if (!QFile::exists(path))
@@ -129,23 +129,28 @@ void writeFont(const QString& path, const OpinionFont& font)
                         + (font.italic ? u"True"_s : u"False"_s));
 }
 
-std::optional<ReviewRange> readRange(const QString& path)
+std::optional<RangeSetting> readRange(const QString& path)
 {
     if (!QFile::exists(path))
         return std::nullopt;
     const QString line = firstSettingsField(path);
     if (line.trimmed().isEmpty())
-        return ReviewRange{};
-    return ReviewRange{false, dayCount(line)};
+        return RangeSetting{};
+    return RangeSetting{false, line};
 }
 
-void writeRange(const QString& path, const ReviewRange& range)
+void writeRange(const QString& path, const RangeSetting& range)
 {
-    if (!range.all && (range.days < 0 || range.days > maxDays))
-        throw platform::RuleError(badDayCountText());
-    writeSettingsLine(path, range.all ? QString() : QString::number(range.days));
+    writeSettingsLine(path, range.all ? QString() : range.days);
 }
 
 } // namespace deskSettings
+
+ReviewRange RangeSetting::inForce() const
+{
+    if (all || days.trimmed().isEmpty())
+        return {};
+    return {false, deskSettings::dayCount(days)};
+}
 
 } // namespace documents

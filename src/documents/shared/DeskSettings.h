@@ -29,6 +29,20 @@ struct ReviewRange {
     bool operator==(const ReviewRange&) const = default;
 };
 
+// The range as the range panel holds it and the range file keeps it: all,
+// or "指定" with the day count as typed ("030" stays "030", an empty count
+// stays empty).
+struct RangeSetting {
+    bool all = true;
+    QString days;
+
+    // The range the list is read with: all for "全部" and for an empty or
+    // blank count; else the count, a whole number 0..3650 with blanks
+    // around it allowed. Any other count throws RuleError (badDayCountText()).
+    ReviewRange inForce() const;
+    bool operator==(const RangeSetting&) const = default;
+};
+
 // The desk's two settings files, one line each, kept in the per-user program
 // folder: the opinion font ("name|size|True|False") and the default range
 // (the day count, or an empty line for all).
@@ -39,9 +53,6 @@ inline constexpr int maxDays = 3650;
 QString fontFile(const QString& programFolder);
 QString rangeFile(const QString& programFolder);
 
-// The day count typed for a range: a whole number 0..3650, blanks around it
-// allowed. Anything else throws RuleError (badDayCountText()).
-int dayCount(const QString& text);
 QString badDayCountText();
 
 // nullopt when the file does not exist. A line that is no font throws
@@ -50,10 +61,11 @@ std::optional<OpinionFont> readFont(const QString& path);
 QString badFontFileText();
 void writeFont(const QString& path, const OpinionFont& font);
 
-// nullopt when the file does not exist; an empty or blank line is "all". A
-// day count outside the rule throws RuleError.
-std::optional<ReviewRange> readRange(const QString& path);
-void writeRange(const QString& path, const ReviewRange& range);
+// nullopt when the file does not exist; an empty or blank line is "all",
+// any other line the day count as it stands there.
+std::optional<RangeSetting> readRange(const QString& path);
+// The day count as typed for "指定" (nothing checks it), an empty line for all.
+void writeRange(const QString& path, const RangeSetting& range);
 
 } // namespace deskSettings
 

@@ -28,6 +28,8 @@ using documents::PageRole;
 using Window = documents::frmXZQuenlor;
 namespace fs = std::filesystem;
 
+Q_DECLARE_METATYPE(documents::ReviewRange)
+
 namespace {
 
 std::string fileBytes(const QString& path)
@@ -455,7 +457,7 @@ private slots:
         QTest::mouseClick(w->Label1(89), Qt::LeftButton);
         QVERIFY(!panel->isHidden());
         find<QRadioButton>(*w, u"Option3(1)"_s)->setChecked(true);
-        find<QLineEdit>(*w, u"Text4"_s)->setText(u"abc"_s);
+        find<QLineEdit>(*w, u"Text4"_s)->setText(u"9999"_s);
         find<QCheckBox>(*w, u"Check11"_s)->setChecked(true);
         QTest::mouseClick(w->Label1(91), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{documents::deskSettings::badDayCountText()});
@@ -504,6 +506,70 @@ private slots:
         QCOMPARE(w->Label1(89)->text(), u"30 天以内（默认范围）"_s);
     }
 
+    // A day count typed into the range panel and confirmed: the caption shows
+    // it as typed, ticked it is saved as typed, and the next desk reads it
+    // back; an empty count saves the empty line that reads back as all.
+    void aTypedRangeReadsBack_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<documents::ReviewRange>("inForce");
+        QTest::addColumn<QByteArray>("file");   // empty: none written
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("empty, saved") << QString() << true << u" 天以内（默认范围）"_s << documents::ReviewRange{}
+                                      << QByteArray("\r\n") << u"全部（默认范围）"_s;
+        QTest::newRow("030, saved") << u"030"_s << true << u"030 天以内（默认范围）"_s
+                                    << documents::ReviewRange{false, 30} << QByteArray("030\r\n")
+                                    << u"030 天以内（默认范围）"_s;
+        QTest::newRow("030, not saved") << u"030"_s << false << u"030 天以内"_s << documents::ReviewRange{false, 30}
+                                        << QByteArray() << u"全部（默认范围）"_s;
+        QTest::newRow("empty, not saved") << QString() << false << u" 天以内"_s << documents::ReviewRange{}
+                                          << QByteArray() << u"全部（默认范围）"_s;
+    }
+    void aTypedRangeReadsBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(QString, caption);
+        QFETCH(documents::ReviewRange, inForce);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, readBack);
+        loginAs(u"0001"_s);
+        auto w = openDesk();
+        testing::drive::makeActive(w.get());
+        const auto clickAtLeft = [](QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); };
+        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
+        clickAtLeft(find<QRadioButton>(*w, u"Option3(1)"_s));
+        auto* days = find<QLineEdit>(*w, u"Text4"_s);
+        clickAtLeft(days);
+        QTRY_VERIFY(days->hasFocus());
+        QTest::keyClicks(days, typed);
+        QCOMPARE(days->text(), typed);
+        if (saved)
+            clickAtLeft(find<QCheckBox>(*w, u"Check11"_s));
+        QCOMPARE(find<QCheckBox>(*w, u"Check11"_s)->isChecked(), saved);
+        QTest::mouseClick(w->Label1(91), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QVERIFY(find<QWidget>(*w, u"Picture24"_s)->isHidden());
+        QCOMPARE(w->Label1(89)->text(), caption);
+        QCOMPARE(w->state().RangeInForce, inForce);
+        const QString path = programFile(u"DateTime.Ini"_s);
+        QCOMPARE(fs::exists(fs::path(path.toStdU16String())), !file.isEmpty());
+        if (!file.isEmpty())
+            QCOMPARE(fileBytes(path), file.toStdString());
+        w.reset();
+
+        Window next(fixture_.session());
+        QCOMPARE(next.Label1(89)->text(), readBack);
+        const bool specified = readBack != u"全部（默认范围）"_s;
+        QCOMPARE(find<QRadioButton>(next, u"Option3(1)"_s)->isChecked(), specified);
+        if (specified)
+            QCOMPARE(find<QLineEdit>(next, u"Text4"_s)->text(), typed);
+        QCOMPARE(next.state().RangeInForce, specified ? inForce : documents::ReviewRange{});
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     void savedSettingsAreReadAtLoad_data()
     {
         QTest::addColumn<QByteArray>("range");
@@ -511,7 +577,7 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::newRow("15 days") << QByteArray("15\r\n") << u"15 天以内（默认范围）"_s << 0;
         QTest::newRow("blank line") << QByteArray(" \r\n") << u"全部（默认范围）"_s << 0;
-        QTest::newRow("bad day count") << QByteArray("99999\r\n") << u"全部（默认范围）"_s << 1;
+        QTest::newRow("bad day count") << QByteArray("99999\r\n") << u"99999 天以内（默认范围）"_s << 1;
     }
     void savedSettingsAreReadAtLoad()
     {

@@ -11,10 +11,13 @@
 
 using namespace Qt::StringLiterals;
 using documents::OpinionFont;
+using documents::RangeSetting;
 using documents::ReviewRange;
 namespace settings = documents::deskSettings;
 
 Q_DECLARE_METATYPE(std::optional<ReviewRange>)
+Q_DECLARE_METATYPE(RangeSetting)
+Q_DECLARE_METATYPE(std::optional<RangeSetting>)
 
 namespace {
 
@@ -48,65 +51,89 @@ private slots:
         QCOMPARE(font(), dir_->filePath(u"Quenlor字体.ini"_s));
     }
 
-    // What a range file holds (nothing: there is no file), and what it reads as.
+    // What a range file holds (nothing: there is no file), and what it reads
+    // as: the day count as it stands there, whatever it is.
     void readRange_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
-        QTest::addColumn<std::optional<ReviewRange>>("read");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("missing") << QByteArray() << false << std::optional<ReviewRange>() << false;
-        QTest::newRow("empty file") << QByteArray() << true << std::optional<ReviewRange>(ReviewRange{}) << false;
-        QTest::newRow("empty line") << QByteArray("\r\n") << true << std::optional<ReviewRange>(ReviewRange{})
-                                    << false;
-        QTest::newRow("blank line") << QByteArray("   \r\n") << true << std::optional<ReviewRange>(ReviewRange{})
-                                    << false;
+        QTest::addColumn<std::optional<RangeSetting>>("read");
+        QTest::newRow("missing") << QByteArray() << false << std::optional<RangeSetting>();
+        QTest::newRow("empty file") << QByteArray() << true << std::optional<RangeSetting>(RangeSetting{});
+        QTest::newRow("empty line") << QByteArray("\r\n") << true << std::optional<RangeSetting>(RangeSetting{});
+        QTest::newRow("blank line") << QByteArray("   \r\n") << true << std::optional<RangeSetting>(RangeSetting{});
         QTest::newRow("30 days") << QByteArray("30\r\n") << true
-                                 << std::optional<ReviewRange>(ReviewRange{false, 30}) << false;
-        QTest::newRow("0 days") << QByteArray(" 0\n") << true << std::optional<ReviewRange>(ReviewRange{false, 0})
-                                << false;
-        QTest::newRow("3650 days") << QByteArray("3650") << true
-                                   << std::optional<ReviewRange>(ReviewRange{false, 3650}) << false;
-        QTest::newRow("3651 days") << QByteArray("3651\r\n") << true << std::optional<ReviewRange>() << true;
-        QTest::newRow("negative") << QByteArray("-1\r\n") << true << std::optional<ReviewRange>() << true;
-        QTest::newRow("fraction") << QByteArray("1.5\r\n") << true << std::optional<ReviewRange>() << true;
-        QTest::newRow("words") << QByteArray("thirty\r\n") << true << std::optional<ReviewRange>() << true;
+                                 << std::optional<RangeSetting>(RangeSetting{false, u"30"_s});
+        QTest::newRow("leading zero") << QByteArray("030\r\n") << true
+                                      << std::optional<RangeSetting>(RangeSetting{false, u"030"_s});
+        QTest::newRow("blanks around") << QByteArray(" 0 \n") << true
+                                       << std::optional<RangeSetting>(RangeSetting{false, u"0 "_s});
+        QTest::newRow("3651 days") << QByteArray("3651\r\n") << true
+                                   << std::optional<RangeSetting>(RangeSetting{false, u"3651"_s});
+        QTest::newRow("words") << QByteArray("thirty\r\n") << true
+                               << std::optional<RangeSetting>(RangeSetting{false, u"thirty"_s});
     }
     void readRange()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
-        QFETCH(std::optional<ReviewRange>, read);
-        QFETCH(bool, refused);
+        QFETCH(std::optional<RangeSetting>, read);
         if (exists)
             writeBytes(range(), content.toStdString());
-        if (refused) {
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::readRange(range()));
-            return;
-        }
         QCOMPARE(settings::readRange(range()), read);
     }
 
-    void dayCountRule()
+    // The range the list is read with; an empty count limits nothing.
+    void rangeInForce_data()
     {
-        QCOMPARE(settings::dayCount(u" 45 "_s), 45);
-        for (const QString& bad : {QString(), u"1e2"_s, u"+5"_s, u"3651"_s, u"12345"_s, u"五"_s})
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::dayCount(bad));
+        QTest::addColumn<RangeSetting>("setting");
+        QTest::addColumn<std::optional<ReviewRange>>("inForce");   // none: refused
+        QTest::newRow("all") << RangeSetting{true, u"30"_s} << std::optional<ReviewRange>(ReviewRange{});
+        QTest::newRow("empty") << RangeSetting{false, QString()} << std::optional<ReviewRange>(ReviewRange{});
+        QTest::newRow("blank") << RangeSetting{false, u"  "_s} << std::optional<ReviewRange>(ReviewRange{});
+        QTest::newRow("30") << RangeSetting{false, u"30"_s} << std::optional<ReviewRange>(ReviewRange{false, 30});
+        QTest::newRow("030") << RangeSetting{false, u"030"_s} << std::optional<ReviewRange>(ReviewRange{false, 30});
+        QTest::newRow(" 45 ") << RangeSetting{false, u" 45 "_s} << std::optional<ReviewRange>(ReviewRange{false, 45});
+        QTest::newRow("0") << RangeSetting{false, u"0"_s} << std::optional<ReviewRange>(ReviewRange{false, 0});
+        QTest::newRow("3650") << RangeSetting{false, u"3650"_s}
+                              << std::optional<ReviewRange>(ReviewRange{false, 3650});
+        for (const QString& bad : {u"3651"_s, u"12345"_s, u"1e2"_s, u"+5"_s, u"-1"_s, u"1.5"_s, u"五"_s, u"abc"_s})
+            QTest::newRow(qPrintable(bad)) << RangeSetting{false, bad} << std::optional<ReviewRange>();
+    }
+    void rangeInForce()
+    {
+        QFETCH(RangeSetting, setting);
+        QFETCH(std::optional<ReviewRange>, inForce);
+        if (inForce) {
+            QCOMPARE(setting.inForce(), *inForce);
+            return;
+        }
         try {
-            settings::dayCount(u"abc"_s);
+            setting.inForce();
+            QFAIL("the day count was taken");
         } catch (const platform::RuleError& e) {
             QCOMPARE(e.description(), settings::badDayCountText());
         }
     }
 
+    // The count is written as typed; an empty one writes the empty line that
+    // reads back as all.
+    void writeRange_data()
+    {
+        QTest::addColumn<RangeSetting>("setting");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("all") << RangeSetting{true, u"30"_s} << QByteArray("\r\n");
+        QTest::newRow("30") << RangeSetting{false, u"30"_s} << QByteArray("30\r\n");
+        QTest::newRow("030") << RangeSetting{false, u"030"_s} << QByteArray("030\r\n");
+        QTest::newRow("empty") << RangeSetting{false, QString()} << QByteArray("\r\n");
+        QTest::newRow("4000") << RangeSetting{false, u"4000"_s} << QByteArray("4000\r\n");
+    }
     void writeRange()
     {
-        settings::writeRange(range(), ReviewRange{false, 30});
-        QCOMPARE(readBytes(range()), std::string("30\r\n"));
-        settings::writeRange(range(), ReviewRange{});
-        QCOMPARE(readBytes(range()), std::string("\r\n"));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, settings::writeRange(range(), ReviewRange{false, 4000}));
-        QCOMPARE(readBytes(range()), std::string("\r\n"));   // the refused count was not written
+        QFETCH(RangeSetting, setting);
+        QFETCH(QByteArray, written);
+        settings::writeRange(range(), setting);
+        QCOMPARE(readBytes(range()), written.toStdString());
     }
 
     void readFont_data()

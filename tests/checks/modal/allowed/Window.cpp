@@ -10,5 +10,7 @@ void Window::pick()
     picker->setModalHint(true);
     file.open(QIODevice::ReadOnly);
     s_.db().reopen();
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    process.start(program, {u"-c"_s});
     const QFont font = s_.fileDialogs().chooseFont(this, start, u"字体"_s).value_or(start);
 }

@@ -1,0 +1,3 @@
+// Its source knows every folder.
+#include "documents/DocumentWindows.h"
+#include "documents/desk/Window.h"

@@ -1,0 +1,2 @@
+// The area's top: its header names no folder.
+void registerWindows();

@@ -1,0 +1,5 @@
+void Window::wait()
+{
+    QEventLoop loop;
+    loop.exec(QEventLoop::ExcludeSocketNotifiers);
+}

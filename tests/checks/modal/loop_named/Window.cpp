@@ -1,0 +1,5 @@
+void Window::wait(QEventLoop::ProcessEventsFlags flags)
+{
+    auto* waiting = new QEventLoop(this);
+    waiting->exec(flags);
+}

@@ -1,0 +1,4 @@
+void Window::pick()
+{
+    dialog_->open(this, SLOT(picked()));
+}
