@@ -128,9 +128,10 @@ public:
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
     }
 
-    void setWidths(const QList<int>& pixels)
+    void setWidths(const QList<int>& pixels, int givingWay)
     {
         widths_ = pixels;
+        givingWay_ = givingWay;
         fit();
     }
 
@@ -176,23 +177,36 @@ private:
             if (header->isSectionHidden(c))
                 continue;
             shown[c] = widths_[c];
-            headings[c] = std::min(shown[c], header->sectionSizeHint(c));
             // (Public on the view, where the tree's own override is protected.)
             const QAbstractItemView* view = list_;
-            texts[c] = std::clamp(view->sizeHintForColumn(c), headings[c], shown[c]);
+            const int needed = view->sizeHintForColumn(c);
+            // Beside a column that gives way, the others show their texts
+            // whole, wider than asked where their texts need it.
+            if (givingWay_ >= 0 && c != givingWay_)
+                shown[c] = std::max(shown[c], std::max(needed, header->sectionSizeHint(c)));
+            headings[c] = std::min(shown[c], header->sectionSizeHint(c));
+            texts[c] = std::clamp(needed, headings[c], shown[c]);
             wanted += shown[c];
         }
-        for (const QList<int>* least : {&texts, &headings}) {
+        // Each pass gives up room down to a least width: of every column, or
+        // of the column that gives way alone.
+        const auto giveUp = [&](const QList<int>& least, int only) {
             if (wanted <= 0)
-                break;
+                return;
             int spare = 0;
             for (int c = 0; c < count; ++c)
-                spare += shown[c] - (*least)[c];
+                if (only < 0 || c == only)
+                    spare += shown[c] - least[c];
             const int give = std::min(wanted, spare);
             for (int c = 0; c < count && spare > 0; ++c)
-                shown[c] -= int(std::ceil(double(give) * (shown[c] - (*least)[c]) / spare));
+                if (only < 0 || c == only)
+                    shown[c] -= int(std::ceil(double(give) * (shown[c] - least[c]) / spare));
             wanted -= give;
-        }
+        };
+        giveUp(texts, -1);
+        if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_))
+            giveUp(headings, givingWay_);
+        giveUp(headings, -1);
         for (int c = 0; c < count; ++c)
             if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
                 header->resizeSection(c, shown[c]);
@@ -221,12 +235,13 @@ private:
 
     QTreeView* list_;
     QList<int> widths_;   // pixels
+    int givingWay_ = -1;  // the column that gives way first, or none
     bool pending_ = false;
 };
 
 } // namespace
 
-void shareListWidth(QTreeView* list, const QList<int>& twips)
+void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay)
 {
     auto* share = list->findChild<ListWidthShare*>(QStringLiteral("quenlorListWidthShare"), Qt::FindDirectChildrenOnly);
     if (!share)
@@ -234,7 +249,7 @@ void shareListWidth(QTreeView* list, const QList<int>& twips)
     QList<int> pixels;
     for (const int t : twips)
         pixels << twipsToPixels(list, t);
-    share->setWidths(pixels);
+    share->setWidths(pixels, givingWay);
 }
 
 } // namespace platform

@@ -57,6 +57,10 @@ protected:
 // without a sideways scroll (only headings wider than the list scroll it).
 // They follow the list as it is resized. A cell whose text its column cuts
 // shows it whole in its tip. Called again, it takes the new widths.
-void shareListWidth(QTreeView* list, const QList<int>& twips);
+// Given a column that gives way (a title among numbers, names and dates),
+// every other column is as wide as its texts need, beyond the width given
+// where they need more, and the column that gives way takes what they
+// leave, down to its heading, before any other cuts a text.
+void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1);
 
 } // namespace platform

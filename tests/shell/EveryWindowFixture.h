@@ -148,6 +148,78 @@ protected:
                            {QDateTime(QDate(2026, 12, 22), QTime(16, 5, 7)), sent});
     }
 
+    // Rows as long as a user's, for the lists the grid checks measure:
+    // documents that ended in the last few days under long titles, each
+    // answered at every post that has a holder with an opinion, a date and
+    // a time (the file cabinet's week, the desk's search in the cabinet and
+    // the review status of a document opened from it); an objective data
+    // item of a long name and formula; the budget plans waiting for
+    // approval in amounts of millions.
+    void seedLongRows()
+    {
+        platform::Db& db = fixture_.db();
+        const QDate today = fixture_.clock().today();
+        const struct {
+            int daysAgo;
+            QTime sent;
+            QString title;
+        } documents[] = {
+            {1, QTime(16, 45, 30), u"关于阳光花园二期十二栋外墙防水及屋面渗漏综合维修工程费用预算调整的请示"_s},
+            {2, QTime(9, 5, 12), u"关于翠湖苑地下车库照明系统节能改造及消防通道标识更新的请示"_s},
+            {3, QTime(14, 20, 48), u"关于2026年度各管理处物业服务费收缴率考核及欠费追缴工作安排的请示"_s},
+        };
+        int serial = 901;
+        for (const auto& d : documents) {
+            const QDateTime sent(today.addDays(-d.daysAgo), d.sent);
+            const qint64 id = db.insert(
+                u"INSERT INTO XZ文件记录 (编号, 文头, 年, 月, 日, 流水号, 文件类型, 审批文件, 是否通知, 是否公告, 文件标题,"
+                " 模板类型, 部门, 岗位, 是否回复, 是否作废, 是否发送, 是否结束, 拟稿人, 拟稿日期, 紧急程度, 流转类型,"
+                " 允许修改, CzyDH, updatedate, 发送日期)"
+                " VALUES (?, '工程', ?, ?, ?, ?, 'QS01', 1, 0, 0, ?, 'RTF', '0104', 'GW005', 0, 0, 1, 1, '0005', ?,"
+                " '普通', '多级', 0, '0005', ?, ?)"_s,
+                {u"工程%1%2-%3"_s.arg(sent.date().year()).arg(sent.date().month(), 2, 10, QChar(u'0')).arg(serial),
+                 sent.date().year(), sent.date().month(), sent.date().day(), serial, d.title, sent.date(), sent, sent},
+                u"UniqueID"_s);
+            ++serial;
+            int step = 0;
+            for (const platform::Row& post : db.query(
+                     u"SELECT 岗位代号, 职能部门代号, 工号 FROM 岗位信息new WHERE 工号 IS NOT NULL AND 终止日期 IS NULL"
+                     " ORDER BY 岗位代号"_s)) {
+                ++step;
+                db.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, 查阅人,"
+                        " 回复日期, 回复内容, 是否同意, 盖章环节, 公开, 统一回复)"
+                        " VALUES (?, ?, ?, ?, 0, 1, ?, 1, ?, ?, ?, 1, 0, 0, 0)"_s,
+                        {id, post.text(u"职能部门代号"_s), post.text(u"岗位代号"_s), step, sent, post.text(u"工号"_s),
+                         sent.addSecs(step * 1800 + 17),
+                         u"同意。请工程部会同财务部核实各项费用明细，并于本月底前将施工方案及预算报总经理办公室备案。"_s});
+            }
+        }
+        // A system of the head office's, with a finished sheet and each
+        // department's opinion of it.
+        db.exec(u"INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 启用日期, 考评负责部门代号, 考评岗位代号, 考评周期要求,"
+                " czydh, Updatedate) VALUES ('KP09', '公司各部门年度综合管理目标责任考核', '针对部门考核', '2026-01-01',"
+                " '01', 'GW001', '每年末考评一次', '0001', '2026-01-05 09:00:00')"_s);
+        const qint64 yearSheet = testing::addSheet(
+            fixture_, {.system = u"KP09"_s, .number = u"KP09-00000001"_s, .name = u"2026年度"_s,
+                       .start = QDate(2026, 1, 1), .end = QDate(2026, 12, 31), .finished = true});
+        for (const platform::Row& dept : db.query(u"SELECT 职能部门编号 FROM 职能部门new WHERE 终止日期 IS NULL"
+                                                  " ORDER BY 职能部门编号"_s))
+            db.exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, ?, 'GW001', ?)"_s,
+                    {yearSheet, dept.text(u"职能部门编号"_s),
+                     u"全年目标基本完成，服务质量稳步提升，业户满意度较上年提高；但部分维修工单处理超时，"
+                     u"公共区域巡查记录不全，请明年重点改进并按季度报告整改进展。"_s});
+        db.exec(u"INSERT INTO KG客观数据设置 (K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门,"
+                " 开始日期, 终止日期, 共用数据)"
+                " VALUES ('K-000903', '各管理处物业服务费收缴率及欠费追缴完成情况', '部门', 903,"
+                " '([Y-000001]+[Y-000002])/([Y-000001]*100+[Y-000002]*10000)', '0', '0.00', '0102 财务部', NULL, NULL, 0)"_s);
+        db.exec(u"UPDATE 预算详细 SET 年度预算总额 = ROUND(年度预算总额 * 1234.5678, 2), 一月 = ROUND(一月 * 1234.5678, 2),"
+                " 二月 = ROUND(二月 * 1234.5678, 2), 三月 = ROUND(三月 * 1234.5678, 2), 四月 = ROUND(四月 * 1234.5678, 2),"
+                " 五月 = ROUND(五月 * 1234.5678, 2), 六月 = ROUND(六月 * 1234.5678, 2), 七月 = ROUND(七月 * 1234.5678, 2),"
+                " 八月 = ROUND(八月 * 1234.5678, 2), 九月 = ROUND(九月 * 1234.5678, 2), 十月 = ROUND(十月 * 1234.5678, 2),"
+                " 十一月 = ROUND(十一月 * 1234.5678, 2), 十二月 = ROUND(十二月 * 1234.5678, 2)"
+                " WHERE 计划编号 IN (SELECT 计划编码 FROM 预算计划审批 WHERE 是否通过 = 0)"_s);
+    }
+
     // What the window and its grids posted for later is done: layouts
     // settle, merged cells are worked out, a load put off to the next turn
     // of the event loop has run.

@@ -1,5 +1,8 @@
 #include "shell/EveryWindowFixture.h"
 
+#include <QCheckBox>
+#include <QListWidget>
+
 // Every window's grids and lists, whole in each state the user brings the
 // window to, in the main window of the default size and of a smaller one.
 class TestEveryWindowGrids : public EveryWindowFixture {
@@ -13,13 +16,133 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         std::function<void(QWidget& window)> show;
     };
 
+    // A clickable caption of a window (Label1(index)) clicked.
+    static void clickCaption(QWidget& w, int index)
+    {
+        auto* caption = testing::drive::child<QLabel>(w, u"Label1(%1)"_s.arg(index));
+        QVERIFY2(caption && caption->isVisible(), qPrintable(u"Label1(%1)"_s.arg(index)));
+        QTest::mouseClick(caption, Qt::LeftButton);
+    }
+
+    // The first row of the grid with a cell that holds the text; 0 where none does.
+    static int rowHolding(const platform::FlexGrid* grid, const QString& text)
+    {
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c)
+                if (grid->textMatrix(r, c).contains(text))
+                    return r;
+        return 0;
+    }
+
+    // The panel of the window by that name, shown, with a grid of rows.
+    static platform::FlexGrid* gridShown(QWidget& w, const QString& panel, const QString& grid)
+    {
+        auto* p = testing::drive::child<QWidget>(w, panel);
+        if (!p || !QTest::qWaitFor([p] { return p->isVisible(); }))
+            return nullptr;
+        auto* g = testing::drive::child<platform::FlexGrid>(*p, grid);
+        return g && g->isVisible() && g->rows() > g->fixedRows() ? g : nullptr;
+    }
+
     static QList<ViewShown> viewsShown()
     {
         using namespace testing::drive;
         return {
-            // The desk's search view, hidden while the desk opens.
-            {u"frmXZQuenlor"_s, u"文件查询"_s, QString(),
-             [](QWidget& w) { QTest::mouseClick(child<QLabel>(w, u"Label1(93)"_s), Qt::LeftButton); }},
+            // 张伟's approval of the façade repair on his desk, opened, and
+            // the steps of its route.
+            {u"frmXZQuenlor"_s, u"流转环节 of a document on the desk"_s, u"0001"_s,
+             [](QWidget& w) {
+                 clickCaption(w, 24);
+                 auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+                 const int row = rowHolding(list, u"外墙维修"_s);
+                 QVERIFY(row > 0);
+                 clickCell(list, row, 1, true);
+                 QTRY_VERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+                 clickCaption(w, 76);
+                 QVERIFY(gridShown(w, u"Picture6(4)"_s, u"MSFlexGrid1"_s));
+             }},
+            // Its review status, the answers so far.
+            {u"frmXZQuenlor"_s, u"审阅情况 of that document"_s, u"0001"_s,
+             [](QWidget& w) {
+                 clickCaption(w, 77);
+                 QVERIFY(gridShown(w, u"Picture6(6)"_s, u"MSFlexGrid2"_s));
+             }},
+            // The document put away, the desk's search over the documents
+            // answered in the cabinet.
+            {u"frmXZQuenlor"_s, u"文件查询 with results"_s, u"0001"_s,
+             [](QWidget& w) {
+                 clickCaption(w, 6);
+                 QTRY_VERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
+                 clickCaption(w, 93);
+                 clickCaption(w, 108);
+                 QTest::mouseClick(child<QWidget>(w, u"Option1(2)"_s), Qt::LeftButton);
+                 clickCaption(w, 106);
+                 QVERIFY(gridShown(w, u"Picture15"_s, u"MSFlexGrid15"_s));
+             }},
+            // A document of the results opened, and its review status.
+            {u"frmXZQuenlor"_s, u"审阅情况 of a document found"_s, u"0001"_s,
+             [](QWidget& w) {
+                 auto* found = child<platform::FlexGrid>(w, u"MSFlexGrid15"_s);
+                 const int row = rowHolding(found, u"外墙防水"_s);
+                 QVERIFY(row > 0);
+                 clickCell(found, row, 1, true);
+                 auto* view = child<QWidget>(w, u"Picture11"_s);
+                 QTRY_VERIFY(view->isVisible());
+                 // Its caption has no name of its own on the desk.
+                 QLabel* opinions = nullptr;
+                 for (QLabel* l : view->findChildren<QLabel*>())
+                     if (l->isVisible() && l->text() == u"审阅情况"_s)
+                         opinions = l;
+                 QVERIFY(opinions);
+                 QTest::mouseClick(opinions, Qt::LeftButton);
+                 QVERIFY(gridShown(w, u"Picture11"_s, u"MSFlexGrid12"_s));
+             }},
+            // The file cabinet's search by a word of the titles.
+            {u"frmXZ文件柜"_s, u"检索's results"_s, QString(),
+             [](QWidget& w) {
+                 click(w, u"Command4"_s);
+                 auto* byTitle = child<QCheckBox>(w, u"chkBT"_s);
+                 byTitle->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(byTitle, Qt::Key_Space);
+                 QVERIFY(byTitle->isChecked());
+                 type(child<QLineEdit>(w, u"Text2"_s), u"关于"_s);
+                 click(w, u"Command2"_s);
+                 QVERIFY(child<QTreeWidget>(w, u"ListView1"_s)->topLevelItemCount() > 0);
+             }},
+            // A sheet of the department chosen: its approval trail.
+            {u"frm费用分摊"_s, u"a sheet's approval trail"_s, u"0004"_s,
+             [](QWidget& w) {
+                 auto* sheets = child<QTreeWidget>(w, u"TreeView2"_s);
+                 QTRY_VERIFY(sheets->topLevelItemCount() > 0);
+                 clickNode(sheets, sheets->topLevelItem(0));
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
+            // A plan waiting for 李娜, chosen: its lines and its approvals.
+            {u"frm预算计划审批"_s, u"a chosen plan"_s, u"0003"_s,
+             [](QWidget& w) {
+                 auto* plans = child<QListWidget>(w, u"List1"_s);
+                 QTRY_VERIFY(plans->count() > 0);
+                 clickRow(plans, 0);
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
+            // The opinions of the head office's systems in their latest period.
+            {u"frm考评意见"_s, u"the opinions found"_s, u"0001"_s,
+             [](QWidget& w) {
+                 auto* systems = child<QListWidget>(w, u"List1"_s);
+                 QVERIFY(systems->count() > 0);
+                 for (int i = 0; i < systems->count(); ++i) {
+                     clickRow(systems, i);
+                     QTest::keyClick(systems, Qt::Key_Space);
+                 }
+                 for (const QString& name : {u"Combo1(0)"_s, u"Combo1(1)"_s}) {
+                     auto* combo = child<QComboBox>(w, name);
+                     combo->setFocus(Qt::TabFocusReason);
+                     QTest::keyClick(combo, Qt::Key_Down);
+                     QCOMPARE(combo->currentIndex(), 0);
+                 }
+                 click(w, u"Command3"_s);
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
             // The summary of 杨磊's sign-offs of every type in every estate.
             {u"frmKRP签报信息汇总"_s, u"统计"_s, u"0006"_s,
              [](QWidget& w) {
@@ -81,6 +204,7 @@ private slots:
     {
         EveryWindowFixture::initTestCase();
         seedSheetToScore();
+        seedLongRows();
     }
 
     // Grids whose windows take the area the main window leaves: at its
@@ -197,17 +321,83 @@ private slots:
             readAs(v.view + u", maximised"_s);
             restore(v.view + u", restored"_s);
         }
-        // Windows whose grids still run past them restored at their size,
-        // to be mended.
-        QEXPECT_FAIL("客观数据设置 at 1024×700", "restored, its nine columns run past the grid", Abort);
-        QEXPECT_FAIL("费用分摊 at 1024×700", "restored, the approval trail's columns run past it", Abort);
-        QEXPECT_FAIL("考评意见 at 1024×700", "restored, the opinions' columns run past the grid", Abort);
         // Each on a line of its own: the failure's message is cut short.
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
+    // Where a list has the room, the numbers, names and dates beside a
+    // column that gives way show whole, restored and maximised in the main
+    // window of the default size: the file cabinet's ended documents (only
+    // a subject gives way) and the reply dates, with their times, of the
+    // routing panel of a document opened on the desk.
+    void textsBesideATitleWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("maximised");
+        for (const bool maximised : {false, true}) {
+            const QString state = maximised ? u" maximised"_s : u" restored"_s;
+            QTest::newRow(qPrintable(u"文件柜"_s + state)) << u"frmXZ文件柜"_s << QString() << maximised;
+            QTest::newRow(qPrintable(u"流转环节"_s + state))
+                << u"frmXZQuenlor"_s << u"流转环节 of a document on the desk"_s << maximised;
+        }
+    }
+
+    void textsBesideATitleWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, view);
+        QFETCH(bool, maximised);
+        QString item;
+        for (const auto& [menuItem, name] : registeredWindows())
+            if (name == window)
+                item = menuItem;
+        std::optional<ViewShown> shown;
+        for (const ViewShown& v : viewsShown())
+            if (v.window == window && v.view == view)
+                shown = v;
+        platform::ChildWindow* w = open(item, window, false, shown ? shown->staff : QString(), defaultMain);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        settle();
+        if (shown) {
+            frameCommand(sub, true);
+            settle();
+            shown->show(*w);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        frameCommand(sub, maximised);
+        settle();
+        QCOMPARE(sub->isMaximized(), maximised);
+        QStringList cut;
+        if (window == u"frmXZ文件柜"_s) {
+            auto* list = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+            QVERIFY(list->topLevelItemCount() > 0);
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                for (const int c : {0, 2, 3, 4}) {
+                    const QString text = list->topLevelItem(r)->text(c);
+                    const int room = list->visualRect(list->model()->index(r, c)).width() - 2 * margin;
+                    if (list->fontMetrics().horizontalAdvance(text) > room)
+                        cut << u"\"%1\" (row %2, column %3, in %4 px)"_s.arg(text).arg(r).arg(c).arg(room);
+                }
+        } else {
+            auto* panel = testing::drive::child<QWidget>(*w, u"Picture6(4)"_s);
+            auto* grid = testing::drive::child<platform::FlexGrid>(*panel, u"MSFlexGrid1"_s);
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+                for (const int c : {0, 3, 4})
+                    if (cutShort(grid, r, c))
+                        cut << u"\"%1\" (row %2, column %3, %4 px wide)"_s.arg(grid->textMatrix(r, c)).arg(r).arg(c)
+                                   .arg(grid->columnWidth(c));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
         session().windows().closeAll();
     }
 };

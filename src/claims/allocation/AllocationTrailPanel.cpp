@@ -39,6 +39,11 @@ AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
         MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid1->setWordWrap(true);
+    // The department names and the opinions, which wrap, share what the
+    // other columns leave of the grid's width, so the trail never scrolls
+    // sideways; a text cut shows whole in its tip.
+    MSFlexGrid1->setGivingWay(column(TrailCol::Department), 1500);
+    MSFlexGrid1->setGivingWay(column(TrailCol::Opinion), 1500);
     layout->addWidget(MSFlexGrid1);
 }
 

@@ -29,13 +29,22 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(column(StepLineCol::Key) + 1);
     MSFlexGrid1->setRows(1);
-    const QString headings[] = {u"序"_s, u"部门"_s, u"岗位"_s, u"审阅结束日期"_s, u"环节类型"_s};
+    // The design's headings, each padded with the blanks that give its
+    // column its width.
+    const QString headings[] = {u"序     "_s, u"部门"_s + QString(42, u' '), u"岗位"_s + QString(55, u' '),
+                                u"审阅结束日期            "_s, u"环节类型               "_s};
     for (int col = 0; col <= column(StepLineCol::Kind); ++col) {
-        MSFlexGrid1->setTextMatrix(0, col, headings[col]);
+        MSFlexGrid1->setTextMatrix(0, col, headings[col].trimmed());
+        MSFlexGrid1->setCaptionColWidth(col, headings[col], 0);
         MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
     }
     MSFlexGrid1->setColWidth(column(StepLineCol::Creator), 0);
     MSFlexGrid1->setColWidth(column(StepLineCol::Key), 0);
+    // The department and post names share what the number, the date and the
+    // step's kind leave of the grid, so those stand whole beside them; a name
+    // cut shows whole in its tip.
+    MSFlexGrid1->setGivingWay(column(StepLineCol::Department), 900);
+    MSFlexGrid1->setGivingWay(column(StepLineCol::Post), 900);
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
 
     auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {

@@ -40,6 +40,9 @@ frmXZ文件柜::frmXZ文件柜(shell::Session& session, QWidget* parent)
     setObjectName(u"frmXZ文件柜"_s);
     setWindowTitle(u"文件柜"_s);
     buildWindow();
+    // Restored, the list beside the tree panel has the room for a document's
+    // number, sender, type and send date whole and a share of its subject.
+    resize(980, 620);
     Form_Load();
 }
 
@@ -201,12 +204,13 @@ void frmXZ文件柜::setColumns(std::initializer_list<std::pair<QString, int>> c
     for (const auto& c : columns)
         captions << c.first;
     ListView1->setHeaderLabels(captions);
-    // Narrower than the design's widths, the columns share the list's width,
-    // so the dates stand in view; a text cut shows whole in its tip.
+    // Narrower than the design's widths, the columns share the list's width:
+    // the numbers, senders, types and dates show whole and the subject gives
+    // way; a subject cut shows whole in its tip.
     QList<int> widths;
     for (const auto& c : columns)
         widths << c.second;
-    platform::shareListWidth(ListView1, widths);
+    platform::shareListWidth(ListView1, widths, 1);
 }
 
 void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)

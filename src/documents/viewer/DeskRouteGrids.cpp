@@ -63,6 +63,8 @@ void fillStepGrid(platform::FlexGrid& grid, const StepList& list)
         for (int col = 0; col < int(std::size(cells)) && col < grid.cols(); ++col)
             grid.setTextMatrix(row, col, cells[col]);
         grid.setRowKey(row, l.key);
+        // A reply date shows whole, with its time.
+        grid.widenColumnTo(row, column(StepLineCol::ReplyDate));
         if (l.own)
             for (int col = column(StepLineCol::Department); col <= column(StepLineCol::ReplyDate); ++col)
                 grid.setCellBackColor(row, col, ownLineColour);

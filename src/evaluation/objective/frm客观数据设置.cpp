@@ -77,6 +77,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
 {
     setObjectName(u"frm客观数据设置"_s);
     setWindowTitle(u"客观数据设置"_s);
+    // Restored, the item grid has the room for its nine columns.
+    resize(940, 580);
 
     auto* outer = new QVBoxLayout(this);
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
@@ -255,9 +257,18 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         grid->setColWidth(heads.size() - 1, 0);
     }
     MSFlexGrid1->setColWidth(col(ItemCol::Formula), 3500);
-    // The row number needs no more than a few digits: the formula column
-    // beside the others then fits the grid of the default main window.
+    // The row number needs no more than a few digits.
     MSFlexGrid1->setColWidth(col(ItemCol::Number), 500);
+    // The number, the category, the default, the precision and the shared
+    // mark are as wide as their headings, wider where a listed text needs
+    // it; the names, the collecting department and the formulas share what
+    // those leave of the grid's width, so the nine columns stand in view; a
+    // name or formula cut shows whole in its tip.
+    for (const ItemCol c : {ItemCol::Code, ItemCol::ObjectType, ItemCol::Default, ItemCol::Precision, ItemCol::Shared})
+        MSFlexGrid1->setCaptionColWidth(col(c), itemHeads[col(c)], 180);
+    MSFlexGrid1->setGivingWay(col(ItemCol::Name), 1200);
+    MSFlexGrid1->setGivingWay(col(ItemCol::Department), 1200);
+    MSFlexGrid1->setGivingWay(col(ItemCol::Formula), 1500);
 
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { itemGridClicked(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
@@ -375,6 +386,8 @@ void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)
                             item.共用数据 ? u"是"_s : QString(), item.采集部门, item.运算公式, QString::number(item.id)};
     for (int c = 0; c < cells.size(); ++c)
         MSFlexGrid1->setTextMatrix(row, c, cells[c]);
+    for (const ItemCol c : {ItemCol::Code, ItemCol::ObjectType, ItemCol::Default, ItemCol::Precision, ItemCol::Shared})
+        MSFlexGrid1->widenColumnTo(row, col(c));
     MSFlexGrid1->setRowKey(row, item.id);
 }
 

@@ -38,6 +38,9 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
 {
     setObjectName(u"frm考评意见"_s);
     setWindowTitle(u"考评意见"_s);
+    // Restored, the grid beside the systems has the room for the names and
+    // an opinion column of its own width.
+    resize(960, 600);
     auto* outer = new QGridLayout(this);
     outer->addWidget(platform::named(new QLabel(u"考评体系选择"_s, this), u"Label1(0)"_s), 0, 0);
     List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
