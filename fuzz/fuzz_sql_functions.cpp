@@ -9,7 +9,8 @@
 // place inside the text, len the text's characters less its trailing blanks,
 // left, right and substring a part of the text's own bytes (at its start or
 // end, or anywhere), cut between characters as the engine reads them, and the
-// collation must answer the same comparison both ways round. Built by
+// collation must answer the same comparison both ways round; the client's
+// reading of a date must order two dates as the date collation does. Built by
 // scripts/fuzz.sh with clang.
 
 #include "platform/Dialect.h"
@@ -47,6 +48,15 @@ constexpr Call calls[] = {
     {"SELECT upper(?1)", 1, true},            {"SELECT lower(?1)", 1, true},
     {"SELECT ?1 COLLATE SQLSERVER < ?2, ?2 COLLATE SQLSERVER > ?1", 2, false},
     {"SELECT \"left\"(?1, ?2)", 2, false},  {"SELECT \"right\"(?1, ?2)", 2, false},
+    // Two dates the client reads compare in the date collation as their
+    // canonical texts do; a date read once reads again as itself, and the
+    // collation holds it for the text it was read from.
+    {"SELECT CASE WHEN client_date(?1) IS NULL OR client_date(?2) IS NULL THEN 1"
+     " ELSE (client_date(?1) < client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE < CAST(?2 AS TEXT))"
+     " AND (client_date(?1) = client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE = CAST(?2 AS TEXT)) END,"
+     " client_date(client_date(?1)) IS client_date(?1)"
+     " AND (client_date(?1) IS NULL OR client_date(?1) COLLATE SQLDATE = CAST(?1 AS TEXT))",
+     2, false},
 };
 
 // The input read as the values of one call.
@@ -267,8 +277,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!whole)
             std::abort();
     }
-    if (std::strstr(call.sql, "COLLATE") && found.values[0] != found.values[1])
+    if (std::strstr(call.sql, "client_date")) {
+        if (found.types[0] != SQLITE_INTEGER || found.types[1] != SQLITE_INTEGER || found.values[0] != "1"
+            || found.values[1] != "1")
+            std::abort();
+    } else if (std::strstr(call.sql, "COLLATE") && found.values[0] != found.values[1]) {
         std::abort();
+    }
     const bool left = std::strstr(call.sql, "\"left\"") != nullptr;
     if ((left || std::strstr(call.sql, "\"right\"")) && found.types[0] != SQLITE_NULL) {
         // The text's first (or last) bytes, up to (or from) a place between

@@ -58,18 +58,19 @@ QString Dialect::dateText(const QString& expression, int style, int length) cons
 {
     if (engine_ == Engine::SqlServer)
         return u"CONVERT(CHAR(%1), %2, %3)"_s.arg(length).arg(expression).arg(style);
-    QString format;
+    // The client's reading of the date gives the style's text itself (the
+    // engine's date functions read fewer forms, and slower).
     switch (style) {
-    case 23: format = u"%Y-%m-%d"_s; break;
-    case 102: format = u"%Y.%m.%d"_s; break;
-    case 108: format = u"%H:%M:%S"_s; break;
-    case 111: format = u"%Y/%m/%d"_s; break;
-    case 112: format = u"%Y%m%d"_s; break;
-    case 120: format = u"%Y-%m-%d %H:%M:%S"_s; break;
+    case 23:
+    case 102:
+    case 108:
+    case 111:
+    case 112:
+    case 120: break;
     default:
         throw AppError(errnum::generic, u"不支持的日期格式 %1"_s.arg(style));
     }
-    return u"substr(strftime('%1', %2), 1, %3)"_s.arg(format, dateValue(expression)).arg(length);
+    return u"substr(client_date(%1, %2), 1, %3)"_s.arg(expression).arg(style).arg(length);
 }
 
 QString Dialect::dateValue(const QString& expression) const
@@ -179,8 +180,12 @@ QString Dialect::ddl(const QString& statement) const
     s.replace(binary, u"BLOB"_s);
     static const RE longText(u"\\b(?:N?VARCHAR\\s*\\(\\s*MAX\\s*\\)|NTEXT|TEXT)(?=[\\s,)])"_s, ci);
     s.replace(longText, u"TEXT COLLATE "_s + QLatin1StringView(serverCollation));
+    // A date column keeps what it is given as text ("TEXT" gives the column
+    // that affinity, the name still says it holds dates), so that a date
+    // another program stored as "20261212" stays a text the date collation
+    // compares as the date it is, not a number below every text.
     static const RE dateType(u"\\b(?:SMALLDATETIME|DATETIME|DATE)\\b"_s, ci);
-    s.replace(dateType, u"DATETIME COLLATE "_s + QLatin1StringView(dateCollation));
+    s.replace(dateType, u"DATETIME TEXT COLLATE "_s + QLatin1StringView(dateCollation));
     // A binary literal of the server's form (0xFFD8...) is X'FFD8...' here.
     static const RE binaryLiteral(u"(?<=[\\s,(])0x([0-9A-Fa-f]+)(?=[\\s,)])"_s);
     s.replace(binaryLiteral, u"X'\\1'"_s);

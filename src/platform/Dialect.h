@@ -106,8 +106,10 @@ private:
 // The name of the collation the embedded database gives every text column:
 // case-insensitive, trailing blanks ignored, as the company's server compares.
 inline constexpr const char* serverCollation = "SQLSERVER";
-// The collation of date columns there: dates written with or without a time
-// of day ("2026-01-31", "2026-01-31 00:00:00.000") compare as the same moment.
+// The collation of date columns there: each text compares as the moment the
+// client reads in it (readStoredDate), so that dates written with or without
+// a time of day ("2026-01-31", "2026-01-31 00:00:00.000") or in another form
+// ("2026/1/31", "20260131", "2026-01-31T00:00") compare as the same moment.
 inline constexpr const char* dateCollation = "SQLDATE";
 
 // User text to match literally inside a LIKE pattern written with

@@ -47,6 +47,9 @@ const QList<UpgradeStep>& upgradeSteps()
         // makes it again after the steps.
         {3, u"报销单列表索引增加列表显示的列"_s,
          [](Db& db) { db.exec(u"DROP INDEX IF EXISTS IX_报销单表_部门代号_状态"_s); }},
+        // Date columns keep their values as text, which the date collation
+        // compares as dates: a date stored as "20261212" had become a number.
+        {4, u"日期列按文本保存"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
     };
     return steps;
 }

@@ -341,17 +341,72 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
 }
 
+// Whether a text stands in the canonical form "yyyy-MM-dd HH:mm:ss.zzz",
+// digit for digit: if it holds a date at all, it is its own canonical text.
+bool canonicalShaped(const char* text, int size)
+{
+    static constexpr char shape[] = "dddd-dd-dd dd:dd:dd.ddd";
+    if (size != canonicalDateLength)
+        return false;
+    for (int i = 0; i < canonicalDateLength; ++i)
+        if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i])
+            return false;
+    return true;
+}
+
 // The moment a stored date holds, in the embedded file's canonical text,
-// whatever form of it the client's reader takes (toDateTime: "2026/1/5",
-// "20261212", " 2026-12-12" as well); Null when it holds none.
+// read as the client reads it (readStoredDate: "2026/1/5", "20261212",
+// " 2026-12-12", "2026-12-12T08:30", a fraction of any length, a zone as
+// well); Null when it holds none. With a style, the text CONVERT gives the
+// date in it on the server (Dialect::dateText): 23 "yyyy-mm-dd", 102
+// "yyyy.mm.dd", 108 "hh:mi:ss", 111 "yyyy/mm/dd", 112 "yyyymmdd", 120
+// "yyyy-mm-dd hh:mi:ss". A statement calls it on every row it groups or
+// filters: the text is read where the engine keeps it, and the answer made
+// on the stack.
 void fnClientDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QDateTime dt = toDateTime(argText(argv[0]));
-    if (!dt.isValid())
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    StoredMoment moment;
+    if (!readStoredDate(text, size, moment))
         return sqlite3_result_null(ctx);
-    resultText(ctx, canonicalDateTimeText(dt));
+    char written[canonicalDateLength];
+    const char* canonical = text;
+    if (!canonicalShaped(text, size)) {
+        writeCanonicalDate(moment, written);
+        canonical = written;
+    }
+    if (argc == 1)
+        return sqlite3_result_text(ctx, canonical, canonicalDateLength, SQLITE_TRANSIENT);
+    // Parts of the canonical text: the date's ten characters, the time's
+    // eight from the twelfth.
+    char out[19];
+    int n = 0;
+    const auto take = [&](int from, int count) {
+        std::memcpy(out + n, canonical + from, size_t(count));
+        n += count;
+    };
+    const auto dateWith = [&](char separator) {
+        take(0, 4);
+        if (separator)
+            out[n++] = separator;
+        take(5, 2);
+        if (separator)
+            out[n++] = separator;
+        take(8, 2);
+    };
+    switch (sqlite3_value_int(argv[1])) {
+    case 23: take(0, 10); break;
+    case 102: dateWith('.'); break;
+    case 108: take(11, 8); break;
+    case 111: dateWith('/'); break;
+    case 112: dateWith(0); break;
+    case 120: take(0, 19); break;
+    default: return sqlite3_result_error(ctx, "client_date: unsupported date style", -1);
+    }
+    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
 }
 
 void fnDatalength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -800,26 +855,37 @@ int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
     return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
-// Brings a stored date text to the canonical "yyyy-MM-dd HH:mm:ss.zzz" form.
-QByteArray canonicalDate(const char* p, int n)
-{
-    QByteArray s(p, n);
-    if (s.size() >= 11 && s.at(10) == 'T')
-        s[10] = ' ';
-    static const QByteArray tail = " 00:00:00.000";
-    if (s.size() == 10)
-        s += tail;
-    else if (s.size() == 16)
-        s += ":00.000";
-    else if (s.size() == 19)
-        s += ".000";
-    return s;
-}
+// What the date collation compares a stored text by: the canonical text of
+// the moment it holds, read as client_date reads it, so that a range or an
+// order compares each form as the date it is; a text that holds no date is
+// compared by its own bytes. A canonical text is its own key: it is
+// compared where it stands, unread.
+struct DateKey {
+    const char* bytes;
+    int size;
+    char canonical[canonicalDateLength];
+
+    DateKey(const void* text, int n) : bytes(static_cast<const char*>(text)), size(n)
+    {
+        if (canonicalShaped(bytes, size))
+            return;
+        StoredMoment moment;
+        if (!readStoredDate(bytes, n, moment))
+            return;
+        writeCanonicalDate(moment, canonical);
+        bytes = canonical;
+        size = canonicalDateLength;
+    }
+};
 
 int collateDate(void*, int na, const void* a, int nb, const void* b)
 {
-    const int c = canonicalDate(static_cast<const char*>(a), na).compare(canonicalDate(static_cast<const char*>(b), nb));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    const DateKey x(a, na);
+    const DateKey y(b, nb);
+    const int c = std::memcmp(x.bytes, y.bytes, size_t(std::min(x.size, y.size)));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return x.size == y.size ? 0 : x.size < y.size ? -1 : 1;
 }
 
 } // namespace
@@ -925,8 +991,9 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
                                    f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, getdateName, 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
                                fnGetdate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, clientDateName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time,
-                               timed<fnClientDate>, nullptr, nullptr, nullptr);
+    for (const int args : {1, 2})
+        sqlite3_create_function_v2(h, clientDateName, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time,
+                                   timed<fnClientDate>, nullptr, nullptr, nullptr);
     // Refused only while a statement runs, which none does as a connection
     // is opened: the functions keep it then.
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,

@@ -120,6 +120,43 @@ private slots:
         }
     }
 
+    // Punches and entry dates another program stored in a form of its own
+    // count on the day and in the month they fall in, as the client's own
+    // form does: the punch marks its day, the post is held in the month.
+    void datesOfEveryStoredFormCountOnTheirDay_data()
+    {
+        QTest::addColumn<QString>("punch");   // on 12 December
+        QTest::addColumn<QString>("entered"); // 0010's post, in December
+        QTest::newRow("T without seconds") << u"2026-12-12T08:30"_s << u"2026-12-01T08:00"_s;
+        QTest::newRow("fraction of 6 digits") << u"2026-12-12 08:30:00.123456"_s << u"2026-12-01 00:00:00.5"_s;
+        QTest::newRow("zone") << u"2026-12-12T08:30:00+08:00"_s << u"2026-12-01T00:00:00Z"_s;
+        QTest::newRow("blanks") << u" 2026-12-12 08:30:00 "_s << u" 2026-12-01"_s;
+        QTest::newRow("slashes") << u"2026/12/12 8:30:00"_s << u"2026/12/1"_s;
+        QTest::newRow("digits") << u"20261212 08:30"_s << u"20261201"_s;
+    }
+    void datesOfEveryStoredFormCountOnTheirDay()
+    {
+        QFETCH(QString, punch);
+        QFETCH(QString, entered);
+        if (fixture_.onServer())
+            QSKIP("the server reads a date text itself as it stores it");
+        platform::Db& db = fixture_.db();
+        db.exec(u"UPDATE 岗位员工new SET 入岗日期 = ? WHERE 员工代号 = '0010'"_s, {entered});
+        db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', ?), ('0010', ?)"_s, {punch, punch});
+        ScheduleService s(db);
+        const QList<ScheduleRow> rows = s.rows(u"D1"_s, u"2026"_s, u"12"_s, false);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].code, u"0010"_s);
+        for (const ScheduleRow& row : rows) {
+            QVERIFY(row.punched[12]);
+            QVERIFY(!row.punched[11]);
+            QVERIFY(!row.punched[13]);
+        }
+        // Not yet in the post in November.
+        for (const ScheduleRow& row : s.rows(u"D1"_s, u"2026"_s, u"11"_s, false))
+            QVERIFY(row.code != u"0010"_s);
+    }
+
     void dayShiftHoursDefaultAndStored()
     {
         ScheduleService s(fixture_.db());

@@ -70,12 +70,14 @@ class TestFeeStatsWindow : public QObject {
     }
     // 门禁卡 (MJ), listed after the demo's four fee items, and its bills of
     // 陈二 (1002, 阳光花园) paid on 10 February 2026.
-    void accessCardBills(const QString& code, const QList<std::pair<QString, QString>>& monthsAndAmounts)
+    // The receipt date may be given as another program stored it.
+    void accessCardBills(const QString& code, const QList<std::pair<QString, QString>>& monthsAndAmounts,
+                         const QVariant& paid = QDateTime(QDate(2026, 2, 10), QTime(9, 0)))
     {
         fixture_.db().exec(u"INSERT INTO SETUPSFXM (DH, XM) VALUES ('MJ', '门禁卡')"_s);
         for (const auto& [month, amount] : monthsAndAmounts)
             fixture_.db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ) VALUES (1002, ?, ?, ?, ?)"_s,
-                               {code, month, amount, QDateTime(QDate(2026, 2, 10), QTime(9, 0))});
+                               {code, month, amount, paid});
     }
     // March's statistics of 阳光花园 for 门禁卡 alone: the advance grid, then
     // the receipts grid.
@@ -384,6 +386,36 @@ private slots:
         QCOMPARE(receipts->rows(), 3);
         QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
         QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"61.00"_s, u".00"_s, u"41.00"_s, u"20.00"_s, u".00"_s}));
+    }
+
+    // A receipt date another program stored in a form of its own counts in
+    // the month it falls in, on both tabs, as one of the client's form does:
+    // none is taken for a receipt before the year, nor left out.
+    void receiptDatesOfEveryFormCountInTheirMonth_data()
+    {
+        QTest::addColumn<QString>("paid");
+        for (const char* form : {"2026-02-10T09:00", "2026-02-10 09:00:00.5", "2026-02-10 09:00:00.1234567",
+                                 "2026-02-10T09:00:00Z", "2026-02-10T09:00:00+08:00", " 2026-02-10", "2026/2/10",
+                                 "20260210", "20260210 09:00"})
+            QTest::addRow("'%s'", form) << QString::fromLatin1(form);
+    }
+    void receiptDatesOfEveryFormCountInTheirMonth()
+    {
+        QFETCH(QString, paid);
+        if (fixture_.onServer())
+            QSKIP("the server reads a date text itself as it stores it");
+        accessCardBills(u"MJ"_s, {{u"202602"_s, u"41"_s}, {u"202604"_s, u"20"_s}}, paid);
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto [advance, receipts] = runAccessCards(w);
+        QVERIFY(shown().isEmpty());
+        // Paid in February: April's bill is an advance receipt of February.
+        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
+                 (QStringList{{}, {}, {}, u"20.00"_s, {}, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"20.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(4, 1), QStringList{u"20.00"_s});
+        QCOMPARE(receipts->rows(), 3);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
     }
 
     // Amounts of four decimals: every total is the sum of the figures shown

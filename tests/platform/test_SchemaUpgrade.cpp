@@ -282,6 +282,49 @@ private slots:
                  QStringList{u"text|7"_s});
     }
 
+    // A file whose date columns took what they were given as numbers where
+    // they could: a punch stored as "20261212" had become the number
+    // 20261212, below every text in any comparison. After the upgrade the
+    // column keeps texts, the punch is its text again, and a range of dates
+    // finds it with the punch stored in the canonical form.
+    void datesStoredAsNumbersBecomeTheirTexts()
+    {
+        const QString fresh = dir_.filePath(u"fresh4.db"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
+        }
+        const QString old = dir_.filePath(u"v3.db"_s);
+        QFile::remove(old);
+        QVERIFY(QFile::copy(fresh, old));
+        {
+            // The table as the earlier version made it.
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = old;
+            db.open(s);
+            db.exec(u"DROP TABLE 考勤机数据"_s);
+            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+                    " 时间 DATETIME COLLATE SQLDATE NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
+            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '20261212'), ('0006', '2026-12-12 08:30:00.000')"_s);
+        }
+        setVersion(old, applicationIdOf(fresh), 3);
+        QCOMPARE(directly(old, u"SELECT typeof(时间) || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
+                 (QStringList{u"integer|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+            QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 考勤机数据 WHERE 时间 >= ? AND 时间 < ?"_s,
+                               {QDate(2026, 12, 12), QDate(2026, 12, 13)}).toInt(),
+                     2);
+        }
+        QCOMPARE(structure(old), structure(fresh));
+        QCOMPARE(indexes(old), indexes(fresh));
+        QCOMPARE(directly(old, u"SELECT typeof(时间) || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
+                 (QStringList{u"text|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
+    }
+
     // A seal table in the shape earlier clients made it: the picture moves to
     // 文件 and 编号 takes the number, of three digits or more, the picture was named by.
     void sealPicturesSurviveTheUpgrade()
