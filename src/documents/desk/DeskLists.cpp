@@ -60,8 +60,9 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     // Each other column's design width, which it keeps as its printed width
     // however narrow it shows; the least that shows its texts (heading
     // included) whole; and the least that shows its heading whole. A
-    // centred column (the number, the actions) or one of pictures alone
-    // keeps its texts whole.
+    // column centred, heading and cells (the number, the actions), or one
+    // of pictures alone keeps its texts whole; a column of texts set or
+    // headed on the left may give way.
     QList<int> design(cols - 1, 0), texts(cols - 1, 0), heading(cols - 1, 0);
     int others = 0;
     for (int c = 0; c < cols - 1; ++c) {
@@ -73,7 +74,9 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
                 texts[c] = std::max(texts[c], grid.fittingWidth(r, c));
         texts[c] = texts[c] == 0 ? design[c] : std::min(design[c], texts[c]);
         const QString head = grid.textMatrix(0, c).trimmed();
-        const bool keepsTexts = head.isEmpty() || grid.colAlignment(c) == platform::gridAlign::centreCentre;
+        const bool keepsTexts = head.isEmpty()
+                                || (grid.colAlignment(c) == platform::gridAlign::centreCentre
+                                    && grid.fixedAlignment(c) == platform::gridAlign::centreCentre);
         heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
         others += design[c];
     }
