@@ -14,8 +14,8 @@
 //                                    characters, at a limit of 2 s (form: 0 one chain `x || '' || ...` of 900,
 //                                    1 one `x IN (y, ...)` of 8,000 values, 2 a row of 1,900 `x = y`)
 //   BM_CollatedComparisons/<collation>/<form>
-//                                    comparisons of two texts of 12,000,000 bytes (each with 4,000,000
-//                                    blanks after it) that the engine holds in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM, at a limit
+//                                    comparisons of two long texts (for NOCASE of 12,000,000 bytes, for RTRIM
+//                                    a character and 12,000,000 blanks) that the engine holds in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM, at a limit
 //                                    of 2 s (collation: 0 NOCASE, 1 RTRIM; form: 0 one CASE of 1,900 WHENs,
 //                                    1 one IN of 3,000 values, 2 a row of 1,200 BETWEENs)
 //   BM_CollectionComparing           a raw-data statement of the objective-data collection (the collection
@@ -38,11 +38,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Two texts of 12,000,000 bytes that differ in their last character, each
-// with 4,000,000 blanks after it, which RTRIM passes over (the collection's
-// raw-data statement reads them from a table).
-const QString longTexts = u"SELECT replicate('管', 4000000) || '甲' || space(4000000),"
-                           " replicate('管', 4000000) || '乙' || space(4000000)"_s;
+// Two long texts that differ in one character, where each comparison under
+// `collation` goes through them: for NOCASE two of 12,000,000 bytes that
+// differ in their last character (the first with 1,000,000 blanks after
+// it), as the collection's raw-data statement reads them from a table; for
+// RTRIM a character followed by 12,000,000 blanks, which it passes over.
+QString longTexts(const QString& collation)
+{
+    return collation == u"RTRIM"_s
+               ? u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s
+               : u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
+}
 
 struct World : bench::BenchSession {
     World()
@@ -52,7 +58,7 @@ struct World : bench::BenchSession {
         platform::Db& db = session.db();
         platform::Transaction tx(db);
         db.exec(u"CREATE TABLE 长文来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
-        db.exec(u"WITH t (x, y) AS ("_s + longTexts
+        db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"NOCASE"_s)
                 + u") INSERT INTO 长文来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
         tx.commit();
     }
@@ -162,7 +168,7 @@ void BM_CollatedComparisons(benchmark::State& state)
 {
     const QString collation = state.range(0) == 0 ? u"NOCASE"_s : u"RTRIM"_s;
     stoppedAt(state,
-              u"WITH t (x, y) AS ("_s + longTexts + u") SELECT "_s + comparisons(collation, int(state.range(1)))
+              u"WITH t (x, y) AS ("_s + longTexts(collation) + u") SELECT "_s + comparisons(collation, int(state.range(1)))
                   + u" FROM t"_s,
               std::chrono::seconds(2));
 }
