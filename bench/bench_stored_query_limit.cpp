@@ -13,11 +13,22 @@
 //   BM_EngineOperators/<form>        the engine's own operators in one row over texts of 4,000,000
 //                                    characters, at a limit of 2 s (form: 0 one chain `x || '' || ...` of 900,
 //                                    1 one `x IN (y, ...)` of 8,000 values, 2 a row of 1,900 `x = y`)
+//   BM_CollatedComparisons/<collation>/<form>
+//                                    comparisons of two long texts (for NOCASE of 12,000,000 bytes, for RTRIM
+//                                    a character and 12,000,000 blanks) that the engine holds in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM, at a limit
+//                                    of 2 s (collation: 0 NOCASE, 1 RTRIM; form: 0 one CASE of 1,900 WHENs,
+//                                    1 one IN of 3,000 values, 2 a row of 1,200 BETWEENs)
+//   BM_CollectionComparing           a raw-data statement of the objective-data collection (the collection
+//                                    service's collect, as its 开始采集 runs it) whose one row compares a
+//                                    stored text of 12,000,000 bytes under NOCASE with 1,900 WHENs of one CASE,
+//                                    at a limit of 2 s
 
 #include "BenchSupport.h"
+#include "evaluation/objective/CollectionService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
+#include "platform/Transaction.h"
 
 #include <QStringList>
 
@@ -27,8 +38,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Two long texts that differ in one character, where each comparison under
+// `collation` goes through them: for NOCASE two of 12,000,000 bytes that
+// differ in their last character (the first with 1,000,000 blanks after
+// it), as the collection's raw-data statement reads them from a table; for
+// RTRIM a character followed by 12,000,000 blanks, which it passes over.
+QString longTexts(const QString& collation)
+{
+    return collation == u"RTRIM"_s
+               ? u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s
+               : u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
+}
+
 struct World : bench::BenchSession {
-    World() { platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today()); }
+    World()
+    {
+        clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
+        platform::Db& db = session.db();
+        platform::Transaction tx(db);
+        db.exec(u"CREATE TABLE 长文来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
+        db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"NOCASE"_s)
+                + u") INSERT INTO 长文来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
+        tx.commit();
+    }
 };
 
 World& world()
@@ -119,6 +152,72 @@ BENCHMARK(BM_EngineOperators)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The comparisons of one form, each of max(x) and max(y) under `collation`.
+QString comparisons(const QString& collation, int form)
+{
+    const QString x = u"max(x) COLLATE "_s + collation;
+    if (form == 0)
+        return u"CASE "_s + x + QString(u" WHEN max(y) THEN 1"_s).repeated(1900) + u" ELSE 0 END"_s;
+    if (form == 1)
+        return x + u" IN ("_s + QStringList(3000, u"max(y)"_s).join(u", "_s) + u")"_s;
+    return QStringList(1200, x + u" BETWEEN max(y) AND max(y)"_s).join(u", "_s);
+}
+
+void BM_CollatedComparisons(benchmark::State& state)
+{
+    const QString collation = state.range(0) == 0 ? u"NOCASE"_s : u"RTRIM"_s;
+    stoppedAt(state,
+              u"WITH t (x, y) AS ("_s + longTexts(collation) + u") SELECT "_s + comparisons(collation, int(state.range(1)))
+                  + u" FROM t"_s,
+              std::chrono::seconds(2));
+}
+BENCHMARK(BM_CollatedComparisons)
+    ->ArgNames({"collation", "form"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_CollectionComparing(benchmark::State& state)
+{
+    World& w = world();
+    platform::Db& db = w.session.db();
+    evaluation::objective::CollectionService service(w.session);
+    evaluation::objective::ObjectiveItem item;
+    item.K编号 = u"K-000001"_s;
+    item.默认值 = u"0"_s;
+    evaluation::objective::RawDefinition d;
+    d.Y编号 = u"Y-000001"_s;
+    d.Y名称 = u"比对"_s;
+    d.Select语句 = u"SELECT max(BH) AS BH, max(MC) AS MC, "_s
+        + comparisons(u"NOCASE"_s, 0) + u" AS V FROM 长文来源"_s;
+    d.Where语句 = u"WHERE RQ BETWEEN '@参数1' AND '@参数2'"_s;
+    d.对象编号字段 = u"BH"_s;
+    d.对象名称字段 = u"MC"_s;
+    d.数据字段 = u"V"_s;
+    d.默认值 = u"0"_s;
+    d.参数数据格式 = u"YYYY-MM-DD"_s;
+    const auto usual = db.storedQueryLimit();
+    const std::chrono::milliseconds limit = std::chrono::seconds(2);
+    db.setStoredQueryLimit(limit);
+    bool byTime = false;
+    for (auto _ : state) {
+        try {
+            service.collect(item, {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            state.SkipWithError("the collection came back");
+        } catch (const platform::DbError& e) {
+            if (e.number() != platform::errnum::queryTimeout)
+                state.SkipWithError(qPrintable(e.description()));
+            byTime = e.description().startsWith(u"查询超过"_s);
+        }
+    }
+    state.counters["by_time"] = byTime ? 1 : 0;
+    db.setStoredQueryLimit(usual);
+    state.counters["limit_ms"] = double(limit.count());
+}
+BENCHMARK(BM_CollectionComparing)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 

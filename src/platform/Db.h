@@ -187,8 +187,9 @@ public:
     // engine's own memory may grow by no more than the budget's bytes and the
     // page cache, its temporary tables counted in that memory. There the time
     // also holds inside a row: the functions whose work grows with their
-    // texts (like, replace, trim of a set, charindex, replicate, space) look
-    // at it as they work. Since the engine's preparation of a statement
+    // texts (like, replace, trim of a set, charindex, replicate, space) and
+    // the collations (the server's, NOCASE and RTRIM) look at it as they
+    // work. Since the engine's preparation of a statement
     // looks at no clock, a statement's text may be no longer than 64 KB, and
     // with a budget of bytes a statement is prepared within 16 MB of the
     // engine's memory: one past either is stopped with the time-out's kind

@@ -62,6 +62,11 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 overrun();
                 if (spending.counting())
                     spending.addRow(stmt, n, sql, values, where);
+                // What the caller does with the row is not the statement's
+                // work: its reading of the row, and whatever it runs on this
+                // connection or another meanwhile, keep no watch of this
+                // statement's (each statement of a scope sets its own).
+                const WatchedStatement unwatched(nullptr);
                 each(view);
             }
             overrun();

@@ -18,7 +18,8 @@ namespace platform {
 // deadline themselves, which is why a stored query may call only those
 // (storedQueryMayCall; every function of the client's looks at it, the
 // engine's like, replace, trims, upper and lower are the client's, and the
-// client's collation interrupts the connection once it is past) and none of
+// client's collations, the engine's NOCASE and RTRIM among them, interrupt
+// the connection once it is past) and none of
 // them may make a value past the scope's length.
 static int storedQueryProgress(void* deadline)
 {

@@ -818,24 +818,32 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_double(ctx, Up ? std::ceil(x) : std::floor(x));
 }
 
+// A collation cannot fail its statement, and the engine calls it where its
+// progress handler never looks (a sort, one comparison after another, a long
+// CASE, IN list or chain of BETWEENs within one row): each of the client's
+// collations counts the bytes it is given as work done and, once the
+// statement's time has run out, answers by the lengths alone, at once, marks
+// the statement as overrun and interrupts the connection, which fails the
+// statement at the engine's next look (at the latest as the next row is asked
+// for). Null while there is time left.
+std::optional<int> answeredLate(void* timekeeping, int na, int nb)
+{
+    auto* const time = static_cast<Timekeeping*>(timekeeping);
+    if (!time->spent(qint64(na) + nb))
+        return std::nullopt;
+    time->deadline->overrun = true;
+    sqlite3_interrupt(time->connection);
+    return na == nb ? 0 : na < nb ? -1 : 1;
+}
+
 // compareLikeServer on the file's UTF-8. Equal bytes and plain ASCII letters,
 // digits and signs are compared as they stand (letters folded to lower case,
 // as the server's comparison folds them); at the first difference that
 // involves any other character the two texts are compared whole.
-//
-// A collation cannot fail its statement, and the engine calls it where its
-// progress handler never looks (a sort, one comparison after another): once
-// the statement's time has run out it answers by the lengths alone, at once,
-// and interrupts the connection, which fails the statement at the engine's
-// next look (at the latest as the next row is asked for).
 int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
 {
-    auto* const time = static_cast<Timekeeping*>(timekeeping);
-    if (time->spent(qint64(na) + nb)) {
-        time->deadline->overrun = true;
-        sqlite3_interrupt(time->connection);
-        return na == nb ? 0 : na < nb ? -1 : 1;
-    }
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
     while (na > 0 && x[na - 1] == ' ')
@@ -853,6 +861,45 @@ int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
             return c < 0 ? -1 : 1;
     }
     return na == nb ? 0 : na < nb ? -1 : 1;
+}
+
+// The engine's NOCASE, byte for byte: the bytes up to the shorter length,
+// ASCII letters folded to lower case, the first zero byte of the first text
+// ending the comparison there; the longer text after an equal start.
+int collateNoCase(void* timekeeping, int na, const void* a, int nb, const void* b)
+{
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    if (!x)
+        return y ? -1 : na - nb;
+    if (!y)
+        return 1;
+    for (int i = 0, n = std::min(na, nb); i < n; ++i) {
+        if (const int c = int(asciiLower(x[i])) - int(asciiLower(y[i])))
+            return c;
+        if (x[i] == 0)
+            break;
+    }
+    return na - nb;
+}
+
+// The engine's RTRIM, byte for byte: the bytes, blanks at the end left out.
+int collateRtrim(void* timekeeping, int na, const void* a, int nb, const void* b)
+{
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    while (na > 0 && x[na - 1] == ' ')
+        --na;
+    while (nb > 0 && y[nb - 1] == ' ')
+        --nb;
+    const int n = std::min(na, nb);
+    if (const int c = n > 0 ? std::memcmp(x, y, size_t(n)) : 0)
+        return c;
+    return na - nb;
 }
 
 // What the date collation compares a stored text by: the canonical text of
@@ -994,6 +1041,10 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
     for (const int args : {1, 2})
         sqlite3_create_function_v2(h, clientDateName, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time,
                                    timed<fnClientDate>, nullptr, nullptr, nullptr);
+    // The engine's own NOCASE and RTRIM look at no clock: the client's keep
+    // to the deadline, with the same order.
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, time, collateNoCase, nullptr);
+    sqlite3_create_collation_v2(h, "RTRIM", SQLITE_UTF8, time, collateRtrim, nullptr);
     // Refused only while a statement runs, which none does as a connection
     // is opened: the functions keep it then.
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,

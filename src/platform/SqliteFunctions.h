@@ -66,11 +66,11 @@ private:
 //
 // It also gives the connection the client's own like (the LIKE operator,
 // with or without ESCAPE), replace, trim, ltrim and rtrim (of a set or of
-// blanks), upper and lower, of the engine's names and meaning, byte for byte:
-// the engine's work through their texts in a single step, where no clock
-// looks. And client_date(x), the client's reading of a stored date
+// blanks), upper and lower, and the NOCASE and RTRIM collations, of the
+// engine's names and meaning, byte for byte: the engine's work through their
+// texts in a single step, where no clock looks. And client_date(x), the client's reading of a stored date
 // (Dialect::dateValue), which no stored query may call. All of the client's
-// functions and its collation keep to `deadline`.
+// functions and collations keep to `deadline`.
 void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now,
                                 const StatementDeadline* deadline = nullptr);
 

@@ -359,6 +359,23 @@ private slots:
             "upper('aÉz管ß')", "lower('AÉZ管')", "upper('')", "upper(NULL)", "lower(12)", "upper(1.5e300)",
             "upper(x'61e4b8')", "lower(CAST(x'41004200' AS TEXT))", "upper(CAST(x'c3' AS TEXT))",
             "upper(printf('%.*c', 1000000, 'a')) = printf('%.*c', 1000000, 'A')",
+            // the NOCASE and RTRIM collations
+            "'abc' = 'ABC' COLLATE NOCASE", "'abc' < 'ABD' COLLATE NOCASE", "'A' COLLATE NOCASE < '_'",
+            "'ab' COLLATE NOCASE < 'AbC'", "'É' = 'é' COLLATE NOCASE", "'管理' COLLATE NOCASE < '管理处'",
+            "'😀A' COLLATE NOCASE = '😀a'", "CAST(x'610062' AS TEXT) = CAST(x'610063' AS TEXT) COLLATE NOCASE",
+            "CAST(x'6100' AS TEXT) COLLATE NOCASE < CAST(x'6141' AS TEXT)", "'' = '' COLLATE NOCASE",
+            "'a ' = 'a' COLLATE RTRIM", "'a ' COLLATE RTRIM < 'a'", "'a' = 'A' COLLATE RTRIM", "' ' = '' COLLATE RTRIM",
+            "'a' || char(9) = 'a' COLLATE RTRIM", "CAST(x'610020' AS TEXT) COLLATE RTRIM > 'a'",
+            "'管 ' COLLATE RTRIM < '管理'", "'b  ' COLLATE RTRIM > 'a    '", "1 = '1' COLLATE NOCASE",
+            "x'61' = 'a' COLLATE RTRIM",
+            "(SELECT group_concat(column1, '|') FROM (SELECT column1 FROM (VALUES ('b'), ('A'), ('a '), ('_'),"
+            " ('B'), ('a'), ('É'), ('é'), ('a  ')) ORDER BY column1 COLLATE NOCASE))",
+            "(SELECT group_concat(column1, '|') FROM (SELECT column1 FROM (VALUES ('b'), ('A'), ('a '), ('_'),"
+            " ('B'), ('a'), ('É'), ('é'), ('a  ')) ORDER BY column1 COLLATE RTRIM))",
+            "(SELECT count(*) FROM (SELECT DISTINCT column1 COLLATE NOCASE FROM (VALUES ('a'), ('A'), ('a '),"
+            " ('Ab'), ('aB'))))",
+            "(SELECT count(*) FROM (SELECT DISTINCT column1 COLLATE RTRIM FROM (VALUES ('a'), ('A'), ('a '),"
+            " ('a  '), (' a'))))",
         };
         for (const char* e : expressions)
             QTest::newRow(e) << QString::fromUtf8(e);

@@ -8,6 +8,7 @@
 #include "support/ResidentPeak.h"
 
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -18,6 +19,39 @@ using platform::DbError;
 
 class TestDbStoredQuery : public DbFixture {
     Q_OBJECT
+
+    // 长文 (x, y): one row of two texts of 18,000,000 bytes that differ only
+    // in their last character before 3,000,000 blanks, made outside any
+    // scope; the table goes when what this returns does.
+    auto longTexts()
+    {
+        db().exec(u"CREATE TABLE 长文 (x, y)"_s);
+        db().exec(u"INSERT INTO 长文 (x, y) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
+                  " replicate('管', 5000000) || '乙' || space(3000000)"_s);
+        return qScopeGuard([this] { db().exec(u"DROP TABLE 长文"_s); });
+    }
+
+    // Runs `sql` in a stored query's scope whose time is well below what its
+    // work takes on any machine and above what reading the long texts takes,
+    // and checks that it was stopped with the time-out's kind of error: with
+    // the time-out's own message when `ownMessage` (the memory budget, with
+    // its own, may come first where the engine copies the texts).
+    void stopsByTime(const QString& sql, bool ownMessage)
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(300));
+        const Db::StoredQueryScope limited(db());
+        try {
+            db().query(sql);
+            QFAIL("the row came back");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().startsWith(ownMessage ? u"查询超过"_s : QString())
+                         && e.description().contains(u"已停止"_s),
+                     qPrintable(e.description()));
+        }
+    }
 
 private slots:
     void initTestCase() { DbFixture::initTestCase(); }
@@ -57,12 +91,13 @@ private slots:
     // a long text, or compare long texts under the server's collation
     // thousands of times, in steps of the engine where its progress handler
     // never looks (seconds of work for each of these): the statement still
-    // ends with the time-out's kind of error, the client's functions and
-    // collation looking at the time themselves (or, where the engine copies
-    // the text for each call of several arguments, by its memory).
+    // ends with the time-out, the client's functions and collation looking at
+    // the time themselves (or, where the engine copies the text for each call
+    // or operator, by its memory). The texts are read from a table, so that
+    // the statement's time goes to the calls alone.
     void storedQueryStopsInsideOneRow_data()
     {
-        QTest::addColumn<QString>("call");   // over x and y, texts of 6,000,000 characters
+        QTest::addColumn<QString>("call");   // over x and y, the long texts
         for (const char* call : {"len(x)", "datalength(x)", "substring(x, 2, 3)", "charindex('丙', x)",
                                  "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "ltrim(x) = ''", "rtrim(x) = ''",
                                  "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
@@ -78,27 +113,77 @@ private slots:
         if (fixture_.onServer())
             QSKIP("the embedded engine's steps");
         QFETCH(QString, call);
-        const auto usual = db().storedQueryLimit();
-        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
-        // Well below what a row of these calls takes on any machine, and above
-        // what making the two texts takes.
-        db().setStoredQueryLimit(std::chrono::milliseconds(100));
+        const auto dropped = longTexts();
         // Few enough that the engine makes the row in fewer steps than its
         // progress handler waits for, which would otherwise stop the
-        // statement as the row is handed back, however late.
+        // statement as the row is handed back, however late. The engine
+        // copies x and y for each call (they come from a subquery).
         const QStringList calls(100, call);
-        const QString sql = u"WITH t (x, y) AS (SELECT replicate('管', 6000000) || '甲', replicate('管', 6000000) || '乙')"
-                            " SELECT "_s
-            + calls.join(u", "_s) + u" FROM t"_s;
-        const Db::StoredQueryScope limited(db());
-        try {
-            db().query(sql);
-            QFAIL("the row came back");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), platform::errnum::queryTimeout);
-            QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
-        }
+        stopsByTime(u"WITH t (x, y) AS (SELECT max(x), max(y) FROM 长文) SELECT "_s + calls.join(u", "_s)
+                        + u" FROM t"_s,
+                    false);
         QCOMPARE(db().scalar(u"SELECT len('abc') + charindex('b', 'abc')"_s).toInt(), 5);
+    }
+
+    // Comparisons of the long texts held in the engine's registers (an
+    // aggregate's values, which it compares without copying them), under the
+    // engine's NOCASE or RTRIM, chained in one CASE, one IN list or a row of
+    // BETWEENs: the engine goes from one to the next within one step of its
+    // own, and those collations are the client's, which look at the time as
+    // they compare.
+    void storedQueryStopsInsideComparisons_data()
+    {
+        QTest::addColumn<QString>("comparisons");   // of max(x) and max(y)
+        for (const char* collation : {"NOCASE", "RTRIM"}) {
+            const QString x = u"max(x) COLLATE "_s + QLatin1StringView(collation);
+            // Few enough steps, as above.
+            QTest::addRow("%s CASE", collation)
+                << u"CASE "_s + x + QString(u" WHEN max(y) THEN 1"_s).repeated(200) + u" END"_s;
+            QTest::addRow("%s IN", collation) << x + u" IN ("_s + QStringList(200, u"max(y)"_s).join(u", "_s) + u")"_s;
+            QTest::addRow("%s BETWEEN", collation)
+                << QStringList(100, x + u" BETWEEN max(y) AND max(y)"_s).join(u", "_s);
+        }
+    }
+    void storedQueryStopsInsideComparisons()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's collations");
+        QFETCH(QString, comparisons);
+        const auto dropped = longTexts();
+        stopsByTime(u"SELECT "_s + comparisons + u" FROM 长文"_s, true);
+        QCOMPARE(db().scalar(u"SELECT ('a' COLLATE NOCASE = 'A') + ('a ' COLLATE RTRIM = 'a')"_s).toInt(), 2);
+    }
+
+    // What the caller does with a row of a stored query is not the
+    // statement's work: a statement on another connection inside the row
+    // runs to its end even once the stored query's time has run out.
+    void rowCallerKeepsNoWatch()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's memory");
+        QTemporaryDir dir;
+        Db other;
+        platform::ConnectionSettings settings;
+        settings.sqlitePath = dir.filePath(u"other.db"_s);
+        other.open(settings);
+        other.exec(u"CREATE TABLE 块 (ID INTEGER PRIMARY KEY, 值 BLOB)"_s);
+        other.exec(u"INSERT INTO 块 (ID, 值) VALUES (1, NULL)"_s);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(50));
+        const QByteArray value(4 << 20, 'a');   // a value the engine copies whole
+        int changed = 0;
+        try {
+            const Db::StoredQueryScope limited(db());
+            db().forEach(u"SELECT 1"_s, {}, [&](const platform::RowView&) {
+                QTest::qSleep(100);   // past the stored query's time
+                changed = other.exec(u"UPDATE 块 SET 值 = ? WHERE ID = 1"_s, {value});
+            });
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(changed, 1);
+        QCOMPARE(other.scalar(u"SELECT length(值) FROM 块"_s).toLongLong(), value.size());
     }
 
     // The collation answers by the lengths alone once the time has run out;
