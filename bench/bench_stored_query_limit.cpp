@@ -34,6 +34,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,19 +72,19 @@ World& world()
     return w;
 }
 
-// Runs `sql` in a stored query's scope at `limit`, reporting whether it was
-// stopped by the time-out.
-void stoppedAt(benchmark::State& state, const QString& sql, std::chrono::milliseconds limit)
+// Runs `run` at the stored queries' `limit`, reporting whether it was
+// stopped by the time-out; `what` names what must not come back.
+void stoppedAt(benchmark::State& state, std::chrono::milliseconds limit, const char* what,
+               const std::function<void(platform::Db&)>& run)
 {
     platform::Db& db = world().session.db();
     const auto usual = db.storedQueryLimit();
     db.setStoredQueryLimit(limit);
     bool byTime = false;
     for (auto _ : state) {
-        const platform::Db::StoredQueryScope scope(db);
         try {
-            db.query(sql);
-            state.SkipWithError("the statement came back");
+            run(db);
+            state.SkipWithError(what);
         } catch (const platform::DbError& e) {
             if (e.number() != platform::errnum::queryTimeout)
                 state.SkipWithError(qPrintable(e.description()));
@@ -93,6 +95,15 @@ void stoppedAt(benchmark::State& state, const QString& sql, std::chrono::millise
     state.counters["by_time"] = byTime ? 1 : 0;
     db.setStoredQueryLimit(usual);
     state.counters["limit_ms"] = double(limit.count());
+}
+
+// Runs `sql` in a stored query's scope at `limit`.
+void stoppedAt(benchmark::State& state, const QString& sql, std::chrono::milliseconds limit)
+{
+    stoppedAt(state, limit, "the statement came back", [&](platform::Db& db) {
+        const platform::Db::StoredQueryScope scope(db);
+        db.query(sql);
+    });
 }
 
 void BM_OneRowOfCalls(benchmark::State& state)
@@ -183,7 +194,6 @@ BENCHMARK(BM_CollatedComparisons)
 void BM_CollectionComparing(benchmark::State& state)
 {
     World& w = world();
-    platform::Db& db = w.session.db();
     evaluation::objective::CollectionService service(w.session);
     evaluation::objective::ObjectiveItem item;
     item.K编号 = u"K-000001"_s;
@@ -199,23 +209,8 @@ void BM_CollectionComparing(benchmark::State& state)
     d.数据字段 = u"V"_s;
     d.默认值 = u"0"_s;
     d.参数数据格式 = u"YYYY-MM-DD"_s;
-    const auto usual = db.storedQueryLimit();
-    const std::chrono::milliseconds limit = std::chrono::seconds(2);
-    db.setStoredQueryLimit(limit);
-    bool byTime = false;
-    for (auto _ : state) {
-        try {
-            service.collect(item, {d}, u"2026-12-01"_s, u"2026-12-31"_s);
-            state.SkipWithError("the collection came back");
-        } catch (const platform::DbError& e) {
-            if (e.number() != platform::errnum::queryTimeout)
-                state.SkipWithError(qPrintable(e.description()));
-            byTime = e.description().startsWith(u"查询超过"_s);
-        }
-    }
-    state.counters["by_time"] = byTime ? 1 : 0;
-    db.setStoredQueryLimit(usual);
-    state.counters["limit_ms"] = double(limit.count());
+    stoppedAt(state, std::chrono::seconds(2), "the collection came back",
+              [&](platform::Db&) { service.collect(item, {d}, u"2026-12-01"_s, u"2026-12-31"_s); });
 }
 BENCHMARK(BM_CollectionComparing)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 

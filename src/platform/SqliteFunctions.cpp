@@ -836,6 +836,15 @@ std::optional<int> answeredLate(void* timekeeping, int na, int nb)
     return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
+// The length of `n` bytes at `x` without the blanks at their end, which the
+// server's comparison and RTRIM pass over.
+int withoutTrailingBlanks(const unsigned char* x, int n)
+{
+    while (n > 0 && x[n - 1] == ' ')
+        --n;
+    return n;
+}
+
 // compareLikeServer on the file's UTF-8. Equal bytes and plain ASCII letters,
 // digits and signs are compared as they stand (letters folded to lower case,
 // as the server's comparison folds them); at the first difference that
@@ -846,10 +855,8 @@ int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
         return *late;
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
-    while (na > 0 && x[na - 1] == ' ')
-        --na;
-    while (nb > 0 && y[nb - 1] == ' ')
-        --nb;
+    na = withoutTrailingBlanks(x, na);
+    nb = withoutTrailingBlanks(y, nb);
     auto folded = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
     for (int i = 0, n = std::min(na, nb); i < n; ++i) {
         if (x[i] == y[i])
@@ -892,10 +899,8 @@ int collateRtrim(void* timekeeping, int na, const void* a, int nb, const void* b
         return *late;
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
-    while (na > 0 && x[na - 1] == ' ')
-        --na;
-    while (nb > 0 && y[nb - 1] == ' ')
-        --nb;
+    na = withoutTrailingBlanks(x, na);
+    nb = withoutTrailingBlanks(y, nb);
     const int n = std::min(na, nb);
     if (const int c = n > 0 ? std::memcmp(x, y, size_t(n)) : 0)
         return c;

@@ -99,6 +99,25 @@ class TestFeeStatsWindow : public QObject {
         return out;
     }
 
+    // The access cards' statistics of bills for February (41) and April
+    // (20), both paid in February: April's is an advance receipt of
+    // February, February's not, and both count as received.
+    void accessCardsPaidInFebruary()
+    {
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto [advance, receipts] = runAccessCards(w);
+        QVERIFY(shown().isEmpty());
+        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
+                 (QStringList{{}, {}, {}, u"20.00"_s, {}, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"20.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(4, 1), QStringList{u"20.00"_s});
+        QCOMPARE(rowTexts(advance, 15).mid(14, 1), QStringList{u"20.00"_s});
+        QCOMPARE(receipts->rows(), 3);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
+        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"61.00"_s, u".00"_s, u"41.00"_s, u"20.00"_s, u".00"_s}));
+    }
+
 private slots:
     void init()
     {
@@ -373,19 +392,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, monthTail);
         accessCardBills(code, {{u"202602"_s + monthTail, u"41"_s}, {u"202604"_s + monthTail, u"20"_s}});
-        frm考核统计 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const auto [advance, receipts] = runAccessCards(w);
-        QVERIFY(shown().isEmpty());
-        // Paid in February: April's bill is an advance receipt, February's not.
-        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
-                 (QStringList{{}, {}, {}, u"20.00"_s, {}, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"20.00"_s}));
-        QCOMPARE(rowTexts(advance, 15).mid(4, 1), QStringList{u"20.00"_s});
-        QCOMPARE(rowTexts(advance, 15).mid(14, 1), QStringList{u"20.00"_s});
-        QCOMPARE(receipts->rows(), 3);
-        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
-        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"61.00"_s, u".00"_s, u"41.00"_s, u"20.00"_s, u".00"_s}));
+        accessCardsPaidInFebruary();
     }
 
     // A receipt date another program stored in a form of its own counts in
@@ -405,17 +412,7 @@ private slots:
         if (fixture_.onServer())
             QSKIP("the server reads a date text itself as it stores it");
         accessCardBills(u"MJ"_s, {{u"202602"_s, u"41"_s}, {u"202604"_s, u"20"_s}}, paid);
-        frm考核统计 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const auto [advance, receipts] = runAccessCards(w);
-        QVERIFY(shown().isEmpty());
-        // Paid in February: April's bill is an advance receipt of February.
-        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
-                 (QStringList{{}, {}, {}, u"20.00"_s, {}, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"20.00"_s}));
-        QCOMPARE(rowTexts(advance, 15).mid(4, 1), QStringList{u"20.00"_s});
-        QCOMPARE(receipts->rows(), 3);
-        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
+        accessCardsPaidInFebruary();
     }
 
     // Amounts of four decimals: every total is the sum of the figures shown

@@ -75,6 +75,18 @@ class TestSignoffWindows : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
+    // 李四's long-term waiver chosen in the waiver window and processed by
+    // 数据处理, without a word.
+    void processLisisWaiver()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
 private slots:
     void init()
     {
@@ -595,12 +607,7 @@ private slots:
         signoff::FeeDataService(fixture_.db(), fixture_.clock())
             .creditUnpaidBills(1004, u"01"_s, u"202612"_s, u"202612"_s, platform::Money::fromText(u"20"_s));
         fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '减免'"_s, {note});
-        signoff::frmKRP减免签报 w(fixture_.session());
-        w.show();
-        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
-        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.messages().texts(), QStringList());
+        processLisisWaiver();
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
                                                 " AND ZJ_LX = '01' AND ZJ_CNY >= '202610' GROUP BY ZJ_CNY"
                                                 " ORDER BY ZJ_CNY"_s),
@@ -619,12 +626,7 @@ private slots:
             u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE) VALUES (1003, '02', '202601', 1)"_s, {}, u"ZJ_ID"_s);
         fixture_.db().exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s,
                            {u"%1"_s.arg(marker + 1, 8, 10, QChar(u'0')), marker});
-        signoff::frmKRP减免签报 w(fixture_.session());
-        w.show();
-        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
-        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.messages().texts(), QStringList());
+        processLisisWaiver();
         const auto numbered = [&](qint64 id, qint64 number, int width) {
             return u"%1|%2"_s.arg(id).arg(number, width, 10, QChar(u'0'));
         };

@@ -93,6 +93,19 @@ class TestDeskWindow : public QObject {
     static void clickCell(platform::FlexGrid* grid, int row, int col) { testing::drive::clickCell(grid, row, col); }
     QString programFile(const QString& name) { return fixture_.paths().file(name); }
 
+    // 0001's desk with its range panel open at a day count (指定), the
+    // panel's parts clicked at their left, where the box or the mark is.
+    static void clickAtLeft(QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); }
+    std::unique_ptr<Window> rangePanelOnADayCount()
+    {
+        loginAs(u"0001"_s);
+        auto w = openDesk();
+        testing::drive::makeActive(w.get());
+        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
+        clickAtLeft(find<QRadioButton>(*w, u"Option3(1)"_s));
+        return w;
+    }
+
 private slots:
     void init()
     {
@@ -486,12 +499,7 @@ private slots:
     // in as the digits they are, and 确定 saves it as the default range.
     void fullWidthDaysAreTaken()
     {
-        loginAs(u"0001"_s);
-        auto w = openDesk();
-        testing::drive::makeActive(w.get());
-        const auto clickAtLeft = [](QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); };
-        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
-        clickAtLeft(find<QRadioButton>(*w, u"Option3(1)"_s));
+        auto w = rangePanelOnADayCount();
         QVERIFY(find<QRadioButton>(*w, u"Option3(1)"_s)->isChecked());
         auto* days = find<QLineEdit>(*w, u"Text4"_s);
         clickAtLeft(days);
@@ -535,12 +543,7 @@ private slots:
         QFETCH(documents::ReviewRange, inForce);
         QFETCH(QByteArray, file);
         QFETCH(QString, readBack);
-        loginAs(u"0001"_s);
-        auto w = openDesk();
-        testing::drive::makeActive(w.get());
-        const auto clickAtLeft = [](QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); };
-        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
-        clickAtLeft(find<QRadioButton>(*w, u"Option3(1)"_s));
+        auto w = rangePanelOnADayCount();
         auto* days = find<QLineEdit>(*w, u"Text4"_s);
         clickAtLeft(days);
         QTRY_VERIFY(days->hasFocus());
