@@ -9,9 +9,9 @@
 // place inside the text, len the text's characters less its trailing blanks,
 // left, right and substring a part of the text's own bytes (at its start or
 // end, or anywhere), cut between characters as the engine reads them, and the
-// collation must answer the same comparison both ways round; the client's
-// reading of a date must order two dates as the date collation does. Built by
-// scripts/fuzz.sh with clang.
+// collations must answer the same comparison both ways round (NOCASE and
+// RTRIM as the engine's own); the client's reading of a date must order two
+// dates as the date collation does. Built by scripts/fuzz.sh with clang.
 
 #include "platform/Dialect.h"
 #include "platform/SqliteFunctions.h"
@@ -48,6 +48,12 @@ constexpr Call calls[] = {
     {"SELECT upper(?1)", 1, true},            {"SELECT lower(?1)", 1, true},
     {"SELECT ?1 COLLATE SQLSERVER < ?2, ?2 COLLATE SQLSERVER > ?1", 2, false},
     {"SELECT \"left\"(?1, ?2)", 2, false},  {"SELECT \"right\"(?1, ?2)", 2, false},
+    // The client's NOCASE and RTRIM, which keep a stored query's deadline,
+    // order and match as the engine's own, and the same both ways round.
+    {"SELECT (?1 COLLATE NOCASE < ?2) * 2 + (?1 COLLATE NOCASE = ?2),"
+     " (?2 COLLATE NOCASE > ?1) * 2 + (?2 COLLATE NOCASE = ?1)", 2, true},
+    {"SELECT (?1 COLLATE RTRIM < ?2) * 2 + (?1 COLLATE RTRIM = ?2),"
+     " (?2 COLLATE RTRIM > ?1) * 2 + (?2 COLLATE RTRIM = ?1)", 2, true},
     // Two dates the client reads compare in the date collation as their
     // canonical texts do; a date read once reads again as itself, and the
     // collation holds it for the text it was read from.
