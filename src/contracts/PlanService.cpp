@@ -30,17 +30,11 @@ QString amountAsText(const platform::Row& r, const QString& column)
 {
     if (r.isNull(column))
         return {};
-    QString text;
     try {
-        text = Money::fromValue(r.value(column)).toDecimalText();
+        return Money::fromValue(r.value(column)).toPlainText();
     } catch (const platform::AppError&) {
         return platform::rt::format(r.value(column));   // a value no amount can hold, as the number it is
     }
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 // An amount as the edit box shows the listed plan's last row: "#.00", so 0

@@ -24,17 +24,6 @@ QString hashDotZeroZero(const Money& m)
     return t == u"-.00"_s ? u".00"_s : t;
 }
 
-QString plainAmount(const Money& m)
-{
-    QString t = m.toDecimalText();
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
-    return t == u"-0"_s ? u"0"_s : t;
-}
 
 bool isValidYearMonth(const QString& text)
 {
@@ -52,7 +41,7 @@ QString ReceiptRow::partText(int i) const
     const AmountCell& c = parts[size_t(i)];
     if (!c.written)
         return {};
-    return c.nullSum ? u"0.00"_s : plainAmount(c.amount);
+    return c.nullSum ? u"0.00"_s : c.amount.toPlainText();
 }
 
 Money ReceiptRow::total() const

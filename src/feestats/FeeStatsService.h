@@ -46,8 +46,6 @@ struct AmountCell {
 // "#.00": two decimals, no digit before the point when the whole part is 0
 // (0.5 -> ".50", 0 -> ".00", -0.5 -> "-.50").
 QString hashDotZeroZero(const platform::Money& m);
-// The amount with only the decimals it needs (12.50 -> "12.5", 12 -> "12").
-QString plainAmount(const platform::Money& m);
 
 // A statistics year-month: exactly six digits, a month from 01 to 12.
 bool isValidYearMonth(const QString& text);

@@ -85,7 +85,7 @@ void require(bool condition, const QString& text)
 
 QString capitals(Money m)
 {
-    return common::AmountToChineseCapitals(plainAmountText(m));
+    return common::AmountToChineseCapitals(m.toPlainText());
 }
 
 // The house-nature code of a text "code name": the part before its first

@@ -31,14 +31,14 @@ const QString changeWording = u"元调整为"_s;
 QString changeDifferenceNote(const QString& number, const QString& itemName, Money oldActual, Money newAmount,
                              bool waiver)
 {
-    return changeNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
-         + (waiver ? longTermWording : changeWording) + plainAmountText(newAmount) + u"元"_s;
+    return changeNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + oldActual.toPlainText()
+         + (waiver ? longTermWording : changeWording) + newAmount.toPlainText() + u"元"_s;
 }
 
 QString changeCreditNote(const QString& number, const QString& itemName, Money oldAmount, Money waived)
 {
-    return changeNotePrefix + number + u"对"_s + itemName + u":"_s + plainAmountText(oldAmount) + u"元"_s
-         + oneOffNote + plainAmountText(waived) + u"元"_s;
+    return changeNotePrefix + number + u"对"_s + itemName + u":"_s + oldAmount.toPlainText() + u"元"_s
+         + oneOffNote + waived.toPlainText() + u"元"_s;
 }
 
 BillRole roleOf(const BillSnapshot& bill)
@@ -99,17 +99,6 @@ bool billNumberTaken(platform::Db& db, qint64 number, qint64 bill)
            > 0;
 }
 
-QString plainAmountText(Money m)
-{
-    QString t = m.toDecimalText();
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
-    return t;
-}
 
 FeeDataService::FeeDataService(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
 
@@ -228,7 +217,7 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
                      {u"%1"_s.arg(number, 10, 10, QChar(u'0')), id});
         } else {
             db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
-                     {newAmount.toValue(), s.remark + note + plainAmountText(s.amount), s.id});
+                     {newAmount.toValue(), s.remark + note + s.amount.toPlainText(), s.id});
         }
     }
     tx.commit();

@@ -16,9 +16,6 @@ namespace signoff {
 // The 说明 of the household that lives in a unit now (业主表).
 inline const QString currentHousehold = QStringLiteral("新进户");
 
-// An amount as a plain number: 100, 100.5, -20.25.
-QString plainAmountText(platform::Money m);
-
 // Bill numbers (WYZJ.ZJ_HM) are decimal numbers padded with zeros, eight
 // places on the change application's bills, ten on the waiver window's. They
 // are compared as numbers; a text with a blank or a letter in it is no

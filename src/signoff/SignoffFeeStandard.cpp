@@ -235,7 +235,7 @@ std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
     s.natureEntry = r->text(u"房屋性质"_s);
     s.adjustDate = r->date(u"调整日期"_s);
     s.precision = r->text(u"精度"_s);
-    s.amountText = plainAmountText(Money::fromValue(r->value(u"调整金额"_s)));
+    s.amountText = Money::fromValue(r->value(u"调整金额"_s)).toPlainText();
     for (const platform::Row& l :
          db_.query(u"SELECT ID, "_s + feeLineColumns().join(u", "_s)
                        + u" FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,

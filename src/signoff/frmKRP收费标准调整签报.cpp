@@ -375,7 +375,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         const platform::Money price = adjustedAmount();
         for (const AdjustmentHousehold& h : households) {
             const QString amount = Option1->isChecked() ? newStandardText(h.floorArea, price, Combo3->currentText())
-                                                        : plainAmountText(price);
+                                                        : price.toPlainText();
             appendLine({h.address, h.name, h.hasStandard ? h.standard.toText() : u"0"_s,
                         h.hasStandard ? h.charged.toText() : u"0"_s, date, amount, amount,
                         h.householdId.isNull() ? QString() : h.householdId.toString(),

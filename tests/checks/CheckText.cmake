@@ -107,6 +107,29 @@ function(code_only variable)
     set(${variable} "${code}${rest}" PARENT_SCOPE)
 endfunction()
 
+# declared_bases(<declaration> <class variable> <bases variable>): of a
+# class's declaration read up to its brace ("class A final : public B<C>,
+# D {"), its name and the names of the classes it derives from, each
+# without its namespace or template arguments.
+function(declared_bases declaration class_variable bases_variable)
+    # A name of any letters, ours in Chinese too.
+    set(name "[^][ \t\r\n:;,{}()<>&*=\"'/.!?+|^%~#-]+")
+    string(REGEX REPLACE "^(class|struct)[ \t\r\n]+(${name}).*" "\\2" class "${declaration}")
+    string(REGEX REPLACE "^[^:]*:" "" bases "${declaration}")
+    string(REGEX REPLACE "<[^<>]*>" "" bases "${bases}")
+    string(REGEX REPLACE "(public|protected|private|virtual|[ \t\r\n{])" "" bases "${bases}")
+    string(REPLACE "," ";" bases "${bases}")
+    set(names "")
+    foreach(base IN LISTS bases)
+        string(REGEX REPLACE ".*::" "" base "${base}")
+        if(base)
+            list(APPEND names ${base})
+        endif()
+    endforeach()
+    set(${class_variable} "${class}" PARENT_SCOPE)
+    set(${bases_variable} "${names}" PARENT_SCOPE)
+endfunction()
+
 # read_path_allow_list(): reads ALLOWED, a file of pairs "<path>: <why>", into
 # `allowed` (the paths); `found` starts with a line for each entry that gives
 # no reason.

@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, hash);
         QFETCH(QString, plain);
         QCOMPARE(hashDotZeroZero(Money::fromText(amount)), hash);
-        QCOMPARE(plainAmount(Money::fromText(amount)), plain);
+        QCOMPARE(Money::fromText(amount).toPlainText(), plain);
     }
 
     void yearMonth_data()

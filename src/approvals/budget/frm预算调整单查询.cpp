@@ -51,22 +51,10 @@ QLineEdit* queryBox(QWidget* parent, const QString& name, const QString& caption
 
 QString storedAmount(const QVariant& value)
 {
-    return value.isNull() ? u"0.00"_s : plainAmount(platform::Money::fromValue(value));
+    return value.isNull() ? u"0.00"_s : platform::Money::fromValue(value).toPlainText();
 }
 
 } // namespace
-
-QString plainAmount(platform::Money amount)
-{
-    QString text = amount.toDecimalText();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text == u"-0"_s ? u"0"_s : text;
-}
 
 platform::Money adjustmentChange(const QVariant& original, const QVariant& balance, const QVariant& proposed)
 {
@@ -236,10 +224,10 @@ void frm预算调整单查询::List1_Click(int row)
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Original), storedAmount(line.原预算金额));
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Balance), storedAmount(line.累计预算余额));
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Adjusted), storedAmount(line.拟调整预算额));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Change), plainAmount(change));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Change), change.toPlainText());
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Number), line.调整单编号);
         }
-        txtHJ->setText(plainAmount(total));
+        txtHJ->setText(total.toPlainText());
         shell::AutoFitGridColumns(*MSFlexGrid1);
         for (int c = column(QueryLineCol::Month); c <= column(QueryLineCol::Change); ++c)
             MSFlexGrid1->widenColumnTo(0, c);

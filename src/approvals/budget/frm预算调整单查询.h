@@ -63,9 +63,6 @@ private:
     QWidget* StatusBar1 = nullptr;
 };
 
-// An amount in plain number form: no trailing zeros, no thousands separator
-// (500, -20.5, 0).
-QString plainAmount(platform::Money amount);
 // A line's change: 累计预算余额 + 拟调整预算额 − 原预算金额, empty amounts as 0.
 platform::Money adjustmentChange(const QVariant& original, const QVariant& balance, const QVariant& proposed);
 

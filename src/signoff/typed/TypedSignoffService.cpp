@@ -63,7 +63,7 @@ const QString addressColumns = u"SELECT 楼表.路, 楼表.弄, 楼表.支弄, �
 // stored, whatever its size.
 QString plainNumber(const QVariant& value)
 {
-    return plainAmountText(platform::Money::fromValue(value));
+    return platform::Money::fromValue(value).toPlainText();
 }
 
 QVariant textOrNull(const QString& text)

@@ -407,7 +407,7 @@ private slots:
     {
         QFETCH(QVariantList, line);
         QFETCH(QString, change);
-        QCOMPARE(approvals::budget::plainAmount(approvals::budget::adjustmentChange(line[0], line[1], line[2])),
+        QCOMPARE(approvals::budget::adjustmentChange(line[0], line[1], line[2]).toPlainText(),
                  change);
     }
 
