@@ -59,9 +59,14 @@ public:
 protected:
     void activated() override { Form_Activate(); }
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setActions(bool save, bool submit, bool voiding);
+    void showSheetPanel();
+    void hideSheetPanel();
+    void fitListBesideSheet(bool standing);
+    static constexpr int listRowsBesideSheet = 2;   // the list's rows left in view above the sheet
     SheetDraft currentDraft() const;   // throws what a typed 金额 is refused with
     bool unsavedEdits() const;         // the sheet shown differs from the one last loaded or saved
     // Whether what the sheet shows may go: a stored sheet the user changed
@@ -81,6 +86,7 @@ private:
     qint64 shownClaimId_ = 0;         // Label3.Tag
     SheetDraft savedDraft_;           // the shown sheet as last loaded or saved
     std::optional<StoredSheet> shownSheet_;   // the stored sheet as read or last saved, for the save's check
+    bool sheetKept_ = false;          // the user kept the sheet shown at the choice of the list's key or press in hand
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;
