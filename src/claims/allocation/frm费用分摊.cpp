@@ -97,14 +97,7 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     TreeView2->setHeaderHidden(true);
     TreeView2->setRootIsDecorated(false);
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem*) { TreeView2_NodeClick(); });
-    platform::onNodeOpened(TreeView2, this, [this](QTreeWidgetItem*) {
-        if (!sheetKept_)   // the user kept the sheet at this Enter's choice: asked once is enough
-            Command3_Click();
-    });
-    // Each key or press on the list starts without a kept sheet (seen before
-    // the list's own watchers, installed first).
-    TreeView2->installEventFilter(this);
-    TreeView2->viewport()->installEventFilter(this);
+    platform::onNodeOpened(TreeView2, this, [this](QTreeWidgetItem*) { Command3_Click(); });
     v->addWidget(TreeView2, 2);
 
     Frame6 = new AllocationTrailPanel(this);
@@ -192,15 +185,6 @@ void frm费用分摊::Form_Activate()
         // the PC's date stays as it is
     }
     刷新分摊单列表();
-}
-
-bool frm费用分摊::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == TreeView2 && event->type() == QEvent::KeyPress)
-        || (watched == TreeView2->viewport()
-            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)))
-        sheetKept_ = false;
-    return ChildWindow::eventFilter(watched, event);
 }
 
 void frm费用分摊::resizeEvent(QResizeEvent* event)
@@ -306,10 +290,8 @@ void frm费用分摊::Check1_Click()
 
 void frm费用分摊::TreeView2_NodeClick()
 {
-    if (!mayDropEdits()) {
-        sheetKept_ = true;
+    if (!mayDropEdits())
         return;
-    }
     hideSheetPanel();
     Command1->setText(u"新增"_s);
     if (QTreeWidgetItem* item = selectedEntry())

@@ -59,7 +59,6 @@ public:
 protected:
     void activated() override { Form_Activate(); }
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setActions(bool save, bool submit, bool voiding);
@@ -86,7 +85,6 @@ private:
     qint64 shownClaimId_ = 0;         // Label3.Tag
     SheetDraft savedDraft_;           // the shown sheet as last loaded or saved
     std::optional<StoredSheet> shownSheet_;   // the stored sheet as read or last saved, for the save's check
-    bool sheetKept_ = false;          // the user kept the sheet shown at the choice of the list's key or press in hand
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;
