@@ -55,6 +55,27 @@ class TestSignoffApprovalWindow : public QObject {
         u.CurrentPostCode = post;
     }
 
+    // The window opened from its menu item in the main window's area and
+    // maximised by its frame's button, the step whose title starts with
+    // `step` clicked in its list; null where it did not open.
+    static platform::ChildWindow* openMaximised(InTheArea& in, const QString& step)
+    {
+        if (!in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens))
+            return nullptr;
+        QCoreApplication::processEvents();
+        in.frame()->showMaximized();   // what the frame's maximise button does
+        QCoreApplication::processEvents();
+        auto* tree = signoffChild<QTreeWidget>(*in.window(), u"TreeView1"_s);
+        clickNode(tree, approvalNode(tree, step));
+        return in.window();
+    }
+    // Tab pressed until `target` has the focus, forty times at most.
+    static void tabTo(QWidget* target)
+    {
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != target; ++tabs)
+            keyAtFocus(Qt::Key_Tab);
+    }
+
 private slots:
     void init()
     {
@@ -112,18 +133,12 @@ private slots:
         QFETCH(QSize, size);
         catalog::registerWindows(fixture_.session());
         InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
-        QCoreApplication::processEvents();
-        in.frame()->showMaximized();   // what the frame's maximise button does
-        QCoreApplication::processEvents();
-        platform::ChildWindow* w = in.window();
-        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView1"_s);
-        clickNode(tree, approvalNode(tree, u"JM2026-00000002 "_s));
+        platform::ChildWindow* w = openMaximised(in, u"JM2026-00000002 "_s);
+        QVERIFY(w);
         auto* opinion = signoffChild<QPlainTextEdit>(*w, u"Text8"_s);
         auto* agree = signoffChild<QPushButton>(*w, u"Command1"_s);
         for (QWidget* target : {static_cast<QWidget*>(opinion), static_cast<QWidget*>(agree)}) {
-            for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != target; ++tabs)
-                keyAtFocus(Qt::Key_Tab);
+            tabTo(target);
             QCOMPARE(QApplication::focusWidget(), target);
             const QStringList unseen = outOfView(in.area(), w, {target->objectName()}, false);
             QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u"; "_s)));
@@ -286,16 +301,10 @@ private slots:
         logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
         catalog::registerWindows(fixture_.session());
         InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
-        QCoreApplication::processEvents();
-        in.frame()->showMaximized();   // what the frame's maximise button does
-        QCoreApplication::processEvents();
-        platform::ChildWindow* w = in.window();
-        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView1"_s);
-        clickNode(tree, approvalNode(tree, u"TZ2026-00000009 "_s));
+        platform::ChildWindow* w = openMaximised(in, u"TZ2026-00000009 "_s);
+        QVERIFY(w);
         auto* show = signoffChild<QPushButton>(*w, u"Command12"_s);
-        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != show; ++tabs)
-            keyAtFocus(Qt::Key_Tab);
+        tabTo(show);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(show));
         keyAtFocus(Qt::Key_Space);
         QCoreApplication::processEvents();
