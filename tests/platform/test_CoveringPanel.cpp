@@ -1,6 +1,7 @@
 #include "platform/CoveringPanel.h"
 
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -278,14 +279,14 @@ private slots:
         QWidget* shown = nullptr;
         if (shape == u"laid out"_s) {
             auto* frame = new QFrame(&window);
-            new QLineEdit(frame);
+            (new QVBoxLayout(frame))->addWidget(new QLineEdit);   // the frame as tall as its box
             auto* layout = new QVBoxLayout(&window);
             layout->addWidget(list);
             layout->addWidget(frame);
             shown = frame;
         } else if (shape == u"own cell"_s) {
             auto* frame = new QFrame(&window);
-            new QLineEdit(frame);
+            (new QVBoxLayout(frame))->addWidget(new QLineEdit);   // the frame as tall as its box
             auto* layout = new QGridLayout(&window);
             layout->addWidget(list, 0, 0);
             layout->addWidget(frame, 0, 1);
@@ -322,8 +323,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         list->setFocus();
         QCOMPARE(focused(), static_cast<QWidget*>(list));
-        if (shape == u"grid"_s)
-            return;   // Tab moves between the grid's cells without the client's application object
         QTest::keyClick(list, Qt::Key_Tab);
         QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), static_cast<QWidget*>(list));
@@ -654,5 +653,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoveringPanel)
+QUENLOR_GUARDED_TEST_MAIN(TestCoveringPanel)
 #include "test_CoveringPanel.moc"
