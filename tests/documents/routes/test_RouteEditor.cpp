@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 #include "documents/ReadBack.h"
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRouteEditor)
+QUENLOR_GUARDED_TEST_MAIN(TestRouteEditor)
 #include "test_RouteEditor.moc"

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
@@ -804,5 +805,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestResultWindows)
 #include "test_ResultWindows.moc"
