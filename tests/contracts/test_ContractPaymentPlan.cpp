@@ -1,5 +1,4 @@
 #include "contracts/ContractPaymentWindowFixture.h"
-#include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.
 class TestContractPaymentPlan : public QObject, ContractPaymentWindowFixture {
@@ -396,5 +395,5 @@ private slots:
     }
 };
 
-QUENLOR_GUARDED_TEST_MAIN(TestContractPaymentPlan)
+QTEST_MAIN(TestContractPaymentPlan)
 #include "test_ContractPaymentPlan.moc"

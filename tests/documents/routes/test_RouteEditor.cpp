@@ -3,7 +3,6 @@
 #include "platform/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
-#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 #include "documents/ReadBack.h"
@@ -362,5 +361,5 @@ private slots:
     }
 };
 
-QUENLOR_GUARDED_TEST_MAIN(TestRouteEditor)
+QTEST_MAIN(TestRouteEditor)
 #include "test_RouteEditor.moc"

@@ -9,7 +9,6 @@
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
-#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
@@ -805,5 +804,5 @@ private slots:
     }
 };
 
-QUENLOR_GUARDED_TEST_MAIN(TestResultWindows)
+QTEST_MAIN(TestResultWindows)
 #include "test_ResultWindows.moc"
