@@ -1,4 +1,5 @@
 #include "platform/ItemChoice.h"
+#include "support/GuardedMain.h"
 
 #include "support/Drive.h"
 
@@ -364,8 +365,9 @@ private slots:
 
     // A box a window places over a table's cell keeps its keys: arrows and
     // Enter typed there choose no row and go on to the window, Tab goes to
-    // the next box, and the table's own Tab comes back once the table has
-    // the focus again.
+    // the next box, and the table's own Tab (which the client's application
+    // turns off for every view; a window may turn it on again) comes back
+    // once the table has the focus again.
     void aBoxOverTheTableKeepsItsKeys()
     {
         testing::drive::KeyRecordingWindow window;
@@ -380,6 +382,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         makeActive(&window);
+        table->setTabKeyNavigation(true);
         QList<QPair<int, int>> seen;
         platform::onCellChosen(table, table, [&](int r, int c) { seen.append({r, c}); });
         QList<int> opened;
@@ -520,5 +523,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestItemChoice)
+QUENLOR_GUARDED_TEST_MAIN(TestItemChoice)
 #include "test_ItemChoice.moc"
