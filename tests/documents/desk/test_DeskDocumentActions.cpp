@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include "documents/ReadBack.h"
@@ -535,9 +536,23 @@ private slots:
     // From the reviewed files 李娜 takes her answer back: her row pending
     // again, the next step's pending row gone, and on her word the document
     // opens from her desk.
+    // The desk then shows her approvals in front, at the page that holds
+    // the row (past the requests delivered to her before it), and 返回 from
+    // the document lands there.
     void recallFromTheReviewedFiles()
     {
         const qint64 id = documentNumbered(u"阳光202503-0001"_s);
+        const QString title = db().scalar(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}).toString();
+        for (int i = 0; i < 60; ++i) {
+            const qint64 earlier = db().insert(
+                u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+                " 允许修改, 是否通知, 是否公告, 审批文件) VALUES (?, ?, 'HTML', '<p>x</p>', '0101', 'GW002', '0002',"
+                " '2025-01-01 09:00:00', '急', '多级', 0, 0, 0, 1)"_s,
+                {u"E-%1"_s.arg(i), u"先到的请示%1"_s.arg(i)}, u"UniqueID"_s);
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间)"
+                      " VALUES (?, '0102', 'GW003', 1, 0, 1, '2025-01-01 09:00:00')"_s,
+                      {earlier});
+        }
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         documents::DocumentViewer* v = openFromFolder(*desk, desk->folders().model(FolderList::Reviewed), id);
         QVERIFY(v);
@@ -550,6 +565,21 @@ private slots:
         documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->documentId(), id);
+        clickAction(main, 6);   // 返回
+        QVERIFY(!main->isVisible());
+        QCOMPARE(desk->frontList(), DeskList::Approvals);
+        documents::DeskListPanel* approvals = desk->listPanel(DeskList::Approvals);
+        QVERIFY(approvals->isVisible());
+        const int page = approvals->pager()->state().current;
+        QVERIFY2(page > 1, qPrintable(approvals->pager()->line()->text()));
+        QVERIFY2(approvals->pager()->line()->text().startsWith(u"第 %1 页"_s.arg(page)),
+                 qPrintable(approvals->pager()->line()->text()));
+        bool shown = false;
+        const platform::FlexGrid* grid = approvals->grid();
+        for (int r = 1; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c)
+                shown = shown || grid->textMatrix(r, c) == title;
+        QVERIFY2(shown, qPrintable(title));
     }
 
     // 李娜 answered a request while she was 出纳 (GW009), a post she holds no
@@ -992,5 +1022,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskDocumentActions)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskDocumentActions)
 #include "test_DeskDocumentActions.moc"
