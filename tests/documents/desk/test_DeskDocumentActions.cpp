@@ -756,33 +756,41 @@ private slots:
         QCOMPARE(back(u"SELECT 是否结束, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1|0"_s});
     }
 
-    // 王芳's draft sent from her drafts list goes to its first planned step;
-    // deleted, it goes with its planned route. Either way it leaves the list.
+    // 王芳's draft sent from her drafts list goes to its first planned step
+    // (a single-level one to every step at once), each row with its planned
+    // step's 顺序 and no creator or update date; deleted, it goes with its
+    // planned route. Either way it leaves the list.
     void draftSentOrDeletedFromTheList_data()
     {
         QTest::addColumn<QString>("word");
-        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序 of the delivery rows
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序|CzyDH|updatedate of the delivery rows
         QTest::addColumn<QStringList>("left");        // the draft's 是否发送, and its planned steps
         QTest::addColumn<QString>("box");             // the first box shown, and its title
         QTest::addColumn<QString>("boxTitle");
-        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s} << u"发送成功"_s
-                              << platform::programTitle();
-        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList() << u"确认要删除这个文件?"_s
-                                << platform::programTitle();
+        QTest::newRow("send") << u"发送"_s << u"多级"_s << QStringList{u"GW003|1|-|-"_s} << QStringList{u"1|2"_s}
+                              << u"发送成功"_s << platform::programTitle();
+        QTest::newRow("send, single-level") << u"发送"_s << u"单级"_s
+                                            << QStringList{u"GW003|1|-|-"_s, u"GW001|2|-|-"_s}
+                                            << QStringList{u"1|2"_s} << u"发送成功"_s << platform::programTitle();
+        QTest::newRow("delete") << u"删除"_s << u"多级"_s << QStringList() << QStringList()
+                                << u"确认要删除这个文件?"_s << platform::programTitle();
     }
     void draftSentOrDeletedFromTheList()
     {
         QFETCH(QString, word);
+        QFETCH(QString, flow);
         QFETCH(QStringList, delivered);
         QFETCH(QStringList, left);
         QFETCH(QString, box);
         QFETCH(QString, boxTitle);
         const qint64 id = db().insert(
             u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型, 审批文件, 是否发送)"
-            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', '多级', 1, 0)"_s,
-            {}, u"UniqueID"_s);
-        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0)"_s,
-                  {id});
+            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', ?, 1, 0)"_s,
+            {flow}, u"UniqueID"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0),"
+                  " (?, '0101', 'GW001', 2, 1, 0)"_s,
+                  {id, id});
         auto desk = openDesk(u"0002"_s, u"王芳"_s);
         documents::FolderListModel& drafts = desk->folders().model(FolderList::Drafts);
         desk->folders().showFolder(FolderList::Drafts);
@@ -794,7 +802,10 @@ private slots:
         db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
         drafts.click(1, col);
         settle();
-        QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}), delivered);
+        QCOMPARE(back(u"SELECT 岗位, 顺序, COALESCE(CzyDH, '-'), COALESCE(updatedate, '-') FROM XZ文件流转情况"
+                      " WHERE 文件ID = ? ORDER BY 顺序"_s,
+                      {id}),
+                 delivered);
         QCOMPARE(back(u"SELECT 是否发送, (SELECT COUNT(*) FROM XZ文件流转路径 WHERE 文件ID = d.UniqueID) FROM XZ文件记录 d"
                       " WHERE UniqueID = ?"_s,
                       {id}),
