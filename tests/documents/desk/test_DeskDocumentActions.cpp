@@ -582,6 +582,45 @@ private slots:
         QVERIFY2(shown, qPrintable(title));
     }
 
+    // A review-back asked on documents 李娜 answered, one finished and then
+    // withdrawn, one still under way: 要求回看文件 shows the finished one as
+    // its end left it, with 转(下)发 and 关联起草, the other 流转中 with
+    // 回看 alone.
+    void reviewBackListShowsNoWithdrawal()
+    {
+        const auto requested = [&](const QString& number, int finished, int withdrawn) {
+            const qint64 id = db().insert(
+                u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+                " 允许修改, 是否通知, 是否公告, 审批文件, 是否结束, 结束日期, 撤销, 撤销日期) VALUES (?, ?, 'HTML', '<p>x</p>',"
+                " '0101', 'GW002', '0002', '2025-05-01 09:00:00', '急', '多级', 0, 0, 0, 0, ?,"
+                " CASE WHEN ? = 1 THEN '2025-05-03 09:00:00' END, ?, CASE WHEN ? = 1 THEN '2025-05-04 09:00:00' END)"_s,
+                {number, u"回看"_s + number, finished, finished, withdrawn, withdrawn}, u"UniqueID"_s);
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 回复日期, 回复内容,"
+                      " 是否查阅, 查阅人, 要求回看日期) VALUES (?, '0102', 'GW003', 1, 0, 1, '2025-05-01 09:00:00',"
+                      " '2025-05-02 09:00:00', '已阅', 1, '0003', '2025-05-02 10:00:00')"_s,
+                      {id});
+        };
+        requested(u"HK-1"_s, 1, 1);
+        requested(u"HK-2"_s, 0, 0);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        QTest::mouseClick(desk->Label1(114), Qt::LeftButton);   // 要求回看文件
+        settle();
+        documents::FolderListModel& model = desk->folders().model(FolderList::ReviewBack);
+        const platform::FlexGrid* grid = model.panel().grid();
+        QVERIFY(grid->isVisible());
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (!grid->textMatrix(r, 3).startsWith(u"HK-"_s))
+                continue;
+            QStringList cells;
+            for (int c : {2, 3, 8, 9, 10})
+                cells << grid->textMatrix(r, c);
+            shown << cells.join(u'|');
+        }
+        shown.sort();
+        QCOMPARE(shown, (QStringList{u"审阅结束|HK-1|回看|转(下)发|关联起草"_s, u"流转中|HK-2|回看||"_s}));
+    }
+
     // 李娜 answered a request while she was 出纳 (GW009), a post she holds no
     // longer; another answered one there after her. 文件查询 in 文件柜 finds
     // hers, not the other's, and 查看 opens it.
