@@ -6,9 +6,11 @@
 #include "platform/UiHelpers.h"
 #include "platform/Transaction.h"
 #include "shell/LoginService.h"
+#include "support/PreviousReleaseFile.h"
 #include "support/TestDb.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -433,6 +435,65 @@ private slots:
         QVERIFY(!db.isOpen());
         QCOMPARE(digest(old), before);
         QCOMPARE(applicationIdOf(old), 0);
+    }
+
+    // A station of structure version 3 is open on a file while the client
+    // upgrades it. It writes no date into the file's indexes in the order it
+    // knows: the date columns' order has a name it does not know, and its
+    // statement fails on it. The file's indexes hold every row.
+    void previousStationCannotWriteDatesInItsOrder()
+    {
+        const QString path = dir_.filePath(u"station.db"_s);
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay());
+        sqlite3* station = testing::previousReleaseStation(path);
+        const auto close = qScopeGuard([station] { sqlite3_close(station); });
+        const char* leaving = "UPDATE 员工档案 SET 离职日期 = '2026-12-31' WHERE 工号 = '0008'";
+        QCOMPARE(sqlite3_exec(station, leaving, nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        const struct {
+            const char* what;
+            const char* sql;
+        } writes[] = {
+            {"a date into a user's index", leaving},
+            {"a date into the script's index", "UPDATE 收入凭证 SET 凭证日期 = '2026/12/13'"},
+        };
+        for (const auto& w : writes) {
+            QVERIFY2(sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr) != SQLITE_OK, w.what);
+            QVERIFY2(QString::fromUtf8(sqlite3_errmsg(station)).contains(u"no such collation sequence"_s),
+                     sqlite3_errmsg(station));
+        }
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
+
+    // A client open on a file that a newer client at another station then
+    // upgrades writes nothing more into it: neither a statement of its own
+    // nor a transaction; it still reads. The file stays as the newer client
+    // left it.
+    void aFileUpgradedByANewerClientMeanwhileIsNotWritten()
+    {
+        const QString path = dir_.filePath(u"overtaken.db"_s);
+        QFile::remove(path);
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        const QString rename = u"UPDATE 员工档案 SET 姓名 = ? WHERE 工号 = '0001'"_s;
+        QCOMPARE(db.exec(rename, {u"张伟"_s}), 1);
+        setVersion(path, applicationIdOf(path), platform::currentSchemaVersion() + 1);
+        const QByteArray before = digest(path);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, db.exec(rename, {u"甲"_s}));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, [&] {
+            platform::Transaction tx(db);
+            db.exec(rename, {u"乙"_s});
+            tx.commit();
+        }());
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar(u"SELECT 姓名 FROM 员工档案 WHERE 工号 = '0001'"_s).toString(), u"张伟"_s);
+        QCOMPARE(digest(path), before);
     }
 
     void newerFileIsRefusedUntouched()
