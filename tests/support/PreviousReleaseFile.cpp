@@ -1,13 +1,13 @@
 #include "support/PreviousReleaseFile.h"
 
+#include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/Schema.h"
 #include "platform/SqliteFunctions.h"
+#include "platform/Transaction.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -20,36 +20,12 @@ namespace testing {
 
 namespace {
 
-// The fixtures kept beside the platform tests.
-QString fixturePath(const QString& name)
+QString fixtureText(const QString& name)
 {
-    const QString found = QFINDTESTDATA(u"../platform/fixtures/"_s + name);
-    if (found.isEmpty())
-        qFatal("missing fixture %s", qPrintable(name));
-    return found;
-}
-
-QString text(const QString& name)
-{
-    QFile f(name);
+    QFile f(QFINDTESTDATA(u"../platform/fixtures/"_s + name));
     if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing %s", qPrintable(name));
+        qFatal("missing fixture %s", qPrintable(name));
     return QString::fromUtf8(f.readAll());
-}
-
-QStringList statements(const QString& script)
-{
-    static const QRegularExpression separator(u"^\\s*GO\\s*$"_s, QRegularExpression::MultilineOption
-                                                                     | QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression commentLine(u"^\\s*--[^\\n]*$"_s, QRegularExpression::MultilineOption);
-    QStringList out;
-    for (QString s : script.split(separator)) {
-        s.remove(commentLine);
-        s = s.trimmed();
-        if (!s.isEmpty())
-            out.append(s);
-    }
-    return out;
 }
 
 void run(sqlite3* h, const QString& sql)
@@ -79,26 +55,24 @@ QString quoted(const QString& name)
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
-// The date order files of structure version 3 kept their date columns in,
-// as that version's client compared: "T" read as a blank, a date alone or a
-// time without seconds or fraction filled to "yyyy-MM-dd HH:mm:ss.zzz", then
-// the bytes.
-int previousDateOrder(void*, int na, const void* a, int nb, const void* b)
+// A table's columns: its name, its declared type and whether it is the
+// table's identity.
+struct Column {
+    QString name;
+    QString type;
+    bool identity = false;
+};
+
+QList<Column> columnsOf(sqlite3* h, const QString& table)
 {
-    const auto filled = [](const void* p, int n) {
-        QByteArray s(static_cast<const char*>(p), n);
-        if (s.size() >= 11 && s.at(10) == 'T')
-            s[10] = ' ';
-        if (s.size() == 10)
-            s += " 00:00:00.000";
-        else if (s.size() == 16)
-            s += ":00.000";
-        else if (s.size() == 19)
-            s += ".000";
-        return s;
-    };
-    const int c = filled(a, na).compare(filled(b, nb));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    QList<Column> out;
+    const QStringList rows = column(h, u"SELECT name || char(9) || type || char(9) || (pk = 1 AND type = 'INTEGER')"
+                                       " FROM pragma_table_info('%1')"_s.arg(QString(table).replace(u'\'', u"''"_s)));
+    for (const QString& r : rows) {
+        const QStringList parts = r.split(u'\t');
+        out.append({parts.at(0), parts.at(1), parts.at(2) == u"1"_s});
+    }
+    return out;
 }
 
 const std::function<QDateTime()>& stationClock()
@@ -107,31 +81,30 @@ const std::function<QDateTime()>& stationClock()
     return now;
 }
 
+// A connection with the client's functions and orders, less today's date
+// order: the date order of then is the client's SQLDATE still.
 sqlite3* openAsPreviousRelease(const QString& path, int flags)
 {
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qPrintable(path));
     platform::registerSqlServerFunctions(h, &stationClock());
-    // The date order of then under its name; the client's order of today
-    // under its own name is unknown to it.
     sqlite3_create_collation_v2(h, platform::dateCollation, SQLITE_UTF8, nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(h, "SQLDATE", SQLITE_UTF8, nullptr, previousDateOrder, nullptr);
     sqlite3_busy_timeout(h, 5000);
     return h;
 }
 
 // A value for each column of a row put into a date table: dates in turn as
 // the number 20261212 and in the written forms a stored date takes.
-QString valueFor(const QString& type, const QString& name, int& dates)
+QString valueFor(const Column& c, int& dates)
 {
     static const QStringList forms{u"20261212"_s, u"'2026/12/12'"_s, u"'2026-12-12T08:30'"_s,
                                    u"'2026-12-12 08:30:00.000'"_s, u"'2026-12-12'"_s, u"'20261212 08:30'"_s};
-    const QString t = type.toUpper();
+    const QString t = c.type.toUpper();
     if (t.contains(u"DATETIME"_s))
         return forms.at(dates++ % forms.size());
     if (t.contains(u"CHAR"_s) || t.startsWith(u"TEXT"_s))
-        return u"'v3-"_s + QString(name).replace(u'\'', u"''"_s) + u'\'';
+        return u"'v3-"_s + QString(c.name).replace(u'\'', u"''"_s) + u'\'';
     if (t.contains(u"BLOB"_s))
         return u"x'00'"_s;
     if (t.contains(u"DECIMAL"_s) || t.contains(u"MONEY"_s) || t.contains(u"FLOAT"_s) || t.contains(u"REAL"_s)
@@ -147,15 +120,19 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
     QFile::remove(path);
     sqlite3* h = openAsPreviousRelease(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     run(h, u"BEGIN"_s);
-    for (const QString& s : statements(text(fixturePath(u"schema_v3.sql"_s))))
-        run(h, s);
+    run(h, fixtureText(u"schema_v3.sql"_s));
+    run(h, u"COMMIT"_s);
     // The demo organisation, as that client's first start put it in.
-    const auto year = [&](int offset) { return u"%1"_s.arg(today.year() + offset, 4, 10, QChar(u'0')); };
-    QString demo = text(u":/sql/demo.sql"_s);
-    demo.replace(u"{Y-1}"_s, year(-1)).replace(u"{Y+1}"_s, year(1)).replace(u"{Y}"_s, year(0));
-    const platform::Dialect embedded(platform::Engine::Sqlite);
-    for (const QString& s : statements(demo))
-        run(h, embedded.ddl(s));
+    {
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        platform::Transaction tx(db);
+        platform::loadDemoData(db, today);
+        tx.commit();
+    }
+    run(h, u"BEGIN"_s);
     // A row in every table with a date column.
     const QStringList tables = column(h, u"SELECT m.name FROM sqlite_master m WHERE m.type = 'table'"
                                          " AND m.name NOT LIKE 'sqlite%' AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) p"
@@ -166,19 +143,11 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
     for (const QString& table : tables) {
         QStringList names;
         QStringList values;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name, type, pk FROM pragma_table_info(?)", -1, &st, nullptr);
-        const QByteArray t = table.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            if (type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0 && sqlite3_column_int(st, 2) == 1)
-                continue;   // its identity
-            names.append(quoted(name));
-            values.append(valueFor(type, name, dates));
-        }
-        sqlite3_finalize(st);
+        for (const Column& c : columnsOf(h, table))
+            if (!c.identity) {
+                names.append(quoted(c.name));
+                values.append(valueFor(c, dates));
+            }
         run(h, u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u", "_s), values.join(u", "_s)));
     }
     // Keys that differ only in how their date is written.
@@ -210,22 +179,12 @@ QStringList everyRow(const QString& path)
     QStringList out;
     for (const QString& table : column(h, u"SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND name NOT LIKE 'sqlite%' ORDER BY name"_s)) {
-        QStringList values;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name, type FROM pragma_table_info(?)", -1, &st, nullptr);
-        const QByteArray t = table.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString name = quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-            const bool date = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))
-                                  .contains(u"DATETIME"_s, Qt::CaseInsensitive);
-            values.append(date ? u"quote(CAST(%1 AS TEXT))"_s.arg(name) : u"quote(%1)"_s.arg(name));
-        }
-        sqlite3_finalize(st);
-        QStringList rows = column(h, u"SELECT %1 || ' | ' || %2 FROM %3"_s.arg(
-                                         u"'"_s + QString(table).replace(u'\'', u"''"_s) + u"'"_s,
-                                         values.join(u" || ' | ' || "_s), quoted(table)));
-        out.append(rows);
+        QStringList values{u"'"_s + QString(table).replace(u'\'', u"''"_s) + u"'"_s};
+        for (const Column& c : columnsOf(h, table))
+            values.append((c.type.contains(u"DATETIME"_s, Qt::CaseInsensitive) ? u"quote(CAST(%1 AS TEXT))"_s
+                                                                                 : u"quote(%1)"_s)
+                              .arg(quoted(c.name)));
+        out.append(column(h, u"SELECT %1 FROM %2"_s.arg(values.join(u" || ' | ' || "_s), quoted(table))));
     }
     sqlite3_close(h);
     out.sort();

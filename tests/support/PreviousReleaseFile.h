@@ -23,7 +23,8 @@ void makePreviousReleaseFile(const QString& path, const QDate& today);
 
 // A connection to `path` as a station of structure version 3 has it: the
 // client's functions and its text order, the date order of then under its
-// name of then, and no order of any later name. Closed by sqlite3_close.
+// name of then (which the client keeps), and no order of any later name.
+// Closed by sqlite3_close.
 sqlite3* previousReleaseStation(const QString& path);
 
 // Every row of every table of the file, a line each, sorted, read past the
