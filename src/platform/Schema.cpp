@@ -233,14 +233,9 @@ bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, c
     QStringList present;
     QStringList grouped;
     bool anyDate = false;
-    const QStringList held = [&] {
-        QStringList out;
-        for (const Row& r : db.query(u"SELECT name FROM pragma_table_info(?)"_s, {rows}))
-            out.append(r.text(u"name"_s).toCaseFolded());
-        return out;
-    }();
+    const QStringList held = columnsOf(db, rows);
     for (const QString& c : columns) {
-        if (!held.contains(c))
+        if (!held.contains(c, Qt::CaseInsensitive))
             return false;   // the rows get the column only now: nothing of theirs to tell apart
         present.append(quoted(c) + u" IS NOT NULL"_s);
         if (dates.contains(c)) {
@@ -401,16 +396,16 @@ void rebuildTableFromScript(Db& db, const QString& table)
             db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
                     " WHERE name = ?"_s,
                     {name, old, name});
-        // The unique indexes are read before the old rows go.
+        // The script's indexes, then the file's own: a unique one's key is
+        // read from the old rows before they go.
         QStringList indexes;
-        for (const QString& index : it->indexes) {
-            const QString statement = db.dialect().ddl(index);
-            indexes.append(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old, dates));
-        }
+        for (const QString& index : it->indexes)
+            indexes.append(db.dialect().ddl(index));
+        indexes.append(own);
+        for (QString& statement : indexes)
+            statement = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old, dates);
         db.exec(u"DROP TABLE "_s + quoted(old));
         for (const QString& statement : indexes)
-            db.exec(statement);
-        for (const QString& statement : own)
             db.exec(statement);
         return;
     }

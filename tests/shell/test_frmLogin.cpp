@@ -538,6 +538,8 @@ private slots:
         QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM v"_s).toInt(), db.scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt());
         QCOMPARE(fixture_.directly(u"SELECT sql FROM sqlite_master WHERE name = 'IX_员工档案_离职日期_自建'"_s),
                  QStringList{userIndex});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'UX_上级部门new_自建'"_s),
+                 QStringList{u"1"_s});
         QCOMPARE(db.exec(u"UPDATE 员工档案 SET 离职日期 = ? WHERE 工号 = '0008'"_s, {QDate(2026, 12, 31)}), 1);
         QCOMPARE(fixture_.directly(u"SELECT 工号 || '|' || substr(离职日期, 1, 10) FROM 离职登记"_s),
                  QStringList{u"0008|2026-12-31"_s});

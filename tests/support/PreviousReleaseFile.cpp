@@ -159,6 +159,7 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
     // What a user made with another tool.
     run(h, u"CREATE VIEW v AS SELECT 工号, 离职日期 FROM 员工档案"_s);
     run(h, u"CREATE INDEX IX_员工档案_离职日期_自建 ON 员工档案 (离职日期)"_s);
+    run(h, u"CREATE UNIQUE INDEX UX_上级部门new_自建 ON 上级部门new (职能部门编号, 起始日期, 上级部门编号)"_s);
     run(h, u"CREATE TABLE 离职登记 (工号 NVARCHAR(20), 离职日期 DATETIME)"_s);
     run(h, u"CREATE TRIGGER TR_员工档案_离职 AFTER UPDATE OF 离职日期 ON 员工档案"
            " BEGIN INSERT INTO 离职登记 (工号, 离职日期) VALUES (new.工号, new.离职日期); END"_s);

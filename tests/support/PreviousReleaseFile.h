@@ -17,7 +17,8 @@ namespace testing {
 //  - keys that differ only in how a date is written: 上级部门new holds two
 //    rows of department 0901 (20261212 beside '2026-12-12') and two of 0902
 //    ('2026/12/12' beside '2026-12-12'), office工作日志 two of 0001;
-//  - a view (v, on 员工档案), an index of its own on 员工档案.离职日期 and a
+//  - a view (v, on 员工档案), an index of its own on 员工档案.离职日期, a
+//    unique one on 上级部门new (职能部门编号, 起始日期, 上级部门编号) and a
 //    trigger that logs every change of a leaving date into 离职登记.
 void makePreviousReleaseFile(const QString& path, const QDate& today);
 
