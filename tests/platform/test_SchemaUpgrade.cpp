@@ -327,6 +327,44 @@ private slots:
                  (QStringList{u"text|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
     }
 
+    // A file of structure version 4 kept its date columns as text in today's
+    // date order, under the name the order before it had: they take the
+    // order's own name, with their rows.
+    void versionFourDateColumnsTakeTheOrdersOwnName()
+    {
+        const QString fresh = dir_.filePath(u"fresh5.db"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
+        }
+        const QString old = dir_.filePath(u"v4.db"_s);
+        QFile::remove(old);
+        QVERIFY(QFile::copy(fresh, old));
+        {
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = old;
+            db.open(s);
+            db.exec(u"DROP TABLE 考勤机数据"_s);
+            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+                    " 时间 DATETIME TEXT COLLATE SQLDATE NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
+            db.exec(u"CREATE INDEX IX_考勤机数据_CodeNo ON 考勤机数据 (CodeNo)"_s);
+            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '2026-12-12 08:30:00.000'), ('0007', '20261212')"_s);
+        }
+        setVersion(old, applicationIdOf(fresh), 4);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(directly(old, u"SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE SQLDATE%'"_s),
+                 QStringList{u"0"_s});
+        QCOMPARE(structure(old), structure(fresh));
+        QCOMPARE(indexes(old), indexes(fresh));
+        QCOMPARE(directly(old, u"SELECT CodeNo || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
+                 (QStringList{u"0006|2026-12-12 08:30:00.000"_s, u"0007|20261212"_s}));
+    }
+
     // A seal table in the shape earlier clients made it: the picture moves to
     // 文件 and 编号 takes the number, of three digits or more, the picture was named by.
     void sealPicturesSurviveTheUpgrade()
