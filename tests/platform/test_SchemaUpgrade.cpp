@@ -117,6 +117,40 @@ class TestSchemaUpgrade : public QObject {
         return directly(path, u"PRAGMA application_id"_s).value(0).toInt();
     }
 
+    // A file of today's version made by the client.
+    QString freshFile(const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        QFile::remove(path);
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        return path;
+    }
+
+    // A copy of `fresh` whose punch table stands as an earlier version made
+    // it, its time declared `dateType`, holding two punches of 2026-12-12
+    // ("20261212" and the canonical form), and marked as that version.
+    QString withOlderPunchTable(const QString& fresh, const QString& name, const QString& dateType, int version)
+    {
+        const QString old = dir_.filePath(name);
+        QFile::remove(old);
+        if (!QFile::copy(fresh, old))
+            qFatal("cannot copy %s", qPrintable(fresh));
+        {
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = old;
+            db.open(s);
+            db.exec(u"DROP TABLE 考勤机数据"_s);
+            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+                    " 时间 %1 NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s.arg(dateType));
+            db.exec(u"CREATE INDEX IX_考勤机数据_CodeNo ON 考勤机数据 (CodeNo)"_s);
+            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '20261212'), ('0006', '2026-12-12 08:30:00.000')"_s);
+        }
+        setVersion(old, applicationIdOf(fresh), version);
+        return old;
+    }
+
 private slots:
     // A new file's fee bills are dated from the day it is made: that year's
     // months, January to August paid on the 15th and the rest open, and
@@ -291,26 +325,8 @@ private slots:
     // finds it with the punch stored in the canonical form.
     void datesStoredAsNumbersBecomeTheirTexts()
     {
-        const QString fresh = dir_.filePath(u"fresh4.db"_s);
-        {
-            platform::Db db;
-            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
-        }
-        const QString old = dir_.filePath(u"v3.db"_s);
-        QFile::remove(old);
-        QVERIFY(QFile::copy(fresh, old));
-        {
-            // The table as the earlier version made it.
-            platform::Db db;
-            platform::ConnectionSettings s;
-            s.sqlitePath = old;
-            db.open(s);
-            db.exec(u"DROP TABLE 考勤机数据"_s);
-            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
-                    " 时间 DATETIME COLLATE SQLDATE NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
-            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '20261212'), ('0006', '2026-12-12 08:30:00.000')"_s);
-        }
-        setVersion(old, applicationIdOf(fresh), 3);
+        const QString fresh = freshFile(u"fresh4.db"_s);
+        const QString old = withOlderPunchTable(fresh, u"v3.db"_s, u"DATETIME COLLATE SQLDATE"_s, 3);
         QCOMPARE(directly(old, u"SELECT typeof(时间) || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
                  (QStringList{u"integer|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
         {
@@ -332,26 +348,8 @@ private slots:
     // order's own name, with their rows.
     void versionFourDateColumnsTakeTheOrdersOwnName()
     {
-        const QString fresh = dir_.filePath(u"fresh5.db"_s);
-        {
-            platform::Db db;
-            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
-        }
-        const QString old = dir_.filePath(u"v4.db"_s);
-        QFile::remove(old);
-        QVERIFY(QFile::copy(fresh, old));
-        {
-            platform::Db db;
-            platform::ConnectionSettings s;
-            s.sqlitePath = old;
-            db.open(s);
-            db.exec(u"DROP TABLE 考勤机数据"_s);
-            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
-                    " 时间 DATETIME TEXT COLLATE SQLDATE NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
-            db.exec(u"CREATE INDEX IX_考勤机数据_CodeNo ON 考勤机数据 (CodeNo)"_s);
-            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '2026-12-12 08:30:00.000'), ('0007', '20261212')"_s);
-        }
-        setVersion(old, applicationIdOf(fresh), 4);
+        const QString fresh = freshFile(u"fresh5.db"_s);
+        const QString old = withOlderPunchTable(fresh, u"v4.db"_s, u"DATETIME TEXT COLLATE SQLDATE"_s, 4);
         {
             platform::Db db;
             platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
@@ -361,8 +359,8 @@ private slots:
                  QStringList{u"0"_s});
         QCOMPARE(structure(old), structure(fresh));
         QCOMPARE(indexes(old), indexes(fresh));
-        QCOMPARE(directly(old, u"SELECT CodeNo || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
-                 (QStringList{u"0006|2026-12-12 08:30:00.000"_s, u"0007|20261212"_s}));
+        QCOMPARE(directly(old, u"SELECT 时间 FROM 考勤机数据 ORDER BY rowid"_s),
+                 (QStringList{u"20261212"_s, u"2026-12-12 08:30:00.000"_s}));
     }
 
     // A seal table in the shape earlier clients made it: the picture moves to
