@@ -946,9 +946,12 @@ int collateDate(void*, int na, const void* a, int nb, const void* b)
 // bytes. An older file's indexes (and a unique key the upgrade keeps in it,
 // where the new order would make two rows one) are in this order, and a
 // client of then, still open on the file, writes in it: so it stays this
-// order, for ever, under this name.
-int collatePreviousDate(void*, int na, const void* a, int nb, const void* b)
+// order, for ever, under this name. It keeps to the statement's time as the
+// client's other collations do.
+int collatePreviousDate(void* timekeeping, int na, const void* a, int nb, const void* b)
 {
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
     const auto filled = [](const void* text, int n) {
         QByteArray s(static_cast<const char*>(text), n);
         if (s.size() >= 11 && s.at(10) == 'T')
@@ -1080,7 +1083,7 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,
                                 [](void* p) { delete static_cast<Timekeeping*>(p); });
     sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
-    sqlite3_create_collation_v2(h, previousDateCollation, SQLITE_UTF8, nullptr, collatePreviousDate, nullptr);
+    sqlite3_create_collation_v2(h, previousDateCollation, SQLITE_UTF8, time, collatePreviousDate, nullptr);
 }
 
 bool watchEmbeddedMemory()
