@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/PreviousReleaseFile.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
@@ -573,5 +574,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmLogin)
+QUENLOR_GUARDED_TEST_MAIN(TestFrmLogin)
 #include "test_frmLogin.moc"
