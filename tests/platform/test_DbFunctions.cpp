@@ -173,6 +173,40 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT "_s + expression + u" AS r"_s, text).toString(), expected);
     }
 
+    // The same idioms on a text another program wrote in GBK, whose bytes
+    // are no UTF-8 ("丙丁-甲乙", the engine's characters: B1 | FB B6 A1 |
+    // - | BC | D7 | D2 | D2): charindex counts its characters as len,
+    // substring, left and right do, so each cuts at the separator.
+    void textIdiomsCountAlikeOnOtherBytes_data()
+    {
+        QTest::addColumn<QString>("expression");   // each x the text
+        QTest::addColumn<QString>("expected");
+        const platform::Dialect& d = db().dialect();
+        QTest::newRow("the separator's place") << u"charindex('-', x)"_s << u"3"_s;
+        QTest::newRow("the separator's place from the second") << u"charindex('-', x, 2)"_s << u"3"_s;
+        QTest::newRow("a GBK character's place") << u"charindex(CAST(X'BCD7' AS TEXT), x)"_s << u"4"_s;
+        QTest::newRow("the length") << u"len(x)"_s << u"7"_s;
+        QTest::newRow("up to the separator") << u"hex("_s + d.left(u"x"_s, u"charindex('-', x) - 1"_s) + u")"_s
+                                             << u"B1FBB6A1"_s;
+        QTest::newRow("after the separator, by substring") << u"hex(substring(x, charindex('-', x) + 1, len(x)))"_s
+                                                           << u"BCD7D2D2"_s;
+        QTest::newRow("after the separator, by right")
+            << u"hex("_s + d.right(u"x"_s, u"len(x) - charindex('-', x)"_s) + u")"_s << u"BCD7D2D2"_s;
+        QTest::newRow("the separator itself") << u"substring(x, charindex('-', x), 1)"_s << u"-"_s;
+        QTest::newRow("a byte is not another") << u"charindex(CAST(X'BCD8' AS TEXT), x)"_s << u"0"_s;
+    }
+    void textIdiomsCountAlikeOnOtherBytes()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        if (fixture_.onServer())
+            QSKIP("the server reads a text in its code page");
+        QCOMPARE(db().scalar(u"WITH t (x) AS (SELECT CAST(X'B1FBB6A12DBCD7D2D2' AS TEXT)) SELECT "_s + expression
+                             + u" AS r FROM t"_s)
+                     .toString(),
+                 expected);
+    }
+
     // The server's functions at the ends of their numbers: a start, length or count of 0, negative, at either
     // limit of a whole number of 64 bits, Null, or past the end of the text. Each expected answer is SQL Server's,
     // as its documentation gives it: CHARINDEX searches from the first character for a start of 0 or less and

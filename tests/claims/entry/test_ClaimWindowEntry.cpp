@@ -136,6 +136,59 @@ private slots:
         QCOMPARE(bLines->textMatrix(2, 1), typed);
     }
 
+    // Claim 000001's 报销日期 as another program or an older client wrote it:
+    // the window shows the day the client reads in it, and 保存 of a line
+    // typed over is written, its guard holding the date as read. A date in
+    // which the client reads none is shown as none, and the save is written
+    // all the same, the stored text kept.
+    void savedOverAStoredDateOfAnyForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");   // invalid: none
+        const QDate day(2026, 12, 8);
+        QTest::newRow("ideographic blank after") << u"2026-12-08\u3000"_s << day;
+        QTest::newRow("non-breaking spaces around") << u"\u00a02026-12-08\u00a0"_s << day;
+        QTest::newRow("full-width digits") << u"\uff12\uff10\uff12\uff16-12-08"_s << day;
+        QTest::newRow("full-width digits, canonical") << u"\uff12\uff10\uff12\uff16-12-08 09:30:00.000"_s << day;
+        QTest::newRow("T and a blank") << u"2026-12-08T 09:30"_s << day;
+        QTest::newRow("hour 24") << u"2026-12-07 24:00:00"_s << day;
+        QTest::newRow("no date") << u"十二月八日"_s << QDate();
+    }
+    void savedOverAStoredDateOfAnyForm()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        const QString claim = u"(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001')"_s;
+        const QString firstLine = one(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = "_s + claim);
+        fixture_.db().exec(u"UPDATE 报销单表 SET 报销日期 = ? WHERE 报销单ID = "_s + claim, {stored});
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1000, 700));
+        testing::drive::makeActive(&w);
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+        testing::drive::clickCell(list, 1, 1, true);
+        QCOMPARE(child<QLineEdit>(w, u"Text5(2)"_s)->text(),
+                 shown.isValid() ? platform::rt::format(shown, platform::rt::forms::shortDate) : QString());
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        QCOMPARE(lines->textMatrix(1, 4), u"480.00"_s);
+        testing::drive::clickCell(lines, 1, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        QTest::keyClicks(amount, u"500"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
+                 QStringList{u"500.0000"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(报销日期, 1, 10) FROM 报销单表"
+                                   " WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001'"_s),
+                 QStringList(shown.isValid() ? u"2026-12-08"_s : stored));
+    }
+
     // Looking at a line's attachments keeps the edits not yet saved.
     void attachmentsKeepUnsavedEdits()
     {
