@@ -14,8 +14,9 @@
 //                                    characters, at a limit of 2 s (form: 0 one chain `x || '' || ...` of 900,
 //                                    1 one `x IN (y, ...)` of 8,000 values, 2 a row of 1,900 `x = y`)
 //   BM_CollatedComparisons/<collation>/<form>
-//                                    comparisons of two long texts (for NOCASE and SQLDATE of 12,000,000
-//                                    bytes, for RTRIM a character and 12,000,000 blanks) that the engine holds
+//                                    comparisons of two long texts (for NOCASE of 12,000,000 bytes, for RTRIM
+//                                    a character and 12,000,000 blanks, for SQLDATE two dates a day apart
+//                                    each followed by 12,000,000 blanks) that the engine holds
 //                                    in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM or
 //                                    the date columns' SQLDATE, at a limit of 2 s (collation: 0 NOCASE,
 //                                    1 RTRIM, 2 SQLDATE; form: 0 one CASE of 1,900 WHENs, 1 one IN of 3,000
@@ -23,8 +24,9 @@
 //   BM_CollectionComparing/<collation>
 //                                    a raw-data statement of the objective-data collection (the collection
 //                                    service's collect, as its 开始采集 runs it) whose one row compares a
-//                                    stored text of 12,000,000 bytes with 1,900 WHENs of one CASE, at a limit
-//                                    of 2 s (collation: 0 NOCASE, 1 SQLDATE)
+//                                    stored text of 12,000,000 bytes (under SQLDATE a date and its blanks) with
+//                                    1,900 WHENs of one CASE, at a limit of 2 s (collation: 0 NOCASE,
+//                                    1 SQLDATE)
 
 #include "BenchSupport.h"
 #include "evaluation/objective/CollectionService.h"
@@ -44,16 +46,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Two long texts that differ in one character, where each comparison under
-// `collation` goes through them: for NOCASE and SQLDATE two of 12,000,000
-// bytes that differ in their last character (the first with 1,000,000
-// blanks after it), as the collection's raw-data statement reads them from a
-// table; for RTRIM a character followed by 12,000,000 blanks, which it
-// passes over.
+// `collation` goes through them: for NOCASE two of 12,000,000 bytes that
+// differ in their last character (the first with 1,000,000 blanks after
+// it), as the collection's raw-data statement reads them from a table; for
+// RTRIM a character followed by 12,000,000 blanks, which it passes over; for
+// SQLDATE two dates a day apart, each followed by 12,000,000 blanks, which
+// its reading of a date passes over.
 QString longTexts(const QString& collation)
 {
-    return collation == u"RTRIM"_s
-               ? u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s
-               : u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
+    if (collation == u"RTRIM"_s)
+        return u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s;
+    if (collation == u"SQLDATE"_s)
+        return u"SELECT '2026-12-12' || space(12000000), '2026-12-13' || space(12000000)"_s;
+    return u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
 }
 
 struct World : bench::BenchSession {
@@ -66,6 +71,9 @@ struct World : bench::BenchSession {
         db.exec(u"CREATE TABLE 长文来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
         db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"NOCASE"_s)
                 + u") INSERT INTO 长文来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
+        db.exec(u"CREATE TABLE 长日期来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
+        db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"SQLDATE"_s)
+                + u") INSERT INTO 长日期来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
         tx.commit();
     }
 };
@@ -207,7 +215,8 @@ void BM_CollectionComparing(benchmark::State& state)
     d.Y编号 = u"Y-000001"_s;
     d.Y名称 = u"比对"_s;
     d.Select语句 = u"SELECT max(BH) AS BH, max(MC) AS MC, "_s
-        + comparisons(state.range(0) == 0 ? u"NOCASE"_s : u"SQLDATE"_s, 0) + u" AS V FROM 长文来源"_s;
+        + (state.range(0) == 0 ? comparisons(u"NOCASE"_s, 0) + u" AS V FROM 长文来源"_s
+                               : comparisons(u"SQLDATE"_s, 0) + u" AS V FROM 长日期来源"_s);
     d.Where语句 = u"WHERE RQ BETWEEN '@参数1' AND '@参数2'"_s;
     d.对象编号字段 = u"BH"_s;
     d.对象名称字段 = u"MC"_s;

@@ -320,7 +320,7 @@ private slots:
             // The waiver window's one-off apply over December, then a user's words.
             FeeDataService(db(), fixture_.clock())
                 .creditUnpaidBills(100, u"01"_s, u"201312"_s, u"201312"_s, -Money::fromText(amount));
-            exec(u"UPDATE WYZJ SET 备注 = ?, ZJ_HM = ? WHERE ZJ_CNY = '201312' AND ZJ_BZ = '一次性减免'"_s,
+            exec(u"UPDATE WYZJ SET 备注 = ?, ZJ_HM = ? WHERE ZJ_CNY = '201312' AND ZJ_JE < 0"_s,
                  {note, number.isEmpty() ? QVariant() : QVariant(number)});
         } else if (amount.isEmpty()) {
             exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_HM = '00000002'"_s,
