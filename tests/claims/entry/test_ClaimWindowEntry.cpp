@@ -4,6 +4,19 @@
 class TestClaimWindowEntry : public QObject, ClaimWindowFixture {
     Q_OBJECT
 
+    // Claim 000001, the first of the window's list, opened with a double
+    // click: its line 1 of 480.
+    static void openFirstClaim(frm报销单处理& w)
+    {
+        QVERIFY(testing::drive::showAt(w, 1000, 700));
+        testing::drive::makeActive(&w);
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+        testing::drive::clickCell(list, 1, 1, true);
+        QVERIFY(w.shownClaim() != 0);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
+    }
+
 private slots:
     void init() { ClaimWindowFixture::init(); }
 
@@ -86,19 +99,10 @@ private slots:
         const auto station = fixture_.otherStation();
         station->user = fixture_.session().user;
         // Each station opens the claim from its list with a double click.
-        const auto openClaim = [](frm报销单处理& w) {
-            QVERIFY(testing::drive::showAt(w, 1000, 700));
-            testing::drive::makeActive(&w);
-            auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-            QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
-            testing::drive::clickCell(list, 1, 1, true);
-            QVERIFY(w.shownClaim() != 0);
-            QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
-        };
         frm报销单处理 b(fixture_.session());
-        openClaim(b);
+        openFirstClaim(b);
         frm报销单处理 a(*station);
-        openClaim(a);
+        openFirstClaim(a);
 
         auto* aLines = child<platform::FlexGrid>(a, u"MSFlexGrid5"_s);
         testing::drive::clickCell(aLines, 1, 4);
@@ -164,15 +168,10 @@ private slots:
         const QString firstLine = one(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = "_s + claim);
         fixture_.db().exec(u"UPDATE 报销单表 SET 报销日期 = ? WHERE 报销单ID = "_s + claim, {stored});
         frm报销单处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1000, 700));
-        testing::drive::makeActive(&w);
-        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-        QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
-        testing::drive::clickCell(list, 1, 1, true);
+        openFirstClaim(w);
         QCOMPARE(child<QLineEdit>(w, u"Text5(2)"_s)->text(),
                  shown.isValid() ? platform::rt::format(shown, platform::rt::forms::shortDate) : QString());
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        QCOMPARE(lines->textMatrix(1, 4), u"480.00"_s);
         testing::drive::clickCell(lines, 1, 4);
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
