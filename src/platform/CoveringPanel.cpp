@@ -69,6 +69,8 @@ QWidget* scopeOf(const QWidget* w)
 // A control's area in its scope, cut to what its parents leave of it.
 QRect areaOf(const QWidget* w, const QWidget* scope)
 {
+    if (w == scope || !scope->isAncestorOf(w))
+        return QRect(QPoint(0, 0), w->size());   // a window of its own: where it stands
     QRect area(w->mapTo(scope, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget())
         area &= QRect(p->mapTo(scope, QPoint(0, 0)), p->size());
