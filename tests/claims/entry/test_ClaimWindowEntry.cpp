@@ -16,6 +16,15 @@ class TestClaimWindowEntry : public QObject, ClaimWindowFixture {
         QVERIFY(w.shownClaim() != 0);
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
     }
+    // An amount typed over line 1's, in its editor opened with a click.
+    static void typeLineAmount(frm报销单处理& w, const QString& typed)
+    {
+        testing::drive::clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s), 1, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        QTest::keyClicks(amount, typed);
+    }
 
 private slots:
     void init() { ClaimWindowFixture::init(); }
@@ -104,12 +113,7 @@ private slots:
         frm报销单处理 a(*station);
         openFirstClaim(a);
 
-        auto* aLines = child<platform::FlexGrid>(a, u"MSFlexGrid5"_s);
-        testing::drive::clickCell(aLines, 1, 4);
-        auto* aAmount = child<QLineEdit>(a, u"Text2"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(aAmount));
-        aAmount->selectAll();
-        QTest::keyClicks(aAmount, u"777"_s);
+        typeLineAmount(a, u"777"_s);
         // The claim has no card: both stations' saves are asked about it first.
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
@@ -171,12 +175,7 @@ private slots:
         openFirstClaim(w);
         QCOMPARE(child<QLineEdit>(w, u"Text5(2)"_s)->text(),
                  shown.isValid() ? platform::rt::format(shown, platform::rt::forms::shortDate) : QString());
-        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        testing::drive::clickCell(lines, 1, 4);
-        auto* amount = child<QLineEdit>(w, u"Text2"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
-        amount->selectAll();
-        QTest::keyClicks(amount, u"500"_s);
+        typeLineAmount(w, u"500"_s);
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
         testing::drive::click(w, u"Label1(32)"_s);
