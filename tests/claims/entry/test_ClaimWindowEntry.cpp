@@ -16,6 +16,15 @@ class TestClaimWindowEntry : public QObject, ClaimWindowFixture {
         QVERIFY(w.shownClaim() != 0);
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
     }
+    // 保存 pressed on a claim without a card, the question about it answered
+    // yes: the texts shown.
+    QStringList saveAnsweringTheCard(frm报销单处理& w)
+    {
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(w, u"Label1(32)"_s);
+        return fixture_.messages().texts();
+    }
     // An amount typed over line 1's, in its editor opened with a click.
     static void typeLineAmount(frm报销单处理& w, const QString& typed)
     {
@@ -115,10 +124,7 @@ private slots:
 
         typeLineAmount(a, u"777"_s);
         // The claim has no card: both stations' saves are asked about it first.
-        fixture_.messages().clear();
-        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
-        testing::drive::click(a, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(saveAnsweringTheCard(a), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
         QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
                  QStringList{u"777.0000"_s});
 
@@ -130,10 +136,7 @@ private slots:
         const QStringList stored = fixture_.directly(
             u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
             "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s);
-        fixture_.messages().clear();
-        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
-        testing::drive::click(b, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
+        QCOMPARE(saveAnsweringTheCard(b), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
         QCOMPARE(fixture_.directly(
                      u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
                      "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s),
@@ -176,10 +179,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text5(2)"_s)->text(),
                  shown.isValid() ? platform::rt::format(shown, platform::rt::forms::shortDate) : QString());
         typeLineAmount(w, u"500"_s);
-        fixture_.messages().clear();
-        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
-        testing::drive::click(w, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(saveAnsweringTheCard(w), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
         QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
                  QStringList{u"500.0000"_s});
         QCOMPARE(fixture_.directly(u"SELECT substr(报销日期, 1, 10) FROM 报销单表"
