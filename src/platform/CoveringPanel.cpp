@@ -129,6 +129,19 @@ QWidget* firstStop(QWidget* from, QWidget* scope)
     return closing ? closing : bare;
 }
 
+// Whether a part that holds `w`, below `upTo`, lies wholly within `over` (in
+// `scope`'s coordinates): a control in it goes with it, also where its own
+// place is scrolled out of sight.
+bool inAPartUnder(const QRect& over, const QWidget* w, const QWidget* upTo, const QWidget* scope)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != upTo; p = p->parentWidget()) {
+        const QRect part = areaOf(p, scope);
+        if (!part.isEmpty() && over.contains(part))
+            return true;
+    }
+    return false;
+}
+
 // Whether `panel` lies over `w`: `w` is lower in the stacking, below the
 // nearest parent both have, and their areas meet.
 bool liesOver(const QWidget* panel, const QWidget* w)
@@ -152,14 +165,7 @@ bool liesOver(const QWidget* panel, const QWidget* w)
     const QRect over = areaOf(panel, scope);
     if (areaOf(w, scope).adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge).intersects(over))
         return true;
-    // A control in a part that lies wholly under the panel goes with it,
-    // also where its own place is scrolled out of sight.
-    for (const QWidget* p = w->parentWidget(); p && p != common; p = p->parentWidget()) {
-        const QRect part = areaOf(p, scope);
-        if (!part.isEmpty() && over.contains(part))
-            return true;
-    }
-    return false;
+    return inAPartUnder(over, w, common, scope);
 }
 
 // Whether `panel` hides `w` from the user: it lies over it and over all of
@@ -173,14 +179,7 @@ bool hides(const QWidget* panel, const QWidget* w)
     const QRect over = areaOf(panel, scope);
     const QRect place = areaOf(w, scope);
     const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
-    if (place.isEmpty() || over.contains(inner.isEmpty() ? place : inner))
-        return true;
-    for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget()) {
-        const QRect part = areaOf(p, scope);
-        if (!part.isEmpty() && over.contains(part))
-            return true;
-    }
-    return false;
+    return place.isEmpty() || over.contains(inner.isEmpty() ? place : inner) || inAPartUnder(over, w, scope, scope);
 }
 
 // Whether `caption` names a close, cancel or back action: 关闭, 取消, 返回,

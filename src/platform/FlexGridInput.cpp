@@ -6,6 +6,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/ItemChoice.h"
 #include "platform/LeavingActions.h"
+#include "platform/UiHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,24 +41,6 @@ QWidget* actionWindowOf(QWidget* widget)
             return w;
     }
     return nullptr;
-}
-
-bool isBareModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Control:
-    case Qt::Key_Shift:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The widget a shortcut belongs to: a QShortcut's parent, an action's

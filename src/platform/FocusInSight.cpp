@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
 #include "platform/CoveringPanel.h"
+#include "platform/UiHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -179,26 +180,9 @@ bool passesUnseen(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    switch (static_cast<const QKeyEvent*>(event)->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab || isBareModifier(key)
+        || key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
 }
 
 // Whether `control` lies in the view of a scrolling part (a page, the area,

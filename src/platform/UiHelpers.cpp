@@ -175,6 +175,24 @@ bool keysJudgedInBox(const QLineEdit* box)
     return box->property(keysJudgedProperty).toBool();
 }
 
+bool isBareModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void focusNext(QWidget* from)
 {
     if (!from)

@@ -154,6 +154,10 @@ bool pasteByKey(QLineEdit* box, const QKeyEvent& key);
 void judgeKeysInBox(QLineEdit* box);
 bool keysJudgedInBox(const QLineEdit* box);
 
+// Whether `key` is a modifier pressed or let go alone (Shift, Ctrl, Alt,
+// AltGr, Meta and the like), which types nothing and moves nothing.
+bool isBareModifier(int key);
+
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
 

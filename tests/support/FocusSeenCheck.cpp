@@ -1,6 +1,7 @@
 #include "support/FocusSeenCheck.h"
 
 #include "platform/FocusInSight.h"
+#include "platform/UiHelpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,20 +56,6 @@ const QWidget* windowShown(const QWidget* w)
     while (p->parentWidget() && !p->isWindow() && p->parentWidget()->windowType() != Qt::SubWindow)
         p = p->parentWidget();
     return p;
-}
-
-bool isModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Whether the views and parts that hold `w` leave at least half of it in
@@ -128,7 +115,7 @@ bool FocusSeenCheck::eventFilter(QObject* watched, QEvent* event)
         return false;
     // A modifier pressed or let go alone moves nothing.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        && isModifier(static_cast<const QKeyEvent*>(event)->key()))
+        && platform::isBareModifier(static_cast<const QKeyEvent*>(event)->key()))
         return false;
     // A key meets the focus as it stands: it must be one the user can see
     // some of or scroll to.
