@@ -9,7 +9,6 @@
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -396,18 +395,17 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
     for (int r = grid->fixedRows(); r < grid->rows(); ++r)
         needed = std::max(needed, std::min(grid->fittingWidth(r, address), 3600));
     const int room = int(grid->viewport()->width() * grid->twipsPerPixelX()) - 270;
+    grid->setColWidth(column(WorksListCol::Id), 0);
+    // At the least its addresses need, the others give up what their texts
+    // leave.
+    grid->setGivingWay(address, needed);
     int others = othersWidth();
-    if (others + needed > room) {
-        platform::yieldRoom(*grid, {address, column(WorksListCol::Id)}, others + needed - room);
-        others = othersWidth();
-    }
     if (others + least > room) {
         const int nameWidth = grid->colWidth(name);
         grid->setColWidth(name, std::max(std::min(least, nameWidth), nameWidth - (others + least - room)));
         others = othersWidth();
     }
-    grid->setColWidth(address, std::max(least, room - others));
-    grid->setColWidth(column(WorksListCol::Id), 0);
+    grid->setGivingWay(address, std::clamp(room - others, least, needed));
 }
 
 QString frm工程立项审批::estateName(const QString& code) const

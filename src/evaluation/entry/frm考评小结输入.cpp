@@ -7,7 +7,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QFont>
@@ -68,9 +67,16 @@ void fitListColumns(platform::FlexGrid* list)
     int names = 0;
     for (int r = 0; r < list->rows(); ++r)
         names = std::max(names, list->fittingWidth(r, name));
+    // The name gives way: at the least its names need, the others give up
+    // what their texts leave; still short, the names give way down to the
+    // caption.
+    list->setGivingWay(name, names);
+    others = 0;
+    for (int c = 0; c < col(SummarySheetCol::Id); ++c)
+        if (c != name)
+            others += list->colWidth(c);
     const int room = list->widthTwips() - 270;
-    others -= platform::yieldRoom(*list, {name, col(SummarySheetCol::Id)}, others + names - room);
-    list->setColWidth(name, std::max(list->fittingWidth(0, name), room - others));
+    list->setGivingWay(name, std::clamp(room - others, 0, names));
 }
 
 void setUpList(platform::FlexGrid* grid, const QString& sixth)
