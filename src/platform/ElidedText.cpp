@@ -208,6 +208,8 @@ private:
         // A column widened beyond the width asked for to show a long text
         // gives that back before the column that gives way goes below its
         // own: a long name is cut (whole in its tip) rather than the title.
+        for (int c = 0; c < count; ++c)
+            asked[c] = std::min(asked[c], shown[c]);
         giveUp(asked, -1);
         if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_))
             giveUp(headings, givingWay_);

@@ -424,6 +424,26 @@ int FlexGrid::yieldRoom(int wanted)
     return given;
 }
 
+// A grid whose design shares its width (a column that gives way, or the
+// actions a user runs on a row, headed 操作) keeps them in view; another
+// grid shows its columns at the widths its design gives them.
+bool FlexGrid::hasRoomToShare() const
+{
+    if (!giving_.isEmpty())
+        return true;
+    for (int r = 0; r < fixedRows() && r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c)
+            if (!isColumnHidden(c) && model_->text(r, c).trimmed() == u"操作"_s)
+                return true;
+    return false;
+}
+
+void FlexGrid::setKeepsWidths(bool keeps)
+{
+    keepsWidths_ = keeps;
+    fitGivingWay();
+}
+
 void FlexGrid::scheduleFit()
 {
     if (fitPending_)
@@ -465,9 +485,17 @@ void FlexGrid::fitGivingWay()
         leastTotal += least;
     }
     // Short of room, the other columns give up what their texts leave: in
-    // a grid the user sees, at the width it is shown at.
-    if (isVisible() && rows() > 0 && room > 0)
-        others -= yieldRoom(others + leastTotal - room);
+    // a grid the user sees, at the width it is shown at, where it has rows
+    // or a column that gives way. Without a column
+    // that gives way, the room for a scroll bar down the side is kept only
+    // where the rows need one.
+    if (isVisible() && !keepsWidths_ && room > 0 && (rows() > fixedRows() || !leastOf.isEmpty()) && hasRoomToShare()) {
+        int roomAcross = room;
+        if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && verticalHeader()->length() <= maximumViewportSize().height())
+            roomAcross = maximumViewportSize().width();
+        others -= yieldRoom(others + leastTotal - roomAcross);
+    }
     room -= others;
     for (bool settled = leastOf.isEmpty(); !settled;) {
         settled = true;

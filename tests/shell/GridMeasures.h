@@ -231,7 +231,7 @@ const QList<KeptInView> keptInView{
      u"the claim's amount and kind, what the user chooses a claim by"_s},
     {u"frm费用分摊"_s, u"MSFlexGrid1"_s, {u"审批意见"_s, u"同意"_s}, u"each approver's opinion and answer"_s},
     {u"frm考评结果"_s, u"MS1"_s, {u"权重"_s, u"考评分值"_s}, u"the item's weight and its score"_s},
-    {u"frm考评结果排序"_s, u"MSFlexGrid1"_s, {u"考评分值"_s, u"考评等级"_s}, u"the score and grade ranked"_s},
+    {u"frm考评结果"_s, u"MSFlexGrid1"_s, {u"考评意见"_s}, u"each department's opinion of the sheet"_s},
 };
 
 inline bool keptInViewHeading(const QWidget* window, const QWidget* view, const QString& heading)
@@ -421,6 +421,10 @@ inline void checkGridColumns(QWidget* window, QStringList& problems)
                 if (fittedToTexts)
                     problems << u"%1 cuts \"%2\" (row %3, column %4), a column its design fits to its texts"_s
                                     .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);
+                else if (keptInViewColumn(window, grid, c) && !grid->givesWay(c))
+                    problems << u"%1 cuts \"%2\" (row %3) in \"%4\", a column kept in view"_s
+                                    .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r)
+                                    .arg(grid->textMatrix(0, c).trimmed());
                 else if (grid->givesWay(c) && grid->cellTip(r, c) != grid->textMatrix(r, c))
                     problems << u"%1 cuts \"%2\" (row %3, column %4) in a column that gives way, without its tip"_s
                                     .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);

@@ -99,15 +99,16 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     Command3 = new QPushButton(u"查询"_s, frame2);
     Command3->setObjectName(u"Command3"_s);
     auto* f2 = new QGridLayout(frame2);
+    // Two columns of choices, so that the pane narrows with a small screen.
     f2->addWidget(new QLabel(u"报销单状态"_s, frame2), 0, 0);
     f2->addWidget(Combo1, 0, 1);
-    f2->addWidget(new QLabel(u"时间范围"_s, frame2), 0, 2);
-    f2->addWidget(Combo2, 0, 3);
-    f2->addWidget(new QLabel(u"日期"_s, frame2), 1, 0);
-    f2->addWidget(DTPicker1, 1, 1);
-    f2->addWidget(new QLabel(u"至"_s, frame2), 1, 2);
-    f2->addWidget(DTPicker2, 1, 3);
-    f2->addWidget(Command3, 2, 3);
+    f2->addWidget(new QLabel(u"时间范围"_s, frame2), 1, 0);
+    f2->addWidget(Combo2, 1, 1);
+    f2->addWidget(new QLabel(u"日期"_s, frame2), 2, 0);
+    f2->addWidget(DTPicker1, 2, 1);
+    f2->addWidget(new QLabel(u"至"_s, frame2), 3, 0);
+    f2->addWidget(DTPicker2, 3, 1);
+    f2->addWidget(Command3, 4, 1);
     auto* deptRow = new QHBoxLayout;
     deptRow->addWidget(new QLabel(u"选择部门"_s, left));
     deptRow->addWidget(Text5, 1);
@@ -143,6 +144,8 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         head->addWidget(new QLabel(fields[i].first, picture1), i / 4, (i % 4) * 2);
         head->addWidget(value, i / 4, (i % 4) * 2 + 1);
     }
+    for (int c = 1; c < 8; c += 2)
+        head->setColumnStretch(c, 1);
     lines_ = new platform::FlexGrid(picture1);
     lines_->setObjectName(u"Text1"_s);
     lines_->setCols(column(InquiryLineCol::Account) + 1);
@@ -172,9 +175,11 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     foot->addWidget(total_);
     auto* p1 = new QVBoxLayout(picture1);
     auto* top = new QHBoxLayout;
-    top->addWidget(heading_);
-    top->addStretch();
-    top->addWidget(state_);
+    // The heading and the state share the width, each cut to its tip
+    // where it is short.
+    top->addWidget(heading_, 3);
+    top->addWidget(state_, 2);
+    state_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     p1->addLayout(top);
     p1->addLayout(head);
     p1->addWidget(lines_, 1);
@@ -193,8 +198,8 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     // opinion give way, so that every column stands in view.
     for (const InquiryStepCol c : {InquiryStepCol::No, InquiryStepCol::Agreed})
         MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
-    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 900);
-    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 1200);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 0);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 600);
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
     r->addWidget(picture1, 3);

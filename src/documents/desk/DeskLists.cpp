@@ -130,8 +130,7 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
         }
         shown += width[c];
     }
-    // Still short of its least, the title gives way down to its heading.
-    grid.setColWidth(column, std::max(available - shown, std::min(deskMinTitleTwips, grid.fittingWidth(0, column))));
+    grid.setColWidth(column, std::max(available - shown, deskMinTitleTwips));
 }
 
 const DeskListDesign& deskListDesign(DeskList list)
