@@ -37,6 +37,20 @@ class TestFileQueryWindow : public QObject {
         fixture_.session().user.CurrentPostCode = post;
     }
 
+    // The window shown and active, every file listed and the first chosen
+    // by a click; its list, or null where the window was not shown.
+    static platform::FlexGrid* firstFileChosen(files::Frm公司文件查询& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        testing::drive::makeActive(&w);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        clickCell(grid, 1, 1);
+        return grid;
+    }
+
 private slots:
     void init()
     {
@@ -93,12 +107,8 @@ private slots:
         const QDateTime start(QDate(2026, 12, 13), QTime(10, 5));
         fixture_.clock().fix(start);
         files::Frm公司文件查询 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        testing::drive::makeActive(&w);
-        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
-        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
-        clickCell(grid, 1, 1);
+        auto* grid = firstFileChosen(w);
+        QVERIFY(grid);
         QCOMPARE(grid->textMatrix(1, 9), u"√"_s);
         fixture_.shell().clear();
         const QStringList before = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
@@ -121,12 +131,8 @@ private slots:
     {
         at(u"0002"_s, u"GW002"_s);
         files::Frm公司文件查询 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        testing::drive::makeActive(&w);
-        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
-        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
-        clickCell(grid, 1, 1);
+        auto* grid = firstFileChosen(w);
+        QVERIFY(grid);
         fixture_.shell().clear();
         fixture_.shell().succeed = false;
         const QStringList before = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
