@@ -58,10 +58,10 @@ constexpr Call calls[] = {
     // canonical texts do; a date read once reads again as itself, and the
     // collation holds it for the text it was read from.
     {"SELECT CASE WHEN client_date(?1) IS NULL OR client_date(?2) IS NULL THEN 1"
-     " ELSE (client_date(?1) < client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE < CAST(?2 AS TEXT))"
-     " AND (client_date(?1) = client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE = CAST(?2 AS TEXT)) END,"
+     " ELSE (client_date(?1) < client_date(?2)) = (CAST(?1 AS TEXT) COLLATE CLIENTDATE < CAST(?2 AS TEXT))"
+     " AND (client_date(?1) = client_date(?2)) = (CAST(?1 AS TEXT) COLLATE CLIENTDATE = CAST(?2 AS TEXT)) END,"
      " client_date(client_date(?1)) IS client_date(?1)"
-     " AND (client_date(?1) IS NULL OR client_date(?1) COLLATE SQLDATE = CAST(?1 AS TEXT))",
+     " AND (client_date(?1) IS NULL OR client_date(?1) COLLATE CLIENTDATE = CAST(?1 AS TEXT))",
      2, false},
 };
 

@@ -940,6 +940,34 @@ int collateDate(void*, int na, const void* a, int nb, const void* b)
     return x.size == y.size ? 0 : x.size < y.size ? -1 : 1;
 }
 
+// The order date columns kept up to structure version 3, under the name they
+// knew it by: "T" read as a blank, a date alone or a time without seconds or
+// without a fraction filled to the full "yyyy-MM-dd HH:mm:ss.zzz", then the
+// bytes. An older file's indexes (and a unique key the upgrade keeps in it,
+// where the new order would make two rows one) are in this order, and a
+// client of then, still open on the file, writes in it: so it stays this
+// order, for ever, under this name. It keeps to the statement's time as the
+// client's other collations do.
+int collatePreviousDate(void* timekeeping, int na, const void* a, int nb, const void* b)
+{
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
+    const auto filled = [](const void* text, int n) {
+        QByteArray s(static_cast<const char*>(text), n);
+        if (s.size() >= 11 && s.at(10) == 'T')
+            s[10] = ' ';
+        if (s.size() == 10)
+            s += " 00:00:00.000";
+        else if (s.size() == 16)
+            s += ":00.000";
+        else if (s.size() == 19)
+            s += ".000";
+        return s;
+    };
+    const int c = filled(a, na).compare(filled(b, nb));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 } // namespace
 
 int compareLikeServer(const QString& a, const QString& b)
@@ -1055,6 +1083,7 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,
                                 [](void* p) { delete static_cast<Timekeeping*>(p); });
     sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
+    sqlite3_create_collation_v2(h, previousDateCollation, SQLITE_UTF8, time, collatePreviousDate, nullptr);
 }
 
 bool watchEmbeddedMemory()

@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
@@ -17,6 +18,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -369,13 +372,13 @@ private slots:
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
                            u"CoveredFocusIntoPanel changed FocusChange at Text1"_s};
 
-        QTest::newRow("panel: a click on what is seen of a box it half covers")
+        QTest::newRow("panel: a click on the border row of a box it hides")
             << Act([](RulesWindow& w) {
                    w.panel->setGeometry(QRect(w.box->mapTo(&w.window, QPoint(0, 0)), w.box->size())
-                                            .adjusted(-4, -4, 4, -w.box->height() / 3));
+                                            .adjusted(-4, -4, 4, -2));
                    w.panel->show();
                    QCoreApplication::processEvents();
-                   QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(10, w.box->height() - 3));
+                   QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(10, w.box->height() - 1));
                    QTest::keyClick(w.box, Qt::Key_A);
                    QCOMPARE(w.box->text(), u"a"_s);
                })
@@ -447,13 +450,23 @@ private slots:
             << QStringList{u"KeysOnlyWhereSeen took KeyPress at Table2"_s};
         QTest::newRow("scrolling page: a letter in a box scrolled away")
             << Act([](RulesWindow& w) {
-                   testing::FocusSeenCheck::Pause deliberately;
                    w.top->setFocus(Qt::OtherFocusReason);
-                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());
+                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());   // the user drags the bar
                    QTest::keyClick(w.top, Qt::Key_A);
-                   QVERIFY(w.top->text().isEmpty());
+                   QCOMPARE(w.top->text(), u"a"_s);
+                   QVERIFY(platform::FocusInSight::seenWhole(w.top));
                })
-            << QStringList{u"KeysOnlyWhereSeen took KeyPress at Text10"_s};
+            << QStringList{u"FocusInView changed FocusChange at page"_s, u"KeysOnlyWhereSeen changed KeyPress at Text10"_s};
+        QTest::newRow("scrolling page: Shift alone at a box scrolled away")
+            << Act([](RulesWindow& w) {
+                   w.top->setFocus(Qt::OtherFocusReason);
+                   const int away = w.page->verticalScrollBar()->maximum();
+                   w.page->verticalScrollBar()->setValue(away);
+                   QTest::keyClick(w.top, Qt::Key_Shift);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
+                   QCOMPARE(w.page->verticalScrollBar()->value(), away);
+               })
+            << QStringList();
         QTest::newRow("combo: Down in its open list")
             << Act([](RulesWindow& w) {
                    w.combo->setFocus(Qt::OtherFocusReason);
@@ -475,6 +488,40 @@ private slots:
                    QVERIFY(!modal->isVisible());
                })
             << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s};
+
+        // The focus movers outside the list log as the rules do.
+        QTest::newRow("a window opens in the area")
+            << Act([](RulesWindow&) {
+                   static QPointer<QMdiArea> area;
+                   delete area;
+                   area = platform::named(new QMdiArea, u"mdi"_s);
+                   area->resize(400, 300);
+                   area->show();
+                   area->activateWindow();
+                   QVERIFY(QTest::qWaitForWindowActive(area));
+                   // The area gives the focus to the first control in Tab
+                   // order, an action; the work starts in the box after it.
+                   auto* child = platform::named(new platform::ChildWindow, u"frmChild"_s);
+                   platform::named(new QPushButton(u"打印"_s, child), u"cmdPrint"_s)->setGeometry(10, 10, 80, 24);
+                   auto* box = platform::named(new QLineEdit(child), u"Text3"_s);
+                   box->setGeometry(10, 50, 120, 24);
+                   child->resize(240, 120);
+                   platform::showInArea(area, child);
+                   QTRY_COMPARE(QApplication::focusWidget(), box);
+               })
+            << QStringList{u"focusOnActivation changed FocusChange at Text3"_s};
+        // A view whose window lets Tab move its cells lends Tab to a box
+        // placed over it while the box has the focus.
+        QTest::newRow("a box placed over a list takes the focus")
+            << Act([](RulesWindow& w) {
+                   w.acting->setTabKeyNavigation(true);
+                   auto* placed = platform::named(new QLineEdit(w.acting->viewport()), u"Text7"_s);
+                   placed->setGeometry(2, 2, 60, 20);
+                   placed->show();
+                   QTest::mouseClick(placed, Qt::LeftButton);
+                   QVERIFY(!w.acting->tabKeyNavigation());
+               })
+            << QStringList{u"TabPassesPlacedControls changed FocusChange at List1"_s};
 
         // Controls as they first show.
         QTest::newRow("a multi-line box shows")

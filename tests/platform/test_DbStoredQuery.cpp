@@ -127,14 +127,14 @@ private slots:
 
     // Comparisons of the long texts held in the engine's registers (an
     // aggregate's values, which it compares without copying them), under the
-    // engine's NOCASE or RTRIM, chained in one CASE, one IN list or a row of
-    // BETWEENs: the engine goes from one to the next within one step of its
-    // own, and those collations are the client's, which look at the time as
-    // they compare.
+    // engine's NOCASE or RTRIM, or the date order older files keep (SQLDATE),
+    // chained in one CASE, one IN list or a row of BETWEENs: the engine goes
+    // from one to the next within one step of its own, and those collations
+    // are the client's, which look at the time as they compare.
     void storedQueryStopsInsideComparisons_data()
     {
         QTest::addColumn<QString>("comparisons");   // of max(x) and max(y)
-        for (const char* collation : {"NOCASE", "RTRIM"}) {
+        for (const char* collation : {"NOCASE", "RTRIM", "SQLDATE"}) {
             const QString x = u"max(x) COLLATE "_s + QLatin1StringView(collation);
             // Few enough steps, as above.
             QTest::addRow("%s CASE", collation)
