@@ -171,7 +171,7 @@ private:
         // room their texts do not need, then the room beyond their headings
         // (a text cut shows whole in its tip), each in proportion to what it
         // can spare.
-        QList<int> shown(count, 0), texts(count, 0), headings(count, 0);
+        QList<int> shown(count, 0), texts(count, 0), headings(count, 0), asked(count, 0);
         int wanted = -room;
         for (int c = 0; c < count; ++c) {
             if (header->isSectionHidden(c))
@@ -186,6 +186,7 @@ private:
                 shown[c] = std::max(shown[c], std::max(needed, header->sectionSizeHint(c)));
             headings[c] = std::min(shown[c], header->sectionSizeHint(c));
             texts[c] = std::clamp(needed, headings[c], shown[c]);
+            asked[c] = c == givingWay_ ? shown[c] : std::clamp(widths_[c], headings[c], shown[c]);
             wanted += shown[c];
         }
         // Each pass gives up room down to a least width: of every column, or
@@ -204,6 +205,12 @@ private:
             wanted -= give;
         };
         giveUp(texts, -1);
+        // A column widened beyond the width asked for to show a long text
+        // gives that back before the column that gives way goes below its
+        // own: a long name is cut (whole in its tip) rather than the title.
+        for (int c = 0; c < count; ++c)
+            asked[c] = std::min(asked[c], shown[c]);
+        giveUp(asked, -1);
         if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_))
             giveUp(headings, givingWay_);
         giveUp(headings, -1);

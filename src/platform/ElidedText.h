@@ -59,7 +59,9 @@ protected:
 // shows it whole in its tip. Called again, it takes the new widths.
 // Given a column that gives way (a title among numbers, names and dates),
 // every other column is as wide as its texts need, beyond the width given
-// where they need more, and the column that gives way takes what they
+// where they need more and the list has the room; short of room, a column so
+// widened gives back what it took beyond the width given before the column
+// that gives way goes below its own, and that column then takes what they
 // leave, down to its heading, before any other cuts a text.
 void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1);
 

@@ -41,11 +41,21 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
                                &QAbstractItemModel::columnsRemoved})
         connect(model_, changed, this, [this] { scheduleMerges(); });
 
-    // The column that gives way follows the others' widths.
+    // The column that gives way follows the others' widths; a column resized
+    // by hand or by code has that width as its own, and the columns fit the
+    // room again. New texts may want back the room a column gave up.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (fittingGiving_)
+            return;
+        yielded_.remove(col);
         if (!givesWay(col))
             fitGivingWay();
     });
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                               &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, changed, this, [this] { scheduleFit(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { scheduleFit(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleFit(); });
 
     applyLook();
     moveCurrent(fixedRows(), fixedCols());

@@ -300,8 +300,23 @@ public:
     // (cellTip); its own texts never widen it (widenColumnTo); printouts and
     // workbooks keep the width it had. Marking a column again changes its
     // least width; -1 unmarks them all.
+    //
+    // A grid that shares its width (one with a column that gives way, or
+    // with the actions a user runs on a row, headed 操作) keeps its columns
+    // in its width as far as their texts allow: where the shown columns (with the least widths of those that give way)
+    // need more than the view has, the columns that do not give way first
+    // give up the room beyond their texts (their captions' characters
+    // included), each in proportion to what it can spare, and take it back
+    // as the view widens or their texts grow; so an action column, an amount
+    // or a decision beside them stays in view. A column never narrows below
+    // a text it holds; a column of pictures or without texts keeps its width.
+    // colWidth answers the width the column shows; printouts and workbooks
+    // keep the width code gave it. A grid whose design shows every column at
+    // the width it gives it, and scrolls sideways where they need more than
+    // its width, says so (setKeepsWidths).
     void setGivingWay(int col, int leastTwips);
     bool givesWay(int col) const;
+    void setKeepsWidths(bool keeps);
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text with its blanks as the caption of the
@@ -446,6 +461,17 @@ private:
     void paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
                      const QRect& clip);
     void fitGivingWay();
+    // The width (pixels) code gave the column, before it gave up room.
+    int ownWidth(int col) const { return columnWidth(col) + yielded_.value(col, 0); }
+    // Gives back the room the columns gave up; the shown widths are then
+    // the widths code gave them.
+    void restoreYielded();
+    // Frees up to `wanted` pixels from the columns that do not give way,
+    // down to their texts; returns the pixels freed.
+    int yieldRoom(int wanted);
+    int widthOfTexts(int col) const;   // pixels; the column's own width when it has no texts or pictures
+    bool hasRoomToShare() const;
+    void scheduleFit();
 
     FlexGridModel* model_;
     int row_ = 0;
@@ -471,6 +497,9 @@ private:
     };
     QList<GivingWay> giving_;   // setGivingWay's columns
     bool fittingGiving_ = false;
+    QHash<int, int> yielded_;   // pixels each column gave up to keep the others in view
+    bool fitPending_ = false;
+    bool keepsWidths_ = false;   // setKeepsWidths: no column gives up its room
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     struct CellEditor {
         QPointer<QWidget> editor;

@@ -77,7 +77,7 @@ int FlexGrid::printedWidth(int col) const
     model_->checkCol(col);
     if (isColumnHidden(col))
         return 0;
-    return printedWidths_.value(col, colWidth(col));
+    return printedWidths_.value(col, qRound(ownWidth(col) * twipsPerPixelX()));
 }
 
 void FlexGrid::setPrintedWidth(int col, int twips)
@@ -99,6 +99,7 @@ void FlexGrid::widenPrinted(int col, int twips)
 // Sets the column's width on screen; its printed width stays.
 void FlexGrid::applyColWidth(int col, int twips)
 {
+    yielded_.remove(col);
     if (twips == 0) {
         hideColumn(col);
         return;
@@ -280,8 +281,10 @@ void FlexGrid::widenColumnTo(int row, int col)
     }
     const int cap = caps_.value(col, 0);
     const int shown = cap > 0 ? std::min(wanted, cap) : wanted;
-    if (shown > colWidth(col))
+    if (shown > qRound(ownWidth(col) * twipsPerPixelX()))
         applyColWidth(col, shown);
+    else if (yielded_.contains(col))
+        scheduleFit();   // the room it gave up may be wanted back for the text
     widenPrinted(col, wanted);
     fitted_.insert(col);
 }
@@ -323,7 +326,7 @@ void FlexGrid::widenToCaptions(int col)
     for (int r = 0; r < fixedRows(); ++r)
         if (!model_->text(r, col).isEmpty())
             wanted = std::max(wanted, fittingWidth(r, col));
-    if (wanted > colWidth(col)) {
+    if (wanted > qRound(ownWidth(col) * twipsPerPixelX())) {
         fitted_.remove(col);
         applyColWidth(col, wanted);
     }
@@ -354,6 +357,12 @@ void FlexGrid::setGivingWay(int col, int leastTwips)
     if (marked != giving_.end()) {
         marked->least = least;
     } else {
+        // A column that gives way takes its share, not the room it gave up.
+        if (const int given = yielded_.take(col); given > 0) {
+            fittingGiving_ = true;
+            setColumnWidth(col, columnWidth(col) + given);
+            fittingGiving_ = false;
+        }
         // Printouts and workbooks keep the width the column has now.
         if (!printedWidths_.contains(col))
             printedWidths_.insert(col, colWidth(col));
@@ -368,10 +377,90 @@ bool FlexGrid::givesWay(int col) const
     return std::any_of(giving_.begin(), giving_.end(), [col](const GivingWay& g) { return g.col == col; });
 }
 
+void FlexGrid::restoreYielded()
+{
+    for (auto y = yielded_.cbegin(); y != yielded_.cend(); ++y)
+        if (y.key() < cols() && !isColumnHidden(y.key()))
+            setColumnWidth(y.key(), columnWidth(y.key()) + y.value());
+    yielded_.clear();
+}
+
+int FlexGrid::widthOfTexts(int col) const
+{
+    int widest = 0;
+    for (int r = 0; r < rows(); ++r) {
+        if (model_->text(r, col).isEmpty())
+            continue;
+        if (!model_->cellPicture(r, col).isNull())
+            return columnWidth(col);
+        widest = std::max(widest, fittingPixels(r, col));
+    }
+    return widest == 0 ? columnWidth(col) : std::min(widest, columnWidth(col));
+}
+
+int FlexGrid::yieldRoom(int wanted)
+{
+    if (wanted <= 0)
+        return 0;
+    QList<int> spare(cols(), 0);
+    int total = 0;
+    for (int c = 0; c < cols(); ++c) {
+        if (givesWay(c) || isColumnHidden(c) || columnWidth(c) <= 1)
+            continue;
+        spare[c] = std::max(0, columnWidth(c) - widthOfTexts(c));
+        total += spare[c];
+    }
+    const int give = std::min(wanted, total);
+    int given = 0;
+    for (int c = 0; c < cols() && given < give; ++c) {
+        if (spare[c] == 0)
+            continue;
+        // Rounded up, so that together they give all that is wanted.
+        const int share = std::min({spare[c], give - given, int((qint64(give) * spare[c] + total - 1) / total)});
+        setColumnWidth(c, columnWidth(c) - share);
+        yielded_[c] += share;
+        given += share;
+    }
+    return given;
+}
+
+// A grid whose design shares its width (a column that gives way, or the
+// actions a user runs on a row, headed 操作) keeps them in view; another
+// grid shows its columns at the widths its design gives them.
+bool FlexGrid::hasRoomToShare() const
+{
+    if (!giving_.isEmpty())
+        return true;
+    for (int r = 0; r < fixedRows() && r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c)
+            if (!isColumnHidden(c) && model_->text(r, c).trimmed() == u"操作"_s)
+                return true;
+    return false;
+}
+
+void FlexGrid::setKeepsWidths(bool keeps)
+{
+    keepsWidths_ = keeps;
+    fitGivingWay();
+}
+
+void FlexGrid::scheduleFit()
+{
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        fitPending_ = false;
+        fitGivingWay();
+    }, Qt::QueuedConnection);
+}
+
 void FlexGrid::fitGivingWay()
 {
-    if (giving_.isEmpty() || fittingGiving_)
+    if (fittingGiving_)
         return;
+    fittingGiving_ = true;
+    restoreYielded();
     int others = 0;
     for (int c = 0; c < cols(); ++c)
         if (!givesWay(c) && !isColumnHidden(c))
@@ -381,10 +470,10 @@ void FlexGrid::fitGivingWay()
     int room = maximumViewportSize().width();
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    room -= others;
     // Each shown column's least width; one whose share of the room falls
     // short of it keeps it, and the others share what it leaves.
     QHash<int, int> leastOf, widthOf;
+    int leastTotal = 0;
     for (const GivingWay& g : std::as_const(giving_)) {
         if (g.col >= cols() || isColumnHidden(g.col))
             continue;
@@ -393,8 +482,22 @@ void FlexGrid::fitGivingWay()
             if (!model_->text(r, g.col).isEmpty())
                 least = std::max(least, fittingPixels(r, g.col));
         leastOf.insert(g.col, least);
+        leastTotal += least;
     }
-    for (bool settled = false; !settled;) {
+    // Short of room, the other columns give up what their texts leave: in
+    // a grid the user sees, at the width it is shown at, where it has rows
+    // or a column that gives way. Without a column
+    // that gives way, the room for a scroll bar down the side is kept only
+    // where the rows need one.
+    if (isVisible() && !keepsWidths_ && room > 0 && (rows() > fixedRows() || !leastOf.isEmpty()) && hasRoomToShare()) {
+        int roomAcross = room;
+        if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && verticalHeader()->length() <= maximumViewportSize().height())
+            roomAcross = maximumViewportSize().width();
+        others -= yieldRoom(others + leastTotal - roomAcross);
+    }
+    room -= others;
+    for (bool settled = leastOf.isEmpty(); !settled;) {
         settled = true;
         int shares = 0, left = room;
         for (const GivingWay& g : std::as_const(giving_)) {
@@ -418,7 +521,6 @@ void FlexGrid::fitGivingWay()
                 if (leastOf.contains(g.col) && !widthOf.contains(g.col))
                     widthOf.insert(g.col, int(qint64(left) * g.share / std::max(1, shares)));
     }
-    fittingGiving_ = true;
     for (auto w = widthOf.cbegin(); w != widthOf.cend(); ++w)
         if (w.value() != columnWidth(w.key()))
             setColumnWidth(w.key(), w.value());

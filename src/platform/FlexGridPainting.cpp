@@ -107,6 +107,9 @@ bool FlexGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ChildAdded)
         if (auto* box = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watchPlacedBox(box);
+    // Shown, the grid fits its columns in the room it is shown with.
+    if (event->type() == QEvent::Show)
+        fitGivingWay();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int r = rowAtPoint(help->pos().y());

@@ -61,6 +61,18 @@ StoredFileOutcome saveIntoPickedFolder(QWidget* parent, const QString& name, con
     return StoredFileOutcome::Saved;
 }
 
+// Hands the file to the desktop's viewer; where no program opened it, the
+// message service (when given) says so and where the file is.
+StoredFileOutcome handedToTheDesktop(QWidget* parent, const QString& path, ShellService& shell,
+                                     MessageService* messages)
+{
+    if (shell.open(path))
+        return StoredFileOutcome::Opened;
+    if (messages)
+        messages->show(parent, {storedFileTexts::notOpened.arg(QDir::toNativeSeparators(path)), Icon::Exclamation});
+    return StoredFileOutcome::NotOpened;
+}
+
 } // namespace
 
 QString storedFileBaseName(const QString& storedName)
@@ -206,8 +218,7 @@ StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, con
         const QString path = writeScratchCopy(paths, name, content, subfolder);
         if (written)
             *written = path;
-        shell.open(path);
-        return StoredFileOutcome::Opened;
+        return handedToTheDesktop(parent, path, shell, messages);
     }
     return saveIntoPickedFolder(parent, name, content, dialogs, messages, written);
 }
@@ -215,10 +226,8 @@ StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, con
 StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
                                  FileDialogService& dialogs, MessageService* messages)
 {
-    if (isViewableDocument(path)) {
-        shell.open(path);
-        return StoredFileOutcome::Opened;
-    }
+    if (isViewableDocument(path))
+        return handedToTheDesktop(parent, path, shell, messages);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(errnum::fileNotFound, u"文件未找到：%1"_s.arg(QDir::toNativeSeparators(path)));

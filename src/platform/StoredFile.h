@@ -12,8 +12,10 @@ class FileDialogService;
 class MessageService;
 class ShellService;
 
-// What became of a file written out of the database for the user.
-enum class StoredFileOutcome { Opened, Saved, Cancelled };
+// What became of a file written out of the database for the user: shown by
+// the desktop's viewer, saved where the user picked, nothing picked, or
+// written where the message says with no program on the desktop to open it.
+enum class StoredFileOutcome { Opened, Saved, Cancelled, NotOpened };
 
 // True for the file types the desktop's viewer may open directly:
 // documents, spreadsheets, presentations, PDF, plain text and pictures.
@@ -30,7 +32,9 @@ bool isViewableDocument(const QString& fileName);
 // nothing). Nothing is ever run. `written`, when given, receives the path of
 // the file written. A `subfolder` of the scratch folder keeps the copies of
 // one record apart from every other's. Throws AppError when the copy cannot
-// be written.
+// be written. Where the desktop answers that no program opened the document,
+// the message service (when given) says so and where the copy was written
+// (NotOpened).
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
                                  AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
                                  MessageService* messages = nullptr, QString* written = nullptr,
@@ -38,7 +42,8 @@ StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, con
 
 // The same rule for a file already on disk (one the user added, or a working
 // copy): a document type is handed to the viewer where it is; any other type
-// is copied into a folder the user picks, with the message.
+// is copied into a folder the user picks, with the message; a document no
+// program opened is said, with its path.
 StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
                                  FileDialogService& dialogs, MessageService* messages = nullptr);
 
@@ -74,6 +79,7 @@ bool isDeviceName(QStringView element);
 
 namespace storedFileTexts {
 inline const QString savedElsewhere = QStringLiteral("该类型的文件不能直接打开，已保存到：\n%1");
+inline const QString notOpened = QStringLiteral("已将文件写入：\n%1\n但本机没有能打开该类型文件的程序。");
 inline const QString chooseFolder = QStringLiteral("选择保存附件的文件夹");
 }
 

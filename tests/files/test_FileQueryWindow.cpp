@@ -37,6 +37,20 @@ class TestFileQueryWindow : public QObject {
         fixture_.session().user.CurrentPostCode = post;
     }
 
+    // The window shown and active, every file listed and the first chosen
+    // by a click; its list, or null where the window was not shown.
+    static platform::FlexGrid* firstFileChosen(files::Frm公司文件查询& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        testing::drive::makeActive(&w);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        clickCell(grid, 1, 1);
+        return grid;
+    }
+
 private slots:
     void init()
     {
@@ -93,12 +107,8 @@ private slots:
         const QDateTime start(QDate(2026, 12, 13), QTime(10, 5));
         fixture_.clock().fix(start);
         files::Frm公司文件查询 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        testing::drive::makeActive(&w);
-        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
-        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
-        clickCell(grid, 1, 1);
+        auto* grid = firstFileChosen(w);
+        QVERIFY(grid);
         QCOMPARE(grid->textMatrix(1, 9), u"√"_s);
         fixture_.shell().clear();
         const QStringList before = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
@@ -113,6 +123,30 @@ private slots:
         fixture_.clock().fix(start.addSecs(10));
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(fixture_.shell().opened.size(), 2);
+    }
+
+    // A file the desktop has no program for: Enter on its row writes it,
+    // and the user is told where it was written and that nothing opened it.
+    void aFileNoProgramOpensIsSaid()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        files::Frm公司文件查询 w(fixture_.session());
+        auto* grid = firstFileChosen(w);
+        QVERIFY(grid);
+        fixture_.shell().clear();
+        fixture_.shell().succeed = false;
+        const QStringList before = QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        const QString path = fixture_.shell().opened.at(0);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QDir(fixture_.paths().scratchFolder()).entryList(QDir::Files).size(), before.size() + 1);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        const platform::Message& said = fixture_.messages().shown.at(0);
+        QVERIFY2(said.text.contains(QDir::toNativeSeparators(path)), qPrintable(said.text));
+        QVERIFY2(said.text.contains(u"没有能打开"_s), qPrintable(said.text));
+        QCOMPARE(said.icon, platform::Icon::Exclamation);
+        fixture_.shell().succeed = true;
     }
 
     void downloadFollowsTheRowAndIsCheckedAtTheRead()

@@ -103,7 +103,9 @@ private slots:
                  qPrintable(u"%1 of %2"_s.arg(header->length()).arg(list.viewport()->width())));
         for (int c = 0; c < 3; ++c)
             QVERIFY(header->sectionSize(c) >= header->sectionSizeHint(c));
-        QVERIFY(header->sectionSize(1) > header->sectionSize(2));
+        QVERIFY2(header->sectionSize(1) > header->sectionSize(2),
+                 qPrintable(u"%1 %2 %3 of %4"_s.arg(header->sectionSize(0)).arg(header->sectionSize(1))
+                                .arg(header->sectionSize(2)).arg(list.viewport()->width())));
         const auto tipAt = [&](int col) {
             const QRect cell = list.visualRect(list.model()->index(0, col));
             QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
@@ -116,6 +118,34 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(header->sectionSize(0), platform::twipsToPixels(&list, 3000));
         QCOMPARE(header->sectionSize(1), platform::twipsToPixels(&list, 4000));
+    }
+
+    // Beside a subject that gives way, a kind's long name widens its column
+    // where the list has the room; short of room, it gives that back before
+    // the subject goes below the width asked for it, and shows whole in its tip.
+    void aWidenedNameGivesBackBeforeTheTitle()
+    {
+        QTreeWidget list;
+        list.setRootIsDecorated(false);
+        list.setHeaderLabels({u"文件编号"_s, u"主题"_s, u"文件类型"_s, u"发件日期"_s});
+        new QTreeWidgetItem(&list, {u"XZ-1"_s, u"关于"_s + longName() + u"的请示"_s, u"物业工程维修及设施设备更新改造类请示"_s,
+                                    u"2026-12-15"_s});
+        platform::shareListWidth(&list, {1000, 3000, 1400, 1400}, 1);
+        QVERIFY(testing::drive::showAt(list, 1000, 200));
+        QCoreApplication::processEvents();
+        QHeaderView* header = list.header();
+        const int kindWhole = header->sectionSize(2);
+        QVERIFY(kindWhole > platform::twipsToPixels(&list, 1400));
+        const int subjectAsked = platform::twipsToPixels(&list, 3000);
+        // Narrower than all, but room for the subject as asked.
+        list.resize(header->sectionSize(0) + subjectAsked + 2 * platform::twipsToPixels(&list, 1400) + 40, 200);
+        QCoreApplication::processEvents();
+        QVERIFY2(header->length() <= list.viewport()->width(),
+                 qPrintable(u"%1 of %2"_s.arg(header->length()).arg(list.viewport()->width())));
+        QVERIFY2(header->sectionSize(1) >= subjectAsked - 2,
+                 qPrintable(u"主题 %1 of %2 asked, 文件类型 %3"_s.arg(header->sectionSize(1)).arg(subjectAsked)
+                                .arg(header->sectionSize(2))));
+        QVERIFY(header->sectionSize(2) < kindWhole);
     }
 };
 

@@ -143,6 +143,63 @@ private slots:
         QVERIFY(grid.horizontalHeader()->length() >= grid.viewport()->width() - 30);
     }
 
+    // A grid short of room: its columns give up the room beyond their texts,
+    // by themselves, so that the last column stands in view; none narrows
+    // below a text it holds; printouts keep the widths given; the room comes
+    // back as the grid widens, and a longer text takes back what it needs.
+    void columnsGiveUpTheRoomBeyondTheirTexts()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(4);
+        grid.setFixedCols(0);
+        const QStringList heads{u"序"_s, u"报销人"_s, u"报批日期"_s, u"操作"_s};
+        for (int c = 0; c < 4; ++c) {
+            grid.setTextMatrix(0, c, heads[c]);
+            grid.setColWidth(c, 2400);
+        }
+        grid.setTextMatrix(1, 0, u"1"_s);
+        grid.setTextMatrix(1, 1, u"张伟"_s);
+        grid.setTextMatrix(1, 2, u"2026-12-01"_s);
+        grid.setTextMatrix(1, 3, u"审批"_s);
+        const int given = grid.colWidth(1);
+        grid.resize(900, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.colWidth(1), given);
+        const auto lastInView = [&] {
+            return grid.columnViewportPosition(3) + grid.columnWidth(3) <= grid.viewport()->width();
+        };
+        const auto textsWhole = [&] {
+            for (int r = 0; r < grid.rows(); ++r)
+                for (int c = 0; c < grid.cols(); ++c)
+                    if (!grid.textMatrix(r, c).isEmpty() && grid.fittingWidth(r, c) > grid.colWidth(c) + 15)
+                        return false;
+            return true;
+        };
+        grid.resize(380, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(lastInView());
+        QVERIFY(textsWhole());
+        QVERIFY(grid.colWidth(1) < given);
+        QCOMPARE(grid.printedWidth(1), given);
+        // A longer name takes back the room it needs.
+        grid.setTextMatrix(2, 1, u"欧阳志远（工程部）"_s);
+        QCoreApplication::processEvents();
+        QVERIFY(textsWhole());
+        QVERIFY(lastInView());
+        // Wide again, every column has the width it was given.
+        grid.resize(900, 200);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid.colWidth(c), given);
+        // Far too narrow, no column goes below its texts: the grid scrolls.
+        grid.resize(150, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(textsWhole());
+        QVERIFY(!lastInView());
+    }
+
     void widthsInTwips_data()
     {
         QTest::addColumn<int>("twips");

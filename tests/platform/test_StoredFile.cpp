@@ -114,6 +114,12 @@ private slots:
         QCOMPARE(platform::openFileOnDisk(nullptr, exe, shell, dialogs), StoredFileOutcome::Saved);
         QCOMPARE(shell.opened, QStringList{doc});
         QCOMPARE(contentOf(dir.filePath(u"out/b.exe"_s)), QByteArray("x"));
+        // No program for it: the user is told, with its path.
+        testing::RecordingMessages messages;
+        shell.succeed = false;
+        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs, &messages), StoredFileOutcome::NotOpened);
+        QCOMPARE(messages.texts(),
+                 QStringList{platform::storedFileTexts::notOpened.arg(QDir::toNativeSeparators(doc))});
     }
 
     void safeNames_data()

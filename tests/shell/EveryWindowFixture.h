@@ -218,6 +218,17 @@ protected:
                 " 八月 = ROUND(八月 * 1234.5678, 2), 九月 = ROUND(九月 * 1234.5678, 2), 十月 = ROUND(十月 * 1234.5678, 2),"
                 " 十一月 = ROUND(十一月 * 1234.5678, 2), 十二月 = ROUND(十二月 * 1234.5678, 2)"
                 " WHERE 计划编号 IN (SELECT 计划编码 FROM 预算计划审批 WHERE 是否通过 = 0)"_s);
+        // The engineering department under a name of fourteen characters,
+        // its claims in millions, its claimant under a name of four, and the
+        // seeded documents' type under a long name.
+        db.exec(u"UPDATE 职能部门new SET 职能部门名称 = '阳光花园二期综合维修工程一部' WHERE 职能部门编号 = '0104'"_s);
+        db.exec(u"UPDATE 报销单明细 SET 金额 = ROUND(金额 * 1234.5678, 2), 税额 = ROUND(税额 * 1234.5678, 2)"
+                " WHERE 报销单ID IN (SELECT 报销单ID FROM 报销单表 WHERE 部门代号 = '0104')"_s);
+        db.exec(u"UPDATE 报销单表 SET 金额 = ROUND(金额 * 1234.5678, 2), 报销人 = '欧阳志远', 制单人 = '欧阳志远'"
+                " WHERE 部门代号 = '0104'"_s);
+        db.exec(u"UPDATE 员工档案 SET 姓名 = '欧阳志远' WHERE 工号 = '0010'"_s);
+        db.exec(u"DELETE FROM XZ文件类型 WHERE 类型编号 = 'QS01'"_s);
+        db.exec(u"INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('QS01', '物业工程维修及设施设备更新改造类请示')"_s);
     }
 
     // What the window and its grids posted for later is done: layouts

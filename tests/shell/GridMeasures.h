@@ -161,11 +161,32 @@ inline void checkGrids(QWidget* window, QStringList& problems)
     }
 }
 
-// A column the user reads without scrolling the grid sideways.
+// The pixels of a view's columns from `left` to `right` (its viewport's
+// coordinates) stand within the viewport and, where its window stands
+// maximised in the main window's area, within the area: the user reads them
+// without scrolling the view or the area sideways.
+inline bool spanOnScreen(const QAbstractScrollArea* view, int left, int right)
+{
+    if (left < 0 || right > view->viewport()->width())
+        return false;
+    bool maximised = false;
+    for (const QWidget* w = view; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w))
+            maximised = frame->isMaximized();
+        else if (auto* area = qobject_cast<const QMdiArea*>(w); area && maximised) {
+            const QPoint from = view->viewport()->mapTo(area->viewport(), QPoint(left, 0));
+            const QPoint to = view->viewport()->mapTo(area->viewport(), QPoint(right, 0));
+            return from.x() >= 0 && to.x() <= area->viewport()->width();
+        }
+    return true;
+}
+
+// A column the user reads without scrolling the grid, or the area that
+// shows its window, sideways.
 inline bool columnInView(const platform::FlexGrid* grid, int col)
 {
     const int at = grid->columnViewportPosition(col);
-    return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
+    return spanOnScreen(grid, at, at + grid->columnWidth(col));
 }
 
 // The grids whose design fits every column to its texts (a summary's
@@ -202,14 +223,53 @@ const QList<KeptInView> keptInView{
     {u"frm合同付款处理"_s, u"MSFlexGrid4"_s, {u"摘要"_s, u"金额"_s}, u"the user types a detail line"_s},
     {u"frm预算计划审批"_s, u"MSFlexGrid2"_s, {u"审批结果"_s},
      u"each other approver's answer, what the approver reads the list for beside the opinion"_s},
+    {u"Frm报销审批处理"_s, u"MSFlexGrid2"_s, {u"报销金额"_s}, u"the amount the approver answers for"_s},
+    {u"Frm报销审批处理"_s, u"MSFlexGrid5"_s, {u"报销金额"_s}, u"the amount of each claim found"_s},
+    {u"Frm报销审批查询"_s, u"Text1"_s, {u"金额"_s}, u"each line's amount"_s},
+    {u"Frm报销审批查询"_s, u"MSFlexGrid1"_s, {u"审批意见"_s, u"同意"_s}, u"each approver's opinion and answer"_s},
+    {u"Frm报销审批查询"_s, u"ListView1"_s, {u"金额"_s, u"报销单类别"_s},
+     u"the claim's amount and kind, what the user chooses a claim by"_s},
+    {u"frm费用分摊"_s, u"MSFlexGrid1"_s, {u"审批意见"_s, u"同意"_s}, u"each approver's opinion and answer"_s},
+    {u"frm考评结果"_s, u"MS1"_s, {u"权重"_s, u"考评分值"_s}, u"the item's weight and its score"_s},
+    {u"frm考评结果"_s, u"MSFlexGrid1"_s, {u"考评意见"_s}, u"each department's opinion of the sheet"_s},
 };
+
+inline bool keptInViewHeading(const QWidget* window, const QWidget* view, const QString& heading)
+{
+    return std::any_of(keptInView.begin(), keptInView.end(), [&](const KeptInView& k) {
+        return k.window == window->objectName() && k.grid == view->objectName() && k.headings.contains(heading);
+    });
+}
 
 inline bool keptInViewColumn(const QWidget* window, const platform::FlexGrid* grid, int col)
 {
-    const QString heading = grid->textMatrix(0, col).trimmed();
-    return std::any_of(keptInView.begin(), keptInView.end(), [&](const KeptInView& k) {
-        return k.window == window->objectName() && k.grid == grid->objectName() && k.headings.contains(heading);
-    });
+    return keptInViewHeading(window, grid, grid->textMatrix(0, col).trimmed());
+}
+
+// The lists that are no grid (a tree or table with headings): a column kept
+// in view stands whole in view with the list scrolled to its start.
+inline void checkListColumns(QWidget* window, QStringList& problems)
+{
+    for (QTreeView* list : window->findChildren<QTreeView*>()) {
+        if (!list->isVisible() || !isNamedControl(list) || list->header()->isHidden())
+            continue;
+        QScrollBar* across = list->horizontalScrollBar();
+        const int scrolled = across->value();
+        across->setValue(across->minimum());
+        for (int c = 0; c < list->header()->count(); ++c) {
+            const QString heading = list->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (list->header()->isSectionHidden(c) || !keptInViewHeading(window, list, heading))
+                continue;
+            const int at = list->header()->sectionViewportPosition(c);
+            if (!spanOnScreen(list, at, at + list->header()->sectionSize(c)))
+                problems << u"%1: \"%2\", a column kept in view, is out of view (at %3 px, %4 wide, of %5)"_s
+                                .arg(list->objectName(), heading)
+                                .arg(at)
+                                .arg(list->header()->sectionSize(c))
+                                .arg(list->viewport()->width());
+        }
+        across->setValue(scrolled);
+    }
 }
 
 // The columns that take the room the others leave (a list's title), each
@@ -288,6 +348,28 @@ inline void checkTakesTheRoom(QWidget* window, QStringList& problems)
     }
 }
 
+// Grids whose action columns do not all stand in view in the smaller main
+// window, each with why: what they must show whole (numbers, dates with
+// times, decisions, three actions) is wider than the room the window leaves
+// them there, every name and the title already at their headings.
+struct ShortOfRoom {
+    QString window, grid, why;
+};
+const QList<ShortOfRoom> shortOfRoomInTheSmallerMain{
+    {u"frmXZQuenlor"_s, u"MSFlexGrid13"_s,
+     u"已审阅的文件 beside the desk's navigation has some 615 px; its number, state, send time, end time and three "
+     u"actions need about 720 with 类别, 发送部门 and 标题 at their headings"_s},
+};
+
+inline bool shortOfRoom(const QWidget* window, const platform::FlexGrid* grid)
+{
+    return window->window()->width() < 1024
+           && std::any_of(shortOfRoomInTheSmallerMain.begin(), shortOfRoomInTheSmallerMain.end(),
+                          [&](const ShortOfRoom& d) {
+                              return d.window == window->objectName() && d.grid == grid->objectName();
+                          });
+}
+
 // The grid's columns as the grid shows them with its sideways scroll at
 // its start: an action column (headed 操作) and a column kept in view (one
 // the user types into, keptInView) stand whole in view; a column that
@@ -308,12 +390,24 @@ inline void checkGridColumns(QWidget* window, QStringList& problems)
         for (int c = 0; c < grid->cols(); ++c) {
             if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
                 continue;
-            if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c))
-                problems << u"%1: its action column \"操作\" is out of view (at %2 px, %3 wide, of %4)"_s
+            for (int r = 0; r < grid->fixedRows() && r < grid->rows(); ++r)
+                if (grid->givesWay(c) && grid->columnSpan(r, c) <= 1 && cutShort(grid, r, c))
+                    problems << u"%1: \"%2\", a column that gives way, is narrower than its heading (%3 px)"_s
+                                    .arg(grid->objectName(), grid->textMatrix(r, c).trimmed())
+                                    .arg(grid->columnWidth(c));
+            if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c)
+                && !shortOfRoom(window, grid)) {
+                QStringList widths;
+                for (int o = 0; o < grid->cols(); ++o)
+                    if (!grid->isColumnHidden(o))
+                        widths << u"\"%1\" %2"_s.arg(grid->textMatrix(0, o).trimmed()).arg(grid->columnWidth(o));
+                problems << u"%1: its action column \"操作\" is out of view (at %2 px, %3 wide, of %4: %5)"_s
                                 .arg(grid->objectName())
                                 .arg(grid->columnViewportPosition(c))
                                 .arg(grid->columnWidth(c))
-                                .arg(grid->viewport()->width());
+                                .arg(grid->viewport()->width())
+                                .arg(widths.join(u", "_s));
+            }
             if (keptInViewColumn(window, grid, c) && !columnInView(grid, c))
                 problems << u"%1: \"%2\", a column kept in view, is out of view (at %3 px, %4 wide, of %5)"_s
                                 .arg(grid->objectName(), grid->textMatrix(0, c).trimmed())
@@ -327,6 +421,10 @@ inline void checkGridColumns(QWidget* window, QStringList& problems)
                 if (fittedToTexts)
                     problems << u"%1 cuts \"%2\" (row %3, column %4), a column its design fits to its texts"_s
                                     .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);
+                else if (keptInViewColumn(window, grid, c) && !grid->givesWay(c))
+                    problems << u"%1 cuts \"%2\" (row %3) in \"%4\", a column kept in view"_s
+                                    .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r)
+                                    .arg(grid->textMatrix(0, c).trimmed());
                 else if (grid->givesWay(c) && grid->cellTip(r, c) != grid->textMatrix(r, c))
                     problems << u"%1 cuts \"%2\" (row %3, column %4) in a column that gives way, without its tip"_s
                                     .arg(grid->objectName(), grid->textMatrix(r, c)).arg(r).arg(c);

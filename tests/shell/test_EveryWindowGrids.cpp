@@ -164,6 +164,26 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  QVERIFY(tree->topLevelItemCount() > 0);
                  clickNode(tree, tree->topLevelItem(0));
              }},
+            // 陈静's department's claims of every state and time, the
+            // first of them chosen: its lines and its approval steps.
+            {u"Frm报销审批查询"_s, u"a claim of the department chosen"_s, u"0005"_s,
+             [](QWidget& w) {
+                 for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
+                     auto* combo = child<QComboBox>(w, name);
+                     combo->setFocus(Qt::TabFocusReason);
+                     QTest::keyClick(combo, Qt::Key_End);
+                     QCOMPARE(combo->currentText(), u"全部"_s);
+                 }
+                 click(w, u"Command3"_s);
+                 auto* claims = child<QTreeWidget>(w, u"ListView1"_s);
+                 QTRY_VERIFY(claims->topLevelItemCount() > 0);
+                 clickNode(claims, claims->topLevelItem(0));
+                 QVERIFY(child<platform::FlexGrid>(w, u"Text1"_s)->rows() > 1);
+             }},
+            // The desk's folders of documents sent and reviewed.
+            {u"frmXZQuenlor"_s, u"正在流转文件"_s, u"0001"_s, [](QWidget& w) { clickCaption(w, 28); }},
+            {u"frmXZQuenlor"_s, u"全部文件"_s, u"0001"_s, [](QWidget& w) { clickCaption(w, 29); }},
+            {u"frmXZQuenlor"_s, u"已审阅的文件"_s, u"0001"_s, [](QWidget& w) { clickCaption(w, 30); }},
             // 张伟's sheet to score (seeded below).
             {u"frm考评数据输入"_s, u"the sheet"_s, u"0001"_s,
              [](QWidget& w) {
@@ -282,6 +302,7 @@ private slots:
             QStringList found;
             checkDateBoxes(w, found);
             checkGridColumns(w, found);
+            checkListColumns(w, found);
             checkTakesTheRoom(w, found);
             if (mainSize == defaultMain) {
                 checkGrids(w, found);

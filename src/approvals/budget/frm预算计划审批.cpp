@@ -10,7 +10,6 @@
 #include "print/GridPrint.h"
 #include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -108,6 +107,9 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
     platform::placeTwips(MSFlexGrid2, 60, 240, 4545, 3255);
     MSFlexGrid2->setFormatString(u"<序|<审批人  |<审批意见                            |审批结果|||"_s);
+    // The opinion takes what the others leave, never less than its caption,
+    // so that 审批结果 stays in view; an opinion cut shows whole in its tip.
+    MSFlexGrid2->setGivingWay(column(PlanApprovalCol::Opinion), 0);
     MSFlexGrid2->setRowHeight(0, 300);
     MSFlexGrid2->verticalHeader()->setMinimumSectionSize(platform::twipsToPixels(this, 300));
     QPalette blue = MSFlexGrid2->palette();
@@ -467,20 +469,6 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
         Check1->move(Check1->x(), top);
     if (const int g2 = Frame2->width() - 2 * MSFlexGrid2->x(); g2 > 0)
         MSFlexGrid2->resize(g2, MSFlexGrid2->height());
-    // The opinion column takes what the others leave, and never less than
-    // its caption; where they leave less, they give up the room beyond their
-    // texts first, so that 审批结果 stays in view.
-    const int opinion = column(PlanApprovalCol::Opinion);
-    const int caption = MSFlexGrid2->fittingWidth(0, opinion);
-    const auto opinionRoom = [this] {
-        return int(MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX())
-               - MSFlexGrid2->colWidth(column(PlanApprovalCol::No))
-               - MSFlexGrid2->colWidth(column(PlanApprovalCol::Approver))
-               - MSFlexGrid2->colWidth(column(PlanApprovalCol::Result)) - 400;
-    };
-    platform::yieldRoom(*MSFlexGrid2, {opinion}, caption - opinionRoom());
-    if (const int opinionCol = opinionRoom(); opinionCol > 0)
-        MSFlexGrid2->setColWidth(opinion, std::max(opinionCol, caption));
     if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)
         MSFlexGrid1->resize(Frame1->width(), gh);
     if (const int lh = Check1->y() - List1->y() - px(60); lh > 0)

@@ -9,7 +9,6 @@
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -385,29 +384,30 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
     const int address = column(WorksListCol::Address);
     const int name = column(WorksListCol::Name);
     constexpr int least = 1200;
-    const auto othersWidth = [&] {
-        int others = 0;
-        for (int c = 0; c <= grid->cols() - 2; ++c)
-            if (c != address)
-                others += grid->colWidth(c);
-        return others;
-    };
     int needed = least;
     for (int r = grid->fixedRows(); r < grid->rows(); ++r)
         needed = std::max(needed, std::min(grid->fittingWidth(r, address), 3600));
     const int room = int(grid->viewport()->width() * grid->twipsPerPixelX()) - 270;
-    int others = othersWidth();
-    if (others + needed > room) {
-        platform::yieldRoom(*grid, {address, column(WorksListCol::Id)}, others + needed - room);
-        others = othersWidth();
-    }
-    if (others + least > room) {
-        const int nameWidth = grid->colWidth(name);
-        grid->setColWidth(name, std::max(std::min(least, nameWidth), nameWidth - (others + least - room)));
-        others = othersWidth();
-    }
-    grid->setColWidth(address, std::max(least, room - others));
     grid->setColWidth(column(WorksListCol::Id), 0);
+    // The other columns stand at their texts (fitListColumns) but the name,
+    // which the grid narrows to its names where the list is short of room.
+    int names = 0;
+    for (int r = 0; r < grid->rows(); ++r)
+        names = std::max(names, grid->fittingWidth(r, name));
+    int others = 0;
+    for (int c = 0; c <= grid->cols() - 2; ++c)
+        if (c != address && c != name)
+            others += grid->colWidth(c);
+    if (others + names + least > room) {
+        // Names cut down to their least too, whole in their tips.
+        const int nameWidth = std::max(std::min(least, names), names - (others + names + least - room));
+        grid->setColWidth(name, nameWidth);
+        names = nameWidth;
+    }
+    // The address takes what is left, at least what its addresses need
+    // where the name can spare it; the grid narrows the name to its names
+    // for it.
+    grid->setGivingWay(address, std::clamp(room - others - names, least, needed));
 }
 
 QString frm工程立项审批::estateName(const QString& code) const

@@ -239,6 +239,8 @@ void frm工资单审批::工资单显示(const QString& number)
         const SheetLayout::Line& line = layout.lines[r];
         for (int c = 0; c < K; ++c)
             MSFlexGrid1->setTextMatrix(r, c, line.cells[c]);
+        // A department's name reads whole, however long.
+        MSFlexGrid1->widenColumnTo(r, column(PaySheetCol::Department));
         if (line.kind == SheetLayout::Kind::Heading) {
             MSFlexGrid1->dressAsCaptionRow(r, column(PaySheetCol::Department), K - 2);
             for (int c = column(PaySheetCol::Department); c <= K - 2; ++c)

@@ -9,7 +9,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -52,36 +51,43 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
     }
     for (int c = 0; c < approvalListWidths.size(); ++c)
         g->setColWidth(c, approvalListWidths[c]);
-    // The summary gives way, so that 操作 stands in view; a long summary
-    // shows whole in its tip.
+    // The summary and the department give way, so that the amount and 操作
+    // stand in view; a long summary or name shows whole in its tip.
     g->setGivingWay(column(ApprovalListCol::Summary), summaryLeastTwips);
+    g->setGivingWay(column(ApprovalListCol::Department), 0);
     QObject::connect(g, &platform::FlexGrid::resized, g, [g] { showApprovalListNumbersWhole(g); });
     return g;
 }
 
-// The columns stand at their design widths, 编号 and 报批日期 widened to
-// their texts; where the summary would go below its least, the other columns
-// give up the room their texts do not need first, and the summary takes
-// what they leave, down to its caption.
+// The columns stand at their design widths, 编号, 报批日期 and 报销金额
+// widened to their texts; the summary and the department share what they
+// leave. Where the summary would go below its least, the other columns give
+// up the room their texts do not need first (the grid does so by itself),
+// and the summary then gives way down to its caption, the department to its.
 void showApprovalListNumbersWhole(platform::FlexGrid* grid)
 {
     const int summary = column(ApprovalListCol::Summary);
+    const int department = column(ApprovalListCol::Department);
     for (int c = 0; c < approvalListWidths.size(); ++c)
-        if (c != summary && approvalListWidths[c] > 0 && grid->colWidth(c) != approvalListWidths[c])
+        if (c != summary && c != department && approvalListWidths[c] > 0 && grid->colWidth(c) != approvalListWidths[c])
             grid->setColWidth(c, approvalListWidths[c]);
     for (int r = 1; r < grid->rows(); ++r)
-        for (const int col : {column(ApprovalListCol::Number), column(ApprovalListCol::SubmittedAt)})
+        for (const int col : {column(ApprovalListCol::Number), column(ApprovalListCol::SubmittedAt),
+                              column(ApprovalListCol::Amount)})
             grid->widenColumnTo(r, col);
+    // At its least, the others give up the room their texts leave.
+    grid->setGivingWay(summary, summaryLeastTwips);
     int others = 0;
     for (int c = 0; c < grid->cols(); ++c)
-        if (c != summary)
+        if (c != summary && c != department)
             others += grid->colWidth(c);
+    // The department's caption stays.
+    others += grid->fittingWidth(0, department);
     // The view's width, less a scroll bar down the side that more rows may
     // bring, as the summary's share is worked out.
     const int room = qRound((grid->maximumViewportSize().width()
                              - grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar()))
                             * grid->twipsPerPixelX());
-    others -= platform::yieldRoom(*grid, {summary}, others + summaryLeastTwips - room);
     // Still short, the summary gives way below its least, down to its caption.
     grid->setGivingWay(summary, std::clamp(room - others, 0, summaryLeastTwips));
 }

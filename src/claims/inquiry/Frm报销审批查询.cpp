@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -73,9 +74,9 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     ListView1->setObjectName(u"ListView1"_s);
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({u"序"_s, u"报销日期"_s, u"部门"_s, u"金额"_s, u"报销单类别"_s});   // 设置列表标题
-    const QList<int> widths{500, 1200, 3400, 1000, 1000};
-    for (int c = 0; c < widths.size(); ++c)
-        ListView1->setColumnWidth(c, platform::twipsToPixels(ListView1, widths[c]));
+    // The department gives way to the date, the amount and the kind, which
+    // stay in view as the pane narrows; a name cut shows whole in its tip.
+    platform::shareListWidth(ListView1, {500, 1200, 3400, 1000, 1000}, 2);
     auto* frame2 = new QGroupBox(left);
     frame2->setObjectName(u"Frame2"_s);
     Combo1 = new QComboBox(frame2);
@@ -98,15 +99,16 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     Command3 = new QPushButton(u"查询"_s, frame2);
     Command3->setObjectName(u"Command3"_s);
     auto* f2 = new QGridLayout(frame2);
+    // Two columns of choices, so that the pane narrows with a small screen.
     f2->addWidget(new QLabel(u"报销单状态"_s, frame2), 0, 0);
     f2->addWidget(Combo1, 0, 1);
-    f2->addWidget(new QLabel(u"时间范围"_s, frame2), 0, 2);
-    f2->addWidget(Combo2, 0, 3);
-    f2->addWidget(new QLabel(u"日期"_s, frame2), 1, 0);
-    f2->addWidget(DTPicker1, 1, 1);
-    f2->addWidget(new QLabel(u"至"_s, frame2), 1, 2);
-    f2->addWidget(DTPicker2, 1, 3);
-    f2->addWidget(Command3, 2, 3);
+    f2->addWidget(new QLabel(u"时间范围"_s, frame2), 1, 0);
+    f2->addWidget(Combo2, 1, 1);
+    f2->addWidget(new QLabel(u"日期"_s, frame2), 2, 0);
+    f2->addWidget(DTPicker1, 2, 1);
+    f2->addWidget(new QLabel(u"至"_s, frame2), 3, 0);
+    f2->addWidget(DTPicker2, 3, 1);
+    f2->addWidget(Command3, 4, 1);
     auto* deptRow = new QHBoxLayout;
     deptRow->addWidget(new QLabel(u"选择部门"_s, left));
     deptRow->addWidget(Text5, 1);
@@ -121,20 +123,20 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     auto* right = new QWidget(this);
     auto* picture1 = new QWidget(right);
     picture1->setObjectName(u"Picture1"_s);
-    heading_ = new QLabel(u"报销凭证"_s, picture1);
+    heading_ = new platform::ElidedLabel(u"报销凭证"_s, picture1);
     heading_->setObjectName(u"Label1(14)"_s);
     QFont big = heading_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     heading_->setFont(big);
-    state_ = new QLabel(u"状态"_s, picture1);
+    state_ = new platform::ElidedLabel(u"状态"_s, picture1);
     state_->setObjectName(u"Label1(15)"_s);
     auto* head = new QGridLayout;
     const QList<std::pair<QString, int>> fields{{u"报销单编号"_s, 12}, {u"报销日期"_s, 13}, {u"报销部门"_s, 1},
                                                 {u"报销类型"_s, 5},    {u"费用类别"_s, 7}, {u"支付方式"_s, 9},
                                                 {u"交审日期"_s, 11}};
     for (int i = 0; i < fields.size(); ++i) {
-        auto* value = new QLabel(picture1);
+        auto* value = new platform::ElidedLabel(picture1);
         value->setObjectName(u"Label1(%1)"_s.arg(fields[i].second));
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
@@ -142,6 +144,8 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         head->addWidget(new QLabel(fields[i].first, picture1), i / 4, (i % 4) * 2);
         head->addWidget(value, i / 4, (i % 4) * 2 + 1);
     }
+    for (int c = 1; c < 8; c += 2)
+        head->setColumnStretch(c, 1);
     lines_ = new platform::FlexGrid(picture1);
     lines_->setObjectName(u"Text1"_s);
     lines_->setCols(column(InquiryLineCol::Account) + 1);
@@ -171,9 +175,11 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     foot->addWidget(total_);
     auto* p1 = new QVBoxLayout(picture1);
     auto* top = new QHBoxLayout;
-    top->addWidget(heading_);
-    top->addStretch();
-    top->addWidget(state_);
+    // The heading and the state share the width, each cut to its tip
+    // where it is short.
+    top->addWidget(heading_, 3);
+    top->addWidget(state_, 2);
+    state_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     p1->addLayout(top);
     p1->addLayout(head);
     p1->addWidget(lines_, 1);
@@ -192,8 +198,8 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     // opinion give way, so that every column stands in view.
     for (const InquiryStepCol c : {InquiryStepCol::No, InquiryStepCol::Agreed})
         MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
-    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 900);
-    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 1200);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 0);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 600);
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
     r->addWidget(picture1, 3);
@@ -276,8 +282,8 @@ void Frm报销审批查询::chooseDepartment(QTreeWidgetItem* node)
 
 void Frm报销审批查询::清空报销单()
 {
-    for (QLabel* l : header_)
-        l->clear();
+    for (platform::ElidedLabel* l : header_)
+        l->setWholeText({});
     header_[2]->setProperty("deptCode", QString());
     Label4->clear();
     Label5->clear();
@@ -320,12 +326,12 @@ void Frm报销审批查询::showSelectedClaim()
     const QTreeWidgetItem* item = ListView1->currentItem();
     if (!item)
         return;
-    heading_->setText(item->text(1) + u" ("_s + item->text(2) + u") ["_s + item->text(3) + u']');
+    heading_->setWholeText(item->text(1) + u" ("_s + item->text(2) + u") ["_s + item->text(3) + u']');
     const qint64 claimId = item->data(0, Qt::UserRole).toLongLong();
     errors_.run([&] {
         const InquirySheet s = service_.sheet(claimId);
         if (!s.stateLine.isEmpty())
-            state_->setText(s.stateLine);
+            state_->setWholeText(s.stateLine);
         const QStringList values{s.number,
                                  platform::rt::format(s.date, platform::rt::forms::generalDate),
                                  s.deptName,
@@ -334,7 +340,7 @@ void Frm报销审批查询::showSelectedClaim()
                                  s.payment,
                                  platform::rt::format(s.submittedAt, platform::rt::forms::generalDate)};
         for (int i = 0; i < header_.size(); ++i)
-            header_[i]->setText(values[i]);
+            header_[i]->setWholeText(values[i]);
         header_[2]->setProperty("deptCode", s.deptCode);
         Label4->setText(u"制单人："_s + s.writer);
         Label5->setText(u"报销人："_s + s.claimant);
@@ -396,8 +402,8 @@ void Frm报销审批查询::openAccountPicker()
     AccountPickerHandOver handOver;
     handOver.deptCode = header_[2]->property("deptCode").toString();
     handOver.opener = u"审批"_s;
-    handOver.kind = header_[3]->text();
-    handOver.accountClass = header_[4]->text();
+    handOver.kind = header_[3]->wholeText();
+    handOver.accountClass = header_[4]->wholeText();
     errors_.run([&] { pickAccount(s_, this, handOver); });
 }
 

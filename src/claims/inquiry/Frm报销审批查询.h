@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace platform {
 class AppError;
+class ElidedLabel;
 class FlexGrid;
 }
 
@@ -73,9 +74,11 @@ private:
     QDateEdit* DTPicker2 = nullptr;
     QPushButton* Command3 = nullptr;
 
-    QLabel* heading_ = nullptr;           // Label1(14)
-    QLabel* state_ = nullptr;             // Label1(15)
-    QList<QLabel*> header_;               // Label1(12), (13), (1), (5), (7), (9), (11)
+    platform::ElidedLabel* heading_ = nullptr;   // Label1(14)
+    platform::ElidedLabel* state_ = nullptr;     // Label1(15)
+    // Label1(12), (13), (1), (5), (7), (9), (11): stored names and numbers,
+    // cut to the room the window has, whole in their tips.
+    QList<platform::ElidedLabel*> header_;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     platform::FlexGrid* lines_ = nullptr; // every line: 摘要, 科目代码, 科目名称, 金额, 附件, 科目

@@ -62,7 +62,7 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     // included) whole; and the least that shows its heading whole. A
     // column centred, heading and cells (the number, the actions), or one
     // of pictures alone keeps its texts whole; a column of texts set or
-    // headed on the left may give way.
+    // headed on the left, or of stored names, may give way.
     QList<int> design(cols - 1, 0), texts(cols - 1, 0), heading(cols - 1, 0);
     int others = 0;
     for (int c = 0; c < cols - 1; ++c) {
@@ -74,8 +74,12 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
                 texts[c] = std::max(texts[c], grid.fittingWidth(r, c));
         texts[c] = texts[c] == 0 ? design[c] : std::min(design[c], texts[c]);
         const QString head = grid.textMatrix(0, c).trimmed();
+        // A stored name (a kind, a department, a post, a person) gives way
+        // however it is set; a tip shows it whole.
+        const bool storedName = head == u"类别"_s || head == u"类型"_s || head.endsWith(u"部门"_s)
+                                || head.endsWith(u"岗位"_s) || head.endsWith(u"人"_s);
         const bool keepsTexts = head.isEmpty()
-                                || (grid.colAlignment(c) == platform::gridAlign::centreCentre
+                                || (!storedName && grid.colAlignment(c) == platform::gridAlign::centreCentre
                                     && grid.fixedAlignment(c) == platform::gridAlign::centreCentre);
         heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
         others += design[c];

@@ -7,7 +7,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "platform/ListRoom.h"
 #include "shell/Session.h"
 
 #include <QFont>
@@ -56,21 +55,31 @@ const QList<int> listWidths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
 void fitListColumns(platform::FlexGrid* list)
 {
     const int name = col(SummarySheetCol::Name);
-    int others = 0;
     for (int c = 0; c < col(SummarySheetCol::Id); ++c) {
         if (c == name)
             continue;
         list->setColWidth(c, listWidths[c]);
         for (int r = 0; r < list->rows(); ++r)
             list->widenColumnTo(r, c);
-        others += list->colWidth(c);
     }
     int names = 0;
     for (int r = 0; r < list->rows(); ++r)
         names = std::max(names, list->fittingWidth(r, name));
+    // The name gives way: at the least its names need where the others,
+    // down to their texts (the grid narrows them so), leave it that; else
+    // down to the caption.
+    int texts = 0;
+    for (int c = 0; c < col(SummarySheetCol::Id); ++c) {
+        if (c == name)
+            continue;
+        int widest = 0;
+        for (int r = 0; r < list->rows(); ++r)
+            if (!list->textMatrix(r, c).isEmpty())
+                widest = std::max(widest, list->fittingWidth(r, c));
+        texts += widest == 0 ? list->colWidth(c) : std::min(widest, list->colWidth(c));
+    }
     const int room = list->widthTwips() - 270;
-    others -= platform::yieldRoom(*list, {name, col(SummarySheetCol::Id)}, others + names - room);
-    list->setColWidth(name, std::max(list->fittingWidth(0, name), room - others));
+    list->setGivingWay(name, std::clamp(room - texts, 0, names));
 }
 
 void setUpList(platform::FlexGrid* grid, const QString& sixth)

@@ -104,6 +104,9 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     MS1 = platform::namedControl<platform::FlexGrid>(this, u"MS1"_s);
     MS1->setFont(QFont(u"微软雅黑"_s, 9));
     MS1->setFormatString(hubGridFormat());
+    // Each caption shows at the width its blanks give it, as it prints; the
+    // list scrolls sideways past them.
+    MS1->setKeepsWidths(true);
     MS1->setSelectionMode(1);
     MS1->setRows(1);
     placeTwips(MS1, 4260, 690, 17205, 3825);
