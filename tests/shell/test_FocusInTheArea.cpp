@@ -47,6 +47,18 @@ class TestFocusInTheArea : public QObject {
             .arg(place.y()).arg(place.width()).arg(place.height()).arg(view->width()).arg(view->height());
     }
 
+    // The user the windows open for, with the registry's windows at hand.
+    void signIn(const QString& code, const QString& name, const QString& post, const QString& department = {})
+    {
+        shell::CurrentUser& user = fixture_.session().user;
+        user = {};
+        user.CurrentUserCode = code;
+        user.CurrentUserName = name;
+        user.CurrentPostCode = post;
+        user.CurrentDeptCode = department;
+        catalog::registerWindows(fixture_.session());
+    }
+
 private slots:
     void init() { fixture_.reset(); }
 
@@ -68,12 +80,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, name);
         QFETCH(QString, post);
-        shell::CurrentUser& user = fixture_.session().user;
-        user = {};
-        user.CurrentUserCode = code;
-        user.CurrentUserName = name;
-        user.CurrentPostCode = post;
-        catalog::registerWindows(fixture_.session());
+        signIn(code, name, post);
         InTheArea in(fixture_.session(), QSize(800, 560));
         QVERIFY(in.open(item, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
         QCoreApplication::processEvents();
@@ -139,13 +146,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, first);
         const QStringList who = staff.split(u',');
-        shell::CurrentUser& user = fixture_.session().user;
-        user = {};
-        user.CurrentUserCode = who[0];
-        user.CurrentUserName = who[1];
-        user.CurrentPostCode = who[2];
-        user.CurrentDeptCode = who[3];
-        catalog::registerWindows(fixture_.session());
+        signIn(who[0], who[1], who[2], who[3]);
         InTheArea in(fixture_.session(), size);
         platform::ChildWindow* w = nullptr;
         if (item.isEmpty()) {
@@ -191,12 +192,7 @@ private slots:
     {
         QFETCH(bool, twice);
         QFETCH(bool, atTheEnd);
-        shell::CurrentUser& user = fixture_.session().user;
-        user = {};
-        user.CurrentUserCode = u"0003"_s;
-        user.CurrentUserName = u"李娜"_s;
-        user.CurrentPostCode = u"GW003"_s;
-        catalog::registerWindows(fixture_.session());
+        signIn(u"0003"_s, u"李娜"_s, u"GW003"_s);
         InTheArea in(fixture_.session(), QSize(800, 560));
         QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
         in.frame()->showMaximized();
@@ -264,12 +260,7 @@ private slots:
         QFETCH(QString, post);
         QFETCH(QString, box);
         QFETCH(QSize, size);
-        shell::CurrentUser& user = fixture_.session().user;
-        user = {};
-        user.CurrentUserCode = code;
-        user.CurrentUserName = name;
-        user.CurrentPostCode = post;
-        catalog::registerWindows(fixture_.session());
+        signIn(code, name, post);
         InTheArea in(fixture_.session(), size);
         QVERIFY(in.open(item, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
         in.frame()->showMaximized();
