@@ -149,7 +149,8 @@ protected:
     }
 
     // Rows as long as a user's, for the lists the grid checks measure:
-    // documents that ended in the last few days under long titles, each
+    // documents that ended in the last few days (their end with its time)
+    // under long titles, each
     // answered at every post that has a holder with an opinion, a date and
     // a time (the file cabinet's week, the desk's search in the cabinet and
     // the review status of a document opened from it); an objective data
@@ -174,11 +175,12 @@ protected:
             const qint64 id = db.insert(
                 u"INSERT INTO XZ文件记录 (编号, 文头, 年, 月, 日, 流水号, 文件类型, 审批文件, 是否通知, 是否公告, 文件标题,"
                 " 模板类型, 部门, 岗位, 是否回复, 是否作废, 是否发送, 是否结束, 拟稿人, 拟稿日期, 紧急程度, 流转类型,"
-                " 允许修改, CzyDH, updatedate, 发送日期)"
+                " 允许修改, CzyDH, updatedate, 发送日期, 结束日期)"
                 " VALUES (?, '工程', ?, ?, ?, ?, 'QS01', 1, 0, 0, ?, 'RTF', '0104', 'GW005', 0, 0, 1, 1, '0005', ?,"
-                " '普通', '多级', 0, '0005', ?, ?)"_s,
+                " '普通', '多级', 0, '0005', ?, ?, ?)"_s,
                 {u"工程%1%2-%3"_s.arg(sent.date().year()).arg(sent.date().month(), 2, 10, QChar(u'0')).arg(serial),
-                 sent.date().year(), sent.date().month(), sent.date().day(), serial, d.title, sent.date(), sent, sent},
+                 sent.date().year(), sent.date().month(), sent.date().day(), serial, d.title, sent.date(), sent, sent,
+                 sent.addSecs(86400 + 3723)},
                 u"UniqueID"_s);
             ++serial;
             int step = 0;

@@ -348,28 +348,6 @@ inline void checkTakesTheRoom(QWidget* window, QStringList& problems)
     }
 }
 
-// Grids whose action columns do not all stand in view in the smaller main
-// window, each with why: what they must show whole (numbers, dates with
-// times, decisions, three actions) is wider than the room the window leaves
-// them there, every name and the title already at their headings.
-struct ShortOfRoom {
-    QString window, grid, why;
-};
-const QList<ShortOfRoom> shortOfRoomInTheSmallerMain{
-    {u"frmXZQuenlor"_s, u"MSFlexGrid13"_s,
-     u"已审阅的文件 beside the desk's navigation has some 615 px; its number, state, send time, end time and three "
-     u"actions need about 720 with 类别, 发送部门 and 标题 at their headings"_s},
-};
-
-inline bool shortOfRoom(const QWidget* window, const platform::FlexGrid* grid)
-{
-    return window->window()->width() < 1024
-           && std::any_of(shortOfRoomInTheSmallerMain.begin(), shortOfRoomInTheSmallerMain.end(),
-                          [&](const ShortOfRoom& d) {
-                              return d.window == window->objectName() && d.grid == grid->objectName();
-                          });
-}
-
 // The grid's columns as the grid shows them with its sideways scroll at
 // its start: an action column (headed 操作) and a column kept in view (one
 // the user types into, keptInView) stand whole in view; a column that
@@ -395,8 +373,7 @@ inline void checkGridColumns(QWidget* window, QStringList& problems)
                     problems << u"%1: \"%2\", a column that gives way, is narrower than its heading (%3 px)"_s
                                     .arg(grid->objectName(), grid->textMatrix(r, c).trimmed())
                                     .arg(grid->columnWidth(c));
-            if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c)
-                && !shortOfRoom(window, grid)) {
+            if (grid->textMatrix(0, c).trimmed() == u"操作"_s && !columnInView(grid, c)) {
                 QStringList widths;
                 for (int o = 0; o < grid->cols(); ++o)
                     if (!grid->isColumnHidden(o))

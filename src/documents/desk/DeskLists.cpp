@@ -59,10 +59,11 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX()) - 270;   // room for the vertical scroll bar
     // Each other column's design width, which it keeps as its printed width
     // however narrow it shows; the least that shows its texts (heading
-    // included) whole; and the least that shows its heading whole. A
-    // column centred, heading and cells (the number, the actions), or one
-    // of pictures alone keeps its texts whole; a column of texts set or
-    // headed on the left, or of stored names, may give way.
+    // included) whole; and the least that shows its heading whole. The
+    // number, the actions, a state (the decision a document came to) and a
+    // column of pictures alone keep their texts whole; the others (names,
+    // numbers, dates) may give way to their headings, a text cut shown whole
+    // in its tip.
     QList<int> design(cols - 1, 0), texts(cols - 1, 0), heading(cols - 1, 0);
     int others = 0;
     for (int c = 0; c < cols - 1; ++c) {
@@ -74,13 +75,7 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
                 texts[c] = std::max(texts[c], grid.fittingWidth(r, c));
         texts[c] = texts[c] == 0 ? design[c] : std::min(design[c], texts[c]);
         const QString head = grid.textMatrix(0, c).trimmed();
-        // A stored name (a kind, a department, a post, a person) gives way
-        // however it is set; a tip shows it whole.
-        const bool storedName = head == u"类别"_s || head == u"类型"_s || head.endsWith(u"部门"_s)
-                                || head.endsWith(u"岗位"_s) || head.endsWith(u"人"_s);
-        const bool keepsTexts = head.isEmpty()
-                                || (!storedName && grid.colAlignment(c) == platform::gridAlign::centreCentre
-                                    && grid.fixedAlignment(c) == platform::gridAlign::centreCentre);
+        const bool keepsTexts = head.isEmpty() || head == u"序"_s || head == u"操作"_s || head.endsWith(u"状态"_s);
         heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
         others += design[c];
     }
@@ -91,7 +86,8 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
     // where that is not enough does the title give way, a title cut shown
     // whole in the cell's tip. Below its least, the other columns give up,
     // in a narrow list, the room beyond their headings too (a text cut shows
-    // whole in its tip), so that every column stays in view.
+    // whole in its tip), so that every column stays in view, and the title
+    // then takes what they leave, down to its heading.
     // Each other column may take half a pixel more than its twips: that
     // much is kept for the title, so that a title measured to fit shows whole.
     const int slack = int(std::ceil((cols - 1) * grid.twipsPerPixelX() / 2));
@@ -130,7 +126,9 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
         }
         shown += width[c];
     }
-    grid.setColWidth(column, std::max(available - shown, deskMinTitleTwips));
+    // Where even the other columns at their headings leave less than that,
+    // the title too gives way, down to its own heading.
+    grid.setColWidth(column, std::max(available - shown, grid.fittingWidth(0, column)));
 }
 
 const DeskListDesign& deskListDesign(DeskList list)

@@ -50,7 +50,9 @@ int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& head
 // Hides the last (key) column and gives `column` the width the others
 // leave at their design widths, 1200 twips at least; where they leave less,
 // they narrow towards their texts so every column stays in view, and the
-// title gives way down to 1200 twips (a title cut shows whole in its tip).
+// title gives way down to 1200 twips (a title cut shows whole in its tip);
+// in a list narrower still, the columns but the number, the actions and a
+// state give way to their headings, and the title to its own.
 void fillWithColumn(platform::FlexGrid& grid, int column);
 
 // Columns, headings, widths and alignments of a desk list's grid, as designed.

@@ -128,7 +128,10 @@ private slots:
         grid.resize(300, 300);
         QCoreApplication::processEvents();
         documents::stretchTitleColumn(grid);
-        QVERIFY(qAbs(grid.colWidth(3) - 1200) <= 15);
+        // Far too narrow for the others at their headings: the title gives
+        // way below its 1200 twips, but never below its heading.
+        QVERIFY(grid.colWidth(3) <= 1200 + 15);
+        QVERIFY(grid.colWidth(3) >= grid.fittingWidth(0, 3) - 15);
         QCOMPARE(grid.fixedAlignment(5), platform::gridAlign::centreCentre);
     }
 };
