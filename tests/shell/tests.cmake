@@ -48,3 +48,4 @@ add_dependencies(${program} quenlor htmlbodyview clientdriver)
 target_compile_definitions(${program} PRIVATE
     QUENLOR_CLIENT_PROGRAM="$<TARGET_FILE:quenlor>"
     QUENLOR_DRIVER_PLUGINS="${CMAKE_CURRENT_BINARY_DIR}/plugins")
+client_add_test(shell test_MenuByKeys.cpp DATABASE)

@@ -1,0 +1,231 @@
+#include "support/KeysLand.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QValidator>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace testing {
+
+namespace {
+
+// A spin, date or time box's own reading of a text (protected in the box).
+struct SpinReading : QAbstractSpinBox {
+    using QAbstractSpinBox::validate;
+};
+
+QString nameOf(const QObject* o)
+{
+    if (!o)
+        return u"nothing"_s;
+    const QString name = o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName();
+    return u"%1 (%2)"_s.arg(name, QLatin1StringView(o->metaObject()->className()));
+}
+
+// The box a control is part of: a spin, date or list box for the line it
+// types into, else the control.
+QWidget* boxOf(QWidget* w)
+{
+    if (qobject_cast<QLineEdit*>(w) && w->parentWidget()
+        && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+bool printable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isPrint() && !c.isSurrogate())
+            return false;
+    return true;
+}
+
+// The line a box types into: its own, or the one inside its spin or list box.
+QLineEdit* lineOf(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line;
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        return list->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(box))
+        return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// The line's text with `text` typed at its cursor (over what is selected).
+QString typedInto(const QLineEdit* line, const QString& text)
+{
+    QString t = line->text();
+    if (line->hasSelectedText())
+        t.replace(line->selectionStart(), line->selectedText().size(), text);
+    else
+        t.insert(line->cursorPosition(), text);
+    return t;
+}
+
+// Whether the box turns `text` away by its own rule, typed where its cursor
+// stands: its length, its input mask, its validator, a spin or date box's
+// reading of the text.
+bool refusedByItself(QWidget* box, const QString& text)
+{
+    QLineEdit* line = lineOf(box);
+    if (!line)
+        return false;
+    QString candidate = typedInto(line, text);
+    int at = int(candidate.size());
+    if (candidate.size() > line->maxLength() || !line->inputMask().isEmpty())
+        return true;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box)) {
+        const auto reading = &SpinReading::validate;
+        return (spin->*reading)(candidate, at) == QValidator::Invalid;
+    }
+    if (const QValidator* v = line->validator())
+        return v->validate(candidate, at) == QValidator::Invalid;
+    return false;
+}
+
+} // namespace
+
+KeysLandCheck::KeysLandCheck(std::function<qsizetype()> messagesShown) : messagesShown_(std::move(messagesShown))
+{
+    qApp->installEventFilter(this);
+}
+
+KeysLandCheck::~KeysLandCheck()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool KeysLandCheck::editable(const QWidget* w)
+{
+    if (!w || !w->isEnabled() || boxOf(const_cast<QWidget*>(w)) != w)
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->isEditable() && list->lineEdit() && !list->lineEdit()->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+
+QString KeysLandCheck::valueOf(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->toPlainText();
+    return {};
+}
+
+bool KeysLandCheck::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event == handingOn_ || !watched->isWidgetType() || watched != QApplication::focusWidget())
+        return false;
+    auto* at = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (printable(key->text()) && editable(boxOf(at)))
+            return typed(at, event, key->text());
+        return modifierAlone(at, event);
+    }
+    case QEvent::KeyRelease:
+        return modifierAlone(at, event);
+    case QEvent::InputMethod: {
+        const QString text = static_cast<const QInputMethodEvent*>(event)->commitString();
+        if (printable(text) && editable(boxOf(at)))
+            return typed(at, event, text);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
+{
+    QPointer<QWidget> box = boxOf(at);
+    const QString before = valueOf(box);
+    const bool refused = refusedByItself(box, text);
+    const qsizetype messages = messagesShown_ ? messagesShown_() : 0;
+    QList<std::pair<QPointer<QWidget>, QString>> others;
+    for (QWidget* w : box->window()->findChildren<QWidget*>())
+        if (w != box && editable(w))
+            others.append({w, valueOf(w)});
+
+    handingOn_ = event;
+    QCoreApplication::sendEvent(at, event);
+    handingOn_ = nullptr;
+    event->accept();   // handed on in full: its way ends here
+    ++checked_;
+
+    const QString what = u"\"%1\" typed in %2"_s.arg(text, nameOf(box));
+    if (box) {
+        const bool offScreen = !box->isVisible() || box->visibleRegion().isEmpty();
+        const bool said = messagesShown_ && messagesShown_() != messages;
+        if (valueOf(box) == before && !refused && !offScreen && !said)
+            fault(u"%1 did not land there: it still holds \"%2\", and the focus is on %3"_s
+                      .arg(what, before, nameOf(QApplication::focusWidget())));
+    }
+    for (const auto& [other, was] : std::as_const(others))
+        if (other && valueOf(other) != was)
+            fault(u"%1 changed %2 from \"%3\" to \"%4\""_s.arg(what, nameOf(other), was, valueOf(other)));
+    return true;
+}
+
+bool KeysLandCheck::modifierAlone(QWidget* at, QEvent* event)
+{
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
+        return false;
+    const QPointer<QWidget> was = at;
+    handingOn_ = event;
+    QCoreApplication::sendEvent(at, event);
+    handingOn_ = nullptr;
+    event->accept();
+    ++checked_;
+    QWidget* now = QApplication::focusWidget();
+    if (was && now != was && !QApplication::activePopupWidget())
+        fault(u"%1 %2 alone at %3 moved the focus to %4"_s
+                  .arg(QKeySequence(key).toString(),
+                       event->type() == QEvent::KeyPress ? u"pressed"_s : u"released"_s, nameOf(was), nameOf(now)));
+    return true;
+}
+
+void KeysLandCheck::fault(const QString& what)
+{
+    if (first_.isEmpty())
+        first_ = what;
+    if (!QTest::currentTestFunction() || QTest::currentTestFailed())
+        return;
+    QTest::qFail(qPrintable(u"the keys went astray: "_s + what), __FILE__, __LINE__);
+}
+
+} // namespace testing

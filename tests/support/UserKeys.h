@@ -1,0 +1,49 @@
+#pragma once
+
+// Keys as the keyboard delivers them to the whole client (an open popup
+// first, else the control holding the focus), and the demo users the walks
+// log in as.
+
+#include "shell/LoginService.h"
+
+#include <QKeyCombination>
+#include <QList>
+
+class QString;
+class QWidget;
+class QWindow;
+
+namespace shell {
+class Session;
+}
+
+namespace testing::drive {
+
+// The demo organisation's users, each post of theirs, in staff-number order.
+QList<shell::PostChoice> demoPosts(shell::Session& session);
+
+// Where the next key goes: the open popup (a menu, a list dropped down, a
+// calendar), else the control holding the focus, else the active window.
+QWidget* keysAt();
+
+// Lets the handlers at work and what they queued finish.
+void settle();
+
+// The window the keyboard sends its keys to: the focus window of the
+// platform, which hands them on to the open popup or the focus.
+QWindow* keyboardWindow();
+
+// A key pressed and released on the keyboard, then settled.
+void press(QKeyCombination key);
+// Shift+F10 or the menu key: the focus's context menu, as the desktop
+// shows it for these keys.
+void contextMenuKey(QKeyCombination key);
+// Text typed: printable ASCII as its own key, anything else as an input
+// method hands it over, each settled.
+void typeText(const QString& text);
+// Text an input method takes (its commit) at the focus, then settled.
+void inputMethodText(const QString& text);
+// Alt pressed and released alone, as the user goes to the menu bar by it.
+void pressAlt();
+
+} // namespace testing::drive
