@@ -113,7 +113,7 @@ class TestMenuByKeys : public QObject {
         if (f10)
             press(Qt::Key_F10);
         else
-            testing::drive::pressAlt();
+            testing::drive::pressAlone(Qt::Key_Alt);
         const QList<QAction*> headings = headingsOf(bar);
         QVERIFY2(bar->activeAction() == headings.value(0),
                  qPrintable(u"%1 to the bar: the heading active is %2, the keys at %3"_s

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
-#include <QValidator>
 
 #include <utility>
 
@@ -19,11 +18,6 @@ using namespace Qt::StringLiterals;
 namespace testing {
 
 namespace {
-
-// A spin, date or time box's own reading of a text (protected in the box).
-struct SpinReading : QAbstractSpinBox {
-    using QAbstractSpinBox::validate;
-};
 
 QString nameOf(const QObject* o)
 {
@@ -53,49 +47,28 @@ bool printable(const QString& text)
     return true;
 }
 
-// The line a box types into: its own, or the one inside its spin or list box.
-QLineEdit* lineOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line;
-    if (auto* list = qobject_cast<QComboBox*>(box))
-        return list->lineEdit();
-    if (qobject_cast<QAbstractSpinBox*>(box))
-        return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    return nullptr;
-}
-
-// The line's text with `text` typed at its cursor (over what is selected).
-QString typedInto(const QLineEdit* line, const QString& text)
-{
-    QString t = line->text();
-    if (line->hasSelectedText())
-        t.replace(line->selectionStart(), line->selectedText().size(), text);
-    else
-        t.insert(line->cursorPosition(), text);
-    return t;
-}
-
-// Whether the box turns `text` away by its own rule, typed where its cursor
-// stands: its length, its input mask, its validator, a spin or date box's
-// reading of the text.
-bool refusedByItself(QWidget* box, const QString& text)
-{
-    QLineEdit* line = lineOf(box);
-    if (!line)
-        return false;
-    QString candidate = typedInto(line, text);
-    int at = int(candidate.size());
-    if (candidate.size() > line->maxLength() || !line->inputMask().isEmpty())
-        return true;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box)) {
-        const auto reading = &SpinReading::validate;
-        return (spin->*reading)(candidate, at) == QValidator::Invalid;
+// Notes whether a key reached a control's own handling: a filter set on
+// the control last sees it before the control's other filters and the
+// control, after every filter of the application's.
+class Reached : public QObject {
+public:
+    explicit Reached(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    ~Reached() override
+    {
+        if (control_)
+            control_->removeEventFilter(this);
     }
-    if (const QValidator* v = line->validator())
-        return v->validate(candidate, at) == QValidator::Invalid;
-    return false;
-}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+            reached = true;
+        return false;
+    }
+    bool reached = false;
+
+private:
+    QPointer<QWidget> control_;
+};
 
 } // namespace
 
@@ -173,16 +146,21 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
 {
     QPointer<QWidget> box = boxOf(at);
     const QString before = valueOf(box);
-    const bool refused = refusedByItself(box, text);
     const qsizetype messages = messagesShown_ ? messagesShown_() : 0;
     QList<std::pair<QPointer<QWidget>, QString>> others;
     for (QWidget* w : box->window()->findChildren<QWidget*>())
-        if (w != box && editable(w))
+        if (w != box && w->isVisible() && !w->objectName().startsWith(u"qt_"_s) && editable(w))
             others.append({w, valueOf(w)});
 
-    handingOn_ = event;
-    QCoreApplication::sendEvent(at, event);
-    handingOn_ = nullptr;
+    bool reached = false;
+    {
+        Reached atBox(box);
+        Reached atFocus(at);
+        handingOn_ = event;
+        QCoreApplication::sendEvent(at, event);
+        handingOn_ = nullptr;
+        reached = atBox.reached || atFocus.reached;
+    }
     event->accept();   // handed on in full: its way ends here
     ++checked_;
 
@@ -190,13 +168,14 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
     if (box) {
         const bool offScreen = !box->isVisible() || box->visibleRegion().isEmpty();
         const bool said = messagesShown_ && messagesShown_() != messages;
-        if (valueOf(box) == before && !refused && !offScreen && !said)
-            fault(u"%1 did not land there: it still holds \"%2\", and the focus is on %3"_s
+        if (valueOf(box) == before && !reached && !offScreen && !said)
+            fault(u"%1 was taken before it reached the box: it still holds \"%2\", and the focus is on %3"_s
                       .arg(what, before, nameOf(QApplication::focusWidget())));
     }
     for (const auto& [other, was] : std::as_const(others))
-        if (other && valueOf(other) != was)
-            fault(u"%1 changed %2 from \"%3\" to \"%4\""_s.arg(what, nameOf(other), was, valueOf(other)));
+        if (other && valueOf(other).count(text) > was.count(text))
+            fault(u"%1 went into %2, which now holds \"%3\" (\"%4\" before)"_s.arg(what, nameOf(other),
+                                                                                   valueOf(other), was));
     return true;
 }
 

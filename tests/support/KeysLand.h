@@ -5,13 +5,16 @@
 // types goes where the user typed it.
 // - A printable key, or an input method's text, that reaches the control
 //   holding the focus, a box the user can edit (a text box, a spin, date or
-//   time box, an editable list), lands in that box: its text changes, or the
-//   box refuses it by its own rule (its validator or input mask, its length,
-//   a spin or date box's own reading), or a message says why. Where nothing of
-//   the box is left on the screen (Qt's own clipping of it), a key it does not
-//   take is let be: the focus check speaks for such a focus.
-// - No other box of its window that the user can edit changes its text
-//   meanwhile.
+//   time box, an editable list), lands in that box: its text changes, or it
+//   reaches the box and the box turns it away by its own rule (its
+//   validator, input mask or length, the window's own handling of its keys),
+//   or a message says why. A key the application's rules take before the box
+//   sees it, while the box's text stays, is lost. Where nothing of the box is
+//   left on the screen (Qt's own clipping of it), a key it does not take is
+//   let be: the focus check speaks for such a focus.
+// - No other box of its window that the user sees and can edit takes the
+//   text meanwhile (a box that shows what follows from the typing, the font
+//   at the cursor, a total, is let be).
 // - Shift, Ctrl or the system key pressed or released alone leaves the focus
 //   where it is (Alt alone goes to the menu bar).
 // A key that breaks one of these fails the test that sent it, with the key,

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -43,42 +42,37 @@ void settle()
     }
 }
 
-QWindow* keyboardWindow()
-{
-    if (QWindow* w = QGuiApplication::focusWindow())
-        return w;
-    QWidget* at = keysAt();
-    return at ? at->window()->windowHandle() : nullptr;
-}
-
 void press(QKeyCombination key)
 {
-    if (QWindow* w = keyboardWindow())
-        QTest::keyClick(w, key.key(), key.keyboardModifiers());
+    if (QWidget* at = keysAt())
+        QTest::keyClick(at, key.key(), key.keyboardModifiers());
     settle();
 }
 
-void pressAlt()
+void pressAlone(Qt::Key modifier)
 {
     // The press comes with its own modifier, as the keyboard reports it; the
     // release without.
-    if (QWindow* w = keyboardWindow())
-        QTest::keyPress(w, Qt::Key_Alt, Qt::AltModifier);
-    if (QWindow* w = keyboardWindow())
-        QTest::keyRelease(w, Qt::Key_Alt, Qt::NoModifier);
+    const Qt::KeyboardModifier held = modifier == Qt::Key_Alt       ? Qt::AltModifier
+                                      : modifier == Qt::Key_Control ? Qt::ControlModifier
+                                                                    : Qt::ShiftModifier;
+    if (QWidget* at = keysAt())
+        QTest::keyPress(at, modifier, held);
+    if (QWidget* at = keysAt())
+        QTest::keyRelease(at, modifier, Qt::NoModifier);
     settle();
 }
 
 void typeText(const QString& text)
 {
     for (QChar c : text) {
-        QWindow* w = keyboardWindow();
-        if (!w)
+        QWidget* at = keysAt();
+        if (!at)
             return;
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
-            QTest::keyClick(w, char(c.unicode()));
+            QTest::keyClick(at, char(c.unicode()));
         else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, QString(c), Qt::NoModifier);
         settle();
     }
 }

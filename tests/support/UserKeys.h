@@ -11,7 +11,6 @@
 
 class QString;
 class QWidget;
-class QWindow;
 
 namespace shell {
 class Session;
@@ -29,10 +28,6 @@ QWidget* keysAt();
 // Lets the handlers at work and what they queued finish.
 void settle();
 
-// The window the keyboard sends its keys to: the focus window of the
-// platform, which hands them on to the open popup or the focus.
-QWindow* keyboardWindow();
-
 // A key pressed and released on the keyboard, then settled.
 void press(QKeyCombination key);
 // Shift+F10 or the menu key: the focus's context menu, as the desktop
@@ -43,7 +38,8 @@ void contextMenuKey(QKeyCombination key);
 void typeText(const QString& text);
 // Text an input method takes (its commit) at the focus, then settled.
 void inputMethodText(const QString& text);
-// Alt pressed and released alone, as the user goes to the menu bar by it.
-void pressAlt();
+// Alt, Shift or Ctrl pressed and released alone (Alt takes the keys to the
+// menu bar).
+void pressAlone(Qt::Key modifier);
 
 } // namespace testing::drive
