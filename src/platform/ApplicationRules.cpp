@@ -21,9 +21,11 @@ constexpr RuleEntry ruleList[] = {
     // First: a key the user cannot see land anywhere acts on nothing,
     // whatever a later rule would make of it.
     {Rule::KeysOnlyWhereSeen, "KeysOnlyWhereSeen",
-     "a key or input-method text at a focus the user does not see (hidden, or not half of it seen, unless "
-     "the user clicked it): taken, the focus given to the nearest control the user sees (Tab, Shift+Tab and "
-     "Esc go on)"},
+     "a key or input-method text at a focus the user cannot see at all (hidden, wholly under a panel or "
+     "what is drawn over it): taken, the focus given to the nearest control the user sees; at a focus partly "
+     "seen or in a page or area scrolled away from it: the page and area scrolled to it (changed; the key "
+     "acts there). Tab, Shift+Tab, Esc, a modifier alone and a window of its own with the keys (a menu, a "
+     "dropped list, a dialog) go on"},
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
      "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
@@ -34,8 +36,8 @@ constexpr RuleEntry ruleList[] = {
      "a widget no layout places, shown or raised over controls of its window: made a covering panel "
      "(changed; the event goes on)"},
     {Rule::ClickBesidePanel, "ClickBesidePanel",
-     "a left press on what is seen of a control a panel lies over: that control given the keys, the panel "
-     "still covering every other (changed; the press goes on)"},
+     "a left press on what is seen of a control a panel hides (its border rows): that control given the "
+     "keys, the panel still covering every other (changed; the press goes on)"},
     {Rule::TypingMovesNoRow, "TypingMovesNoRow",
      "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
      "(not on the platform's grid, nor on a cell that the key opens)"},

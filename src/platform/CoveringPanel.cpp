@@ -69,6 +69,8 @@ QWidget* scopeOf(const QWidget* w)
 // A control's area in its scope, cut to what its parents leave of it.
 QRect areaOf(const QWidget* w, const QWidget* scope)
 {
+    if (w == scope || !scope->isAncestorOf(w))
+        return QRect(QPoint(0, 0), w->size());   // a window of its own: where it stands
     QRect area(w->mapTo(scope, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget())
         area &= QRect(p->mapTo(scope, QPoint(0, 0)), p->size());
@@ -160,6 +162,27 @@ bool liesOver(const QWidget* panel, const QWidget* w)
     return false;
 }
 
+// Whether `panel` hides `w` from the user: it lies over it and over all of
+// its place (a border row or two of it left aside), or over a part that holds
+// it. A control of which the user sees any more takes the keys and Tab.
+bool hides(const QWidget* panel, const QWidget* w)
+{
+    if (!liesOver(panel, w))
+        return false;
+    const QWidget* scope = scopeOf(panel);
+    const QRect over = areaOf(panel, scope);
+    const QRect place = areaOf(w, scope);
+    const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
+    if (place.isEmpty() || over.contains(inner.isEmpty() ? place : inner))
+        return true;
+    for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget()) {
+        const QRect part = areaOf(p, scope);
+        if (!part.isEmpty() && over.contains(part))
+            return true;
+    }
+    return false;
+}
+
 // Whether `caption` names a close, cancel or back action: 关闭, 取消, 返回,
 // 退出 or ×, or a choice of them ("取消/返回").
 bool closes(QString caption)
@@ -229,7 +252,7 @@ public:
     bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
     bool covering() const { return shown(); }
 
-    bool covers(const QWidget* w) const { return liesOver(panel_, w); }
+    bool covers(const QWidget* w) const { return hides(panel_, w); }
 
     // Whether Esc typed anywhere in its window, outside it, closes the
     // panel: one with a close or cancel of its own, or a dropped calendar.
@@ -584,8 +607,10 @@ void watchFocus()
     watcher = new ClicksBeside(qApp);
     installRule(Rule::ClickBesidePanel, watcher);
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
-        if (old && FocusInSight::clicked(old))
-            FocusInSight::forgetClick(old);   // left: covered again like the rest
+        // Left for another control of its window: covered again like the
+        // rest. A menu, a dropped list or another window only borrows the keys.
+        if (old && now && FocusInSight::clicked(old) && !now->isWindow() && now->window() == old->window())
+            FocusInSight::forgetClick(old);
         if (now && isCovered(now) && !FocusInSight::clicked(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
             settleFocus(scopeOf(now));

@@ -12,8 +12,10 @@ namespace platform {
 // over a month grid, one list of a stack in front of the others.
 //
 // While the panel is shown, the controls beneath it (lower in the window's
-// stacking and under its area) take no keys and no Tab stop; they keep their
-// look, and the mouse still reaches what is seen of them. When the panel is
+// stacking and wholly under its area, or in a part that is) take no keys and
+// no Tab stop; they keep their look. A control of which the user still sees
+// some part takes the keys and Tab as before, and the mouse still reaches
+// what is seen of any control. When the panel is
 // shown, the focus goes into it: to `first` when it takes the focus, else to
 // the first control of `first`, else of the panel, in the Tab order. A panel
 // already shown and raised over others takes the focus only from a control it
@@ -52,7 +54,7 @@ bool closeFrom(QWidget* from, QWidget* top);
 // asks it before it closes the window.
 bool closeStandingPanel(QWidget* within, QKeyEvent& key);
 
-// Whether a shown panel of its window now lies over `control`.
+// Whether a shown panel of its window now hides `control` from the user.
 bool isCovered(const QWidget* control);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
+#include "platform/CoveringPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -64,7 +65,7 @@ int scrollBy(int from, int to, int room, int margin, bool fromItsStart)
 // Scrolls a page or the area by its scroll bars until the whole control
 // shows in its view (the page's own wish to show a box's text cursor only is
 // not enough: the box is to be seen whole).
-void scrollTo(QAbstractScrollArea* area, QWidget* control, bool fromItsStart)
+bool scrollTo(QAbstractScrollArea* area, QWidget* control, bool fromItsStart)
 {
     QWidget* view = area->viewport();
     const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
@@ -76,8 +77,10 @@ void scrollTo(QAbstractScrollArea* area, QWidget* control, bool fromItsStart)
         across->setValue(across->value() + (area->isRightToLeft() ? -dx : dx));
     if (dy != 0)
         down->setValue(down->value() + dy);
-    if (dx != 0 || dy != 0)
-        ruleChanged(Rule::FocusInView, area);
+    if (dx == 0 && dy == 0)
+        return false;
+    ruleChanged(Rule::FocusInView, area);
+    return true;
 }
 
 // A control that takes Tab, shown and enabled, in `window`.
@@ -168,19 +171,42 @@ bool onlyHolds(const QWidget* w)
         || kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
 }
 
-// The keys a control the user does not see takes: none. Tab and Shift+Tab
-// go on from it as they would; Esc is its window's, which acts on what is
-// seen.
+// The keys that go on from a control the user does not see as they would:
+// Tab and Shift+Tab leave it, Esc is its window's, which acts on what is
+// seen, and a modifier pressed alone acts nowhere and moves nothing.
 bool passesUnseen(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// A key that reaches a focus the user does not see acts on nothing: it is
-// taken, and the focus goes to the nearest control the user sees.
+// A key goes to the control that holds the focus wherever the user sees any
+// of it or can bring it into view by scrolling: the pages and the area
+// scroll to it, and the key acts there. Only a focus the user cannot see at
+// all (not shown, in a hidden part, wholly under a panel or under what is
+// drawn over it) takes no key: the key acts nowhere, and the focus goes to
+// the nearest control the user sees. Windows of their own (a menu, a list
+// dropped from a combo, a dialog) are shown where they have the keys.
 class KeysOnlyWhereSeen : public QObject {
 public:
     using QObject::QObject;
@@ -189,9 +215,16 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
             return false;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || watched != focus || QApplication::activePopupWidget() || passesUnseen(event)
-            || FocusInSight::keysSeen(focus))
+        if (!focus || watched != focus || focus->isWindow() || QApplication::activePopupWidget()
+            || passesUnseen(event))
             return false;
+        if (!FocusInSight::outOfSight(focus)) {
+            if (!FocusInSight::seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
+                ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
+            // Still nowhere in sight: a part that holds it cuts it away.
+            if (!FocusInSight::seenPart(focus).isEmpty())
+                return false;
+        }
         if (QWidget* to = FocusInSight::nearestSeen(focus))
             to->setFocus(Qt::OtherFocusReason);
         event->accept();
@@ -208,16 +241,18 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
     installRule(Rule::KeysOnlyWhereSeen, new KeysOnlyWhereSeen(this));
 }
 
-QRegion FocusInSight::seenPart(const QWidget* control)
+namespace {
+
+// What of `control` is not drawn over by a control higher in the stacking of
+// it or of a part holding it, in `top`'s coordinates; cut to the place of
+// every part that holds it too with `cutByParts`.
+QRegion uncovered(const QWidget* control, const QWidget* top, bool cutByParts)
 {
-    if (!control->isVisible())
-        return {};
-    const QWidget* top = control->window();
-    const QPoint origin = control->mapTo(top, QPoint(0, 0));
-    QRegion seen(QRect(origin, control->size()));
+    QRegion seen(QRect(control->mapTo(top, QPoint(0, 0)), control->size()));
     for (const QWidget* w = control; w != top && !seen.isEmpty(); w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
-        seen &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
+        if (cutByParts)
+            seen &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
         const QObjectList& stacking = parent->children();
         for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
@@ -225,13 +260,29 @@ QRegion FocusInSight::seenPart(const QWidget* control)
                 seen -= drawnBy(above, top);
         }
     }
-    return seen.translated(-origin);
+    return seen;
+}
+
+} // namespace
+
+QRegion FocusInSight::seenPart(const QWidget* control)
+{
+    if (!control->isVisible())
+        return {};
+    // A window of its own (a menu, a dropped list, a dialog) is seen where
+    // it stands, over what it belongs to.
+    if (control->isWindow())
+        return QRegion(control->rect());
+    const QWidget* top = control->window();
+    return uncovered(control, top, true).translated(-control->mapTo(top, QPoint(0, 0)));
 }
 
 bool FocusInSight::userSees(const QWidget* control)
 {
     if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
         return false;
+    if (control->isWindow())
+        return true;
     const QWidget* top = control->window();
     QRect room = top->rect();
     for (const QWidget* p = control->parentWidget(); p && p != top; p = p->parentWidget())
@@ -240,6 +291,32 @@ bool FocusInSight::userSees(const QWidget* control)
     const qint64 whole = qint64(control->width()) * control->height();
     const qint64 roomArea = qint64(room.width()) * room.height();
     return seen > 0 && 2 * seen >= std::min(whole, roomArea);
+}
+
+bool FocusInSight::seenWhole(const QWidget* control)
+{
+    return control->isVisible() && seenPart(control) == QRegion(control->rect());
+}
+
+bool FocusInSight::outOfSight(const QWidget* control)
+{
+    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
+        return true;
+    if (control->isWindow())
+        return false;
+    if (isCovered(control) && !clicked(control))
+        return true;
+    const QWidget* top = control->window();
+    if (uncovered(control, top, false).isEmpty())
+        return true;
+    if (!seenPart(control).isEmpty())
+        return false;
+    // Nothing of it shows: it is in sight only where a page or the area can
+    // scroll it into view, which only a control within one can be.
+    for (const QWidget* w = control->parentWidget(); w && w != top; w = w->parentWidget())
+        if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w))
+            return false;
+    return true;
 }
 
 bool FocusInSight::keysSeen(const QWidget* control)
@@ -312,7 +389,11 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
-        if (watched->isWidgetType() && watched->property(focusByClick).isValid())
+        // A menu, a dropped list, a message box or another window takes the
+        // keys for a while: the control keeps what the click gave it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && watched->isWidgetType()
+            && watched->property(focusByClick).isValid())
             watched->setProperty(focusByClick, QVariant());
         return false;
     }
@@ -348,17 +429,21 @@ bool FocusInSight::focusFirstIn(QWidget* within)
     return false;
 }
 
-void FocusInSight::bringIntoView(QWidget* control, bool fromItsStart)
+bool FocusInSight::bringIntoView(QWidget* control, bool fromItsStart)
 {
+    if (control->isWindow())
+        return false;   // shown where it stands
     // Inner pages first: each moves the control within the next one out.
+    bool scrolled = false;
     for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (auto* page = qobject_cast<QScrollArea*>(w)) {
             if (page->widget() && page->widget()->isAncestorOf(control))
-                scrollTo(page, control, fromItsStart);
+                scrolled = scrollTo(page, control, fromItsStart) || scrolled;
         } else if (auto* area = qobject_cast<QMdiArea*>(w)) {
-            scrollTo(area, control, fromItsStart);
+            scrolled = scrollTo(area, control, fromItsStart) || scrolled;
         }
     }
+    return scrolled;
 }
 
 void FocusInSight::follow(QWidget* old, QWidget* now)

@@ -22,11 +22,15 @@ namespace platform {
 // - an arrow or page key that the focused control leaves unused does not
 //   scroll the main window's area or a page under it (Qt's default), which
 //   would carry the control out of view while it keeps the keys;
-// - a key that reaches a control the user does not see (userSees) acts on
-//   nothing: the focus goes to the nearest control the user sees instead,
-//   and a control hidden with the focus, or given it while hidden, hands it
-//   on so as soon as the handler at work is done. A control the user
-//   clicked keeps the keys while any of it shows.
+// - a key goes to the control that holds the focus wherever the user sees
+//   any of it or it lies in a page or the area scrolled away from it: they
+//   scroll to it and the key acts there. A key that reaches a control the
+//   user cannot see at all (outOfSight) acts on nothing: the focus goes to
+//   the nearest control the user sees instead, and a control hidden with the
+//   focus, or given it while hidden, hands it on so as soon as the handler
+//   at work is done. A modifier pressed alone acts nowhere and moves
+//   nothing. A window of its own with the keys (a menu, a dropped list, a
+//   dialog) is where the user looks.
 class FocusInSight : public QObject {
 public:
     explicit FocusInSight(QObject* parent = nullptr);
@@ -42,10 +46,19 @@ public:
     // Whether the user sees `control`: shown, with at least half of it seen,
     // or half of its room where it is larger than the view that shows it.
     static bool userSees(const QWidget* control);
+    // Whether the user sees the whole of `control`.
+    static bool seenWhole(const QWidget* control);
+    // Whether the user can see nothing of `control`, nor bring it into view
+    // by scrolling: not shown (or in a hidden part), wholly under a panel of
+    // its window or under what is drawn over it, or cut away by a part that
+    // does not scroll.
+    static bool outOfSight(const QWidget* control);
     // Whether the keys of `control` are where the user looks: it is seen, or
     // the user clicked it and some of it shows.
     static bool keysSeen(const QWidget* control);
-    // Gives `control` the focus as the click of the user does.
+    // Gives `control` the focus as the click of the user does. It keeps what
+    // the click gave it while a menu, a dropped list, a message box or
+    // another window has the keys.
     static void giveByClick(QWidget* control);
     // Whether `control` holds the focus a click gave it.
     static bool clicked(const QWidget* control);
@@ -59,8 +72,8 @@ public:
     // Scrolls the pages and the area that hold `control` so that it shows:
     // whole where it fits; else as much of it as fits from its top left
     // corner, or, without `fromItsStart`, no further than it takes for it to
-    // fill half of the view.
-    static void bringIntoView(QWidget* control, bool fromItsStart = true);
+    // fill half of the view. True where a page or the area scrolled.
+    static bool bringIntoView(QWidget* control, bool fromItsStart = true);
     // The window a control belongs to: the window in a frame of the main
     // window's area, or its own top-level window.
     static QWidget* windowOf(QWidget* control);

@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
@@ -369,13 +370,13 @@ private slots:
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
                            u"CoveredFocusIntoPanel changed FocusChange at Text1"_s};
 
-        QTest::newRow("panel: a click on what is seen of a box it half covers")
+        QTest::newRow("panel: a click on the border row of a box it hides")
             << Act([](RulesWindow& w) {
                    w.panel->setGeometry(QRect(w.box->mapTo(&w.window, QPoint(0, 0)), w.box->size())
-                                            .adjusted(-4, -4, 4, -w.box->height() / 3));
+                                            .adjusted(-4, -4, 4, -2));
                    w.panel->show();
                    QCoreApplication::processEvents();
-                   QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(10, w.box->height() - 3));
+                   QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(10, w.box->height() - 1));
                    QTest::keyClick(w.box, Qt::Key_A);
                    QCOMPARE(w.box->text(), u"a"_s);
                })
@@ -447,13 +448,23 @@ private slots:
             << QStringList{u"KeysOnlyWhereSeen took KeyPress at Table2"_s};
         QTest::newRow("scrolling page: a letter in a box scrolled away")
             << Act([](RulesWindow& w) {
-                   testing::FocusSeenCheck::Pause deliberately;
                    w.top->setFocus(Qt::OtherFocusReason);
-                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());
+                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());   // the user drags the bar
                    QTest::keyClick(w.top, Qt::Key_A);
-                   QVERIFY(w.top->text().isEmpty());
+                   QCOMPARE(w.top->text(), u"a"_s);
+                   QVERIFY(platform::FocusInSight::seenWhole(w.top));
                })
-            << QStringList{u"KeysOnlyWhereSeen took KeyPress at Text10"_s};
+            << QStringList{u"FocusInView changed FocusChange at page"_s, u"KeysOnlyWhereSeen changed KeyPress at Text10"_s};
+        QTest::newRow("scrolling page: Shift alone at a box scrolled away")
+            << Act([](RulesWindow& w) {
+                   w.top->setFocus(Qt::OtherFocusReason);
+                   const int away = w.page->verticalScrollBar()->maximum();
+                   w.page->verticalScrollBar()->setValue(away);
+                   QTest::keyClick(w.top, Qt::Key_Shift);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
+                   QCOMPARE(w.page->verticalScrollBar()->value(), away);
+               })
+            << QStringList();
         QTest::newRow("combo: Down in its open list")
             << Act([](RulesWindow& w) {
                    w.combo->setFocus(Qt::OtherFocusReason);

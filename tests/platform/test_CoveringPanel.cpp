@@ -1,12 +1,16 @@
 #include "platform/CoveringPanel.h"
 
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QTimer>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,7 +39,7 @@ struct ListWindow {
     ListWindow()
     {
         window.resize(400, 300);
-        list->setGeometry(0, 0, 250, 300);
+        list->setGeometry(25, 25, 190, 110);   // wholly under the panel
         list->addItems({u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s});
         list->setCurrentRow(1);
         beside->setGeometry(260, 10, 130, 24);
@@ -221,7 +225,7 @@ private slots:
         } else {
             auto* frame = early ? early : new QFrame(&window);
             frame->setAutoFillBackground(true);
-            frame->setGeometry(20, 20, 200, 120);
+            frame->setGeometry(0, 0, 250, 300);   // over the whole list
             first = new QLineEdit(frame);
             first->setGeometry(10, 10, 180, 24);
             panel = frame;
@@ -278,14 +282,14 @@ private slots:
         QWidget* shown = nullptr;
         if (shape == u"laid out"_s) {
             auto* frame = new QFrame(&window);
-            new QLineEdit(frame);
+            (new QVBoxLayout(frame))->addWidget(new QLineEdit);
             auto* layout = new QVBoxLayout(&window);
             layout->addWidget(list);
             layout->addWidget(frame);
             shown = frame;
         } else if (shape == u"own cell"_s) {
             auto* frame = new QFrame(&window);
-            new QLineEdit(frame);
+            (new QVBoxLayout(frame))->addWidget(new QLineEdit);
             auto* layout = new QGridLayout(&window);
             layout->addWidget(list, 0, 0);
             layout->addWidget(frame, 0, 1);
@@ -362,73 +366,110 @@ private slots:
         QVERIFY(!platform::isCovered(list));
     }
 
-    // A click on what is seen of a control a panel lies over gives that
-    // control the keys and changes nothing for the others: every other
-    // control under the panel still takes no keys and no Tab stop, and the
-    // clicked one, once left, is covered again. A click on a control beside
-    // the panel leaves the panel covering what lies under it.
-    void aClickBesideThePanelGivesTheControlTheKeys_data()
+    // A control the panel lies partly over is one the user sees: it keeps
+    // its Tab stop and its keys, by Tab and by a click on what shows of it,
+    // while a control the panel hides wholly takes neither.
+    void aControlPartlyUnderThePanelKeepsTabAndKeys()
     {
-        QTest::addColumn<bool>("onTheList");
-        QTest::newRow("on what is seen of the list") << true;
-        QTest::newRow("on the box beside") << false;
-    }
-    void aClickBesideThePanelGivesTheControlTheKeys()
-    {
-        QFETCH(bool, onTheList);
         ListWindow w;
-        // A second control under the panel, wholly hidden by it.
-        auto* hidden = new QLineEdit(&w.window);
+        auto* partly = new QListWidget(&w.window);
+        partly->setGeometry(0, 100, 250, 200);   // its top rows under the panel
+        partly->addItems({u"一"_s, u"二"_s, u"三"_s});
+        partly->setCurrentRow(1);
+        partly->stackUnder(w.panel);
+        auto* hidden = new QLineEdit(&w.window);   // wholly under the panel
         hidden->setGeometry(40, 60, 100, 24);
         hidden->stackUnder(w.panel);
         platform::coversWhatLiesBeneath(w.panel);
         QVERIFY(w.show());
-        w.list->setFocus();
+        w.beside->setFocus();
         w.panel->show();
         QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
+        QVERIFY(platform::isCovered(hidden));
         QVERIFY(platform::isCovered(w.list));
-        QVERIFY(platform::isCovered(hidden));
-        if (!onTheList) {
-            QTest::mouseClick(w.beside, Qt::LeftButton);
-            QCOMPARE(focused(), static_cast<QWidget*>(w.beside));
-            QVERIFY(platform::isCovered(w.list));
-            QVERIFY(!tabRound().contains(w.list));
-            return;
-        }
-        const QPoint seen(100, 250);   // below the panel
-        QVERIFY(!w.panel->geometry().contains(w.list->viewport()->mapTo(&w.window, seen)));
-        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, seen);
-        QCOMPARE(focused(), static_cast<QWidget*>(w.list));
-        QTest::keyClick(w.list, Qt::Key_Home);
-        QCOMPARE(w.list->currentRow(), 0);
-        QVERIFY(platform::isCovered(hidden));
-        QTest::keyClicks(focused(), u"x"_s);
-        QVERIFY(hidden->text().isEmpty());
-        // Shift+Tab and Tab from the list never reach the box the panel hides.
+        QVERIFY(!platform::isCovered(partly));
         const QList<QWidget*> stops = tabRound();
-        QVERIFY(stops.contains(w.inPanel));
+        QVERIFY(stops.contains(partly));
         QVERIFY(!stops.contains(hidden));
         QVERIFY(!stops.contains(w.list));
+        // Shift+Tab goes round the same stops.
         QTest::mouseClick(w.inPanel, Qt::LeftButton);
-        QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
         for (int i = 0; i < 6; ++i) {
-            QTest::keyClick(focused(), Qt::Key_Backtab);
+            QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
             QVERIFY(focused() != hidden && focused() != w.list);
         }
+        // A click on what shows of it, and its keys are its own.
+        const QPoint seen(100, 150);   // below the panel
+        QVERIFY(!w.panel->geometry().contains(partly->viewport()->mapTo(&w.window, seen)));
+        QTest::mouseClick(partly->viewport(), Qt::LeftButton, {}, seen);
+        QCOMPARE(focused(), static_cast<QWidget*>(partly));
+        QTest::keyClick(partly, Qt::Key_Home);
+        QCOMPARE(partly->currentRow(), 0);
+        QTest::keyClicks(focused(), u"x"_s);
         QVERIFY(hidden->text().isEmpty());
+        QVERIFY(w.panel->isVisible());
     }
 
-    // A control the user sees whole is a Tab stop, though a panel's edge
-    // touches its border; one the panel reaches into is not.
-    void aControlSeenWholeTakesTheKeys_data()
+    // A box the panel hides but for its border rows, clicked there, keeps
+    // the keys the click gave it across its own menu and a message box:
+    // what is typed after Esc goes on into it, not into the panel.
+    void aClickedControlKeepsItsKeysAcrossAMenu_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("its own menu") << true;
+        QTest::newRow("a message box") << false;
+    }
+    void aClickedControlKeepsItsKeysAcrossAMenu()
+    {
+        QFETCH(bool, byMenu);
+        ListWindow w;
+        auto* box = new QLineEdit(&w.window);
+        box->setGeometry(40, 118, 100, 24);   // the panel ends above its last two rows
+        box->stackUnder(w.panel);
+        platform::coversWhatLiesBeneath(w.panel);
+        QVERIFY(w.show());
+        w.panel->show();
+        QVERIFY(platform::isCovered(box));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 23));
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        QTest::keyClicks(box, u"A"_s);
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            QWidget* other = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::activeModalWidget();
+            opened = other != nullptr;
+            if (other)
+                QTest::keyClick(other, Qt::Key_Escape);
+        });
+        if (byMenu) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 23), box->mapToGlobal(QPoint(10, 23)));
+            QApplication::sendEvent(box, &menu);   // as a right click there brings it
+        } else {
+            QMessageBox question(QMessageBox::Question, u"提示"_s, u"继续吗？"_s, QMessageBox::Ok | QMessageBox::Cancel,
+                                 &w.window);
+            question.exec();
+        }
+        QTRY_VERIFY(opened);
+        testing::drive::makeActive(&w.window);   // the desktop gives the window back its keys
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(box));
+        QTest::keyClicks(focused(), u"BC"_s);
+        QCOMPARE(box->text(), u"ABC"_s);
+        QVERIFY(w.inPanel->text().isEmpty());
+    }
+
+    // A control the user sees any of is a Tab stop: one a panel's edge
+    // touches, one it reaches into; one it lies wholly over is not.
+    void aControlSeenAtAllTakesTheKeys_data()
     {
         QTest::addColumn<int>("overlap");   // rows of the box under the panel's top edge
         QTest::addColumn<bool>("covered");
         QTest::newRow("touching by a row") << 1 << false;
         QTest::newRow("touching by two rows") << 2 << false;
-        QTest::newRow("reaching into it") << 8 << true;
+        QTest::newRow("reaching into it") << 8 << false;
+        QTest::newRow("all but a border row") << 23 << true;
+        QTest::newRow("wholly under it") << 40 << true;
     }
-    void aControlSeenWholeTakesTheKeys()
+    void aControlSeenAtAllTakesTheKeys()
     {
         QFETCH(int, overlap);
         QFETCH(bool, covered);
@@ -654,5 +695,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoveringPanel)
+QUENLOR_GUARDED_TEST_MAIN(TestCoveringPanel)
 #include "test_CoveringPanel.moc"

@@ -9,6 +9,12 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QInputMethodEvent>
+#include <QTimer>
+#include <QMenuBar>
+#include <QMenu>
+#include <QDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -243,21 +249,24 @@ private slots:
         QCOMPARE(area.activeSubWindow()->widget(), window);
     }
 
-    // A key that reaches a control the user does not see acts on nothing:
-    // the focus goes to the nearest control the user sees, a box before a
-    // button. Where the user sees the control, or clicked what shows of it,
-    // the key is its own.
-    void aKeyAtAControlTheUserDoesNotSeeActsOnNothing_data()
+    // A key goes to the control that holds the focus wherever the user sees
+    // any of it or scrolled its page away from it (the page scrolls back and
+    // the key acts there). Only a focus the user cannot see at all takes no
+    // key: the focus goes to the nearest control the user sees, a box before
+    // a button. A modifier pressed alone acts nowhere and moves nothing.
+    void aKeyActsWhereTheUserCanSeeTheFocus_data()
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("itsOwn");
         QTest::newRow("a button in a hidden panel") << u"hidden panel"_s << false;
-        QTest::newRow("a box under a frame drawn over it") << u"under a frame"_s << false;
-        QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << false;
+        QTest::newRow("a box wholly under a frame drawn over it") << u"under a frame"_s << false;
+        QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << true;
+        QTest::newRow("a box scrolled half out of its page") << u"half scrolled"_s << true;
         QTest::newRow("a box seen whole") << u"seen"_s << true;
+        QTest::newRow("a box mostly under a frame") << u"mostly under"_s << true;
         QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true;
     }
-    void aKeyAtAControlTheUserDoesNotSeeActsOnNothing()
+    void aKeyActsWhereTheUserCanSeeTheFocus()
     {
         QFETCH(QString, where);
         QFETCH(bool, itsOwn);
@@ -275,8 +284,9 @@ private slots:
         box->setGeometry(10, 100, 150, 30);
         auto* over = new QFrame(&window);   // drawn over the box's top part, or all of it
         over->setAutoFillBackground(true);
-        over->setGeometry(0, 90, 200, where == u"clicked"_s ? 32 : 50);
-        over->setVisible(where == u"under a frame"_s || where == u"clicked"_s);
+        const bool mostly = where == u"clicked"_s || where == u"mostly under"_s;
+        over->setGeometry(0, 90, 200, mostly ? 32 : 50);
+        over->setVisible(where == u"under a frame"_s || mostly);
         auto* page = new QScrollArea(&window);
         page->setGeometry(220, 10, 170, 120);
         auto* inside = new QWidget;
@@ -294,9 +304,9 @@ private slots:
             panel->hide();
             agree->setFocus(Qt::OtherFocusReason);
             target = agree;
-        } else if (where == u"scrolled away"_s) {
+        } else if (where == u"scrolled away"_s || where == u"half scrolled"_s) {
             paged->setFocus(Qt::OtherFocusReason);
-            page->verticalScrollBar()->setValue(400);   // the user drags the bar
+            page->verticalScrollBar()->setValue(where == u"half scrolled"_s ? 17 : 400);   // the user drags the bar
             target = paged;
         } else if (where == u"clicked"_s) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 27));
@@ -304,13 +314,22 @@ private slots:
             box->setFocus(Qt::OtherFocusReason);
         }
         QCOMPARE(QApplication::focusWidget(), target);
-        QCOMPARE(platform::FocusInSight::keysSeen(target), itsOwn);
+        QCOMPARE(platform::FocusInSight::outOfSight(target), !itsOwn);
         const QString before = where == u"hidden panel"_s ? QString() : static_cast<QLineEdit*>(target)->text();
+        // Shift, Ctrl and Alt alone, pressed and let go: nothing moves.
+        for (Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) {
+            QTest::keyPress(target, modifier);
+            QTest::keyRelease(target, modifier);
+            QCOMPARE(QApplication::focusWidget(), target);
+        }
+        QCOMPARE(page->verticalScrollBar()->value(), where == u"scrolled away"_s ? 400 : where == u"half scrolled"_s ? 17 : 0);
         QTest::keyClick(target, Qt::Key_Space);
         QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
         if (itsOwn) {
             QCOMPARE(QApplication::focusWidget(), target);
             QCOMPARE(static_cast<QLineEdit*>(target)->text(), u" ab"_s);
+            if (target == paged)   // brought back into view
+                QVERIFY(inSight(paged, page->viewport()));
             return;
         }
         QCOMPARE(pressed, 0);
@@ -321,6 +340,119 @@ private slots:
         QVERIFY(platform::FocusInSight::userSees(now));
         QVERIFY2(qobject_cast<QLineEdit*>(now), qPrintable(now->objectName()));
         QCOMPARE(static_cast<QLineEdit*>(now)->text(), u"ab"_s);   // the keys after it go where it went
+    }
+
+    // Text an input method commits goes where typed keys go: into a box the
+    // user scrolled away from, which comes back into view.
+    void inputMethodTextGoesIntoTheBoxScrolledAway()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* page = new QScrollArea(&window);
+        page->setGeometry(0, 0, 300, 200);
+        auto* inside = new QWidget;
+        inside->resize(280, 800);
+        auto* box = platform::named(new QLineEdit(inside), u"Text2(0)"_s);
+        box->setGeometry(5, 5, 120, 24);
+        auto* next = platform::named(new QLineEdit(inside), u"Text2(2)"_s);
+        next->setGeometry(5, 300, 120, 24);
+        page->setWidget(inside);
+        page->setFocusPolicy(Qt::NoFocus);
+        window.show();
+        makeActive(&window);
+        tabInto(box);
+        QTest::mouseClick(page->verticalScrollBar(), Qt::LeftButton, {},
+                          QPoint(page->verticalScrollBar()->width() / 2, page->verticalScrollBar()->height() - 5));
+        QVERIFY(page->verticalScrollBar()->value() > 0);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"张三"_s);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QTest::keyClicks(QApplication::focusWidget(), u"1234"_s);
+        QCOMPARE(box->text(), u"张三1234"_s);
+        QVERIFY(next->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QVERIFY(inSight(box, page->viewport()));
+    }
+
+    // A menu, a dialog or a list dropped from a combo with the keys: moving
+    // in it by the keys goes through every rule, as Qt moves it, and ends
+    // nothing.
+    void menusAndWindowsOfTheirOwnMoveByTheKeys()
+    {
+        QMainWindow top;
+        auto* area = new QMdiArea(&top);
+        top.setCentralWidget(area);
+        QMenu* menu = top.menuBar()->addMenu(u"考评"_s);
+        menu->addAction(u"组织考评"_s);
+        menu->addAction(u"考评数据输入"_s);
+        menu->addAction(u"考评意见"_s);
+        auto* window = new QWidget;
+        window->resize(260, 160);
+        auto* box = platform::named(new QLineEdit(window), u"Text1"_s);
+        box->setGeometry(10, 10, 150, 24);
+        auto* combo = platform::named(new QComboBox(window), u"Combo1"_s);
+        combo->addItems({u"甲"_s, u"乙"_s, u"丙"_s});
+        combo->setGeometry(10, 50, 150, 24);
+        QMdiSubWindow* frame = area->addSubWindow(window);
+        frame->resize(300, 220);
+        frame->show();
+        top.resize(500, 400);
+        top.show();
+        makeActive(&top);
+        box->setFocus(Qt::OtherFocusReason);
+
+        // The main menu, opened by a click on its heading.
+        QTest::mouseClick(top.menuBar(), Qt::LeftButton, {}, top.menuBar()->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), menu->actions().at(0));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(menu->activeAction(), menu->actions().at(0));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : top.menuBar(),
+                        Qt::Key_Escape);
+
+        // A box's own menu, by the menu key.
+        box->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Up);
+            QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        QTest::keyClick(box, Qt::Key_Menu);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClicks(box, u"x"_s);
+        QCOMPARE(box->text(), u"x"_s);
+
+        // A combo's list, dropped by Alt+Down: the arrows move in it, Enter
+        // picks.
+        tabInto(combo);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QWidget* list = combo->view();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentIndex(), 2);
+
+        // A dialog with the main window for its parent, typed into.
+        QDialog dialog(&top);
+        auto* inDialog = platform::named(new QLineEdit(&dialog), u"TxtUser"_s);
+        inDialog->setGeometry(10, 10, 120, 24);
+        dialog.resize(200, 100);
+        dialog.show();
+        makeActive(&dialog);
+        inDialog->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(inDialog, u"0001"_s);
+        QCOMPARE(inDialog->text(), u"0001"_s);
+        dialog.close();
     }
 
     // The code gives the focus to a control it has hidden (or whose panel

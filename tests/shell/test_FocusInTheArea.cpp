@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -236,6 +237,80 @@ private slots:
         auto* number = w->findChild<QLabel*>(u"Label1"_s);
         QVERIFY(number);
         QVERIFY2(number->text().startsWith(u"JM2026-00000002"_s), qPrintable(number->text()));
+    }
+
+    // A box the user reached by Tab and then scrolled away from, by steps of
+    // the area's scroll bar, keeps the keys: what he types, and the text an
+    // input method commits, go into it as the area scrolls back to it; Shift
+    // or Ctrl pressed alone moves nothing, and no other box changes.
+    void aKeyGoesIntoTheBoxScrolledAway_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("设置考评体系 800×560") << u"设置考评体系"_s << u"0002"_s << u"王芳"_s << u"GW004"_s
+                                          << u"Text2(0)"_s << QSize(800, 560);
+        QTest::newRow("合同会签 640×480") << u"合同会签"_s << u"0001"_s << u"张伟"_s << u"GW001"_s << u"Text1(0)"_s
+                                      << QSize(640, 480);
+    }
+    void aKeyGoesIntoTheBoxScrolledAway()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, post);
+        QFETCH(QString, box);
+        QFETCH(QSize, size);
+        shell::CurrentUser& user = fixture_.session().user;
+        user = {};
+        user.CurrentUserCode = code;
+        user.CurrentUserName = name;
+        user.CurrentPostCode = post;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(item, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        in.frame()->showMaximized();
+        QCoreApplication::processEvents();
+        platform::ChildWindow* w = in.window();
+        auto* target = w->findChild<QLineEdit*>(box);
+        QVERIFY(target && target->isEnabled() && !target->isReadOnly());
+        tabInto(target);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        QMap<QLineEdit*, QString> others;
+        for (QLineEdit* b : w->findChildren<QLineEdit*>())
+            if (b != target)
+                others.insert(b, b->text());
+        const QString before = target->text();
+        // Steps of the area's scroll bar, by its arrow, until the box no
+        // longer shows whole.
+        QScrollBar* down = in.area()->verticalScrollBar();
+        QVERIFY2(down->maximum() > 0, "the window fits the area: nothing to scroll");
+        const QPoint arrow(down->width() / 2, down->height() - down->width() / 2);
+        for (int i = 0; i < 60 && platform::FocusInSight::seenWhole(target); ++i)
+            QTest::mouseClick(down, Qt::LeftButton, {}, arrow);
+        QVERIFY2(!platform::FocusInSight::seenWhole(target), "the steps never took the box out of view");
+        const int scrolled = down->value();
+        for (Qt::Key alone : {Qt::Key_Shift, Qt::Key_Control}) {
+            QTest::keyClick(QApplication::focusWidget(), alone);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+            QCOMPARE(down->value(), scrolled);
+        }
+        keyAtFocus(Qt::Key_End);
+        typeAtFocus(u"1234"_s);
+        QCOMPARE(target->text(), before + u"1234"_s);
+        QVERIFY(platform::FocusInSight::seenWhole(target));
+        for (int i = 0; i < 60 && platform::FocusInSight::seenWhole(target); ++i)
+            QTest::mouseClick(down, Qt::LeftButton, {}, arrow);
+        QInputMethodEvent commit;
+        commit.setCommitString(u"张三"_s);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QCOMPARE(target->text(), before + u"1234张三"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            QVERIFY2(it.key()->text() == it.value(), qPrintable(it.key()->objectName()));
     }
 };
 

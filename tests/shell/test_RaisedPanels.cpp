@@ -104,7 +104,9 @@ private slots:
             QVERIFY(at);
             if (at == shown || shown->isAncestorOf(at) || at->isAncestorOf(shown))
                 continue;   // the panel, or the page that holds it
-            QVERIFY2(!placeOf(at).intersects(area),
+            // A control the user sees some of is a Tab stop; one the panel
+            // lies wholly over (its border rows aside) is none.
+            QVERIFY2(!area.contains(placeOf(at).adjusted(2, 2, -2, -2)),
                      qPrintable(u"Tab reached %1 under %2"_s.arg(at->objectName(), panel)));
         }
         w->close();

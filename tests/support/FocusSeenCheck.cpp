@@ -57,6 +57,36 @@ const QWidget* windowShown(const QWidget* w)
     return p;
 }
 
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the views and parts that hold `w` leave at least half of it in
+// sight (or half of the smallest of them), whatever is drawn over it.
+bool halfInItsViews(const QWidget* w)
+{
+    const QWidget* top = w->window();
+    const QRect whole(w->mapTo(top, QPoint(0, 0)), w->size());
+    QRect left = whole, room = top->rect();
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        const QRect part(p->mapTo(top, QPoint(0, 0)), p->size());
+        left &= part;
+        room &= part;
+    }
+    const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    return !left.isEmpty() && 2 * size(left) >= std::min(size(whole), size(room));
+}
+
 } // namespace
 
 FocusSeenCheck::FocusSeenCheck()
@@ -96,8 +126,14 @@ bool FocusSeenCheck::eventFilter(QObject* watched, QEvent* event)
 {
     if (paused() || !watched->isWidgetType() || !mayMoveTheFocus(event->type()))
         return false;
-    // A key meets the focus as it stands: it must be one the user sees.
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
+    // A modifier pressed or let go alone moves nothing.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && isModifier(static_cast<const QKeyEvent*>(event)->key()))
+        return false;
+    // A key meets the focus as it stands: it must be one the user can see
+    // some of or scroll to.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()
+        && platform::FocusInSight::outOfSight(static_cast<QWidget*>(watched)))
         check(u"when "_s + describe(watched, event) + u" arrived"_s);
     arm(watched, event);
     return false;
@@ -135,8 +171,14 @@ void FocusSeenCheck::check(const QString& when)
         return;
     if (platform::FocusInSight::keysSeen(focus)) {
         reported_ = nullptr;
+        lastSeen_ = focus;
         return;
     }
+    // Some of it shows, and no view cuts it below half (a panel lies partly
+    // over it); or the user scrolled away from the control he had the keys
+    // in: it keeps them while he can see or scroll to any of it.
+    if (!platform::FocusInSight::outOfSight(focus) && (focus == lastSeen_ || halfInItsViews(focus)))
+        return;
     if (reported_ == focus)
         return;
     reported_ = focus;

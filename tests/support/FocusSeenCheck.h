@@ -13,8 +13,12 @@ namespace testing {
 // a change of the focus or a window shown or hidden, and whenever a key
 // arrives, the control with the focus must be one the user sees (shown, at
 // least half of it in sight and not under what is drawn over it, or clicked
-// by the user and partly seen). Where it is not, the test fails with the
-// control's name, its window and the event that led there.
+// by the user and partly seen), or one of which the user sees some part while
+// the views that hold it show at least half of it (a panel lies partly over
+// it), or the one it last found seen, where the user has since scrolled away
+// from it and can still see or scroll to some of it. Where it is not, the test fails with the
+// control's name, its window and the event that led there. A modifier
+// pressed alone is no event to it.
 class FocusSeenCheck : public QObject {
 public:
     FocusSeenCheck();
@@ -41,6 +45,7 @@ private:
     quint64 generation_ = 0;
     QString after_;                 // the event the settled state came from
     QPointer<QWidget> reported_;    // the last control failed for, reported once
+    QPointer<QWidget> lastSeen_;    // the last focus found seen
 };
 
 } // namespace testing

@@ -43,8 +43,6 @@ bool takesKeys(const QWidget* w)
 const QWidget* coveredBy(const QWidget* w)
 {
     const QWidget* top = w->window();
-    const QPoint centre = w->mapTo(top, w->rect().center());
-    const QWidget* at = top->childAt(centre);
     // The control a part belongs to: its nearest named holder (a calendar's
     // view and the box it shows over itself for typed digits are one).
     const auto control = [](const QWidget* part) {
@@ -52,9 +50,35 @@ const QWidget* coveredBy(const QWidget* w)
             part = part->parentWidget();
         return part;
     };
-    if (at && at != w && !w->isAncestorOf(at) && !at->isAncestorOf(w) && control(at) != control(w))
-        return control(at) ? control(at) : at;
-    return nullptr;
+    const auto other = [&](const QWidget* at) {
+        return at && at != w && !w->isAncestorOf(at) && !at->isAncestorOf(w) && control(at) != control(w);
+    };
+    // Points across it, its border rows aside, where the window shows it:
+    // one where the window finds the control itself (or nothing of the
+    // window's) is a place the user sees it.
+    const QRect inner = w->rect().adjusted(3, 3, -3, -3);
+    if (inner.isEmpty())
+        return nullptr;
+    const QRect shown = top->rect();
+    const QWidget* over = nullptr;
+    bool anyInSight = false;
+    for (int i = 0; i <= 6; ++i) {
+        for (int j = 0; j <= 6; ++j) {
+            const QPoint p = w->mapTo(top, QPoint(inner.left() + inner.width() * i / 6,
+                                                  inner.top() + inner.height() * j / 6));
+            if (!shown.contains(p))
+                continue;
+            anyInSight = true;
+            const QWidget* at = top->childAt(p);
+            if (!at)
+                continue;
+            if (!other(at))
+                return nullptr;
+            if (!over || (i == 3 && j == 3))
+                over = control(at) ? control(at) : at;
+        }
+    }
+    return anyInSight ? over : nullptr;
 }
 
 bool outOfView(const QWidget* w)

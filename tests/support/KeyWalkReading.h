@@ -30,8 +30,9 @@ bool isView(const QWidget* w);
 // or tab: their keys are the user's choices).
 bool takesKeys(const QWidget* w);
 
-// The widget of the window over the middle of `w`, so the user can neither
-// see nor click it; null when none is.
+// The widget of the window over `w` wherever the window shows it (its border
+// rows aside), so the user can neither see nor click any of it: the one over
+// its middle where one is; null where the user sees some of it.
 const QWidget* coveredBy(const QWidget* w);
 
 // The focused control lies outside what the user sees of the main window's

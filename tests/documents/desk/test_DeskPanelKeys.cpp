@@ -326,7 +326,7 @@ private slots:
             // view's own bar above the conditions (查询条件, 退出) is beside it.
             const QRect over(shown->mapTo(w.get(), QPoint(0, 0)), shown->size());
             if (content->isAncestorOf(at) && !shown->isAncestorOf(at) && at != shown
-                && over.intersects(QRect(at->mapTo(w.get(), QPoint(0, 0)), at->size())))
+                && over.contains(QRect(at->mapTo(w.get(), QPoint(0, 0)), at->size()).adjusted(2, 2, -2, -2)))
                 beneath << nameOf(at);
             if (at == first)
                 break;
