@@ -72,7 +72,8 @@ private:
 
 } // namespace
 
-KeysLandCheck::KeysLandCheck(std::function<qsizetype()> messagesShown) : messagesShown_(std::move(messagesShown))
+KeysLandCheck::KeysLandCheck(std::function<qsizetype()> messagesShown, bool failTheTest)
+    : messagesShown_(std::move(messagesShown)), failTheTest_(failTheTest)
 {
     qApp->installEventFilter(this);
 }
@@ -165,6 +166,10 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
     ++checked_;
 
     const QString what = u"\"%1\" typed in %2"_s.arg(text, nameOf(box));
+    for (const auto& [other, was] : std::as_const(others))
+        if (other && valueOf(other).count(text) > was.count(text))
+            fault(u"%1 went into %2, which now holds \"%3\" (\"%4\" before)"_s.arg(what, nameOf(other),
+                                                                                   valueOf(other), was));
     if (box) {
         const bool offScreen = !box->isVisible() || box->visibleRegion().isEmpty();
         const bool said = messagesShown_ && messagesShown_() != messages;
@@ -172,10 +177,6 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
             fault(u"%1 was taken before it reached the box: it still holds \"%2\", and the focus is on %3"_s
                       .arg(what, before, nameOf(QApplication::focusWidget())));
     }
-    for (const auto& [other, was] : std::as_const(others))
-        if (other && valueOf(other).count(text) > was.count(text))
-            fault(u"%1 went into %2, which now holds \"%3\" (\"%4\" before)"_s.arg(what, nameOf(other),
-                                                                                   valueOf(other), was));
     return true;
 }
 
@@ -202,7 +203,7 @@ void KeysLandCheck::fault(const QString& what)
 {
     if (first_.isEmpty())
         first_ = what;
-    if (!QTest::currentTestFunction() || QTest::currentTestFailed())
+    if (!failTheTest_ || !QTest::currentTestFunction() || QTest::currentTestFailed())
         return;
     QTest::qFail(qPrintable(u"the keys went astray: "_s + what), __FILE__, __LINE__);
 }

@@ -35,8 +35,9 @@ namespace testing {
 class KeysLandCheck : public QObject {
 public:
     // `messagesShown` counts the messages shown so far (a box's refusal
-    // says why in one); none given, no message counts.
-    explicit KeysLandCheck(std::function<qsizetype()> messagesShown = {});
+    // says why in one); none given, no message counts. With `failTheTest`
+    // false the faults are only noted (firstFault), for a test of the check.
+    explicit KeysLandCheck(std::function<qsizetype()> messagesShown = {}, bool failTheTest = true);
     ~KeysLandCheck() override;
     KeysLandCheck(const KeysLandCheck&) = delete;
     KeysLandCheck& operator=(const KeysLandCheck&) = delete;
@@ -58,6 +59,7 @@ private:
     void fault(const QString& what);
 
     std::function<qsizetype()> messagesShown_;
+    bool failTheTest_ = true;
     const QEvent* handingOn_ = nullptr;   // the event handed on, which the filter lets by
     qsizetype checked_ = 0;
     QString first_;
