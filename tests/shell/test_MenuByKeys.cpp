@@ -33,17 +33,10 @@
 
 using namespace Qt::StringLiterals;
 using testing::drive::keysAt;
+using testing::drive::nameOf;
 using testing::drive::press;
 
 namespace {
-
-QString nameOf(const QObject* o)
-{
-    if (!o)
-        return u"nothing"_s;
-    return u"%1 (%2)"_s.arg(o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName(),
-                            QLatin1StringView(o->metaObject()->className()));
-}
 
 QString captionOf(const QAction* a)
 {

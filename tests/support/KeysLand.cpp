@@ -1,5 +1,7 @@
 #include "support/KeysLand.h"
 
+#include "support/UserKeys.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -14,18 +16,11 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using testing::drive::nameOf;
 
 namespace testing {
 
 namespace {
-
-QString nameOf(const QObject* o)
-{
-    if (!o)
-        return u"nothing"_s;
-    const QString name = o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName();
-    return u"%1 (%2)"_s.arg(name, QLatin1StringView(o->metaObject()->className()));
-}
 
 // The box a control is part of: a spin, date or list box for the line it
 // types into, else the control.

@@ -21,18 +21,11 @@
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
+using testing::drive::nameOf;
 
 namespace testing::walk {
 
 namespace {
-
-QString nameOf(const QObject* o)
-{
-    if (!o)
-        return u"nothing"_s;
-    return u"%1 (%2)"_s.arg(o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName(),
-                            QLatin1StringView(o->metaObject()->className()));
-}
 
 // The heading of the menu the client never leaves by a walk.
 const QString quitHeading = u"退出系统"_s;

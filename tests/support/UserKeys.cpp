@@ -23,6 +23,14 @@ QList<shell::PostChoice> demoPosts(shell::Session& session)
     return out;
 }
 
+QString nameOf(const QObject* o)
+{
+    if (!o)
+        return u"nothing"_s;
+    return u"%1 (%2)"_s.arg(o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName(),
+                            QLatin1StringView(o->metaObject()->className()));
+}
+
 QWidget* keysAt()
 {
     if (QWidget* popup = QApplication::activePopupWidget())

@@ -9,6 +9,7 @@
 #include <QKeyCombination>
 #include <QList>
 
+class QObject;
 class QString;
 class QWidget;
 
@@ -20,6 +21,9 @@ namespace testing::drive {
 
 // The demo organisation's users, each post of theirs, in staff-number order.
 QList<shell::PostChoice> demoPosts(shell::Session& session);
+
+// A control as the walks' messages name it: its name and its class.
+QString nameOf(const QObject* o);
 
 // Where the next key goes: the open popup (a menu, a list dropped down, a
 // calendar), else the control holding the focus, else the active window.
