@@ -5,6 +5,7 @@
 #include "platform/CoveringPanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -200,6 +201,33 @@ bool passesUnseen(const QEvent* event)
     }
 }
 
+// Whether `control` lies in the view of a scrolling part (a page, the area,
+// a list or grid, whose scrolling the user controls).
+bool inAScrolledView(const QWidget* control)
+{
+    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(w);
+            scrolling && scrolling->viewport()->isAncestorOf(control))
+            return true;
+    return false;
+}
+
+// Scrolls each list or grid whose view holds `control` (a box it lays over
+// a cell) to its current cell; true where one scrolled.
+bool showCurrentCell(QWidget* control)
+{
+    bool scrolled = false;
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->viewport()->isAncestorOf(control) || !view->currentIndex().isValid())
+            continue;
+        const int across = view->horizontalScrollBar()->value(), down = view->verticalScrollBar()->value();
+        view->scrollTo(view->currentIndex());
+        scrolled = scrolled || across != view->horizontalScrollBar()->value() || down != view->verticalScrollBar()->value();
+    }
+    return scrolled;
+}
+
 // A key goes to the control that holds the focus wherever the user sees any
 // of it or can bring it into view by scrolling: the pages and the area
 // scroll to it, and the key acts there. Only a focus the user cannot see at
@@ -221,8 +249,12 @@ public:
         if (!FocusInSight::outOfSight(focus)) {
             if (!FocusInSight::seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
-            // Still nowhere in sight: a part that holds it cuts it away.
-            if (!FocusInSight::seenPart(focus).isEmpty())
+            // A box a list or grid lays over its current cell, scrolled away
+            // by the view's own bar: the view goes back to that cell.
+            if (FocusInSight::seenPart(focus).isEmpty() && showCurrentCell(focus))
+                ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
+            // Seen, or still in a view the user scrolled away from it.
+            if (!FocusInSight::seenPart(focus).isEmpty() || inAScrolledView(focus))
                 return false;
         }
         if (QWidget* to = FocusInSight::nearestSeen(focus))
@@ -311,12 +343,9 @@ bool FocusInSight::outOfSight(const QWidget* control)
         return true;
     if (!seenPart(control).isEmpty())
         return false;
-    // Nothing of it shows: it is in sight only where a page or the area can
-    // scroll it into view, which only a control within one can be.
-    for (const QWidget* w = control->parentWidget(); w && w != top; w = w->parentWidget())
-        if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w))
-            return false;
-    return true;
+    // Nothing of it shows: it is in sight only where a view can scroll it
+    // back, which only a control within one can be.
+    return !inAScrolledView(control);
 }
 
 bool FocusInSight::keysSeen(const QWidget* control)

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/UiHelpers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -322,6 +323,9 @@ HtmlBodyView::HtmlBodyView(const QStringList& folders, QWidget* parent)
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     s->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);   // the seal is a background
     e.view->setPage(e.page);
+    e.view->installEventFilter(this);
+    for (QWidget* drawn : e.view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        drawn->installEventFilter(this);
 
     QObject::connect(e.page, &QWebEnginePage::loadStarted, e.page, [&e] { e.loading = true; });
     QObject::connect(e.page, &QWebEnginePage::loadFinished, e.page, [&e](bool ok) {
@@ -346,6 +350,22 @@ HtmlBodyView::HtmlBodyView(const QStringList& folders, QWidget* parent)
 }
 
 HtmlBodyView::~HtmlBodyView() = default;
+
+bool HtmlBodyView::eventFilter(QObject* watched, QEvent* event)
+{
+    QWebEngineView* view = engine_ ? engine_->view.get() : nullptr;
+    if (!view)
+        return false;
+    if (watched == view && event->type() == QEvent::ChildAdded) {
+        if (auto* drawn = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            drawn->installEventFilter(this);
+    } else if (event->type() == QEvent::Show && watched != view && watched->parent() == view) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && !focus->isVisible() && view->isAncestorOf(focus) && view->isVisible())
+            view->setFocus(Qt::OtherFocusReason);   // through its focus proxy, the widget now shown
+    }
+    return false;
+}
 
 void HtmlBodyView::navigate(const QString& file)
 {

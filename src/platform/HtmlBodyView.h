@@ -44,6 +44,12 @@ public:
     // gets the page's text as text, any other the printed pages.
     void printTo(QPrinter& printer);
 
+protected:
+    // The engine puts a new widget of its own in its view for a page drawn by
+    // a new renderer, and hides the old one: a focus left on the hidden one
+    // goes to the new one as soon as it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Engine;
     std::unique_ptr<Engine> engine_;

@@ -248,11 +248,12 @@ private:
     QPersistentModelIndex shown_;   // the entry the window shows
 };
 
-// Enter on the view; the double click comes from the view's own signal.
+// Enter on the view (with `spaceToo`, Space alone as well); the double
+// click comes from the view's own signal.
 class EnterWatcher : public QObject {
 public:
-    EnterWatcher(QAbstractItemView* view, std::function<void()> action)
-        : QObject(view), view_(view), action_(std::move(action))
+    EnterWatcher(QAbstractItemView* view, std::function<void()> action, bool spaceToo = false)
+        : QObject(view), view_(view), action_(std::move(action)), spaceToo_(spaceToo)
     {
         view->installEventFilter(this);
     }
@@ -264,10 +265,7 @@ protected:
             return false;
         if (passedOverView(view_, event))
             return true;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!(spaceToo_ ? isConfirm(event) : isEnter(event)))
             return false;
         action_();
         return true;
@@ -276,6 +274,7 @@ protected:
 private:
     QAbstractItemView* view_;
     std::function<void()> action_;
+    bool spaceToo_;
 };
 
 } // namespace
@@ -482,6 +481,24 @@ void onPicked(QAbstractItemView* view, QObject* context, std::function<void(cons
         if (alive && current.isValid())
             action(current);
     });
+}
+
+void onNodePicked(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action)
+{
+    const auto node = [tree, action = std::move(action)](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = tree->itemFromIndex(index))
+            action(item);
+    };
+    new ChoiceWatcher(tree, context, node, true);
+    QPointer<QObject> alive = context;
+    new EnterWatcher(
+        tree,
+        [tree, alive, node] {
+            const QModelIndex current = tree->currentIndex();
+            if (alive && current.isValid())
+                node(current);
+        },
+        true);
 }
 
 void markUnshown(QAbstractItemView* view, const QModelIndex& index)

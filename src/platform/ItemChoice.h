@@ -68,6 +68,13 @@ void onOpened(QAbstractItemView* view, QObject* context, std::function<void(cons
 // keyboard user can move to the entry wanted first.
 void onPicked(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 
+// A pick from a tree a window offers to choose one node from (a picker
+// that goes once a node is taken): a left press on a node, or Enter or
+// Space on the current one. The arrows, page keys and typed first letters
+// move the current node and pick nothing, as in any tree, so a keyboard
+// user goes to the node wanted first.
+void onNodePicked(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
+
 // Makes an entry current (and selected) as a mark the window does not show
 // (the user's own department selected as a window opens, loading nothing):
 // Enter or Space on it chooses it, as on an entry the view made current by

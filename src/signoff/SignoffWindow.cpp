@@ -161,7 +161,10 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
-    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
+    // A household is taken by a click, or by Enter or Space once the arrows
+    // reached it; the fee-standard window's households are ticked instead.
+    if (kind_ != Kind::FeeStandard)
+        platform::onNodePicked(TreeView1, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
     connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
     platform::onRowOpened(ListView1, this, [this](int row) { openAttachment(row); });
     connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/ItemChoice.h"
@@ -145,6 +146,14 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
 void frmKRP签报审批::showOver(QWidget* panel)
 {
     over_->setCurrentWidget(panel);
+    if (panel == Frame1)
+        return;
+    // A panel brought over the sheet takes the keys at its first list or
+    // box, which shows from its top: a grid from its headings and first row.
+    if (!platform::focusWhereWorkStarts(panel, true))
+        return;
+    if (QWidget* first = panel->window()->focusWidget(); first && panel->isAncestorOf(first))
+        platform::FocusInSight::bringIntoView(first);
 }
 
 void frmKRP签报审批::setAnswerButtons(bool agree, bool opinions, bool add)

@@ -2,6 +2,7 @@
 #include "platform/Db.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AttendanceWindowTest)
+QUENLOR_GUARDED_TEST_MAIN(AttendanceWindowTest)
 #include "test_AttendanceWindow.moc"

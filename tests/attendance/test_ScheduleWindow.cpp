@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScheduleWindowTest)
+QUENLOR_GUARDED_TEST_MAIN(ScheduleWindowTest)
 #include "test_ScheduleWindow.moc"

@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "common/frm报销附件图片浏览.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAttachmentPictureViewer)
+QUENLOR_GUARDED_TEST_MAIN(TestAttachmentPictureViewer)
 #include "test_AttachmentPictureViewer.moc"

@@ -1,6 +1,7 @@
 #include "platform/Db.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepartmentTree)
+QUENLOR_GUARDED_TEST_MAIN(TestDepartmentTree)
 #include "test_DepartmentTree.moc"

@@ -2,6 +2,7 @@
 #include "contracts/ContractWindows.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAttachmentWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestAttachmentWindow)
 #include "test_AttachmentWindow.moc"

@@ -1,4 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // The detail lines of one claim, one report, the accounts chosen for them, and the payments view.
 class TestContractPaymentDetails : public QObject, ContractPaymentWindowFixture {
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractPaymentDetails)
+QUENLOR_GUARDED_TEST_MAIN(TestContractPaymentDetails)
 #include "test_ContractPaymentDetails.moc"

@@ -1,4 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.
 class TestContractPaymentPlan : public QObject, ContractPaymentWindowFixture {
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractPaymentPlan)
+QUENLOR_GUARDED_TEST_MAIN(TestContractPaymentPlan)
 #include "test_ContractPaymentPlan.moc"

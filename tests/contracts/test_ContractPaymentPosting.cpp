@@ -1,4 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // Posting a payment from the window: what it writes, and what it refuses.
 class TestContractPaymentPosting : public QObject, ContractPaymentWindowFixture {
@@ -388,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractPaymentPosting)
+QUENLOR_GUARDED_TEST_MAIN(TestContractPaymentPosting)
 #include "test_ContractPaymentPosting.moc"

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractRecordView)
+QUENLOR_GUARDED_TEST_MAIN(TestContractRecordView)
 #include "test_ContractRecordView.moc"

@@ -3,6 +3,7 @@
 #include "shell/MDIForm1.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -364,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCountersignWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestCountersignWindow)
 #include "test_CountersignWindow.moc"

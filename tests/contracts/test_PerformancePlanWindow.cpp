@@ -1,6 +1,7 @@
 #include "contracts/frm合同履行计划.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QDateEdit>
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPerformancePlanWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestPerformancePlanWindow)
 #include "test_PerformancePlanWindow.moc"

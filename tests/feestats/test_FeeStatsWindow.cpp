@@ -4,6 +4,7 @@
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -439,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFeeStatsWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestFeeStatsWindow)
 #include "test_FeeStatsWindow.moc"

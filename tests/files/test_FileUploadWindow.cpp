@@ -1,6 +1,7 @@
 #include "files/Frm公司文件上传.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -302,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileUploadWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestFileUploadWindow)
 #include "test_FileUploadWindow.moc"

@@ -1,5 +1,6 @@
 #include "platform/ChildWindow.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -442,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChildWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestChildWindow)
 #include "test_ChildWindow.moc"

@@ -1,4 +1,5 @@
 #include "platform/ElidedText.h"
+#include "support/GuardedMain.h"
 
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestElidedText)
+QUENLOR_GUARDED_TEST_MAIN(TestElidedText)
 #include "test_ElidedText.moc"

@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GuardedMain.h"
 
 // The grid's cells: its shape, the current cell, items, merges and what goes with a row.
 class TestFlexGridCells : public QObject {
@@ -455,5 +456,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridCells)
+QUENLOR_GUARDED_TEST_MAIN(TestFlexGridCells)
 #include "test_FlexGridCells.moc"

@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GuardedMain.h"
 
 // The editors laid over the grid's cells: opening, committing, and leaving them.
 class TestFlexGridEditors : public QObject {
@@ -511,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridEditors)
+QUENLOR_GUARDED_TEST_MAIN(TestFlexGridEditors)
 #include "test_FlexGridEditors.moc"

@@ -1,4 +1,6 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GuardedMain.h"
+
 #include <optional>
 
 // The grid under the keys and the mouse: choosing, activating, and where the focus goes.
@@ -385,5 +387,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridKeys)
+QUENLOR_GUARDED_TEST_MAIN(TestFlexGridKeys)
 #include "test_FlexGridKeys.moc"

@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GuardedMain.h"
 
 // The grid's measures: column widths, their shares, and how text is measured.
 class TestFlexGridMeasures : public QObject {
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridMeasures)
+QUENLOR_GUARDED_TEST_MAIN(TestFlexGridMeasures)
 #include "test_FlexGridMeasures.moc"

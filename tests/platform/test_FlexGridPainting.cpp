@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GuardedMain.h"
 
 // How the grid draws its cells: captions, alignment, bold cells, pictures, and text cut short.
 class TestFlexGridPainting : public QObject {
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridPainting)
+QUENLOR_GUARDED_TEST_MAIN(TestFlexGridPainting)
 #include "test_FlexGridPainting.moc"

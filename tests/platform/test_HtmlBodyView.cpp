@@ -3,6 +3,7 @@
 #include "platform/GbkCodec.h"
 #include "platform/HtmlBodyView.h"
 #include "platform/UiHelpers.h"
+#include "support/GuardedMain.h"
 #include "support/StringBodyView.h"
 
 #include <QDir>
@@ -409,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHtmlBodyView)
+QUENLOR_GUARDED_TEST_MAIN(TestHtmlBodyView)
 #include "test_HtmlBodyView.moc"

@@ -1,4 +1,5 @@
 #include "platform/IdleSteps.h"
+#include "support/GuardedMain.h"
 
 #include <QPointer>
 #include <QTest>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIdleSteps)
+QUENLOR_GUARDED_TEST_MAIN(TestIdleSteps)
 #include "test_IdleSteps.moc"

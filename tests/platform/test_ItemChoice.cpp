@@ -1,4 +1,5 @@
 #include "platform/ItemChoice.h"
+#include "support/GuardedMain.h"
 
 #include "support/Drive.h"
 
@@ -316,6 +317,38 @@ private slots:
         QCOMPARE(picked, (QList<int>{1, 2, 0}));   // a double click picks once
     }
 
+    // A tree offered to pick one node from takes a press on a node, or Enter
+    // or Space on the current one; the arrows and typed first letters move
+    // through its nodes and pick none.
+    void nodePickerTakesAPressEnterOrSpace()
+    {
+        QTreeWidget tree;
+        tree.setHeaderHidden(true);
+        auto* building = new QTreeWidgetItem(&tree, {u"9栋"_s});
+        for (const QString& room : {u"101室"_s, u"102室"_s, u"201室"_s})
+            new QTreeWidgetItem(building, {room});
+        tree.expandAll();
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        makeActive(&tree);
+        tree.setFocus();
+        QStringList picked;
+        platform::onNodePicked(&tree, &tree, [&](QTreeWidgetItem* n) { picked << n->text(0); });
+        tree.setCurrentItem(building);
+        key(&tree, Qt::Key_Down);
+        key(&tree, Qt::Key_Down);
+        key(&tree, Qt::Key_2);   // the search by first letters: 201室
+        key(&tree, Qt::Key_Up);
+        QCOMPARE(tree.currentItem()->text(0), u"102室"_s);
+        QCOMPARE(picked, QStringList());
+        key(&tree, Qt::Key_Space);
+        key(&tree, Qt::Key_Down);
+        key(&tree, Qt::Key_Return);
+        QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s}));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(building->child(0)).center());
+        QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s, u"101室"_s}));
+    }
+
     void tableReportsRowAndColumn()
     {
         QTableWidget table(3, 2);
@@ -332,8 +365,9 @@ private slots:
 
     // A box a window places over a table's cell keeps its keys: arrows and
     // Enter typed there choose no row and go on to the window, Tab goes to
-    // the next box, and the table's own Tab comes back once the table has
-    // the focus again.
+    // the next box, and the table's own Tab (which the client's application
+    // turns off for every view; a window may turn it on again) comes back
+    // once the table has the focus again.
     void aBoxOverTheTableKeepsItsKeys()
     {
         testing::drive::KeyRecordingWindow window;
@@ -348,6 +382,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         makeActive(&window);
+        table->setTabKeyNavigation(true);
         QList<QPair<int, int>> seen;
         platform::onCellChosen(table, table, [&](int r, int c) { seen.append({r, c}); });
         QList<int> opened;
@@ -488,5 +523,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestItemChoice)
+QUENLOR_GUARDED_TEST_MAIN(TestItemChoice)
 #include "test_ItemChoice.moc"

@@ -1,4 +1,5 @@
 #include "platform/Messages.h"
+#include "support/GuardedMain.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessages)
+QUENLOR_GUARDED_TEST_MAIN(TestMessages)
 #include "test_Messages.moc"

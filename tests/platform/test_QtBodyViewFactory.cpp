@@ -1,9 +1,11 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/QtBodyViewFactory.h"
+#include "support/GuardedMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,10 @@ private slots:
         QCOMPARE(first->widget()->parentWidget(), &window);
         platform::BodyView* second = factory.create(&window);
         QVERIFY(second->widget() != first->widget());
+        // Side by side, as a window places two bodies.
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(first->widget());
+        layout->addWidget(second->widget());
 
         // The view shows a page of the page folders.
         const QString folder = platform::bodyPageFolders(paths).first();
@@ -80,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtBodyViewFactory)
+QUENLOR_GUARDED_TEST_MAIN(TestQtBodyViewFactory)
 #include "test_QtBodyViewFactory.moc"

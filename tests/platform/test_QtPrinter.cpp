@@ -1,4 +1,5 @@
 #include "platform/QtPrinter.h"
+#include "support/GuardedMain.h"
 
 #include "platform/AppError.h"
 #include "support/PrintSetup.h"
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtPrinter)
+QUENLOR_GUARDED_TEST_MAIN(TestQtPrinter)
 #include "test_QtPrinter.moc"

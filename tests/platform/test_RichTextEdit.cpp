@@ -1,6 +1,7 @@
 #include "platform/RecordingPrinter.h"
 #include "platform/RichTextEdit.h"
 #include "rtfhtml/RtfToHtml.h"
+#include "support/GuardedMain.h"
 
 #include "RichTextProbe.h"
 
@@ -318,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRichTextEdit)
+QUENLOR_GUARDED_TEST_MAIN(TestRichTextEdit)
 #include "test_RichTextEdit.moc"

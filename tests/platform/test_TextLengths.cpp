@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/Schema.h"
 #include "platform/UiHelpers.h"
+#include "support/GuardedMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextLengths)
+QUENLOR_GUARDED_TEST_MAIN(TestTextLengths)
 #include "test_TextLengths.moc"

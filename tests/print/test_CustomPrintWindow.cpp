@@ -1,6 +1,7 @@
 #include "platform/RecordingPrinter.h"
 #include "print/CustomPrintSeed.h"
 #include "print/frm打印控制.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomPrintWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestCustomPrintWindow)
 #include "test_CustomPrintWindow.moc"

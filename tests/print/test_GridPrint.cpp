@@ -1,4 +1,5 @@
 #include "print/GridPrint.h"
+#include "support/GuardedMain.h"
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -414,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridPrint)
+QUENLOR_GUARDED_TEST_MAIN(TestGridPrint)
 #include "test_GridPrint.moc"

@@ -1,4 +1,5 @@
 #include "print/PageHeaderFooter.h"
+#include "support/GuardedMain.h"
 
 #include "platform/FlexGrid.h"
 #include "platform/RecordingPrinter.h"
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageHeaderFooter)
+QUENLOR_GUARDED_TEST_MAIN(TestPageHeaderFooter)
 #include "test_PageHeaderFooter.moc"

@@ -2,6 +2,7 @@
 #include "print/XlsxProbe.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmToExcel)
+QUENLOR_GUARDED_TEST_MAIN(TestFrmToExcel)
 #include "test_frmToExcel.moc"

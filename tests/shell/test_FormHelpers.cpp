@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FlexGrid.h"
 #include "shell/FormHelpers.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QInputMethodEvent>
@@ -315,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormHelpers)
+QUENLOR_GUARDED_TEST_MAIN(TestFormHelpers)
 #include "test_FormHelpers.moc"

@@ -9,6 +9,7 @@
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/LoggedErrors.h"
 #include "support/TestDb.h"
 
@@ -535,5 +536,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMDIForm1)
+QUENLOR_GUARDED_TEST_MAIN(TestMDIForm1)
 #include "test_MDIForm1.moc"

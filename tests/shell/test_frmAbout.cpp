@@ -1,4 +1,5 @@
 #include "shell/frmAbout.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -47,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmAbout)
+QUENLOR_GUARDED_TEST_MAIN(TestFrmAbout)
 #include "test_frmAbout.moc"

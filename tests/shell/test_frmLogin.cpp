@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
@@ -529,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmLogin)
+QUENLOR_GUARDED_TEST_MAIN(TestFrmLogin)
 #include "test_frmLogin.moc"

@@ -5,6 +5,7 @@
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -939,5 +940,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChangeApplication)
+QUENLOR_GUARDED_TEST_MAIN(TestChangeApplication)
 #include "test_ChangeApplication.moc"

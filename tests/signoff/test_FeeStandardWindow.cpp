@@ -5,6 +5,7 @@
 #include "signoff/SignoffDrafter.h"
 #include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 
@@ -307,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFeeStandardWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestFeeStandardWindow)
 #include "test_FeeStandardWindow.moc"

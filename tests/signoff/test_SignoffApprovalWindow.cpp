@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,27 @@ class TestSignoffApprovalWindow : public QObject {
         u.CurrentUserCode = code;
         u.CurrentUserName = name;
         u.CurrentPostCode = post;
+    }
+
+    // The window opened from its menu item in the main window's area and
+    // maximised by its frame's button, the step whose title starts with
+    // `step` clicked in its list; null where it did not open.
+    static platform::ChildWindow* openMaximised(InTheArea& in, const QString& step)
+    {
+        if (!in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens))
+            return nullptr;
+        QCoreApplication::processEvents();
+        in.frame()->showMaximized();   // what the frame's maximise button does
+        QCoreApplication::processEvents();
+        auto* tree = signoffChild<QTreeWidget>(*in.window(), u"TreeView1"_s);
+        clickNode(tree, approvalNode(tree, step));
+        return in.window();
+    }
+    // Tab pressed until `target` has the focus, forty times at most.
+    static void tabTo(QWidget* target)
+    {
+        for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != target; ++tabs)
+            keyAtFocus(Qt::Key_Tab);
     }
 
 private slots:
@@ -111,18 +133,12 @@ private slots:
         QFETCH(QSize, size);
         catalog::registerWindows(fixture_.session());
         InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"签报审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
-        QCoreApplication::processEvents();
-        in.frame()->showMaximized();   // what the frame's maximise button does
-        QCoreApplication::processEvents();
-        platform::ChildWindow* w = in.window();
-        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView1"_s);
-        clickNode(tree, approvalNode(tree, u"JM2026-00000002 "_s));
+        platform::ChildWindow* w = openMaximised(in, u"JM2026-00000002 "_s);
+        QVERIFY(w);
         auto* opinion = signoffChild<QPlainTextEdit>(*w, u"Text8"_s);
         auto* agree = signoffChild<QPushButton>(*w, u"Command1"_s);
         for (QWidget* target : {static_cast<QWidget*>(opinion), static_cast<QWidget*>(agree)}) {
-            for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != target; ++tabs)
-                keyAtFocus(Qt::Key_Tab);
+            tabTo(target);
             QCOMPARE(QApplication::focusWidget(), target);
             const QStringList unseen = outOfView(in.area(), w, {target->objectName()}, false);
             QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u"; "_s)));
@@ -270,6 +286,44 @@ private slots:
         key(opinions, Qt::Key_Up);
         QCOMPARE(opinion->toPlainText(), opinions->textMatrix(2, 3));
         QVERIFY(!opinions->textMatrix(2, 3).isEmpty());
+    }
+
+    // In the main window's area, 查看调整业户信息 pressed by the keys: the
+    // households' grid takes the keys and shows from its headings and its
+    // first household, within the grid and within the area's view.
+    void theHouseholdsShowFromTheirHeadings_data()
+    {
+        mainWindowSizes();
+    }
+    void theHouseholdsShowFromTheirHeadings()
+    {
+        QFETCH(QSize, size);
+        logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        platform::ChildWindow* w = openMaximised(in, u"TZ2026-00000009 "_s);
+        QVERIFY(w);
+        auto* show = signoffChild<QPushButton>(*w, u"Command12"_s);
+        tabTo(show);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(show));
+        keyAtFocus(Qt::Key_Space);
+        QCoreApplication::processEvents();
+        auto* lines = signoffChild<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+        QVERIFY(lines->isVisible());
+        QCOMPARE(lines->rows(), 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        // The headings' row and the first household's, in the grid's view.
+        const int top = lines->rowViewportPosition(0);
+        QCOMPARE(top, 0);
+        const int bottom = lines->rowViewportPosition(1) + lines->verticalHeader()->sectionSize(1);
+        const QRect rows(lines->viewport()->mapToGlobal(QPoint(0, top)),
+                         lines->viewport()->mapToGlobal(QPoint(lines->viewport()->width() - 1, bottom - 1)));
+        QVERIFY(lines->viewport()->height() >= bottom);
+        const QRect view(in.area()->viewport()->mapToGlobal(QPoint(0, 0)), in.area()->viewport()->size());
+        QVERIFY2(view.contains(rows), qPrintable(u"rows %1,%2 %3×%4 in the area's view %5,%6 %7×%8"_s
+                                                     .arg(rows.x()).arg(rows.y()).arg(rows.width()).arg(rows.height())
+                                                     .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height())));
+        fixture_.session().windows().closeAll();
     }
 
     // A fee adjustment's sheet has no nature line; once it is answered the

@@ -1,6 +1,8 @@
-// Tab through a sign-off sheet as the eye reads it: from 事由 on to the
-// fields of the sign-off's kind beneath it, and only then to the
-// attachments and the buttons under them.
+// The keys in the sign-off drafting windows. Tab goes through a sheet as
+// the eye reads it: from 事由 on to the fields of the sign-off's kind
+// beneath it, and only then to the attachments and the buttons under them.
+// The household picker is worked as a tree: the arrows move, Enter or Space
+// takes the household.
 
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frmKRP收费标准调整签报.h"
@@ -11,6 +13,11 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +83,71 @@ private slots:
             if (fields.contains(name))
                 inOrder << name;
         QCOMPARE(inOrder, fields);
+    }
+
+    // 新签报, the estate by Down, Tab into the households: the arrows go
+    // through the buildings and their households, taking none (the picker
+    // stays, the sheet's household box stays empty), and the key taking the
+    // household reached writes it into the sheet and closes the picker.
+    void theHouseholdPickerTakesTheHouseholdTheKeysChoose_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("newButton");
+        QTest::addColumn<QString>("nameBox");
+        QTest::newRow("减免签报, Enter") << u"frmKRP减免签报"_s << int(Qt::Key_Return) << u"Command8"_s << u"Text13"_s;
+        QTest::newRow("减免签报, Space") << u"frmKRP减免签报"_s << int(Qt::Key_Space) << u"Command8"_s << u"Text13"_s;
+        QTest::newRow("业户更名签报, Enter") << u"frm业户更名签报"_s << int(Qt::Key_Return) << u"Command1"_s << u"Text2"_s;
+    }
+    void theHouseholdPickerTakesTheHouseholdTheKeysChoose()
+    {
+        using namespace testing::drive;
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(QString, newButton);
+        QFETCH(QString, nameBox);
+        const std::unique_ptr<QWidget> w = open(window);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        makeActive(w.get());
+        QTest::mouseClick(child<QPushButton>(*w, newButton), Qt::LeftButton);   // 新签报
+        auto* picker = child<QWidget>(*w, u"Picture2"_s);
+        QVERIFY(picker->isVisible());
+        auto* estates = child<QComboBox>(*w, u"Combo1"_s);
+        tabInto(estates);
+        keyAtFocus(Qt::Key_Down);
+        QCOMPARE(estates->currentIndex(), 0);
+        auto* households = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QVERIFY(households->topLevelItemCount() > 0);
+        keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(households));
+        auto* name = child<QLineEdit>(*w, nameBox);
+        const QString wanted = u"101室  [刘一]"_s;
+        for (int i = 0; i < 40; ++i) {
+            QTreeWidgetItem* at = households->currentItem();
+            if (at && at->text(0) == wanted)
+                break;
+            if (at && at->childCount() > 0 && !at->isExpanded())
+                keyAtFocus(Qt::Key_Right);
+            else
+                keyAtFocus(Qt::Key_Down);
+            QVERIFY2(picker->isVisible(), qPrintable(households->currentItem()->text(0)));
+            QCOMPARE(name->text(), QString());
+        }
+        QVERIFY(households->currentItem());
+        QCOMPARE(households->currentItem()->text(0), wanted);
+        // Moving on and back passes another household, taking it neither.
+        keyAtFocus(Qt::Key_Down);
+        keyAtFocus(Qt::Key_Up);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(households->currentItem()->text(0), wanted);
+
+        keyAtFocus(Qt::Key(key));
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(name->text(), u"刘一"_s);
+        const QString title = window == u"frmKRP减免签报"_s ? u"Label2"_s : u"Label6"_s;
+        QCOMPARE(child<QLabel>(*w, title)->text(), households->currentItem()->parent()->text(0) + wanted);
     }
 };
 

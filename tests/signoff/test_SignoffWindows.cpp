@@ -9,6 +9,7 @@
 #include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -636,5 +637,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignoffWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestSignoffWindows)
 #include "test_SignoffWindows.moc"

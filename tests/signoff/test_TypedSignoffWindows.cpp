@@ -6,6 +6,7 @@
 #include "signoff/typed/frmKRP签报信息汇总.h"
 #include "signoff/typed/frmKRP签报查阅.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -691,5 +692,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypedSignoffWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestTypedSignoffWindows)
 #include "test_TypedSignoffWindows.moc"

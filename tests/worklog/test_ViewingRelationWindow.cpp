@@ -1,5 +1,6 @@
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "worklog/Frm工作日志查看关系设置.h"
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewingRelationWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestViewingRelationWindow)
 #include "test_ViewingRelationWindow.moc"

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "worklog/Frm小区经理日志.h"
 
@@ -494,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkLogWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestWorkLogWindow)
 #include "test_WorkLogWindow.moc"

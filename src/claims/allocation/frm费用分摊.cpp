@@ -191,12 +191,42 @@ void frm费用分摊::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     // The sheet panel stands over the list, its left edge on the claimant box,
-    // as large as its fields need within the window.
+    // as large as its fields need within the window, below the title strip
+    // and the list's first rows (its fields scroll where that leaves them
+    // too little room).
     const QSize wanted = Picture2->sizeHint();
     const int w = qMin(width(), qMax(platform::twipsToPixels(this, 11985), wanted.width()));
-    const int h = qMin(Picture1->y() - 2, qMax(platform::twipsToPixels(this, 8625), wanted.height()));
+    const int rowHeight = qMax(QFontMetrics(TreeView2->font()).height(), TreeView2->iconSize().height()) + 6;
+    const int highest = TreeView2->y() + 2 * TreeView2->frameWidth() + listRowsBesideSheet * rowHeight + 2;
+    const int h = qMin(Picture1->y() - 2 - highest, qMax(platform::twipsToPixels(this, 8625), wanted.height()));
     Picture2->setGeometry(qMax(0, qMin(Label11_1->mapTo(this, QPoint(0, 0)).x(), width() - w)),
                           qMax(0, Picture1->y() - h - 2), qMax(0, w), qMax(0, h));
+    fitListBesideSheet(!Picture2->isHidden());
+}
+
+void frm费用分摊::showSheetPanel()
+{
+    fitListBesideSheet(true);   // before the panel stands, which then finds the list beside it
+    Picture2->raise();
+    Picture2->show();
+}
+
+void frm费用分摊::hideSheetPanel()
+{
+    Picture2->hide();
+    fitListBesideSheet(false);
+}
+
+void frm费用分摊::fitListBesideSheet(bool standing)
+{
+    // While the sheet stands, the list ends above it: the rows it shows are
+    // the ones the user sees, Tab and the arrows reach it there, and its
+    // current entry scrolls into that view. It has its room back after.
+    const int room = standing ? qMax(0, Picture2->y() - 2 - TreeView2->y()) : QWIDGETSIZE_MAX;
+    if (TreeView2->maximumHeight() == room)
+        return;
+    TreeView2->setMaximumHeight(room);
+    layout()->activate();
 }
 
 // ---------------------------------------------------------------- list
@@ -251,7 +281,7 @@ void frm费用分摊::Check1_Click()
         Check1->setChecked(!Check1->isChecked());
         return;
     }
-    Picture2->hide();
+    hideSheetPanel();
     刷新分摊单列表();
     Command1->setText(u"新增"_s);
     Command3->setEnabled(true);
@@ -262,7 +292,7 @@ void frm费用分摊::TreeView2_NodeClick()
 {
     if (!mayDropEdits())
         return;
-    Picture2->hide();
+    hideSheetPanel();
     Command1->setText(u"新增"_s);
     if (QTreeWidgetItem* item = selectedEntry())
         显示分摊单审批情况(item->data(0, sheetTagRole).toString());
@@ -272,7 +302,8 @@ void frm费用分摊::TreeView2_NodeClick()
 
 void frm费用分摊::Command1_Click()
 {
-    if (!mayDropEdits())
+    // 取消新增 is the user's own word that the new sheet goes.
+    if (Command1->text() == u"新增"_s && !mayDropEdits())
         return;
     Picture2->clear();
     shownSheet_.reset();
@@ -281,12 +312,12 @@ void frm费用分摊::Command1_Click()
         setActions(true, false, false);
         Command3->setEnabled(false);
         Picture2->startNew(s_.clock().today());
-        Picture2->show();
-        Picture2->raise();
+        showSheetPanel();
+        savedDraft_ = currentDraft();   // what counts as nothing typed yet
         return;
     }
     Command1->setText(u"新增"_s);
-    Picture2->hide();
+    hideSheetPanel();
     setActions(false, false, false);
     Command3->setEnabled(false);
 }
@@ -298,7 +329,7 @@ void frm费用分摊::Image1_Click()
     Command1->setText(u"新增"_s);
     setActions(false, false, false);
     Command3->setEnabled(false);
-    Picture2->hide();
+    hideSheetPanel();
 }
 
 void frm费用分摊::Label11_Click(int index)
@@ -331,6 +362,8 @@ void frm费用分摊::Command3_Click()
 {
     if (!mayDropEdits())
         return;
+    // A new sheet on the panel goes: the one opened is saved as itself.
+    Command1->setText(u"新增"_s);
     Picture2->clear();
     shownSheet_.reset();
     QTreeWidgetItem* item = selectedEntry();
@@ -354,8 +387,7 @@ void frm费用分摊::Command3_Click()
         Picture2->Frame5->Command6->setEnabled(open);
         Picture2->Command4->setVisible(open);
         Picture2->Frame5->setEnabled(true);
-        Picture2->raise();
-        Picture2->show();
+        showSheetPanel();
         savedDraft_ = currentDraft();
     });
 }
@@ -371,7 +403,9 @@ bool frm费用分摊::unsavedEdits() const
 
 bool frm费用分摊::mayDropEdits()
 {
-    return !Picture2->isVisible() || !shownSheet_ || !Command2->isEnabled() || !unsavedEdits() || askBeforeSheetGoes();
+    // A new sheet never saved counts as changed once anything was typed into it.
+    const bool held = shownSheet_ || Command1->text() == u"取消新增"_s;
+    return !Picture2->isVisible() || !held || !Command2->isEnabled() || !unsavedEdits() || askBeforeSheetGoes();
 }
 
 bool frm费用分摊::askBeforeSheetGoes()
@@ -514,7 +548,7 @@ void frm费用分摊::Command8_Click()
         }
         Picture2->Label13->setText(u"提交审核"_s);
         shownClaimId_ = r.claimId;
-        Picture2->hide();
+        hideSheetPanel();
         Picture2->Frame5->setEnabled(false);
         setActions(false, false, false);
         显示分摊单审批情况(QString::number(r.claimId));

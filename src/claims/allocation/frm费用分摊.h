@@ -62,6 +62,10 @@ protected:
 
 private:
     void setActions(bool save, bool submit, bool voiding);
+    void showSheetPanel();
+    void hideSheetPanel();
+    void fitListBesideSheet(bool standing);
+    static constexpr int listRowsBesideSheet = 2;   // the list's rows left in view above the sheet
     SheetDraft currentDraft() const;   // throws what a typed 金额 is refused with
     bool unsavedEdits() const;         // the sheet shown differs from the one last loaded or saved
     // Whether what the sheet shows may go: a stored sheet the user changed

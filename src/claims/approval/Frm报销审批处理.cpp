@@ -406,6 +406,8 @@ void Frm报销审批处理::backToList()
     Picture5->hide();
     stack_->setCurrentWidget(Picture4);
     Picture4->setEnabled(true);
+    // The keys go back to the list, where the next claim is opened.
+    platform::focusWhereWorkStarts(Picture4, true);
 }
 
 void Frm报销审批处理::审批同意()
@@ -442,6 +444,21 @@ void Frm报销审批处理::hideAnsweredRow(qint64 stepId)
     for (int i = 0; i < steps_.size(); ++i)
         if (steps_[i].stepId == stepId)
             MSFlexGrid2->setRowHeight(i + 1, 0);
+    // The list's current row is one the user sees, so that Space or Enter
+    // never opens the claim just answered: the next row shown, else the
+    // one before it.
+    const int current = MSFlexGrid2->row();
+    if (current < 1 || MSFlexGrid2->rowHeight(current) > 0)
+        return;
+    int shown = -1;
+    for (int r = current + 1; r < MSFlexGrid2->rows() && shown < 0; ++r)
+        if (MSFlexGrid2->rowHeight(r) > 0)
+            shown = r;
+    for (int r = current - 1; r >= 1 && shown < 0; --r)
+        if (MSFlexGrid2->rowHeight(r) > 0)
+            shown = r;
+    if (shown > 0)
+        MSFlexGrid2->setRow(shown);
 }
 
 void Frm报销审批处理::审批不同意()

@@ -3,6 +3,7 @@
 #include "approvals/budget/frm预算调整单查询.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -533,5 +534,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBudgetAdjustmentWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestBudgetAdjustmentWindows)
 #include "test_BudgetAdjustmentWindows.moc"

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 
@@ -629,5 +630,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBudgetPlanWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestBudgetPlanWindows)
 #include "test_BudgetPlanWindows.moc"

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPayrollWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestPayrollWindow)
 #include "test_PayrollWindow.moc"

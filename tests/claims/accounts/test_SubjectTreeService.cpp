@@ -1,5 +1,6 @@
 #include "claims/accounts/SubjectTreeService.h"
 #include "claims/accounts/frm报销财务科目浏览.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLineEdit>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSubjectTreeService)
+QUENLOR_GUARDED_TEST_MAIN(TestSubjectTreeService)
 #include "test_SubjectTreeService.moc"

@@ -1,4 +1,5 @@
 #include "claims/allocation/AllocationWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // The figures of a sheet: counts, amounts, quantities and prices as typed and as stored.
 class TestAllocationFigures : public QObject, AllocationWindowFixture {
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAllocationFigures)
+QUENLOR_GUARDED_TEST_MAIN(TestAllocationFigures)
 #include "test_AllocationFigures.moc"

@@ -13,6 +13,7 @@
 #include "WindowCatalog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
@@ -519,6 +520,108 @@ private slots:
             QCOMPARE(sheet->Text2->text(), kept ? edited : basis);
         }
         QCOMPARE(stored(u"分摊说明"_s, number), basis);
+    }
+
+    // A new sheet with 项目 typed and never saved goes neither by a click on
+    // the list above it, nor by Enter on the list reached by Tab, nor by
+    // 显示所有单据, without the question its × asks: 取消 keeps the sheet as
+    // typed, 确定 lets it go. Nothing is stored either way.
+    void aNewSheetTypedGoesOnlyWhenTheUserSaysSo_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("kept");
+        for (const char* way : {"click on the list", "Enter on the list", "显示所有单据"}) {
+            QTest::addRow("%s, 取消", way) << QString::fromUtf8(way) << true;
+            QTest::addRow("%s, 确定", way) << QString::fromUtf8(way) << false;
+        }
+    }
+    void aNewSheetTypedGoesOnlyWhenTheUserSaysSo()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, kept);
+        const QString before = sheetsStored();
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto& w = *static_cast<frm费用分摊*>(in.window());
+        auto* list = w.findChild<QTreeWidget*>(u"TreeView2"_s);
+        auto* adding = w.findChild<QPushButton*>(u"Command1"_s);
+        auto* all = w.findChild<QCheckBox*>(u"Check1"_s);
+        const QString chosen = u"2026-0102-000001"_s;
+        clickNode(list, entry(list, chosen));   // the list's entry chosen first
+        QTest::mouseClick(adding, Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QVERIFY(sheet->isVisible());
+        typeInto(sheet->Text17, u"复印机租赁"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {kept ? platform::Answer::Cancel : platform::Answer::Ok};
+        if (way == u"click on the list"_s) {
+            const QRect row = list->visualItemRect(entry(list, u"2026-0102-000002"_s));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        } else if (way == u"Enter on the list"_s) {
+            for (int tabs = 0; tabs < 60 && !holds(list); ++tabs)
+                keyAtFocus(Qt::Key_Tab);
+            QVERIFY2(holds(list), qPrintable(focusName()));
+            keyAtFocus(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(all, Qt::LeftButton);
+        }
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(fixture_.messages().texts().at(0).startsWith(u"【提醒】 分摊费用信息还没有保存！"_s));
+        QCOMPARE(adding->text(), kept ? u"取消新增"_s : u"新增"_s);
+        if (kept) {
+            QVERIFY(sheet->isVisible());
+            QCOMPARE(sheet->Text17->text(), u"复印机租赁"_s);
+        } else if (way == u"Enter on the list"_s) {
+            QCOMPARE(sheet->Label3->text(), chosen);   // opened
+        } else {
+            QVERIFY(!sheet->isVisible());
+        }
+        if (way == u"显示所有单据"_s)
+            QCOMPARE(all->isChecked(), !kept);
+        QCOMPARE(sheetsStored(), before);
+        fixture_.session().windows().closeAll();
+    }
+
+    // With a sheet on the panel, Tab and Shift+Tab reach the list of sheets
+    // above it, at both sizes of the main window: the list holds the keys
+    // where the user sees it, and so does its entry the arrows choose.
+    void theListStandsWithinReachOfTheKeys_data()
+    {
+        mainWindowSizes();
+    }
+    void theListStandsWithinReachOfTheKeys()
+    {
+        QFETCH(QSize, size);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto& w = *static_cast<frm费用分摊*>(in.window());
+        auto* list = w.findChild<QTreeWidget*>(u"TreeView2"_s);
+        QTest::mouseClick(w.findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QVERIFY(sheet->isVisible());
+        const auto listSeen = [&] {
+            const QRect place(list->mapTo(&w, QPoint(0, 0)), list->size());
+            return list->isVisible() && list->height() > 0 && !place.intersects(sheet->geometry());
+        };
+        for (const bool back : {false, true}) {
+            bringIntoView(sheet->Text17);
+            QTest::mouseClick(sheet->Text17, Qt::LeftButton);
+            for (int tabs = 0; tabs < 60 && !holds(list); ++tabs)
+                keyAtFocus(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(holds(list), qPrintable(focusName()));
+            QVERIFY(listSeen());
+        }
+        // Down chooses the first sheet: nothing was typed, so the new sheet
+        // goes without a question, and the list keeps the keys on the entry.
+        keyAtFocus(Qt::Key_Down);
+        QVERIFY(list->currentItem());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(holds(list));
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        fixture_.session().windows().closeAll();
     }
 };
 

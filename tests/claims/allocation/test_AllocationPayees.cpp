@@ -1,4 +1,5 @@
 #include "claims/allocation/AllocationWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // The payee book of the allocation window and the account picker.
 class TestAllocationPayees : public QObject, AllocationWindowFixture {
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAllocationPayees)
+QUENLOR_GUARDED_TEST_MAIN(TestAllocationPayees)
 #include "test_AllocationPayees.moc"

@@ -1,4 +1,5 @@
 #include "claims/allocation/AllocationWindowFixture.h"
+#include "support/GuardedMain.h"
 
 // The share grid and its editor: what a typed share becomes, whatever the user does next.
 class TestAllocationShares : public QObject, AllocationWindowFixture {
@@ -411,5 +412,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAllocationShares)
+QUENLOR_GUARDED_TEST_MAIN(TestAllocationShares)
 #include "test_AllocationShares.moc"

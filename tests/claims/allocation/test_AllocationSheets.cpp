@@ -1,4 +1,5 @@
 #include "claims/allocation/AllocationWindowFixture.h"
+#include "support/GuardedMain.h"
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -432,5 +433,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAllocationSheets)
+QUENLOR_GUARDED_TEST_MAIN(TestAllocationSheets)
 #include "test_AllocationSheets.moc"

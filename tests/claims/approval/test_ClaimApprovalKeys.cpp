@@ -4,9 +4,12 @@
 #include "platform/FocusInSight.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -86,6 +89,62 @@ private slots:
         QVERIFY2(!fixture_.messages().texts().contains(u"确定通过审批吗？"_s),
                  qPrintable(fixture_.messages().texts().join(u'|')));
         QCOMPARE(answered(), before);
+    }
+
+    // Opened from the menu in the main window's area: the first claim
+    // answered 同意 by the keys, 是, and taken (or refused, a second station
+    // having answered it first). The list shows again with the keys on it:
+    // its current row is one shown, and Space (after Down where the first
+    // claim still stands) opens the second claim at once, without a Tab.
+    void afterTheAnswerTheKeysAreOnTheList_data()
+    {
+        QTest::addColumn<bool>("answeredElsewhere");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+    void afterTheAnswerTheKeysAreOnTheList()
+    {
+        QFETCH(bool, answeredElsewhere);
+        fixture_.loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"02"_s);
+        fixture_.session().user.CurrentPostCode = u"GW005"_s;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"报销单审批"_s, InTheArea::Desk::Closed));
+        auto& w = *static_cast<Frm报销审批处理*>(in.window());
+        auto* pending = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(pending->textMatrix(1, 1), u"2026-0104-000231"_s);
+        QCOMPARE(pending->textMatrix(2, 1), u"2026-0104-000234"_s);
+        const QString first = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000231' COLLATE BINARY"_s);
+
+        openRowByKeys(pending, 1);
+        QVERIFY(w.openedStep());
+        child<QWidget>(w, u"Label1(55)"_s)->setFocus(Qt::TabFocusReason);
+        keyAtFocus(Qt::Key_Space);
+        auto* agree = child<QPushButton>(w, u"Command3"_s);
+        QTRY_VERIFY(agree->isVisible());
+        tabInto(agree);
+        if (answeredElsewhere) {
+            const auto station = fixture_.otherStation();
+            station->user = fixture_.session().user;
+            ClaimApprovalService(station->db(), station->user, station->clock()).approve(*w.openedStep(), u"同意"_s);
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};
+        keyAtFocus(Qt::Key_Space);
+        QCOMPARE(fixture_.messages().texts().value(0), u"确定通过审批吗？"_s);
+        QCOMPARE(fixture_.messages().texts().size(), answeredElsewhere ? 2 : 1);   // the refusal's box
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单审批 WHERE 同意 = 1 AND 报销单ID = "_s + first), u"1"_s);
+        fixture_.messages().clear();
+
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pending));
+        QVERIFY(pending->rowHeight(pending->row()) > 0);
+        if (answeredElsewhere)
+            keyAtFocus(Qt::Key_Down);
+        keyAtFocus(Qt::Key_Space);
+        QVERIFY(w.openedStep());
+        QCOMPARE(w.openedStep()->number, u"2026-0104-000234"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        fixture_.session().windows().closeAll();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "claims/approval/Frm报销审批处理.h"
 #include "claims/inquiry/Frm报销审批查询.h"
 #include "claims/entry/frm报销单处理.h"
+#include "support/GuardedMain.h"
 
 #include <QTimer>
 #include "claims/accounts/frm财务科目浏览.h"
@@ -574,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClaimApprovalWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestClaimApprovalWindows)
 #include "test_ClaimApprovalWindows.moc"

@@ -1,5 +1,6 @@
 #include "claims/attachments/Frm物资采购报销详细信息.h"
 #include "platform/FlexGrid.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPurchaseDetailWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestPurchaseDetailWindow)
 #include "test_PurchaseDetailWindow.moc"

@@ -7,6 +7,7 @@
 #include "claims/entry/frm报销单处理.h"
 #include "platform/FlexGrid.h"
 #include "platform/ChildWindow.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "platform/QtPrinter.h"
 #include "support/PrintSetup.h"
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVoucherWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestVoucherWindow)
 #include "test_VoucherWindow.moc"

@@ -9,6 +9,7 @@
 #include "support/Drive.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
+#include "support/GuardedMain.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -340,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskActions)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskActions)
 #include "test_DeskActions.moc"

@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include "documents/ReadBack.h"
@@ -992,5 +993,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskDocumentActions)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskDocumentActions)
 #include "test_DeskDocumentActions.moc"

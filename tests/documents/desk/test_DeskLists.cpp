@@ -1,5 +1,6 @@
 #include "documents/desk/DeskLists.h"
 #include "platform/FlexGrid.h"
+#include "support/GuardedMain.h"
 
 #include <QTest>
 
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskLists)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskLists)
 #include "test_DeskLists.moc"

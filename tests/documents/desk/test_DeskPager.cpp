@@ -1,4 +1,5 @@
 #include "documents/desk/DeskPager.h"
+#include "support/GuardedMain.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskPager)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskPager)
 #include "test_DeskPager.moc"

@@ -8,6 +8,7 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 
@@ -446,5 +447,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFolderListModel)
+QUENLOR_GUARDED_TEST_MAIN(TestFolderListModel)
 #include "test_FolderListModel.moc"

@@ -3,6 +3,7 @@
 #include "documents/routes/RouteEditor.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "common/DepartmentTree.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 #include "documents/DraftingBoxFixture.h"
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboardNodeChoice)
+QUENLOR_GUARDED_TEST_MAIN(TestKeyboardNodeChoice)
 #include "test_KeyboardNodeChoice.moc"

@@ -7,6 +7,7 @@
 #include "shell/Session.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -663,5 +664,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskWindow)
 #include "test_frmXZQuenlor.moc"

@@ -3,6 +3,7 @@
 #include "documents/desk/frmXZQuenlor.h"
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskAfterAnswer)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskAfterAnswer)
 #include "test_frmXZQuenlorAnswers.moc"

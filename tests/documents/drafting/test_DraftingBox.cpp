@@ -7,6 +7,7 @@
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 #include "documents/DraftingBoxFixture.h"
@@ -560,5 +561,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDraftingBox)
+QUENLOR_GUARDED_TEST_MAIN(TestDraftingBox)
 #include "test_DraftingBox.moc"

@@ -7,6 +7,7 @@
 // at each size, and a way of adding, pressed, takes the focus into it.
 #include "documents/DocumentWindows.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "documents/DraftingBoxFixture.h"
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDraftingBoxLayout)
+QUENLOR_GUARDED_TEST_MAIN(TestDraftingBoxLayout)
 #include "test_DraftingBoxLayout.moc"

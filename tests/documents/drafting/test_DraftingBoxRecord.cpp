@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/ReadBack.h"
 #include "documents/WidgetLookup.h"
@@ -530,5 +531,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDraftingBoxRecord)
+QUENLOR_GUARDED_TEST_MAIN(TestDraftingBoxRecord)
 #include "test_DraftingBoxRecord.moc"

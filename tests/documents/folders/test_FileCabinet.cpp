@@ -2,6 +2,7 @@
 #include "documents/folders/frmXZ文件柜.h"
 #include "platform/AppError.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileCabinet)
+QUENLOR_GUARDED_TEST_MAIN(TestFileCabinet)
 #include "test_FileCabinet.moc"

@@ -6,6 +6,7 @@
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
 #include "WindowCatalog.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "support/Drive.h"
 #include "documents/WidgetLookup.h"
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSentDocumentView)
+QUENLOR_GUARDED_TEST_MAIN(TestSentDocumentView)
 #include "test_SentDocumentView.moc"

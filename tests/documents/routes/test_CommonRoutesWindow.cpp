@@ -6,6 +6,7 @@
 #include "shell/Session.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommonRoutesWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestCommonRoutesWindow)
 #include "test_CommonRoutesWindow.moc"

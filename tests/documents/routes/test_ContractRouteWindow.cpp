@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContractRouteWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestContractRouteWindow)
 #include "test_ContractRouteWindow.moc"

@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/WidgetLookup.h"
 #include "documents/ReadBack.h"
@@ -343,6 +344,13 @@ private slots:
         QVERIFY2(paths->isAncestorOf(withThePaths), qPrintable(withThePaths->objectName()));
         click(editor.Label1(15));   // 返回
         QVERIFY(!paths->isVisible());
+        // The keys are back where they were when 编辑 opened the editor, on
+        // the add-steps panel; Esc puts that away, and they are on the cards.
+        QWidget* steps = child<QWidget>(editor, u"Picture13"_s);
+        QVERIFY(steps->isVisible());
+        QVERIFY2(steps->isAncestorOf(QApplication::focusWidget()), qPrintable(QApplication::focusWidget()->objectName()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!steps->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -361,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRouteEditor)
+QUENLOR_GUARDED_TEST_MAIN(TestRouteEditor)
 #include "test_RouteEditor.moc"

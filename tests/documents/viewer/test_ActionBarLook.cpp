@@ -1,5 +1,6 @@
 #include "documents/viewer/ActionBarLook.h"
 #include "platform/ActionLabel.h"
+#include "support/GuardedMain.h"
 
 #include <QTest>
 
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActionBarLook)
+QUENLOR_GUARDED_TEST_MAIN(TestActionBarLook)
 #include "test_ActionBarLook.moc"

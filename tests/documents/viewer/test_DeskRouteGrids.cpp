@@ -2,6 +2,7 @@
 #include "documents/viewer/OpinionCellBox.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 
 #include <QTest>
 
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeskRouteGrids)
+QUENLOR_GUARDED_TEST_MAIN(TestDeskRouteGrids)
 #include "test_DeskRouteGrids.moc"

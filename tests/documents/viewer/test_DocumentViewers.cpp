@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "shell/Session.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include "documents/PythonHtmlReader.h"
@@ -623,5 +624,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentViewers)
+QUENLOR_GUARDED_TEST_MAIN(TestDocumentViewers)
 #include "test_DocumentViewers.moc"

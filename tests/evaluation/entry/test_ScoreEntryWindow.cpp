@@ -9,6 +9,7 @@
 #include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QAbstractItemView>
@@ -767,5 +768,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScoreEntryWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestScoreEntryWindow)
 #include "test_ScoreEntryWindow.moc"

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSummaryWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestSummaryWindow)
 #include "test_SummaryWindow.moc"

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCollectionWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestCollectionWindow)
 #include "test_CollectionWindow.moc"

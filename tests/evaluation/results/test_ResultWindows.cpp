@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/Controls.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
@@ -256,11 +258,14 @@ private slots:
         QCOMPARE(child<QLabel>(*w, u"Label2(0)"_s)->toolTip(), u"第1名    "_s + testing::longName());
 
         QWidget* view = in.area()->viewport();
-        const auto check = [&](const QStringList& across) {
+        // The pickers stand in view as the window opens; once the user has
+        // scrolled down to a button below them, nothing scrolls sideways.
+        const auto check = [&](const QStringList& across, bool pickersInView) {
             QCoreApplication::processEvents();
             QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
-            problems << testing::drive::outOfView(in.area(), w, {u"Combo1"_s, u"Combo2"_s, u"Command1"_s, u"Command2"_s},
-                                                  false);
+            if (pickersInView)
+                problems << testing::drive::outOfView(in.area(), w,
+                                                      {u"Combo1"_s, u"Combo2"_s, u"Command1"_s, u"Command2"_s}, false);
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
             // These within the view's width.
             for (const QString& name : across + QStringList{u"MSFlexGrid1"_s, u"Label6(3)"_s, u"Label3(3)"_s}) {
@@ -269,11 +274,13 @@ private slots:
                 QVERIFY2(!r.isEmpty() && r.left() >= 0 && r.right() <= view->rect().right(), qPrintable(name));
             }
         };
-        check({u"Command3"_s, u"Label2(0)"_s, u"Label2(9)"_s});
+        check({u"Command3"_s, u"Label2(0)"_s, u"Label2(9)"_s}, true);
         if (QTest::currentTestFailed())
             return;
-        QTest::mouseClick(child<QPushButton>(*w, u"Command3"_s), Qt::LeftButton);
-        check({u"Command4"_s, u"Label9(0)"_s, u"Label9(9)"_s, u"Label11(2)"_s});
+        auto* last10 = child<QPushButton>(*w, u"Command3"_s);   // 后10名
+        testing::drive::bringIntoView(last10);   // the user scrolls down to it
+        QTest::mouseClick(last10, Qt::LeftButton);
+        check({u"Command4"_s, u"Label9(0)"_s, u"Label9(9)"_s, u"Label11(2)"_s}, false);
     }
 
     void rankingSmallRuns_data()
@@ -804,5 +811,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestResultWindows)
 #include "test_ResultWindows.moc"

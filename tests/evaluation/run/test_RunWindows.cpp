@@ -11,6 +11,7 @@
 #include "platform/Transaction.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
@@ -894,5 +895,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRunWindows)
+QUENLOR_GUARDED_TEST_MAIN(TestRunWindows)
 #include "test_RunWindows.moc"

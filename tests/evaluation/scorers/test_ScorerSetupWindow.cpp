@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -812,5 +813,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScorerSetupWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestScorerSetupWindow)
 #include "test_ScorerSetupWindow.moc"

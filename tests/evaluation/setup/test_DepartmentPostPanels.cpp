@@ -1,6 +1,7 @@
 #include "evaluation/setup/DepartmentPostPanels.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -300,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDepartmentPostPanels)
+QUENLOR_GUARDED_TEST_MAIN(TestDepartmentPostPanels)
 #include "test_DepartmentPostPanels.moc"

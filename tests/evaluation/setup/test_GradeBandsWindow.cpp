@@ -2,6 +2,7 @@
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
 #include "platform/Messages.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGradeBandsWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestGradeBandsWindow)
 #include "test_GradeBandsWindow.moc"

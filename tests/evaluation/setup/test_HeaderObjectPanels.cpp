@@ -1,6 +1,7 @@
 #include "evaluation/setup/Frm考评体系名称设置.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QRadioButton>
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHeaderObjectPanels)
+QUENLOR_GUARDED_TEST_MAIN(TestHeaderObjectPanels)
 #include "test_HeaderObjectPanels.moc"

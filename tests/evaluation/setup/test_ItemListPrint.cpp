@@ -2,6 +2,7 @@
 #include "evaluation/setup/ItemListPrint.h"
 #include "platform/FlexGrid.h"
 #include "platform/RecordingPrinter.h"
+#include "support/GuardedMain.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDb.h"
 
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestItemListPrint)
+QUENLOR_GUARDED_TEST_MAIN(TestItemListPrint)
 #include "test_ItemListPrint.moc"

@@ -2,6 +2,7 @@
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
 #include "platform/Messages.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStandardsWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestStandardsWindow)
 #include "test_StandardsWindow.moc"

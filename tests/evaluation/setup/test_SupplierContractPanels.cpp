@@ -1,6 +1,7 @@
 #include "evaluation/setup/SupplierContractPanels.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QAbstractItemView>
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupplierContractPanels)
+QUENLOR_GUARDED_TEST_MAIN(TestSupplierContractPanels)
 #include "test_SupplierContractPanels.moc"

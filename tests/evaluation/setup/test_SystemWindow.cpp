@@ -6,6 +6,7 @@
 #include "platform/UiHelpers.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
@@ -829,5 +830,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSystemWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestSystemWindow)
 #include "test_SystemWindow.moc"

@@ -1,0 +1,5 @@
+// A service of ours: no widget.
+class Service {
+public:
+    int count() const;
+};

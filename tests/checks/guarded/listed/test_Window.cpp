@@ -1,0 +1,4 @@
+#include <QLineEdit>
+#include <QTest>
+
+QTEST_MAIN(TestWindow)
