@@ -166,6 +166,14 @@ private slots:
             QSKIP("the window does not open by itself");
         RandomWalk walk(seed, name, in->main().menuBar(), [&] { return open(*in, item, window); });
         const bool passed = walk.walk(w, perRow_, steps_, *watchdog_);
+        {
+            // The windows closed all at once, as no user closes them: the
+            // focus passing through them on the way is no one's to see.
+            const testing::FocusSeenCheck::Pause closing;
+            in.reset();
+            session().windows().closeAll();
+            testing::drive::settle();
+        }
         if (passed)
             return;
         // The test failed on the way, where the check met it: what led there.

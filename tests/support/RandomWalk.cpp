@@ -106,6 +106,9 @@ bool RandomWalk::walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog
     });
     ticks.start();
     loop.exec();
+    // What the last steps left is checked before the walk says how it went.
+    for (int turn = 0; turn < 3; ++turn)
+        testing::drive::settle();
     return !QTest::currentTestFailed();
 }
 
