@@ -3,9 +3,10 @@
 // anything (support/RandomWalk.h): questions answered at random, file and
 // print dialogs cancelled, 退出系统 left alone. A row fails on a crash, a
 // hang, the focus check or the keys' check, and says how to replay it. The
-// run's seed is QUENLOR_WALK_SEED (else one drawn and printed); its time,
-// spread over the rows, QUENLOR_WALK_SECONDS (a small default, for CI);
-// QUENLOR_WALK_STEPS walks each row that many steps instead; with
+// run's seed is QUENLOR_WALK_SEED; each row walks QUENLOR_WALK_STEPS steps
+// (300 by default, the same walk on every machine, for CI). With
+// QUENLOR_WALK_SECONDS the run walks that long instead, spread over the rows,
+// from a seed drawn afresh and printed where none is given; with
 // QUENLOR_WALK_TRACE each step is logged. A step that takes longer than
 // QUENLOR_WALK_HANG seconds (a minute by default) is a hang.
 
@@ -50,7 +51,9 @@ QList<platform::Answer> answersOf(platform::Buttons buttons)
     return {Answer::Ok};
 }
 
-constexpr double defaultSeconds = 45;   // the whole run in CI, both sizes
+// A run in CI: the same walk each time, about a minute of one processor.
+constexpr quint64 defaultSeed = 20261216;
+constexpr qint64 defaultSteps = 300;   // a row's
 
 } // namespace
 
@@ -87,13 +90,21 @@ private slots:
     void initTestCase()
     {
         catalog::registerWindows(session());
-        seed_ = RandomWalk::seedFromEnvironment();
+        bool seedGiven = false;
+        seed_ = qEnvironmentVariable("QUENLOR_WALK_SEED").toULongLong(&seedGiven);
+        if (!seedGiven)
+            seed_ = qEnvironmentVariableIsSet("QUENLOR_WALK_SECONDS") ? RandomWalk::drawnSeed()
+                                                                       : defaultSeed;
         qInfo("the walk's seed is %llu: QUENLOR_WALK_SEED=%llu walks it again", seed_, seed_);
-        bool given = false;
-        const double seconds = qEnvironmentVariable("QUENLOR_WALK_SECONDS").toDouble(&given);
+        // Steps, the same on every machine, unless a time is given.
+        bool timed = false;
+        const double seconds = qEnvironmentVariable("QUENLOR_WALK_SECONDS").toDouble(&timed);
         const qsizetype rows = 2 * session().windows().names().size();
-        perRow_ = qint64((given ? seconds : defaultSeconds) * 1000 / double(std::max<qsizetype>(rows, 1)));
-        steps_ = qEnvironmentVariable("QUENLOR_WALK_STEPS").toLongLong();
+        perRow_ = timed ? qint64(seconds * 1000 / double(std::max<qsizetype>(rows, 1))) : 0;
+        bool stepsGiven = false;
+        steps_ = qEnvironmentVariable("QUENLOR_WALK_STEPS").toLongLong(&stepsGiven);
+        if (!stepsGiven && !timed)
+            steps_ = defaultSteps;
         keysLand_ = std::make_unique<testing::KeysLandCheck>([this] { return fixture_.messages().shown.size(); });
         const int hang = qEnvironmentVariableIntValue("QUENLOR_WALK_HANG");
         watchdog_ = std::make_unique<testing::walk::Watchdog>(hang > 0 ? hang : 60);
@@ -174,7 +185,7 @@ private slots:
             session().windows().closeAll();
             testing::drive::settle();
         }
-        if (passed)
+        if (passed && !QTest::currentTestFailed())
             return;
         // The test failed on the way, where the check met it: what led there.
         for (const QString& step : walk.lastSteps())

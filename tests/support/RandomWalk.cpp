@@ -72,11 +72,9 @@ RandomWalk::RandomWalk(quint64 seed, QString what, QMenuBar* bar, std::function<
 {
 }
 
-quint64 RandomWalk::seedFromEnvironment()
+quint64 RandomWalk::drawnSeed()
 {
-    bool ok = false;
-    const quint64 given = qEnvironmentVariable("QUENLOR_WALK_SEED").toULongLong(&ok);
-    return ok ? given : QRandomGenerator::global()->generate64();
+    return QRandomGenerator::global()->generate64();
 }
 
 quint64 RandomWalk::seedFor(quint64 runSeed, const QString& what)

@@ -71,8 +71,8 @@ public:
     qint64 stepsTaken() const { return taken_; }
     const QStringList& lastSteps() const { return last_; }
 
-    // The seed the walks take: QUENLOR_WALK_SEED, else one drawn afresh.
-    static quint64 seedFromEnvironment();
+    // A seed drawn afresh.
+    static quint64 drawnSeed();
     // A walk's own seed from the run's and its name, so that each walk of a
     // run is the same whatever the others did.
     static quint64 seedFor(quint64 runSeed, const QString& what);
