@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -54,6 +55,14 @@ QList<platform::Answer> answersOf(platform::Buttons buttons)
 // A run in CI: the same walk each time, about a minute of one processor.
 constexpr quint64 defaultSeed = 20261216;
 constexpr qint64 defaultSteps = 300;   // a row's
+
+// A line of the walk's own report, on the error stream: the test log keeps
+// only so many lines, and the offscreen platform's warnings fill it.
+void say(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
 
 } // namespace
 
@@ -95,7 +104,7 @@ private slots:
         if (!seedGiven)
             seed_ = qEnvironmentVariableIsSet("QUENLOR_WALK_SECONDS") ? RandomWalk::drawnSeed()
                                                                        : defaultSeed;
-        qInfo("the walk's seed is %llu: QUENLOR_WALK_SEED=%llu walks it again", seed_, seed_);
+        say(u"the walk's seed is %1: QUENLOR_WALK_SEED=%1 walks it again"_s.arg(seed_));
         // Steps, the same on every machine, unless a time is given.
         bool timed = false;
         const double seconds = qEnvironmentVariable("QUENLOR_WALK_SECONDS").toDouble(&timed);
@@ -151,7 +160,7 @@ private slots:
         const QString name = QString::fromUtf8(QTest::currentDataTag());
         const quint64 seed = RandomWalk::seedFor(seed_, name);
         // Said first, so that a crash or a hang names what replays it.
-        qInfo("%s", qPrintable(u"the walk of %1: QUENLOR_WALK_SEED=%2"_s.arg(name).arg(seed_)));
+        say(u"the walk of %1: QUENLOR_WALK_SEED=%2"_s.arg(name).arg(seed_));
         std::mt19937_64 answers(seed + 1);
         fixture_.messages().answering = [&answers](const platform::Message& m) {
             const QList<platform::Answer> offered = answersOf(m.buttons);
@@ -189,11 +198,11 @@ private slots:
             return;
         // The test failed on the way, where the check met it: what led there.
         for (const QString& step : walk.lastSteps())
-            qInfo("%s", qPrintable(step));
-        qInfo("%s", qPrintable(u"the walk failed at step %1: QUENLOR_WALK_SEED=%2 QUENLOR_WALK_STEPS=%1 "
+            say(step);
+        say(u"the walk failed at step %1: QUENLOR_WALK_SEED=%2 QUENLOR_WALK_STEPS=%1 "
                                u"test_RandomWalk \"everyWindow:%3\" walks it again"_s.arg(walk.stepsTaken())
                                    .arg(seed_)
-                                   .arg(name)));
+                                   .arg(name));
     }
 };
 

@@ -213,7 +213,7 @@ void RandomWalk::step()
     if (last_.size() > 20)
         last_.removeFirst();
     if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
-        qDebug("%s", qPrintable(line));
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     watchdog_->beat(u"%1, seed %2, %3"_s.arg(what_).arg(seed_).arg(line));
     if (what.startsWith(u"closes the modal"_s)) {
         closeModal(modal);
