@@ -15,13 +15,18 @@
 //                                    1 one `x IN (y, ...)` of 8,000 values, 2 a row of 1,900 `x = y`)
 //   BM_CollatedComparisons/<collation>/<form>
 //                                    comparisons of two long texts (for NOCASE of 12,000,000 bytes, for RTRIM
-//                                    a character and 12,000,000 blanks) that the engine holds in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM, at a limit
-//                                    of 2 s (collation: 0 NOCASE, 1 RTRIM; form: 0 one CASE of 1,900 WHENs,
-//                                    1 one IN of 3,000 values, 2 a row of 1,200 BETWEENs)
-//   BM_CollectionComparing           a raw-data statement of the objective-data collection (the collection
+//                                    a character and 12,000,000 blanks, for CLIENTDATE two dates a day apart
+//                                    each followed by 12,000,000 blanks) that the engine holds
+//                                    in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM or
+//                                    the date columns' CLIENTDATE, at a limit of 2 s (collation: 0 NOCASE,
+//                                    1 RTRIM, 2 CLIENTDATE; form: 0 one CASE of 1,900 WHENs, 1 one IN of 3,000
+//                                    values, 2 a row of 1,200 BETWEENs)
+//   BM_CollectionComparing/<collation>
+//                                    a raw-data statement of the objective-data collection (the collection
 //                                    service's collect, as its 开始采集 runs it) whose one row compares a
-//                                    stored text of 12,000,000 bytes under NOCASE with 1,900 WHENs of one CASE,
-//                                    at a limit of 2 s
+//                                    stored text of 12,000,000 bytes (under CLIENTDATE a date and its blanks) with
+//                                    1,900 WHENs of one CASE, at a limit of 2 s (collation: 0 NOCASE,
+//                                    1 CLIENTDATE)
 
 #include "BenchSupport.h"
 #include "evaluation/objective/CollectionService.h"
@@ -44,12 +49,16 @@ namespace {
 // `collation` goes through them: for NOCASE two of 12,000,000 bytes that
 // differ in their last character (the first with 1,000,000 blanks after
 // it), as the collection's raw-data statement reads them from a table; for
-// RTRIM a character followed by 12,000,000 blanks, which it passes over.
+// RTRIM a character followed by 12,000,000 blanks, which it passes over; for
+// CLIENTDATE two dates a day apart, each followed by 12,000,000 blanks, which
+// its reading of a date passes over.
 QString longTexts(const QString& collation)
 {
-    return collation == u"RTRIM"_s
-               ? u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s
-               : u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
+    if (collation == u"RTRIM"_s)
+        return u"SELECT '甲' || space(12000000), '乙' || space(12000000)"_s;
+    if (collation == u"CLIENTDATE"_s)
+        return u"SELECT '2026-12-12' || space(12000000), '2026-12-13' || space(12000000)"_s;
+    return u"SELECT replicate('管', 4000000) || '甲' || space(1000000), replicate('管', 4000000) || '乙'"_s;
 }
 
 struct World : bench::BenchSession {
@@ -62,6 +71,9 @@ struct World : bench::BenchSession {
         db.exec(u"CREATE TABLE 长文来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
         db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"NOCASE"_s)
                 + u") INSERT INTO 长文来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
+        db.exec(u"CREATE TABLE 长日期来源 (BH TEXT, MC TEXT, RQ TEXT, X TEXT, Y TEXT)"_s);
+        db.exec(u"WITH t (x, y) AS ("_s + longTexts(u"CLIENTDATE"_s)
+                + u") INSERT INTO 长日期来源 (BH, MC, RQ, X, Y) SELECT 'D000001', '部门1', '2026-12-05', x, y FROM t"_s);
         tx.commit();
     }
 };
@@ -177,7 +189,8 @@ QString comparisons(const QString& collation, int form)
 
 void BM_CollatedComparisons(benchmark::State& state)
 {
-    const QString collation = state.range(0) == 0 ? u"NOCASE"_s : u"RTRIM"_s;
+    static const QString collations[] = {u"NOCASE"_s, u"RTRIM"_s, u"CLIENTDATE"_s};
+    const QString collation = collations[state.range(0)];
     stoppedAt(state,
               u"WITH t (x, y) AS ("_s + longTexts(collation) + u") SELECT "_s + comparisons(collation, int(state.range(1)))
                   + u" FROM t"_s,
@@ -185,7 +198,7 @@ void BM_CollatedComparisons(benchmark::State& state)
 }
 BENCHMARK(BM_CollatedComparisons)
     ->ArgNames({"collation", "form"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
@@ -202,7 +215,8 @@ void BM_CollectionComparing(benchmark::State& state)
     d.Y编号 = u"Y-000001"_s;
     d.Y名称 = u"比对"_s;
     d.Select语句 = u"SELECT max(BH) AS BH, max(MC) AS MC, "_s
-        + comparisons(u"NOCASE"_s, 0) + u" AS V FROM 长文来源"_s;
+        + (state.range(0) == 0 ? comparisons(u"NOCASE"_s, 0) + u" AS V FROM 长文来源"_s
+                               : comparisons(u"CLIENTDATE"_s, 0) + u" AS V FROM 长日期来源"_s);
     d.Where语句 = u"WHERE RQ BETWEEN '@参数1' AND '@参数2'"_s;
     d.对象编号字段 = u"BH"_s;
     d.对象名称字段 = u"MC"_s;
@@ -212,7 +226,13 @@ void BM_CollectionComparing(benchmark::State& state)
     stoppedAt(state, std::chrono::seconds(2), "the collection came back",
               [&](platform::Db&) { service.collect(item, {d}, u"2026-12-01"_s, u"2026-12-31"_s); });
 }
-BENCHMARK(BM_CollectionComparing)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CollectionComparing)
+    ->ArgName("collation")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

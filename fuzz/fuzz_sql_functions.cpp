@@ -6,7 +6,10 @@
 // values (the sanitizers see that), the client's like, replace, trims, upper
 // and lower must answer byte for byte as the engine's own, which a second
 // connection without the client's functions gives, charindex must answer a
-// place inside the text, len the text's characters less its trailing blanks,
+// place in the text's characters as len, left, right and substring count
+// them (on any bytes, UTF-8 or not), where substring finds the needle, and
+// no later than where the needle's own bytes first stand as whole
+// characters, len the text's characters less its trailing blanks,
 // left, right and substring a part of the text's own bytes (at its start or
 // end, or anywhere), cut between characters as the engine reads them, and the
 // collations must answer the same comparison both ways round (NOCASE and
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -58,10 +62,10 @@ constexpr Call calls[] = {
     // canonical texts do; a date read once reads again as itself, and the
     // collation holds it for the text it was read from.
     {"SELECT CASE WHEN client_date(?1) IS NULL OR client_date(?2) IS NULL THEN 1"
-     " ELSE (client_date(?1) < client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE < CAST(?2 AS TEXT))"
-     " AND (client_date(?1) = client_date(?2)) = (CAST(?1 AS TEXT) COLLATE SQLDATE = CAST(?2 AS TEXT)) END,"
+     " ELSE (client_date(?1) < client_date(?2)) = (CAST(?1 AS TEXT) COLLATE CLIENTDATE < CAST(?2 AS TEXT))"
+     " AND (client_date(?1) = client_date(?2)) = (CAST(?1 AS TEXT) COLLATE CLIENTDATE = CAST(?2 AS TEXT)) END,"
      " client_date(client_date(?1)) IS client_date(?1)"
-     " AND (client_date(?1) IS NULL OR client_date(?1) COLLATE SQLDATE = CAST(?1 AS TEXT))",
+     " AND (client_date(?1) IS NULL OR client_date(?1) COLLATE CLIENTDATE = CAST(?1 AS TEXT))",
      2, false},
 };
 
@@ -248,19 +252,64 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found.code != SQLITE_ROW)
         return 0;
     if (std::strstr(call.sql, "charindex") && found.types[0] == SQLITE_INTEGER) {
-        // A place in the text searched, in its characters as the client reads them.
-        Reader in(data, size);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(engine, "SELECT CAST(?2 AS TEXT)", -1, &stmt, nullptr) != SQLITE_OK)
+        // A place in the text searched, in its characters as len, left,
+        // right and substring count them, on any bytes: where the needle
+        // fits from the start on, and where substring finds it; and the
+        // first place from the start where the needle's own bytes stand as
+        // whole characters is found, or one before it.
+        const QByteArray needle = asText(engine, data, size, 1);
+        const QByteArray text = asText(engine, data, size, 2);
+        qint64 start = 1;
+        if (call.args > 2) {
+            Reader in(data, size);
+            sqlite3_stmt* stmt = nullptr;
+            // As the function reads its start: the value's whole number.
+            if (sqlite3_prepare_v2(engine, "SELECT ?3", -1, &stmt, nullptr) != SQLITE_OK)
+                std::abort();
+            for (int i = 1; i <= call.args; ++i)
+                bind(stmt, i, in);
+            if (sqlite3_step(stmt) != SQLITE_ROW)
+                std::abort();
+            start = std::max<qint64>(1, sqlite3_column_int64(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+        const qint64 textCharacters = characters(text, text.size());
+        const qint64 needleCharacters = characters(needle, needle.size());
+        const qint64 place = found.number;
+        if (place < 0 || (place > 0 && (place < start || place + needleCharacters - 1 > textCharacters)))
             std::abort();
-        for (int i = 1; i <= call.args; ++i)
-            bind(stmt, i, in);
-        const bool hasText = sqlite3_step(stmt) == SQLITE_ROW;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const qsizetype length = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, 0)).size() : 0;
-        sqlite3_finalize(stmt);
-        if (!hasText || found.number < 0 || found.number > length)
+        if (needle.isEmpty() && place != 0)
             std::abort();
+        if (place > 0) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(client, "SELECT charindex(?1, substring(?2, ?3, ?4))", -1, &stmt, nullptr)
+                != SQLITE_OK)
+                std::abort();
+            sqlite3_bind_text64(stmt, 1, needle.constData(), sqlite3_uint64(needle.size()), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
+            sqlite3_bind_text64(stmt, 2, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
+            sqlite3_bind_int64(stmt, 3, place);
+            sqlite3_bind_int64(stmt, 4, needleCharacters);
+            if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_int64(stmt, 0) != 1)
+                std::abort();
+            sqlite3_finalize(stmt);
+        }
+        if (!needle.isEmpty()) {
+            std::vector<bool> between(size_t(text.size()) + 1);
+            for (qsizetype at = 0; at < text.size(); at = pastCharacter(text, at))
+                between[size_t(at)] = true;
+            between.back() = true;
+            qsizetype at = 0;
+            for (qint64 k = 1; at < text.size(); ++k, at = pastCharacter(text, at)) {
+                if (k < start || !QByteArrayView(text).sliced(at).startsWith(needle)
+                    || !between[size_t(at + needle.size())])
+                    continue;
+                if (place == 0 || place > k)
+                    std::abort();
+                break;
+            }
+        }
     }
     if (std::strstr(call.sql, "len(") && found.types[0] == SQLITE_INTEGER) {
         // The characters of the text less its trailing blanks, as left and

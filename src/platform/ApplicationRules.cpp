@@ -133,11 +133,11 @@ private:
 
 // "<rule> took|changed <event> at <objectName> (<class>)"; a focus
 // follower's event is the focus change.
-void logRule(Rule rule, const char* did, const QObject* at, const QEvent* event)
+void logRule(const char* name, const char* did, const QObject* at, const QEvent* event)
 {
     const char* type = event ? QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()) : "FocusChange";
     qCDebug(lcRules).noquote() << QStringLiteral("%1 %2 %3 at %4 (%5)")
-                                      .arg(QLatin1StringView(ruleName(rule)), QLatin1StringView(did),
+                                      .arg(QLatin1StringView(name), QLatin1StringView(did),
                                            type ? QLatin1StringView(type) : QLatin1StringView("event"),
                                            at ? at->objectName() : QString(),
                                            at ? QLatin1StringView(at->metaObject()->className())
@@ -174,12 +174,17 @@ void installRule(Rule rule, QObject* filter)
 
 void logRuleChange(Rule rule, const QObject* at, const QEvent* event)
 {
-    logRule(rule, "changed", at, event);
+    logRule(ruleName(rule), "changed", at, event);
 }
 
 void logRuleTaking(Rule rule, const QObject* at, const QEvent* event)
 {
-    logRule(rule, "took", at, event);
+    logRule(ruleName(rule), "took", at, event);
+}
+
+void logMoverChange(const char* mover, const QObject* at, const QEvent* event)
+{
+    logRule(mover, "changed", at, event);
 }
 
 } // namespace platform

@@ -79,4 +79,16 @@ inline void ruleTook(Rule rule, const QObject* at, const QEvent* event)
         logRuleTaking(rule, at, event);
 }
 
+// Logs, in a rule's own line, that `mover` changed something for `event`
+// at `at`: for the few that move the focus, or change how it moves, from
+// outside the list (each stands with its reason in the source check's
+// allow-list, tests/checks/app_filters_allowed.txt, and logs under the name
+// the list gives it there).
+void logMoverChange(const char* mover, const QObject* at, const QEvent* event);
+inline void moverChanged(const char* mover, const QObject* at, const QEvent* event = nullptr)
+{
+    if (Q_UNLIKELY(lcRules().isDebugEnabled()))
+        logMoverChange(mover, at, event);
+}
+
 } // namespace platform

@@ -117,10 +117,10 @@ AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read
     return add(column + u" = ?"_s, *read);
 }
 
-AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect)
+AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread)
 {
     if (!read.isValid())
-        return isNull(column);
+        return unread.isEmpty() ? isNull(column) : add(column + u" = ?"_s, unread);
     return add(dialect.dateText(column, 23, 10) + u" = ?"_s, rt::format(read, rt::forms::dashDate));
 }
 

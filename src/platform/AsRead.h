@@ -83,8 +83,10 @@ public:
     AsRead& integer(const QString& column, const std::optional<qint64>& read);
     // A date column of which the window read the day (compared as the
     // dialect writes the day, whatever form the database keeps the date
-    // in); an invalid day: it was Null.
-    AsRead& day(const QString& column, const QDate& read, const Dialect& dialect);
+    // in); an invalid day: it was Null, or, where `unread` is not empty, it
+    // held that text, in which the client reads no date, and is compared as
+    // that text, so that a row with such a date can be written over.
+    AsRead& day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread = {});
     // A date-and-time column read whole; an invalid moment: it was Null.
     AsRead& moment(const QString& column, const QDateTime& read);
 

@@ -437,6 +437,45 @@ bool focusWhereWorkStarts(QWidget* window, bool boxesOnly)
     return true;
 }
 
+namespace {
+
+// A frame made active gives the focus to its window's first control (the
+// area hands it to the first control in Tab order, shown or greyed, whatever
+// it is): once the window has placed its own, a window opening has it where
+// work starts (focusWhereWorkStarts), and one made active again with the
+// focus on nothing or on its frame alike. It moves the focus from outside the
+// application's rules, each frame its own, and logs as they do.
+void focusOnActivation(QMdiSubWindow* sub)
+{
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                     [sub](Qt::WindowStates before, Qt::WindowStates now) {
+        if (!(now & Qt::WindowActive) || (before & Qt::WindowActive))
+            return;
+        const bool opening = !sub->property(openedInArea).toBool();
+        sub->setProperty(openedInArea, true);
+        QTimer::singleShot(0, sub, [sub, opening] {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* window = sub->widget();
+            if (!window || !window->isVisible() || !sub->isVisible()
+                || QApplication::activeWindow() != sub->window())
+                return;
+            if (!focus || focus == sub) {
+                if (!focusWhereWorkStarts(window))
+                    FocusInSight::focusFirstIn(window);
+            } else if (opening && window->isAncestorOf(focus) && !startsWork(focus)) {
+                // A box, list or grid first; an action the window chose
+                // stays where there is none, unless it leaves.
+                const bool chosen = focus != areaFirst(sub) && !leavesOrDestroys(focus);
+                focusWhereWorkStarts(window, chosen);
+            }
+            if (QApplication::focusWidget() != focus)
+                moverChanged("focusOnActivation", QApplication::focusWidget());
+        });
+    });
+}
+
+} // namespace
+
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
 {
     QMdiSubWindow* sub = nullptr;
@@ -482,35 +521,7 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         // Queued to the frame: when the frame is the one going, its own
         // deletion drops the call.
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-        // A frame made active gives the focus to its window's first control
-        // (the area hands it to the first control in Tab order, shown or
-        // greyed, whatever it is): once the window has placed its own, a
-        // window opening has it where work starts (focusWhereWorkStarts), and
-        // one made active again with the focus on nothing or on its frame
-        // alike.
-        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
-                         [sub](Qt::WindowStates before, Qt::WindowStates now) {
-            if (!(now & Qt::WindowActive) || (before & Qt::WindowActive))
-                return;
-            const bool opening = !sub->property(openedInArea).toBool();
-            sub->setProperty(openedInArea, true);
-            QTimer::singleShot(0, sub, [sub, opening] {
-                QWidget* focus = QApplication::focusWidget();
-                QWidget* window = sub->widget();
-                if (!window || !window->isVisible() || !sub->isVisible()
-                    || QApplication::activeWindow() != sub->window())
-                    return;
-                if (!focus || focus == sub) {
-                    if (!focusWhereWorkStarts(window))
-                        FocusInSight::focusFirstIn(window);
-                } else if (opening && window->isAncestorOf(focus) && !startsWork(focus)) {
-                    // A box, list or grid first; an action the window chose
-                    // stays where there is none, unless it leaves.
-                    const bool chosen = focus != areaFirst(sub) && !leavesOrDestroys(focus);
-                    focusWhereWorkStarts(window, chosen);
-                }
-            });
-        });
+        focusOnActivation(sub);
     }
     sub->show();
     window->show();

@@ -13,23 +13,114 @@ QString canonicalDateTimeText(const QDateTime& value)
 
 namespace {
 
-// The reading works on the text's own units, bytes or UTF-16, without
-// copying it: a statement reads a date of every row, a list several a row.
-inline int unit(char c) { return static_cast<unsigned char>(c); }
-inline int unit(QChar c) { return c.unicode(); }
+// The reading works on the text's own units, bytes of UTF-8 or UTF-16,
+// without copying it: a statement reads a date of every row, a list several
+// a row. A character is looked at where it stands: its code point and its
+// units; the ASCII the dates are mostly written in is a unit of its own.
+struct Character {
+    char32_t code;
+    int units;
+};
 
-inline bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-inline bool digit(int c) { return c >= '0' && c <= '9'; }
+// A character of UTF-8 at `p` (before `end`); a byte that begins no whole
+// character, or one written longer than it need be, reads as itself alone,
+// a code point no character has.
+inline Character characterAt(const char* p, const char* end)
+{
+    const auto byte = [p](int i) { return char32_t(static_cast<unsigned char>(p[i])); };
+    const char32_t lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1};
+    const int units = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                    : lead >= 0xf0 && lead <= 0xf4                  ? 4
+                                                                    : 0;
+    if (units == 0 || end - p < units)
+        return {0x110000 + lead, 1};
+    char32_t code = lead & (0x7f >> units);
+    for (int i = 1; i < units; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return {0x110000 + lead, 1};
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[units] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return {0x110000 + lead, 1};
+    return {code, units};
+}
+
+inline Character characterAt(const QChar* p, const QChar* end)
+{
+    if (p->isHighSurrogate() && end - p > 1 && p[1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(p[0], p[1]), 2};
+    return {p->unicode(), 1};
+}
+
+// The character that ends the text at `end` (after `begin`).
+inline Character characterBefore(const char* begin, const char* end)
+{
+    const char* p = end - 1;
+    for (int back = 1; back < 4 && p > begin && (static_cast<unsigned char>(*p) & 0xc0) == 0x80; ++back)
+        --p;
+    const Character c = characterAt(p, end);
+    return p + c.units == end ? c : Character{char32_t(0x110000 + static_cast<unsigned char>(end[-1])), 1};
+}
+
+inline Character characterBefore(const QChar* begin, const QChar* end)
+{
+    if (end - begin > 1 && end[-1].isLowSurrogate() && end[-2].isHighSurrogate())
+        return {QChar::surrogateToUcs4(end[-2], end[-1]), 2};
+    return {end[-1].unicode(), 1};
+}
+
+// A blank: the ASCII ones and every other the client's texts call one, the
+// ideographic blank and the non-breaking space included (QChar::isSpace).
+inline bool blank(char32_t c)
+{
+    if (c < 0x80)
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c <= 0x10ffff && QChar::isSpace(c);
+}
+
+// The value of a decimal digit of any script, the full-width digits
+// included; -1 for any other character.
+inline int digitValue(char32_t c)
+{
+    if (c < 0x80)
+        return c >= '0' && c <= '9' ? int(c - '0') : -1;
+    return c <= 0x10ffff && QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
+}
+
+bool validDay(int year, int month, int day)
+{
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return !(month == 2 && day == 29 && !leap);
+}
 
 bool valid(const StoredMoment& m)
 {
-    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m.year < 1 || m.month < 1 || m.month > 12 || m.day < 1 || m.day > monthDays[m.month - 1])
+    return validDay(m.year, m.month, m.day) && m.hour <= 23 && m.minute <= 59 && m.second <= 59;
+}
+
+// A moment read whole: valid, or written at the hour 24 of a valid day,
+// which the engine reads (as the day's end) and which is then the next day's
+// first moment.
+bool settled(StoredMoment& m)
+{
+    if (m.hour != 24)
+        return valid(m);
+    m.hour = 0;
+    if (!valid(m))
         return false;
-    const bool leap = (m.year % 4 == 0 && m.year % 100 != 0) || m.year % 400 == 0;
-    if (m.month == 2 && m.day == 29 && !leap)
+    const QDate next = QDate(m.year, m.month, m.day).addDays(1);
+    if (next.year() > 9999)
         return false;
-    return m.hour <= 23 && m.minute <= 59 && m.second <= 59;
+    m.year = next.year();
+    m.month = next.month();
+    m.day = next.day();
+    return true;
 }
 
 // The canonical form "yyyy-MM-dd HH:mm:ss.zzz", which most stored dates
@@ -60,15 +151,23 @@ public:
 
     bool read(StoredMoment& m)
     {
-        while (p_ < end_ && blank(unit(*p_)))
-            ++p_;
-        while (end_ > p_ && blank(unit(end_[-1])))
-            --end_;
+        skipBlanks();
+        // A text that begins with no digit holds no date: its end, maybe
+        // long, is not looked at.
+        if (p_ == end_ || digitValue(next().code) < 0)
+            return false;
+        while (end_ > p_) {
+            const Character c = characterBefore(p_, end_);
+            if (!blank(c.code))
+                break;
+            end_ -= c.units;
+        }
         const Char* const start = p_;
         int leading = 0;
         const int count = digits(1, 8, leading);
         if (count == 4 && (at('-') || at('/') || at('.'))) {
-            const int separator = unit(*p_++);
+            const char32_t separator = next().code;
+            ++p_;
             m.year = leading;
             if (!digits(1, 2, m.month) || !take(separator) || !digits(1, 2, m.day))
                 return false;
@@ -81,32 +180,45 @@ public:
             m.year = 1900;
             m.month = 1;
             m.day = 1;
-            return time(m) && zone() && p_ == end_ && valid(m);
+            return time(m) && zone() && p_ == end_ && settled(m);
         } else {
             return false;
         }
         if (p_ == end_)
-            return valid(m);
-        if (at('T')) {
-            ++p_;
-        } else if (blank(unit(*p_))) {
-            while (p_ < end_ && blank(unit(*p_)))
-                ++p_;
-        } else {
+            return settled(m);
+        // Between the date and the time blanks, a "T", or both, as the engine
+        // reads them; a date followed by them alone is the date.
+        const Char* const beforeTime = p_;
+        while (p_ < end_ && (at('T') || blank(next().code)))
+            p_ += next().units;
+        if (p_ == beforeTime)
             return false;
-        }
-        return time(m) && zone() && p_ == end_ && valid(m);
+        if (p_ == end_)
+            return settled(m);
+        return time(m) && zone() && p_ == end_ && settled(m);
     }
 
 private:
-    bool at(char c) const { return p_ < end_ && unit(*p_) == c; }
-    bool take(int c)
+    Character next() const { return characterAt(p_, end_); }
+    bool at(char c) const { return p_ < end_ && unit(*p_) == char32_t(c); }
+    bool take(char32_t c)
     {
         if (p_ >= end_ || unit(*p_) != c)
             return false;
         ++p_;
         return true;
     }
+    void skipBlanks()
+    {
+        while (p_ < end_) {
+            const Character c = next();
+            if (!blank(c.code))
+                return;
+            p_ += c.units;
+        }
+    }
+    static char32_t unit(char c) { return static_cast<unsigned char>(c); }
+    static char32_t unit(QChar c) { return c.unicode(); }
 
     // From `least` to `most` digits as a number; how many were read (0 when
     // fewer than `least`).
@@ -114,10 +226,13 @@ private:
     {
         n = 0;
         int k = 0;
-        while (k < most && p_ < end_ && digit(unit(*p_))) {
-            n = n * 10 + (unit(*p_) - '0');
-            ++p_;
-            ++k;
+        for (; k < most && p_ < end_; ++k) {
+            const Character c = next();
+            const int value = digitValue(c.code);
+            if (value < 0)
+                break;
+            n = n * 10 + value;
+            p_ += c.units;
         }
         return k >= least ? k : 0;
     }
@@ -132,11 +247,14 @@ private:
             return false;
         if (!take('.'))
             return true;
-        if (!(p_ < end_ && digit(unit(*p_))))
+        int value = 0;
+        if (p_ >= end_ || digitValue(next().code) < 0)
             return false;
         int scale = 100;
-        for (; p_ < end_ && digit(unit(*p_)); ++p_, scale /= 10)
-            m.millisecond += (unit(*p_) - '0') * scale;
+        while (digits(1, 1, value)) {
+            m.millisecond += value * scale;
+            scale /= 10;
+        }
         return true;
     }
 
@@ -144,8 +262,7 @@ private:
     bool zone()
     {
         const Char* const before = p_;
-        while (p_ < end_ && blank(unit(*p_)))
-            ++p_;
+        skipBlanks();
         if (p_ == end_) {
             p_ = before;
             return true;
@@ -177,7 +294,7 @@ bool readStoredDate(const char* text, qsizetype size, StoredMoment& out)
     if (!text)
         return false;
     if (readCanonical(text, size, m)) {
-        if (!valid(m))
+        if (!settled(m))
             return false;
     } else if (!DateReader<char>(text, size).read(m)) {
         return false;

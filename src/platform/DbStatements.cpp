@@ -3,6 +3,7 @@
 #include "platform/DbShared.h"
 
 #include "platform/OdbcCalls.h"
+#include "platform/Schema.h"
 
 #include <QSqlError>
 #include <QSqlResult>
@@ -80,6 +81,9 @@ EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVar
             fail(message(), rc);
     if (!stmt)   // a text of blanks and comments
         fail(u"No query"_s, 0);
+    // A write of its own (a transaction's asked as it began).
+    if (sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(stmt))
+        refuseWritingNewerFile(db);
     onRow_ = step({});
 }
 

@@ -110,7 +110,14 @@ inline constexpr const char* serverCollation = "SQLSERVER";
 // client reads in it (readStoredDate), so that dates written with or without
 // a time of day ("2026-01-31", "2026-01-31 00:00:00.000") or in another form
 // ("2026/1/31", "20260131", "2026-01-31T00:00") compare as the same moment.
-inline constexpr const char* dateCollation = "SQLDATE";
+// Its name is new with that order: a client that knew only the order before
+// (previousDateCollation), still open on a file upgraded meanwhile, fails on
+// "no such collation sequence" instead of writing into the file's indexes in
+// the order it knew.
+inline constexpr const char* dateCollation = "CLIENTDATE";
+// The date columns' order up to structure version 3, kept under its name of
+// then: files made then hold indexes in it.
+inline constexpr const char* previousDateCollation = "SQLDATE";
 
 // User text to match literally inside a LIKE pattern written with
 // ESCAPE '\': the wildcards of both engines (%, _, [) and the escape itself

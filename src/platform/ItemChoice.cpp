@@ -108,10 +108,12 @@ private:
             if (view_->tabKeyNavigation()) {
                 view_->setTabKeyNavigation(false);
                 restore_ = true;
+                moverChanged("TabPassesPlacedControls", view_);
             }
         } else if (restore_) {
             view_->setTabKeyNavigation(true);
             restore_ = false;
+            moverChanged("TabPassesPlacedControls", view_);
         }
     }
 

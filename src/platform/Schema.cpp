@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -141,6 +143,146 @@ void writeVersion(Db& db, int version)
     db.exec(u"PRAGMA user_version = %1"_s.arg(version));
 }
 
+// A column of a CREATE TABLE statement of the script: its name as the file
+// keeps it, its type and the length in its brackets.
+struct ScriptColumn {
+    QString name;
+    QString type;
+    QString length;
+};
+
+QList<ScriptColumn> scriptColumns(const QString& create)
+{
+    // A column's line: its name, its type and what follows; quoted names in
+    // brackets as the script writes a few of them.
+    static const QRegularExpression definition(
+        u"^\\s*(\\[[^\\]]+\\]|[^\\s,()]+)\\s+([A-Za-z]+)\\s*(?:\\(\\s*(\\d+|MAX)\\s*(?:,\\s*\\d+\\s*)?\\))?"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QList<ScriptColumn> out;
+    for (auto it = definition.globalMatch(create); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({bareName(m.captured(1)), m.captured(2), m.captured(3)});
+    }
+    return out;
+}
+
+// The columns of a script table that hold dates.
+QSet<QString> dateColumns(const QString& create)
+{
+    static const QSet<QString> dateTypes{u"DATE"_s, u"DATETIME"_s, u"SMALLDATETIME"_s};
+    QSet<QString> out;
+    for (const ScriptColumn& c : scriptColumns(create))
+        if (dateTypes.contains(c.type.toUpper()))
+            out.insert(c.name);
+    return out;
+}
+
+// The name of an index statement of the script, as the file keeps it.
+QString indexName(const QString& statement)
+{
+    static const QRegularExpression name(u"\\bINDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\S+)\\s+ON\\b"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return bareName(name.match(statement).captured(1));
+}
+
+// A unique key of a table's statement: its primary key constraint or the
+// columns of a unique index, where a partial index's condition follows.
+struct UniqueKey {
+    qsizetype from = -1;    // where the column list starts in the statement, -1: none
+    qsizetype length = 0;
+    QString condition;      // a partial index's WHERE, without the word
+};
+
+UniqueKey primaryKeyOf(const QString& create)
+{
+    static const QRegularExpression key(u"\\bPRIMARY\\s+KEY\\s*\\(([^)]*)\\)"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = key.match(create);
+    if (!m.hasMatch())
+        return {};
+    return {m.capturedStart(1), m.capturedLength(1), {}};
+}
+
+UniqueKey uniqueIndexKeyOf(const QString& statement)
+{
+    static const QRegularExpression key(
+        u"^CREATE\\s+UNIQUE\\s+INDEX\\b[^(]*\\(([^)]*)\\)\\s*(?:WHERE\\b(.*))?$"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = key.match(statement);
+    if (!m.hasMatch())
+        return {};
+    return {m.capturedStart(1), m.capturedLength(1), m.captured(2).trimmed()};
+}
+
+QStringList keyColumns(const QString& statement, const UniqueKey& key)
+{
+    QStringList out;
+    for (const QString& c : statement.mid(key.from, key.length).split(u','))
+        out.append(bareName(c.trimmed()));
+    return out;
+}
+
+// Whether the rows of `rows` hold two whose key the date order of today
+// makes one where the order they were written in told them apart ("2026/12/12"
+// beside "2026-12-12", 20261212 written as a number beside it): a date column
+// of the key is compared as the text the new column keeps (a number becomes
+// its digits), the other columns as the rows hold them.
+bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, const QSet<QString>& dates,
+                      const QString& condition)
+{
+    QStringList present;
+    QStringList grouped;
+    bool anyDate = false;
+    const QStringList held = columnsOf(db, rows);
+    for (const QString& c : columns) {
+        if (!held.contains(c, Qt::CaseInsensitive))
+            return false;   // the rows get the column only now: nothing of theirs to tell apart
+        present.append(quoted(c) + u" IS NOT NULL"_s);
+        if (dates.contains(c)) {
+            anyDate = true;
+            grouped.append(u"CAST(%1 AS TEXT) COLLATE %2"_s.arg(quoted(c), QLatin1StringView(dateCollation)));
+        } else {
+            grouped.append(quoted(c));
+        }
+    }
+    if (!anyDate)
+        return false;
+    if (!condition.isEmpty())
+        present.append(u'(' + condition + u')');
+    return db.first(u"SELECT 1 FROM %1 WHERE %2 GROUP BY %3 HAVING COUNT(*) > 1 LIMIT 1"_s
+                        .arg(quoted(rows), present.join(u" AND "_s), grouped.join(u", "_s)))
+        .has_value();
+}
+
+// A statement whose unique key keeps its date columns in the order they had
+// up to structure version 3, where today's would make two rows of the file
+// one. The rows stay as they are, each of them; the key holds them apart as
+// the client that wrote them did. Merging them instead would drop a row
+// another program may look for by its own text, and today's order cannot
+// keep both under one key.
+QString keptInPreviousOrder(const QString& statement, const UniqueKey& key, const QSet<QString>& dates)
+{
+    QStringList columns;
+    for (const QString& c : statement.mid(key.from, key.length).split(u',')) {
+        const QString column = c.trimmed();
+        columns.append(dates.contains(bareName(column))
+                           ? column + u" COLLATE "_s + QLatin1StringView(previousDateCollation)
+                           : column);
+    }
+    return QString(statement).replace(key.from, key.length, columns.join(u", "_s));
+}
+
+// The statement of a table or index, its unique key in the earlier date order
+// where the rows of `rows` need it.
+QString withKeyTheRowsNeed(Db& db, const QString& statement, const UniqueKey& key, const QString& rows,
+                           const QSet<QString>& dates)
+{
+    if (key.from < 0 || rows.isEmpty()
+        || !datesMakeKeysOne(db, rows, keyColumns(statement, key), dates, key.condition))
+        return statement;
+    return keptInPreviousOrder(statement, key, dates);
+}
+
 } // namespace
 
 int textColumnLength(const QString& table, const QString& column)
@@ -148,21 +290,15 @@ int textColumnLength(const QString& table, const QString& column)
     const auto found = scriptTables().constFind(bareName(table));
     if (found == scriptTables().cend() || found->create.isEmpty())
         throw AppError(errnum::generic, u"数据库脚本中没有表 "_s + table);
-    // A column's line: its name, its type and what follows; quoted names in
-    // brackets as the script writes a few of them.
-    static const QRegularExpression definition(
-        u"^\\s*(\\[[^\\]]+\\]|[^\\s,()]+)\\s+([A-Za-z]+)\\s*(?:\\(\\s*(\\d+|MAX)\\s*(?:,\\s*\\d+\\s*)?\\))?"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const QString wanted = column.toCaseFolded();
-    for (auto it = definition.globalMatch(found->create); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (bareName(m.captured(1)) != wanted)
+    for (const ScriptColumn& c : scriptColumns(found->create)) {
+        if (c.name != wanted)
             continue;
-        const QString type = m.captured(2).toUpper();
+        const QString type = c.type.toUpper();
         const bool text = type == u"NVARCHAR"_s || type == u"VARCHAR"_s || type == u"NCHAR"_s || type == u"CHAR"_s;
-        if (!text || m.captured(3).compare(u"MAX"_s, Qt::CaseInsensitive) == 0)
+        if (!text || c.length.compare(u"MAX"_s, Qt::CaseInsensitive) == 0)
             return 0;
-        return m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+        return c.length.isEmpty() ? 1 : c.length.toInt();
     }
     throw AppError(errnum::generic, u"数据库脚本中没有列 "_s + table + u'.' + column);
 }
@@ -193,20 +329,61 @@ int embeddedSchemaVersion(Db& db)
     return db.scalar(u"PRAGMA user_version"_s).toInt();
 }
 
+void refuseWritingNewerFile(sqlite3* handle)
+{
+    const auto header = [handle](const char* pragma) {
+        sqlite3_stmt* st = nullptr;
+        int value = 0;
+        if (sqlite3_prepare_v2(handle, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    };
+    if (header("PRAGMA application_id") != applicationId)
+        return;
+    const int version = header("PRAGMA user_version");
+    if (version > currentSchemaVersion())
+        throw AppError(errnum::generic, u"数据库文件已由较新版本的程序升级到结构版本 %1（本程序为 %2），"
+                                        "本程序不能再写入它；请使用新版本的程序。"_s
+                                            .arg(version).arg(currentSchemaVersion()));
+}
+
 void rebuildTableFromScript(Db& db, const QString& table)
 {
     const auto it = scriptTables().constFind(bareName(table));
     if (it == scriptTables().cend() || it->create.isEmpty())
         throw AppError(errnum::generic, u"表结构脚本中没有表 "_s + table);
     const QString create = db.dialect().ddl(it->create);
+    const QSet<QString> dates = dateColumns(it->create);
     const auto stored = db.first(u"SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s, {bareName(table)});
+    // Where the rows the table's unique keys must hold are read from.
+    QString rows = stored ? stored->text(u"name"_s) : QString();
+    // The file's own indexes and triggers of the table (a user's, a tool's),
+    // made again on the new table as the file held them.
+    QStringList own;
     if (!stored) {
         db.exec(create);
     } else if (collapsed(stored->text(u"sql"_s)) != collapsed(create)) {
         const QString name = stored->text(u"name"_s);
+        QSet<QString> scripts;
+        for (const QString& index : it->indexes)
+            scripts.insert(indexName(index));
+        for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger')"
+                                     " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"
+                                     " ORDER BY type = 'trigger', rowid"_s,
+                                     {name}))
+            if (!scripts.contains(r.text(u"name"_s).toCaseFolded()))
+                own.append(r.text(u"sql"_s));
         const QString old = name + u"__升级前"_s;
+        // Views and triggers that name the table keep naming it: the engine
+        // would otherwise write the old name into them, which is dropped
+        // below. The new table takes the name back before they are used.
+        // (A failure here closes the connection, and the setting with it.)
+        db.exec(u"PRAGMA legacy_alter_table = ON"_s);
         db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
-        db.exec(create);
+        db.exec(u"PRAGMA legacy_alter_table = OFF"_s);
+        rows = old;
+        db.exec(withKeyTheRowsNeed(db, create, primaryKeyOf(create), rows, dates));
         const QStringList now = columnsOf(db, name);
         QStringList shared;
         for (const QString& c : columnsOf(db, old))
@@ -219,10 +396,23 @@ void rebuildTableFromScript(Db& db, const QString& table)
             db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
                     " WHERE name = ?"_s,
                     {name, old, name});
+        // The script's indexes, then the file's own: a unique one's key is
+        // read from the old rows before they go.
+        QStringList indexes;
+        for (const QString& index : it->indexes)
+            indexes.append(db.dialect().ddl(index));
+        indexes.append(own);
+        for (QString& statement : indexes)
+            statement = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old, dates);
         db.exec(u"DROP TABLE "_s + quoted(old));
+        for (const QString& statement : indexes)
+            db.exec(statement);
+        return;
     }
-    for (const QString& index : it->indexes)
-        db.exec(db.dialect().ddl(index));
+    for (const QString& index : it->indexes) {
+        const QString statement = db.dialect().ddl(index);
+        db.exec(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), rows, dates));
+    }
 }
 
 void rebuildChangedTablesFromScript(Db& db)

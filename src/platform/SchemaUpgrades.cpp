@@ -50,6 +50,10 @@ const QList<UpgradeStep>& upgradeSteps()
         // Date columns keep their values as text, which the date collation
         // compares as dates: a date stored as "20261212" had become a number.
         {4, u"日期列按文本保存"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        // The date columns' order took a name of its own: a file of version 4
+        // holds it under the name the order before it had, which a client of
+        // then, open on the file, would write in by its own order.
+        {5, u"日期列的排序改用新名称"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
     };
     return steps;
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -180,82 +181,97 @@ void fnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, characters);
 }
 
-// A text with each character case-folded (as Qt folds one), in as many
-// UTF-16 units as before, so that places in it are places in the text;
-// nothing when the time ran out first.
-std::optional<QString> caseFolded(const QString& text, Meter& meter)
-{
-    QString out = text;
-    char16_t* units = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < out.size();) {
-        if (meter.spent(1))
-            return std::nullopt;
-        const QChar c = out.at(i);
-        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, out.at(i + 1)));
-            if (QChar::requiresSurrogates(folded)) {
-                units[i] = QChar::highSurrogate(folded);
-                units[i + 1] = QChar::lowSurrogate(folded);
-            }
-            i += 2;
-        } else {
-            const char32_t folded = QChar::toCaseFolded(char32_t(c.unicode()));
-            if (!QChar::requiresSurrogates(folded))
-                units[i] = char16_t(folded);
-            ++i;
-        }
+// One character of the engine's UTF-8 as the text functions count them
+// (skipUtf8), as a search compares it: where its bytes are well-formed UTF-8,
+// its code point folded to its case (as Qt folds one); otherwise its bytes,
+// so that a byte of another encoding (GBK another program wrote) is a
+// character of its own, equal only to the same byte.
+struct CountedCharacter {
+    const unsigned char* at;
+    int bytes;
+    char32_t folded;
+    bool wellFormed;
+
+    bool operator==(const CountedCharacter& o) const
+    {
+        if (wellFormed || o.wellFormed)
+            return wellFormed == o.wellFormed && folded == o.folded;
+        return bytes == o.bytes && std::memcmp(at, o.at, size_t(bytes)) == 0;
     }
-    return out;
+};
+
+CountedCharacter countedAt(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char* next = p;
+    skipUtf8(next);
+    const int bytes = int(std::min(next, end) - p);
+    const unsigned char lead = *p;
+    if (lead < 0x80)
+        return {p, bytes, lead >= 'A' && lead <= 'Z' ? char32_t(lead + ('a' - 'A')) : char32_t(lead), true};
+    const int length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                     : lead >= 0xf0 && lead <= 0xf4                  ? 4
+                                                                     : 0;
+    if (length != bytes)
+        return {p, bytes, 0, false};
+    char32_t code = lead & (0x7fu >> length);
+    for (int i = 1; i < length; ++i)
+        code = (code << 6) | (p[i] & 0x3fu);
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return {p, bytes, 0, false};
+    return {p, bytes, QChar::toCaseFolded(code), true};
 }
 
 // charindex(needle, text [, start]): the place of the needle's first
 // occurrence from `start` on, letters matched without regard to case; 0
-// when there is none.
+// when there is none. Places count characters as len, substring, left and
+// right count them (skipUtf8), on any bytes.
 void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     const qint64 start = argc > 2 ? std::max<qint64>(1, sqlite3_value_int64(argv[2])) : 1;
     Meter meter(ctx);
-    const std::optional<QString> needle = caseFolded(argText(argv[0]), meter);
-    const std::optional<QString> hay = needle ? caseFolded(argText(argv[1]), meter) : std::nullopt;
-    if (!hay)
-        return stopped(ctx);
-    // `start` and the answer count characters; the search goes through the
-    // text's UTF-16 units, a character outside the basic plane two of them.
-    const QChar* const h = hay->constData();
-    const QChar* const end = h + hay->size();
-    const auto pastOne = [end](const QChar* at) {
-        return at + (at->isHighSurrogate() && at + 1 < end && at[1].isLowSurrogate() ? 2 : 1);
-    };
-    const QChar* begin = h;
-    for (qint64 skip = start - 1; skip > 0 && begin < end; --skip)
-        begin = pastOne(begin);
+    const auto* const n = sqlite3_value_text(argv[0]);
+    const unsigned char* const nEnd = n ? n + sqlite3_value_bytes(argv[0]) : nullptr;
+    const auto* const h = sqlite3_value_text(argv[1]);
+    const unsigned char* const hEnd = h ? h + sqlite3_value_bytes(argv[1]) : nullptr;
+    if (!n || !h)
+        return sqlite3_result_error_nomem(ctx);
+    std::vector<CountedCharacter> needle;
+    for (const unsigned char* p = n; p < nEnd; p += needle.back().bytes) {
+        if (meter.spent(1))
+            return stopped(ctx);
+        needle.push_back(countedAt(p, nEnd));
+    }
+    if (needle.empty())
+        return sqlite3_result_int64(ctx, 0);
+    const unsigned char* const begin = pastCharacters(h, hEnd, start - 1);
     if (meter.spent(begin - h))
         return stopped(ctx);
-    // The needle must fit between `begin` and the end.
-    if (needle->isEmpty() || needle->size() > end - begin)
-        return sqlite3_result_int64(ctx, 0);
-    const QChar* const n = needle->constData();
-    const qsizetype length = needle->size();
-    // The places where the needle may begin: up to the last that leaves room for it.
-    const QChar* const last = end - length;
-    for (const QChar* at = begin; at <= last; ++at) {
-        const QChar* const from = at;
-        at = std::find(at, last + 1, n[0]);
-        if (meter.spent(at - from + length))
+    qint64 place = start;
+    for (const unsigned char* at = begin; at < hEnd; ++place) {
+        const CountedCharacter first = countedAt(at, hEnd);
+        if (meter.spent(first.bytes))
             return stopped(ctx);
-        if (at > last)
-            break;
-        // Never within a character: not at the second half of a pair.
-        if (at > h && at->isLowSurrogate() && at[-1].isHighSurrogate())
-            continue;
-        if (std::equal(n + 1, n + length, at + 1)) {
-            qint64 place = 1;
-            for (const QChar* c = h; c < at; c = pastOne(c))
-                ++place;
-            return sqlite3_result_int64(ctx, place);
+        if (first == needle.front()) {
+            const unsigned char* p = at + first.bytes;
+            std::size_t matched = 1;
+            for (; matched < needle.size() && p < hEnd; ++matched) {
+                const CountedCharacter c = countedAt(p, hEnd);
+                if (!(c == needle[matched]))
+                    break;
+                p += c.bytes;
+            }
+            if (meter.spent(p - at))
+                return stopped(ctx);
+            if (matched == needle.size())
+                return sqlite3_result_int64(ctx, place);
+            // The rest of the text is shorter than the needle.
+            if (p >= hEnd)
+                break;
         }
+        at += first.bytes;
     }
     sqlite3_result_int64(ctx, 0);
 }
@@ -342,7 +358,8 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // Whether a text stands in the canonical form "yyyy-MM-dd HH:mm:ss.zzz",
-// digit for digit: if it holds a date at all, it is its own canonical text.
+// digit for digit, its hour before 24: if it holds a date at all, it is its
+// own canonical text (the hour 24 is the next day's first moment).
 bool canonicalShaped(const char* text, int size)
 {
     static constexpr char shape[] = "dddd-dd-dd dd:dd:dd.ddd";
@@ -351,7 +368,7 @@ bool canonicalShaped(const char* text, int size)
     for (int i = 0; i < canonicalDateLength; ++i)
         if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i])
             return false;
-    return true;
+    return text[11] < '2' || (text[11] == '2' && text[12] < '4');
 }
 
 // The moment a stored date holds, in the embedded file's canonical text,
@@ -930,14 +947,44 @@ struct DateKey {
     }
 };
 
-int collateDate(void*, int na, const void* a, int nb, const void* b)
+int collateDate(void* timekeeping, int na, const void* a, int nb, const void* b)
 {
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
     const DateKey x(a, na);
     const DateKey y(b, nb);
     const int c = std::memcmp(x.bytes, y.bytes, size_t(std::min(x.size, y.size)));
     if (c != 0)
         return c < 0 ? -1 : 1;
     return x.size == y.size ? 0 : x.size < y.size ? -1 : 1;
+}
+
+// The order date columns kept up to structure version 3, under the name they
+// knew it by: "T" read as a blank, a date alone or a time without seconds or
+// without a fraction filled to the full "yyyy-MM-dd HH:mm:ss.zzz", then the
+// bytes. An older file's indexes (and a unique key the upgrade keeps in it,
+// where the new order would make two rows one) are in this order, and a
+// client of then, still open on the file, writes in it: so it stays this
+// order, for ever, under this name. It keeps to the statement's time as the
+// client's other collations do.
+int collatePreviousDate(void* timekeeping, int na, const void* a, int nb, const void* b)
+{
+    if (const std::optional<int> late = answeredLate(timekeeping, na, nb))
+        return *late;
+    const auto filled = [](const void* text, int n) {
+        QByteArray s(static_cast<const char*>(text), n);
+        if (s.size() >= 11 && s.at(10) == 'T')
+            s[10] = ' ';
+        if (s.size() == 10)
+            s += " 00:00:00.000";
+        else if (s.size() == 16)
+            s += ":00.000";
+        else if (s.size() == 19)
+            s += ".000";
+        return s;
+    };
+    const int c = filled(a, na).compare(filled(b, nb));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -1054,7 +1101,8 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
     // is opened: the functions keep it then.
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,
                                 [](void* p) { delete static_cast<Timekeeping*>(p); });
-    sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
+    sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, time, collateDate, nullptr);
+    sqlite3_create_collation_v2(h, previousDateCollation, SQLITE_UTF8, time, collatePreviousDate, nullptr);
 }
 
 bool watchEmbeddedMemory()

@@ -2,6 +2,7 @@
 
 #include "platform/DbShared.h"
 
+#include "platform/Schema.h"
 #include "platform/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -12,9 +13,16 @@ void Db::begin()
 {
     if (depth_ == 0) {
         doomed_ = false;
-        if (engine() == Engine::Sqlite)
+        if (engine() == Engine::Sqlite) {
             exec(u"BEGIN IMMEDIATE"_s);
-        else if (!d_->database().transaction())
+            // The file's write lock is held: its version stays as read.
+            try {
+                refuseWritingNewerFile(sqliteHandle(u"BEGIN IMMEDIATE"_s, std::source_location::current()));
+            } catch (...) {
+                rollbackOutermost();
+                throw;
+            }
+        } else if (!d_->database().transaction())
             throw dbshared::connectionError(d_->database(), u"BEGIN TRANSACTION"_s, std::source_location::current());
     }
     ++depth_;

@@ -41,31 +41,51 @@ QString changeCreditNote(const QString& number, const QString& itemName, Money o
          + oneOffNote + waived.toPlainText() + u"元"_s;
 }
 
+namespace {
+
+int signOf(Money m)
+{
+    return m.units() < 0 ? -1 : m.units() > 0 ? 1 : 0;
+}
+
+} // namespace
+
 BillRole roleOf(const BillSnapshot& bill)
 {
-    // The change application's bills carry their role as their mark.
+    // The change application's bills and the waiver window's credits carry
+    // their role as their mark.
     if (bill.mark == changeCreditMark)
         return BillRole::Credit;
     if (bill.mark == changeDifferenceMark)
         return BillRole::Difference;
-    // The waiver window's carry its mark on every bill it adds, and the
-    // columns it writes tell the role: a credit has its amount in capitals
-    // and no number; a difference answers a paid bill (no capitals) or an
-    // unpaid bill of a past month (numbered).
-    if (bill.mark == waiverMark)
-        return bill.number.isEmpty() && !bill.capitals.isEmpty() ? BillRole::Credit : BillRole::Difference;
+    // The waiver window's differences carry its mark 减免, and so do the
+    // credits its earlier releases wrote: their amount in capitals, written
+    // without a number, and still so unless the fee side numbered them since,
+    // their note then still at the end of their remark.
+    if (bill.mark == waiverMark) {
+        const bool credit =
+            !bill.capitals.isEmpty() && (bill.number.isEmpty() || bill.remark.endsWith(oneOffNote));
+        return credit ? BillRole::Credit : BillRole::Difference;
+    }
     // Bills the change application wrote before it marked them have only
-    // its note: as composed above, wherever it stands in the remark, its
-    // colon typed either way, its amounts written plainly or with their
-    // decimals ("120", "120.00").
-    static const QString amount = u"-?[0-9]+(\\.[0-9]+)?"_s;
-    static const QRegularExpression changeCredit(u"签报文号.+对.+[:：]%1元一次性减免%1元"_s.arg(amount));
+    // its note, the whole remark as composed above (what a user wrote after
+    // it changes nothing), its colon typed either way, its amounts written
+    // plainly or with their decimals ("120", "120.00"), and their amount of
+    // the sign the note gives: a credit's against the amount waived, a
+    // difference's that of the new amount less the old (or nothing). A
+    // remark that cites such a note after words of its own is a user's.
+    static const QString amount = u"(-?[0-9]{1,15}(?:\\.[0-9]+)?)"_s;
+    static const QRegularExpression changeCredit(u"^签报文号.+对.+[:：]%1元一次性减免%1元"_s.arg(amount));
     static const QRegularExpression changeDifference(
-        u"签报文号.+对.+[:：]实收金额%1(元长时减免为|元调整为)%1元"_s.arg(amount));
-    if (changeCredit.match(bill.remark).hasMatch())
-        return BillRole::Credit;
-    if (changeDifference.match(bill.remark).hasMatch())
-        return BillRole::Difference;
+        u"^签报文号.+对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s.arg(amount));
+    const int sign = signOf(bill.amount);
+    if (const auto m = changeCredit.match(bill.remark); m.hasMatch()) {
+        if (sign == 0 || sign == -signOf(Money::fromText(m.captured(2))))
+            return BillRole::Credit;
+    } else if (const auto d = changeDifference.match(bill.remark); d.hasMatch()) {
+        if (sign == 0 || sign == signOf(Money::fromText(d.captured(2)) - Money::fromText(d.captured(1))))
+            return BillRole::Difference;
+    }
     return bill.amount < Money() ? BillRole::Foreign : BillRole::Charge;
 }
 
@@ -144,14 +164,14 @@ QList<Money> FeeDataService::spread(Money amount, int n)
 }
 
 qint64 FeeDataService::addBill(const BillSnapshot& s, Money amount, bool billDate, const QString& note,
-                               bool capitals)
+                               bool capitals, const QString& mark)
 {
     const QVariant date = billDate ? QVariant(clock_.today()) : QVariant(QMetaType(QMetaType::QDate));
     const QVariant words = capitals ? QVariant(common::AmountTextToChineseCapitals(amount.toText()))
                                     : QVariant(QMetaType(QMetaType::QString));
     return db_.insert(u"INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZH_ID, FWXZ_DH, ZJ_LX, ZJ_BDRQ, ZJ_BZ, 备注, ZJ_DX)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                      {s.month, amount.toValue(), s.householdId, s.nature, s.item, date, waiverMark,
+                      {s.month, amount.toValue(), s.householdId, s.nature, s.item, date, mark,
                        s.remark + note, words},
                       u"ZJ_ID"_s);
 }
@@ -166,7 +186,7 @@ int FeeDataService::creditUnpaidBills(qint64 householdId, const QString& item, c
     const QString thisMonth = clock_.today().toString(u"yyyyMM"_s);
     const QList<Money> credits = spread(waived, int(unpaid.size()));
     for (qsizetype i = 0; i < unpaid.size(); ++i)
-        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, oneOffNote, true);
+        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, oneOffNote, true, changeCreditMark);
     tx.commit();
     return int(unpaid.size());
 }
@@ -202,13 +222,13 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
         const bool past = s.month < thisMonth;
         const Money target = role == BillRole::Charge ? newAmount : Money();
         if (s.paid || (!past && role == BillRole::Difference)) {
-            addBill(s, target - s.amount, past, differenceNote, false);
+            addBill(s, target - s.amount, past, differenceNote, false, waiverMark);
         } else if (past) {
             // Numbered after the other stations that number bills now.
             if (!numbering)
                 largestBillNumber(db_);
             numbering = true;
-            const qint64 id = addBill(s, target - s.amount, true, differenceNote, true);
+            const qint64 id = addBill(s, target - s.amount, true, differenceNote, true, waiverMark);
             // The bill's key as its number, in ten digits, unless another
             // bill carries that number already: then the one after the
             // largest.

@@ -45,7 +45,7 @@ struct BillSnapshot {
 // The marks (ZJ_BZ) the change application writes on the bills it adds to
 // answer a waiver or an adjustment: a one-off waiver's credit, and a
 // difference that brings a month to a new amount. The waiver window marks
-// every bill it adds with 减免.
+// its credits as the change application does, and its differences 减免.
 inline const QString changeCreditMark = QStringLiteral("一次性减免");
 inline const QString changeDifferenceMark = QStringLiteral("差额补单");
 
@@ -57,15 +57,16 @@ inline const QString changeDifferenceMark = QStringLiteral("差额补单");
 // to an amount, which the new amount takes back; a one-off waiver's credit of
 // this client's, which stays as it is; or a bill below zero whose role is
 // none of these or cannot be told (a refund), which is counted as it stands,
-// never re-priced or taken back. A bill's role comes from what this client
-// wrote on it and an edit of its remark leaves: the change application's
-// mark, or the waiver window's mark 减免 with the columns it writes on a
-// credit (its amount in capitals, ZJ_DX, and no number, ZJ_HM) or on a
-// difference (no capitals, or a number). A bill the change application wrote
-// before it marked its bills is told by its note wherever it stands in the
-// remark (the full-width colon as well); what a user wrote around it changes
-// nothing, and the waiver window's notes in a remark without its mark tell
-// nothing.
+// never re-priced or taken back. A bill's role is the one this client gave
+// it, whatever the fee side or a user writes into its remark or number
+// since: its mark; on the waiver window's bills of earlier releases, which
+// all carry 减免, the columns it wrote on a credit (its amount in capitals,
+// ZJ_DX, and no number, ZJ_HM, or its note still ending the remark); on the
+// change application's bills written before it marked them, its note as the
+// remark's beginning (the full-width colon as well), the bill's amount of
+// the note's sign. What a user wrote after such a note changes nothing; a
+// remark that cites one after words of its own is no change's, and the
+// waiver window's notes in a remark without its mark tell nothing.
 enum class BillRole { Charge, Difference, Credit, Foreign };
 BillRole roleOf(const BillSnapshot& bill);
 
@@ -118,7 +119,7 @@ public:
 
 private:
     qint64 addBill(const BillSnapshot& s, platform::Money amount, bool billDate, const QString& note,
-                   bool capitals);
+                   bool capitals, const QString& mark);
 
     platform::Db& db_;
     platform::Clock& clock_;

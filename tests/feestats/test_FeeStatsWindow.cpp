@@ -404,8 +404,12 @@ private slots:
         QTest::addColumn<QString>("paid");
         for (const char* form : {"2026-02-10T09:00", "2026-02-10 09:00:00.5", "2026-02-10 09:00:00.1234567",
                                  "2026-02-10T09:00:00Z", "2026-02-10T09:00:00+08:00", " 2026-02-10", "2026/2/10",
-                                 "20260210", "20260210 09:00"})
+                                 "20260210", "20260210 09:00", "2026-02-10T 09:00", "2026-02-09 24:00"})
             QTest::addRow("'%s'", form) << QString::fromLatin1(form);
+        // Blanks and digits an older client read as well.
+        QTest::newRow("ideographic blank after") << u"2026-02-10\u3000"_s;
+        QTest::newRow("non-breaking spaces around") << u"\u00a02026-02-10 09:00\u00a0"_s;
+        QTest::newRow("full-width digits") << u"\uff12\uff10\uff12\uff16-02-10"_s;
     }
     void receiptDatesOfEveryFormCountInTheirMonth()
     {

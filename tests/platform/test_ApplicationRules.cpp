@@ -18,6 +18,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -486,6 +488,40 @@ private slots:
                    QVERIFY(!modal->isVisible());
                })
             << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s};
+
+        // The focus movers outside the list log as the rules do.
+        QTest::newRow("a window opens in the area")
+            << Act([](RulesWindow&) {
+                   static QPointer<QMdiArea> area;
+                   delete area;
+                   area = platform::named(new QMdiArea, u"mdi"_s);
+                   area->resize(400, 300);
+                   area->show();
+                   area->activateWindow();
+                   QVERIFY(QTest::qWaitForWindowActive(area));
+                   // The area gives the focus to the first control in Tab
+                   // order, an action; the work starts in the box after it.
+                   auto* child = platform::named(new platform::ChildWindow, u"frmChild"_s);
+                   platform::named(new QPushButton(u"打印"_s, child), u"cmdPrint"_s)->setGeometry(10, 10, 80, 24);
+                   auto* box = platform::named(new QLineEdit(child), u"Text3"_s);
+                   box->setGeometry(10, 50, 120, 24);
+                   child->resize(240, 120);
+                   platform::showInArea(area, child);
+                   QTRY_COMPARE(QApplication::focusWidget(), box);
+               })
+            << QStringList{u"focusOnActivation changed FocusChange at Text3"_s};
+        // A view whose window lets Tab move its cells lends Tab to a box
+        // placed over it while the box has the focus.
+        QTest::newRow("a box placed over a list takes the focus")
+            << Act([](RulesWindow& w) {
+                   w.acting->setTabKeyNavigation(true);
+                   auto* placed = platform::named(new QLineEdit(w.acting->viewport()), u"Text7"_s);
+                   placed->setGeometry(2, 2, 60, 20);
+                   placed->show();
+                   QTest::mouseClick(placed, Qt::LeftButton);
+                   QVERIFY(!w.acting->tabKeyNavigation());
+               })
+            << QStringList{u"TabPassesPlacedControls changed FocusChange at List1"_s};
 
         // Controls as they first show.
         QTest::newRow("a multi-line box shows")

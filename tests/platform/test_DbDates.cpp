@@ -82,6 +82,27 @@ private slots:
         QTest::newRow("digits with a time") << u"20261212 22:00"_s << at(2026, 12, 12, 22, 0);
         QTest::newRow("leap day") << u"2024-02-29"_s << at(2024, 2, 29);
         QTest::newRow("time alone") << u"08:30:00"_s << at(1900, 1, 1, 8, 30);
+        // Blanks and digits of every kind an older client read.
+        QTest::newRow("ideographic blank after") << u"2026-12-12\u3000"_s << at(2026, 12, 12);
+        QTest::newRow("ideographic blanks around a time") << u"\u30002026-12-12 08:30\u3000\u3000"_s
+                                                          << at(2026, 12, 12, 8, 30);
+        QTest::newRow("non-breaking space before") << u"\u00a02026-12-12"_s << at(2026, 12, 12);
+        QTest::newRow("non-breaking spaces around") << u"\u00a02026-12-12\u00a0"_s << at(2026, 12, 12);
+        QTest::newRow("non-breaking space before the time") << u"2026-12-12\u00a008:30"_s << at(2026, 12, 12, 8, 30);
+        QTest::newRow("full-width digits") << u"\uff12\uff10\uff12\uff16-12-12"_s << at(2026, 12, 12);
+        QTest::newRow("full-width digits throughout")
+            << u"\uff12\uff10\uff12\uff16-\uff11\uff12-\uff11\uff12 \uff10\uff18:\uff13\uff10"_s
+            << at(2026, 12, 12, 8, 30);
+        QTest::newRow("full-width digits, canonical shape") << u"\uff12\uff10\uff12\uff16-12-12 08:30:15.250"_s
+                                                            << at(2026, 12, 12, 8, 30, 15, 250);
+        // As the engine reads them.
+        QTest::newRow("T and a blank") << u"2026-12-12T 08:30"_s << at(2026, 12, 12, 8, 30);
+        QTest::newRow("a blank and T") << u"2026-12-12 T08:30:15"_s << at(2026, 12, 12, 8, 30, 15);
+        QTest::newRow("T at the end") << u"2026-12-12T"_s << at(2026, 12, 12);
+        QTest::newRow("hour 24") << u"2026-12-12 24:00"_s << at(2026, 12, 13);
+        QTest::newRow("hour 24, canonical") << u"2026-12-12 24:00:00.000"_s << at(2026, 12, 13);
+        QTest::newRow("hour 24 past midnight") << u"2026-12-12T24:30:15"_s << at(2026, 12, 13, 0, 30, 15);
+        QTest::newRow("hour 24 of the year's last day") << u"2026-12-31 24:00"_s << at(2027, 1, 1);
     }
     void storedFormsReadAsTheirMoment()
     {
@@ -139,10 +160,14 @@ private slots:
     void textsWithoutADateReadAsNone_data()
     {
         QTest::addColumn<QString>("stored");
-        for (const char* text : {"", "  ", "abc", "2026-02-30", "2026-13-01", "2026-12-12 24:00", "2026-12-12 08:60",
-                                 "0000-01-01", "2026-12-12T", "2026-12-12 08:30:15.", "2026-12-12 08:30+8",
-                                 "2026-12-12x", "2026/12-12", "202612121", "2026-12-12Z", "12:30:61"})
+        for (const char* text : {"", "  ", "abc", "2026-02-30", "2026-13-01", "2026-12-12 25:00", "2026-12-12 08:60",
+                                 "0000-01-01", "2026-12-12 08:30:15.", "2026-12-12 08:30+8", "2026-12-12x",
+                                 "2026/12-12", "202612121", "2026-12-12Z", "12:30:61", "2026-02-29 24:00",
+                                 "9999-12-31 24:00", "2026-12-12Tx", "2026-12-12 t08:30"})
             QTest::addRow("'%s'", text) << QString::fromLatin1(text);
+        QTest::newRow("ideographic blank alone") << u"\u3000"_s;
+        QTest::newRow("ideographic digit zero") << u"\u3007\u3007\u3007\u3007-12-12"_s;
+        QTest::newRow("a lone surrogate") << u"2026-12-12"_s + QChar(0xd800);
     }
     void textsWithoutADateReadAsNone()
     {
@@ -154,6 +179,33 @@ private slots:
                                     + u" AS 月 FROM 测试表"_s);
         QVERIFY(row->isNull(u"值"_s));
         QVERIFY(row->isNull(u"月"_s));
+    }
+
+    // A guard on a date in which the client reads none compares the text
+    // as stored: a save over the row as read is written, once, and one over
+    // a row that holds another text since is refused.
+    void guardOnATextWithoutADate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("words") << u"十二月十二日"_s;
+        QTest::newRow("no valid day") << u"2026-02-30"_s;
+        QTest::newRow("blanks inside") << u"2026 - 12 - 12"_s;
+    }
+    void guardOnATextWithoutADate()
+    {
+        QFETCH(QString, stored);
+        const qint64 id = storeText(stored);
+        const platform::Dialect& d = db().dialect();
+        const platform::Row row = *db().first(u"SELECT 日期 FROM 测试表"_s);
+        QVERIFY(!row.dateTime(u"日期"_s).isValid());
+        const auto guarded = [this, id](const platform::AsRead& read) {
+            return db().exec(u"UPDATE 测试表 SET 标志 = 1 WHERE 编号 = ?"_s + read.sql(), QVariantList{id} + read.values());
+        };
+        QCOMPARE(guarded(platform::AsRead(d).day(u"日期"_s, QDate(), d, row.value(u"日期"_s).toString())), 1);
+        QCOMPARE(guarded(platform::AsRead(d)(u"日期"_s, row.value(u"日期"_s))), 1);
+        QCOMPARE(guarded(platform::AsRead(d).day(u"日期"_s, QDate(), d)), 0);
+        db().exec(u"UPDATE 测试表 SET 日期 = '二〇二六年'"_s);
+        QCOMPARE(guarded(platform::AsRead(d).day(u"日期"_s, QDate(), d, stored)), 0);
     }
 
     // A December range and the order of the column take each stored form

@@ -149,28 +149,48 @@ private slots:
 
     // What users' stored statements and print formats write to cut a text at
     // a separator: each cuts between whole characters, where the user
-    // expects, on a text with characters beyond the basic plane too.
+    // expects, on a text with characters beyond the basic plane too, and on
+    // one another program wrote in GBK, whose bytes are no UTF-8 ("丙丁-甲乙",
+    // the engine's characters: B1 | FB B6 A1 | - | BC | D7 | D2 | D2), where
+    // charindex counts the characters as len, substring, left and right do.
     void textIdiomsCutBetweenWholeCharacters_data()
     {
-        QTest::addColumn<QString>("expression");   // each ? the text
+        QTest::addColumn<QString>("text");         // the text x, as SQL
+        QTest::addColumn<QString>("expression");   // over x
         QTest::addColumn<QString>("expected");
         const platform::Dialect& d = db().dialect();
-        QTest::newRow("up to the separator") << d.left(u"?"_s, u"charindex('b', ?) - 1"_s) << u"a😀"_s;
-        QTest::newRow("after the separator, by right") << d.right(u"?"_s, u"len(?) - charindex('b', ?)"_s)
+        const QString wide = u"'a😀b😀c'"_s;
+        QTest::newRow("up to the separator") << wide << d.left(u"x"_s, u"charindex('b', x) - 1"_s) << u"a😀"_s;
+        QTest::newRow("after the separator, by right") << wide << d.right(u"x"_s, u"len(x) - charindex('b', x)"_s)
                                                        << u"😀c"_s;
-        QTest::newRow("after the separator, by substring") << u"substring(?, charindex('b', ?) + 1, len(?))"_s
+        QTest::newRow("after the separator, by substring") << wide << u"substring(x, charindex('b', x) + 1, len(x))"_s
                                                            << u"😀c"_s;
-        QTest::newRow("the last two") << u"substring(?, len(?) - 1, 2)"_s << u"😀c"_s;
-        QTest::newRow("the length") << u"len(?)"_s << u"5"_s;
+        QTest::newRow("the last two") << wide << u"substring(x, len(x) - 1, 2)"_s << u"😀c"_s;
+        QTest::newRow("the length") << wide << u"len(x)"_s << u"5"_s;
+        const QString gbk = u"CAST(X'B1FBB6A12DBCD7D2D2' AS TEXT)"_s;
+        QTest::newRow("GBK: the separator's place") << gbk << u"charindex('-', x)"_s << u"3"_s;
+        QTest::newRow("GBK: the separator's place from the second") << gbk << u"charindex('-', x, 2)"_s << u"3"_s;
+        QTest::newRow("GBK: a character's place") << gbk << u"charindex(CAST(X'BCD7' AS TEXT), x)"_s << u"4"_s;
+        QTest::newRow("GBK: the length") << gbk << u"len(x)"_s << u"7"_s;
+        QTest::newRow("GBK: up to the separator")
+            << gbk << u"hex("_s + d.left(u"x"_s, u"charindex('-', x) - 1"_s) + u")"_s << u"B1FBB6A1"_s;
+        QTest::newRow("GBK: after the separator, by substring")
+            << gbk << u"hex(substring(x, charindex('-', x) + 1, len(x)))"_s << u"BCD7D2D2"_s;
+        QTest::newRow("GBK: after the separator, by right")
+            << gbk << u"hex("_s + d.right(u"x"_s, u"len(x) - charindex('-', x)"_s) + u")"_s << u"BCD7D2D2"_s;
+        QTest::newRow("GBK: the separator itself") << gbk << u"substring(x, charindex('-', x), 1)"_s << u"-"_s;
+        QTest::newRow("GBK: a byte is not another") << gbk << u"charindex(CAST(X'BCD8' AS TEXT), x)"_s << u"0"_s;
     }
     void textIdiomsCutBetweenWholeCharacters()
     {
+        QFETCH(QString, text);
         QFETCH(QString, expression);
         QFETCH(QString, expected);
         if (fixture_.onServer())
-            QSKIP("the server counts a character beyond the basic plane by the text's collation");
-        const QVariantList text(expression.count(u'?'), u"a😀b😀c"_s);
-        QCOMPARE(db().scalar(u"SELECT "_s + expression + u" AS r"_s, text).toString(), expected);
+            QSKIP("the server counts a character beyond the basic plane by the text's collation, GBK by its code page");
+        QCOMPARE(db().scalar(u"WITH t (x) AS (SELECT "_s + text + u") SELECT "_s + expression + u" AS r FROM t"_s)
+                     .toString(),
+                 expected);
     }
 
     // The server's functions at the ends of their numbers: a start, length or count of 0, negative, at either

@@ -20,14 +20,17 @@ using platform::DbError;
 class TestDbStoredQuery : public DbFixture {
     Q_OBJECT
 
-    // 长文 (x, y): one row of two texts of 18,000,000 bytes that differ only
-    // in their last character before 3,000,000 blanks, made outside any
-    // scope; the table goes when what this returns does.
+    // 长文 (x, y, dx, dy): one row of two texts of 18,000,000 bytes that
+    // differ only in their last character before 3,000,000 blanks, and of two
+    // dates a day apart, each followed by 8,000,000 blanks, as a date column
+    // may hold them, made outside any scope; the table goes when what this
+    // returns does.
     auto longTexts()
     {
-        db().exec(u"CREATE TABLE 长文 (x, y)"_s);
-        db().exec(u"INSERT INTO 长文 (x, y) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
-                  " replicate('管', 5000000) || '乙' || space(3000000)"_s);
+        db().exec(u"CREATE TABLE 长文 (x, y, dx, dy)"_s);
+        db().exec(u"INSERT INTO 长文 (x, y, dx, dy) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
+                  " replicate('管', 5000000) || '乙' || space(3000000), '2026-12-12' || space(8000000),"
+                  " '2026-12-13' || space(8000000)"_s);
         return qScopeGuard([this] { db().exec(u"DROP TABLE 长文"_s); });
     }
 
@@ -127,21 +130,25 @@ private slots:
 
     // Comparisons of the long texts held in the engine's registers (an
     // aggregate's values, which it compares without copying them), under the
-    // engine's NOCASE or RTRIM, chained in one CASE, one IN list or a row of
-    // BETWEENs: the engine goes from one to the next within one step of its
-    // own, and those collations are the client's, which look at the time as
-    // they compare.
+    // engine's NOCASE or RTRIM, the date columns' order (CLIENTDATE) or the
+    // one older files keep (SQLDATE), chained in one CASE, one IN list or a
+    // row of BETWEENs: the engine goes from one to the next within one step
+    // of its own, and those collations are the client's, which look at the
+    // time as they compare.
     void storedQueryStopsInsideComparisons_data()
     {
         QTest::addColumn<QString>("comparisons");   // of max(x) and max(y)
-        for (const char* collation : {"NOCASE", "RTRIM"}) {
-            const QString x = u"max(x) COLLATE "_s + QLatin1StringView(collation);
+        for (const char* collation : {"NOCASE", "RTRIM", "SQLDATE", "CLIENTDATE"}) {
+            // The date columns' order over the dates.
+            const bool dates = qstrcmp(collation, "CLIENTDATE") == 0;
+            const QString x = (dates ? u"max(dx) COLLATE "_s : u"max(x) COLLATE "_s) + QLatin1StringView(collation);
+            const QString y = dates ? u"max(dy)"_s : u"max(y)"_s;
             // Few enough steps, as above.
             QTest::addRow("%s CASE", collation)
-                << u"CASE "_s + x + QString(u" WHEN max(y) THEN 1"_s).repeated(200) + u" END"_s;
-            QTest::addRow("%s IN", collation) << x + u" IN ("_s + QStringList(200, u"max(y)"_s).join(u", "_s) + u")"_s;
+                << u"CASE "_s + x + QString(u" WHEN "_s + y + u" THEN 1"_s).repeated(200) + u" END"_s;
+            QTest::addRow("%s IN", collation) << x + u" IN ("_s + QStringList(200, y).join(u", "_s) + u")"_s;
             QTest::addRow("%s BETWEEN", collation)
-                << QStringList(100, x + u" BETWEEN max(y) AND max(y)"_s).join(u", "_s);
+                << QStringList(100, x + u" BETWEEN "_s + y + u" AND "_s + y).join(u", "_s);
         }
     }
     void storedQueryStopsInsideComparisons()

@@ -98,7 +98,7 @@ private slots:
             << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"
                      " m NVARCHAR(MAX), d DATETIME, b VARBINARY(MAX), f BIT)"_s)
             << u"CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY AUTOINCREMENT, n NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
-               " m TEXT COLLATE SQLSERVER, d DATETIME TEXT COLLATE SQLDATE, b BLOB, f BIT)"_s;
+               " m TEXT COLLATE SQLSERVER, d DATETIME TEXT COLLATE CLIENTDATE, b BLOB, f BIT)"_s;
     }
     void embeddedText()
     {

@@ -6,9 +6,11 @@
 #include "platform/UiHelpers.h"
 #include "platform/Transaction.h"
 #include "shell/LoginService.h"
+#include "support/PreviousReleaseFile.h"
 #include "support/TestDb.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -113,6 +115,40 @@ class TestSchemaUpgrade : public QObject {
     static int applicationIdOf(const QString& path)
     {
         return directly(path, u"PRAGMA application_id"_s).value(0).toInt();
+    }
+
+    // A file of today's version made by the client.
+    QString freshFile(const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        QFile::remove(path);
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        return path;
+    }
+
+    // A copy of `fresh` whose punch table stands as an earlier version made
+    // it, its time declared `dateType`, holding two punches of 2026-12-12
+    // ("20261212" and the canonical form), and marked as that version.
+    QString withOlderPunchTable(const QString& fresh, const QString& name, const QString& dateType, int version)
+    {
+        const QString old = dir_.filePath(name);
+        QFile::remove(old);
+        if (!QFile::copy(fresh, old))
+            qFatal("cannot copy %s", qPrintable(fresh));
+        {
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = old;
+            db.open(s);
+            db.exec(u"DROP TABLE 考勤机数据"_s);
+            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+                    " 时间 %1 NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s.arg(dateType));
+            db.exec(u"CREATE INDEX IX_考勤机数据_CodeNo ON 考勤机数据 (CodeNo)"_s);
+            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '20261212'), ('0006', '2026-12-12 08:30:00.000')"_s);
+        }
+        setVersion(old, applicationIdOf(fresh), version);
+        return old;
     }
 
 private slots:
@@ -289,26 +325,8 @@ private slots:
     // finds it with the punch stored in the canonical form.
     void datesStoredAsNumbersBecomeTheirTexts()
     {
-        const QString fresh = dir_.filePath(u"fresh4.db"_s);
-        {
-            platform::Db db;
-            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
-        }
-        const QString old = dir_.filePath(u"v3.db"_s);
-        QFile::remove(old);
-        QVERIFY(QFile::copy(fresh, old));
-        {
-            // The table as the earlier version made it.
-            platform::Db db;
-            platform::ConnectionSettings s;
-            s.sqlitePath = old;
-            db.open(s);
-            db.exec(u"DROP TABLE 考勤机数据"_s);
-            db.exec(u"CREATE TABLE 考勤机数据 (CodeNo NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
-                    " 时间 DATETIME COLLATE SQLDATE NOT NULL, 考勤机编号 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
-            db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0006', '20261212'), ('0006', '2026-12-12 08:30:00.000')"_s);
-        }
-        setVersion(old, applicationIdOf(fresh), 3);
+        const QString fresh = freshFile(u"fresh4.db"_s);
+        const QString old = withOlderPunchTable(fresh, u"v3.db"_s, u"DATETIME COLLATE SQLDATE"_s, 3);
         QCOMPARE(directly(old, u"SELECT typeof(时间) || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
                  (QStringList{u"integer|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
         {
@@ -323,6 +341,26 @@ private slots:
         QCOMPARE(indexes(old), indexes(fresh));
         QCOMPARE(directly(old, u"SELECT typeof(时间) || '|' || 时间 FROM 考勤机数据 ORDER BY rowid"_s),
                  (QStringList{u"text|20261212"_s, u"text|2026-12-12 08:30:00.000"_s}));
+    }
+
+    // A file of structure version 4 kept its date columns as text in today's
+    // date order, under the name the order before it had: they take the
+    // order's own name, with their rows.
+    void versionFourDateColumnsTakeTheOrdersOwnName()
+    {
+        const QString fresh = freshFile(u"fresh5.db"_s);
+        const QString old = withOlderPunchTable(fresh, u"v4.db"_s, u"DATETIME TEXT COLLATE SQLDATE"_s, 4);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(directly(old, u"SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE SQLDATE%'"_s),
+                 QStringList{u"0"_s});
+        QCOMPARE(structure(old), structure(fresh));
+        QCOMPARE(indexes(old), indexes(fresh));
+        QCOMPARE(directly(old, u"SELECT 时间 FROM 考勤机数据 ORDER BY rowid"_s),
+                 (QStringList{u"20261212"_s, u"2026-12-12 08:30:00.000"_s}));
     }
 
     // A seal table in the shape earlier clients made it: the picture moves to
@@ -433,6 +471,65 @@ private slots:
         QVERIFY(!db.isOpen());
         QCOMPARE(digest(old), before);
         QCOMPARE(applicationIdOf(old), 0);
+    }
+
+    // A station of structure version 3 is open on a file while the client
+    // upgrades it. It writes no date into the file's indexes in the order it
+    // knows: the date columns' order has a name it does not know, and its
+    // statement fails on it. The file's indexes hold every row.
+    void previousStationCannotWriteDatesInItsOrder()
+    {
+        const QString path = dir_.filePath(u"station.db"_s);
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay());
+        sqlite3* station = testing::previousReleaseStation(path);
+        const auto close = qScopeGuard([station] { sqlite3_close(station); });
+        const char* leaving = "UPDATE 员工档案 SET 离职日期 = '2026-12-31' WHERE 工号 = '0008'";
+        QCOMPARE(sqlite3_exec(station, leaving, nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        const struct {
+            const char* what;
+            const char* sql;
+        } writes[] = {
+            {"a date into a user's index", leaving},
+            {"a date into the script's index", "UPDATE 收入凭证 SET 凭证日期 = '2026/12/13'"},
+        };
+        for (const auto& w : writes) {
+            QVERIFY2(sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr) != SQLITE_OK, w.what);
+            QVERIFY2(QString::fromUtf8(sqlite3_errmsg(station)).contains(u"no such collation sequence"_s),
+                     sqlite3_errmsg(station));
+        }
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
+
+    // A client open on a file that a newer client at another station then
+    // upgrades writes nothing more into it: neither a statement of its own
+    // nor a transaction; it still reads. The file stays as the newer client
+    // left it.
+    void aFileUpgradedByANewerClientMeanwhileIsNotWritten()
+    {
+        const QString path = dir_.filePath(u"overtaken.db"_s);
+        QFile::remove(path);
+        platform::Db db;
+        platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        const QString rename = u"UPDATE 员工档案 SET 姓名 = ? WHERE 工号 = '0001'"_s;
+        QCOMPARE(db.exec(rename, {u"张伟"_s}), 1);
+        setVersion(path, applicationIdOf(path), platform::currentSchemaVersion() + 1);
+        const QByteArray before = digest(path);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, db.exec(rename, {u"甲"_s}));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, [&] {
+            platform::Transaction tx(db);
+            db.exec(rename, {u"乙"_s});
+            tx.commit();
+        }());
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar(u"SELECT 姓名 FROM 员工档案 WHERE 工号 = '0001'"_s).toString(), u"张伟"_s);
+        QCOMPARE(digest(path), before);
     }
 
     void newerFileIsRefusedUntouched()

@@ -6,6 +6,7 @@
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/PreviousReleaseFile.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
@@ -504,6 +505,49 @@ private slots:
         QVERIFY(fixture_.messages().shown.isEmpty());
         QCOMPARE(fixture_.directly(u"SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'IX_WYZJ_ZJ_HM_数值'"_s),
                  QStringList{u"IX_WYZJ_ZJ_HM_数值"_s});
+    }
+
+    // A file the client of structure version 3 made and its users filled
+    // with other tools as well (support/PreviousReleaseFile.h): the login
+    // upgrades it and the main window opens. Every row is there, a date
+    // written as a number now its digits; the view, the user's own index and
+    // trigger are there and work; the rows of a key whose dates differ only
+    // in their writing are all kept, and their key still refuses a row equal
+    // to one of them as it did; every index holds.
+    void previousReleaseFileOpensWithAllItHeld()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file's upgrade");
+        const QString path = fixture_.paths().embeddedDatabase();
+        testing::makePreviousReleaseFile(path, fixture_.clock().today());
+        const QStringList rows = testing::everyRow(path);
+        const QString userIndex = u"CREATE INDEX IX_员工档案_离职日期_自建 ON 员工档案 (离职日期)"_s;
+
+        open(QString());
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().shown.value(0).text));
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(fixture_.directly(u"PRAGMA user_version"_s), QStringList{QString::number(platform::currentSchemaVersion())});
+
+        QCOMPARE(testing::everyRow(path), rows);
+        QCOMPARE(fixture_.directly(u"SELECT 职能部门编号 || '|' || 上级部门编号 || '|' || 起始日期 FROM 上级部门new"
+                                   " WHERE 职能部门编号 COLLATE BINARY IN ('0901', '0902') ORDER BY 1 COLLATE BINARY"_s),
+                 (QStringList{u"0901|01|2026-12-12"_s, u"0901|01|20261212"_s, u"0902|01|2026/12/12"_s,
+                              u"0902|02|2026-12-12"_s}));
+        platform::Db& db = fixture_.session().db();
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM v"_s).toInt(), db.scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt());
+        QCOMPARE(fixture_.directly(u"SELECT sql FROM sqlite_master WHERE name = 'IX_员工档案_离职日期_自建'"_s),
+                 QStringList{userIndex});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'UX_上级部门new_自建'"_s),
+                 QStringList{u"1"_s});
+        QCOMPARE(db.exec(u"UPDATE 员工档案 SET 离职日期 = ? WHERE 工号 = '0008'"_s, {QDate(2026, 12, 31)}), 1);
+        QCOMPARE(fixture_.directly(u"SELECT 工号 || '|' || substr(离职日期, 1, 10) FROM 离职登记"_s),
+                 QStringList{u"0008|2026-12-31"_s});
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 db.exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期)"
+                                         " VALUES ('0902', '03', '2026-12-12 00:00:00')"_s));
+        QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 
     // 刘洋 0004 holds GW008, to which 财务部经理 (GW003) delegates the budget

@@ -215,14 +215,14 @@ private slots:
     // adjustment date has passed or not. Every month from the adjustment
     // month on totals 100 per charge plus its credits; November's paid 120
     // stays when the adjustment starts in December. A bill's role is what
-    // this client wrote on it and an edit of its remark leaves: the waiver
-    // window's mark with the columns it writes (its one-off credit made by
-    // its apply while December's charge was open), or, on the change's bills
-    // written before it marked them, its note wherever it stands in the
-    // remark, whatever a user wrote around it; December's charge with a
-    // user's note that begins like a change's is a charge still, and a refund
-    // no waiver wrote is counted as it stands, whatever words its remark
-    // holds.
+    // this client wrote on it, whatever a user or the fee side writes into
+    // its remark or number since: the waiver window's mark (its one-off
+    // credit made by its apply while December's charge was open), or, on the
+    // change's bills written before it marked them, its note as the remark's
+    // beginning, whatever a user wrote after it, on a bill of the note's
+    // sign; December's charge with a user's note that begins like a change's,
+    // or cites one, is a charge still, and a refund no waiver wrote is
+    // counted as it stands, whatever words its remark holds.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
@@ -232,6 +232,7 @@ private slots:
         QTest::addColumn<QString>("note");   // its 备注
         QTest::addColumn<QString>("amount");       // empty: no other bill, the note is December's charge's
         QTest::addColumn<QStringList>("totals");   // November to January
+        QTest::addColumn<QString>("number");       // ZJ_HM the fee side gave the waiver window's credit since
         QTest::addColumn<bool>("kept");            // December's other bill stays as it was
         struct Extra {
             const char* name;
@@ -240,6 +241,8 @@ private slots:
             const char* note;
             const char* amount;
             const char* december;
+            const char* number = "";
+            bool kept = true;
         };
         const Extra extras[] = {
             {"one-off credit", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "-50", "50.00"},
@@ -258,8 +261,23 @@ private slots:
             {"waiver window's credit, its note rewritten", true, "", "经理批准减免50元", "-50", "50.00"},
             {"earlier difference with a word added", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审", "-10", "100.00"},
+            // A remark that cites a change's note after words of its own is
+            // a user's, and a change's note on a bill of the other sign is
+            // not the change's: below zero such a bill is counted as it
+            // stands, above zero it is a charge.
             {"earlier difference with words in front", false, "",
-             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
+             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "90.00"},
+            {"charge citing a change's difference", false, "", "见签报文号J001对物业管理费:实收金额100元调整为120元的说明",
+             "", "100.00"},
+            {"earlier difference above zero", false, "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "5",
+             "200.00", "", false},
+            {"one-off credit above zero", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "50",
+             "200.00", "", false},
+            // The fee side numbers the waiver window's credit since, a user
+            // rewrites its remark as well: it stays the credit it was made as.
+            {"waiver window's credit numbered since", true, "", "一次性减免", "-50", "50.00", "00000009"},
+            {"waiver window's credit numbered since, its note rewritten", true, "", "已收 收据123", "-50", "50.00",
+             "0000000123"},
             {"earlier difference with a full-width colon", false, "",
              "签报文号TZ2013-001对物业管理费：实收金额130元调整为120元", "-10", "100.00"},
             {"earlier difference with decimals", false, "",
@@ -283,7 +301,7 @@ private slots:
                         << QString::fromUtf8(e.amount)
                         << QStringList{u"201311|"_s + QString::fromUtf8(d.november),
                                        u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s}
-                        << (qstrcmp(e.name, "second charge") != 0);
+                        << QString::fromUtf8(e.number) << (e.kept && qstrcmp(e.name, "second charge") != 0);
     }
     void monthTotals()
     {
@@ -293,6 +311,7 @@ private slots:
         QFETCH(QString, mark);
         QFETCH(QString, note);
         QFETCH(QString, amount);
+        QFETCH(QString, number);
         QFETCH(bool, kept);
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {130, 100, adjusted, u"困难户"_s});
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
@@ -302,7 +321,8 @@ private slots:
             // The waiver window's one-off apply over December, then a user's words.
             FeeDataService(db(), fixture_.clock())
                 .creditUnpaidBills(100, u"01"_s, u"201312"_s, u"201312"_s, -Money::fromText(amount));
-            exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZJ_CNY = '201312' AND ZJ_BZ = '减免'"_s, {note});
+            exec(u"UPDATE WYZJ SET 备注 = ?, ZJ_HM = ? WHERE ZJ_CNY = '201312' AND ZJ_JE < 0"_s,
+                 {note, number.isEmpty() ? QVariant() : QVariant(number)});
         } else if (amount.isEmpty()) {
             exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_HM = '00000002'"_s,
                  {mark.isEmpty() ? QVariant() : QVariant(mark), note});

@@ -107,8 +107,9 @@ private slots:
         for (const QString& row : bills(1003))
             if (!before.contains(row)) {
                 const QStringList c = row.split(u'|');
-                // Unpaid, dated today (a past month), marked, noted, no number.
-                QCOMPARE(c.mid(2, 4), (QStringList{u"0"_s, u"2026-12-12 00:00:00.000"_s, u"减免"_s, u"一次性减免"_s}));
+                // Unpaid, dated today (a past month), marked as a credit,
+                // noted, no number.
+                QCOMPARE(c.mid(2, 4), (QStringList{u"0"_s, u"2026-12-12 00:00:00.000"_s, u"一次性减免"_s, u"一次性减免"_s}));
                 QCOMPARE(c[7], u"<null>"_s);
                 added << c[0] + u'|' + c[1] + u'|' + c[6];
             }
@@ -179,15 +180,17 @@ private slots:
     // (past, current or later, its charge paid or not): a credit, which the
     // month keeps, or an earlier difference, which the new amount takes
     // back. Every month from October on totals 50 per charge plus its
-    // credits. A bill's role is what this client wrote on it and an edit of
-    // its remark leaves: the one-off waiver's credit, made by its apply while
-    // the month's charge was open, stays whatever a user wrote into its
-    // remark afterwards; so does the waiver window's difference (a paid
-    // bill's, with its mark and no capitals). The change application's bills
-    // here were written before it marked them: its note tells them wherever it
-    // stands in the remark. The month's charge with a user's note that begins
-    // like a change's is a charge still, and a refund no waiver wrote is
-    // counted as it stands, whatever words its remark holds.
+    // credits. A bill's role is what this client wrote on it, whatever a user
+    // or the fee side writes into its remark or number since: the one-off
+    // waiver's credit, made by its apply while the month's charge was open,
+    // stays whatever was written into its remark or number afterwards; so
+    // does the waiver window's difference (a paid bill's, with its mark and
+    // no capitals). The change application's bills here were written before
+    // it marked them: its note tells them as the remark's beginning, whatever
+    // a user wrote after it, on a bill of the note's sign. The month's charge
+    // with a user's note that begins like a change's, or cites one, is a
+    // charge still, and a refund no waiver wrote is counted as it stands,
+    // whatever words its remark holds.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
@@ -197,6 +200,7 @@ private slots:
         QTest::addColumn<QString>("note");   // its 备注, as the client wrote it or as a user rewrote it
         QTest::addColumn<QString>("amount");  // empty: no other bill, the note is the month's charge's
         QTest::addColumn<QString>("total");   // the month's total after the apply
+        QTest::addColumn<QString>("number");  // ZJ_HM the fee side gave the bill added since
         QTest::addColumn<bool>("kept");       // the bill added stays as it was
         struct Extra {
             const char* name;
@@ -205,6 +209,8 @@ private slots:
             const char* note;
             const char* amount;
             const char* total;
+            const char* number = "";
+            bool kept = true;
         };
         const Extra extras[] = {
             // 50 for the charge, less the credit of 20.
@@ -226,12 +232,30 @@ private slots:
             {"credit rewritten as a waiver", true, "", "减免", "-20", "30.00"},
             {"change's difference with a word added", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
+            // A remark that cites a change's note after words of its own is
+            // a user's: a bill below zero with it is counted as it stands, one
+            // above is a charge.
             {"change's difference with words in front", false, "",
-             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "50.00"},
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "43.50"},
             {"change's difference with a full-width colon", false, "",
              "签报文号TZ2026-00000001对物业管理费：实收金额113元调整为106.5元", "-6.5", "50.00"},
             {"change's raise with words in front", false, "",
-             "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "50.00"},
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "100.00", "", false},
+            {"charge citing a change's difference", false, "",
+             "见签报文号J001对物业管理费:实收金额100元调整为120元的说明", "", "50.00"},
+            {"charge citing a change's credit", false, "", "参照签报文号YC001对物业管理费:106.5元一次性减免20元办理",
+             "", "50.00"},
+            // A change's note on a bill of the other sign is not the change's.
+            {"change's credit above zero", false, "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "20",
+             "100.00", "", false},
+            {"change's difference above zero", false, "",
+             "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "6.5", "100.00", "", false},
+            {"change's raise below zero", false, "", "签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元",
+             "-6.5", "43.50"},
+            // The fee side numbers the credit, or a user as well rewrites its
+            // remark: it stays the credit it was made as.
+            {"credit numbered since", true, "", "一次性减免", "-20", "30.00", "00001234"},
+            {"credit numbered since, its note rewritten", true, "", "已收 收据123", "-20", "30.00", "0000000123"},
             {"change's difference with decimals", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
             {"change's credit with a word added", false, "",
@@ -246,7 +270,7 @@ private slots:
                     QTest::addRow("%s, %s, %s", month, paid ? "paid" : "unpaid", e.name)
                         << QString::fromUtf8(month) << paid << e.oneOff << QString::fromUtf8(e.mark)
                         << QString::fromUtf8(e.note) << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total)
-                        << (qstrcmp(e.name, "second charge") != 0);
+                        << QString::fromUtf8(e.number) << (e.kept && qstrcmp(e.name, "second charge") != 0);
     }
     void longTermMonthTotals()
     {
@@ -257,6 +281,7 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(QString, total);
+        QFETCH(QString, number);
         QFETCH(bool, kept);
         db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) VALUES (1004, '01', '202701', 106.5, '01')"_s);
         const QVariant charge =
@@ -264,8 +289,9 @@ private slots:
         if (oneOff) {
             // The one-off waiver's apply over the month, then a user's words.
             FeeDataService(db(), fixture_.clock()).creditUnpaidBills(1004, u"01"_s, month, month, -Money::fromText(amount));
-            db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ? AND ZJ_ID <> ?"_s,
-                      {note, month, charge});
+            db().exec(u"UPDATE WYZJ SET 备注 = ?, ZJ_HM = ? WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"
+                      " AND ZJ_ID <> ?"_s,
+                      {note, number.isEmpty() ? QVariant() : QVariant(number), month, charge});
         } else if (amount.isEmpty()) {
             db().exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
                       {mark.isEmpty() ? QVariant() : QVariant(mark), note, charge});

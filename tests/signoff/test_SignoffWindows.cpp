@@ -607,7 +607,7 @@ private slots:
         QFETCH(QString, note);
         signoff::FeeDataService(fixture_.db(), fixture_.clock())
             .creditUnpaidBills(1004, u"01"_s, u"202612"_s, u"202612"_s, platform::Money::fromText(u"20"_s));
-        fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '减免'"_s, {note});
+        fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '一次性减免'"_s, {note});
         processLisisWaiver();
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
                                                 " AND ZJ_LX = '01' AND ZJ_CNY >= '202610' GROUP BY ZJ_CNY"

@@ -380,7 +380,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     headerRead_.reset();
     if (errors_.run([&] { d = service_.details(c.id); }))
         headerRead_ = ClaimHeaderRead{c.category, c.type, c.date, d.claimant, c.payment,
-                                      d.cardBank, d.cardNo, d.payeeUnit, d.payeeBank, d.payeeAccount};
+                                      d.cardBank, d.cardNo, d.payeeUnit, d.payeeBank, d.payeeAccount, c.dateUnread};
     linesWriter_ = d.writerCode;
     platform::showStored(claimant_, d.claimant);
     payments_->showClaim(d);

@@ -99,14 +99,22 @@ void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
 }
 
 // A date column as sortable text: the embedded file's canonical text as it
-// is, the server's date values written in that form.
+// is (its digits ASCII, its hour before 24), the server's date values and
+// every other form the client reads written in that form.
 QString claimStampText(const QVariant& value)
 {
     if (value.isNull())
         return {};
     if (value.metaType().id() == QMetaType::QString) {
         const QString s = value.toString();
-        const bool canonical = (s.size() == 10 || s.size() >= 19) && s.at(4) == u'-' && s.at(7) == u'-';
+        const auto asciiDigits = [&s](std::initializer_list<int> places) {
+            return std::all_of(places.begin(), places.end(),
+                               [&s](int i) { return s.at(i) >= u'0' && s.at(i) <= u'9'; });
+        };
+        const bool canonical = (s.size() == 10 || s.size() >= 19) && s.at(4) == u'-' && s.at(7) == u'-'
+                               && asciiDigits({0, 1, 2, 3, 5, 6, 8, 9})
+                               && (s.size() == 10
+                                   || (asciiDigits({11, 12, 14, 15, 17, 18}) && s.mid(11, 2) < u"24"_s));
         if (canonical)
             return s;
     }
@@ -257,6 +265,8 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         readListedTotal(r.value(6), s.amount, s.storedAmount);
         s.summary = r.text(7);
         s.date = claimStampDate(claimStampText(r.value(8)));
+        if (!s.date.isValid() && !r.isNull(8))
+            s.dateUnread = r.value(8).toString();
         const QString submittedAt =
             stamp(in[int(ClaimStatus::InApproval)] || in[int(ClaimStatus::InPayment)], 9);
         const QString decidedAt = stamp(in[int(ClaimStatus::InPayment)] || in[int(ClaimStatus::NotApproved)], 10);
@@ -426,6 +436,8 @@ SavedClaim ClaimService::save(const ClaimDraft& draft)
     now.category = draft.category;
     now.type = draft.budget ? claimBudgetType : claimNonBudgetType;
     now.date = draft.date;
+    if (!draft.date.isValid() && draft.kind == DraftKind::Stored && draft.read)
+        now.dateUnread = draft.read->dateUnread;
     now.claimant = draft.claimant;
     now.payment = cash ? claimCashPayment : claimBankPayment;
     if (draft.kind == DraftKind::Stored) {
@@ -477,11 +489,15 @@ void ClaimService::updateHeader(const ClaimDraft& draft)
     platform::AsRead still;
     still.text(u"报销费用类别"_s, read.category)
         .text(u"报销类型"_s, read.type)
-        .day(u"报销日期"_s, read.date, db_.dialect())
+        .day(u"报销日期"_s, read.date, db_.dialect(), read.dateUnread)
         .text(u"报销人"_s, read.claimant)
         .text(u"付款方式"_s, read.payment);
     QString sql = u"UPDATE 报销单表 SET 报销费用类别 = ?, 报销类型 = ?, 报销日期 = ?, 报销人 = ?, 付款方式 = ?,"_s;
-    QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, draft.date,
+    // A stored date the window could not show, and no other chosen: it stays
+    // as it is stored.
+    const QVariant date = !draft.date.isValid() && !read.dateUnread.isEmpty() ? QVariant(read.dateUnread)
+                                                                               : QVariant(draft.date);
+    QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, date,
                         draft.claimant, cash ? claimCashPayment : claimBankPayment};
     if (cash) {
         sql += u" 发卡银行 = ?, 银行卡号 = ?,"_s;

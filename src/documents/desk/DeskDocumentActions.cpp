@@ -406,7 +406,12 @@ void DeskDocumentActions::重新审阅()
                                                  : DeskList::Circulations;
         const int pageSize = desk_.listPanel(list)->pager()->pageSize();
         const auto place = deskPlace(desk_.state(), kind, row->DocumentId, pageSize, row->StepId);
-        if (place && place->index)
+        if (!place)
+            return;
+        // The kind's list in front, at the page that holds the row: 返回
+        // from the document lands there.
+        desk_.showListPage(place->list, place->page);
+        if (place->index)
             desk_.viewers().openFromDesk(place->list, desk_.state().rows(place->list).at(*place->index),
                                          *place->index);
     });

@@ -84,7 +84,9 @@ DeskSendResult DeskDraftService::send(qint64 documentId, BodyPlaceholderValues v
         rows.addSealStep(documentId, *keeper);
         result.sealStep = true;
     } else {
-        result.delivered = rows.deliverFirstStep(documentId, doc->singleLevel, userCode_);
+        // The desk's own send: each row with its planned step's 顺序, and no
+        // creator or update date (the drafting box's send writes those).
+        result.delivered = rows.deliverFirstStep(documentId, doc->singleLevel, false, {});
     }
 
     int marked = 0;

@@ -158,6 +158,11 @@ void DeskPager::capacityChanged()
     show(keptPage(state_, rows_, pageSize()));
 }
 
+void DeskPager::showPage(int page)
+{
+    show({std::max(0, page), pageCountFor(rows_, pageSize())});
+}
+
 void DeskPager::click(PageRole role)
 {
     if (state_.current == 0)

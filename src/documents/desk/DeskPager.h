@@ -70,6 +70,9 @@ public:
     void capacityChanged();
     // A click on one of the buttons.
     void click(PageRole role);
+    // Page `page` of the list drawn and its line shown, even one past the
+    // last (where a row after the last one would stand).
+    void showPage(int page);
 
     PageState state() const { return state_; }
     int rows() const { return rows_; }

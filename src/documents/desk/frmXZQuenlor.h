@@ -96,6 +96,8 @@ public:
     QLabel* Label1(int index) const { return labels_.value(index); }
     // The list whose panel is in front of the content area.
     DeskList frontList() const { return frontList_; }
+    // The list's panel put in front, at page `page`.
+    void showListPage(DeskList list, int page);
     // The document viewers over the lists, and the openers the lists call.
     DocumentViewers& viewers() const { return *viewers_; }
     // The document actions on the viewers and folder rows.

@@ -113,6 +113,12 @@ void frmXZQuenlor::传阅列表(int page)
     drawList(DeskList::Circulations, page, listPanel(DeskList::Circulations)->pager()->pageSize());
 }
 
+void frmXZQuenlor::showListPage(DeskList list, int page)
+{
+    bringListToFront(list);
+    listPanel(list)->pager()->showPage(page);
+}
+
 void frmXZQuenlor::bringListToFront(DeskList list)
 {
     frontList_ = list;

@@ -372,7 +372,14 @@ QList<DocumentRow> FolderListService::reviewBack(const QStringList& posts, const
         + platform::boundMarks(posts.size())
         + u") AND f.要求回看日期 IS NOT NULL AND f.回看日期 IS NULL"_s
         + folderOrder(sort, u"f.要求回看日期"_s, u"f.UniqueID"_s);
-    return read({sql, values});
+    // This list keeps no withdrawal: a withdrawn document shows the state
+    // its end left, and a finished one still offers 转(下)发 and 关联起草.
+    QList<DocumentRow> rows = read({sql, values});
+    for (DocumentRow& row : rows) {
+        row.Withdrawn = 0;
+        row.WithdrawnDate = {};
+    }
+    return rows;
 }
 
 FolderListService::Statement FolderListService::searchStatement(SearchScope scope, const SearchCriteria& criteria,

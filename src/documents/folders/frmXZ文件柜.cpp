@@ -154,6 +154,9 @@ void frmXZ文件柜::buildWindow()
     // focus for its edit field.
     platform::onEnterKey(Combo1, [this] { Combo1_Enter(); });
     platform::onEnterKey(Combo2, [this] { Combo2_Enter(); });
+    // A click on a heading sorts by its column (a tree's header takes no
+    // clicks unless told).
+    ListView1->header()->setSectionsClickable(true);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
     platform::onNodeOpened(ListView1, this, [this](QTreeWidgetItem* item) { ListView1_DblClick(item); });
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { listNode(node); });

@@ -185,7 +185,7 @@ int DeliveryRows::deliverPlanned(qint64 documentId, const QList<qint64>& planned
     return n;
 }
 
-int DeliveryRows::deliverFirstStep(qint64 documentId, bool allAtOnce, const QString& creator)
+int DeliveryRows::deliverFirstStep(qint64 documentId, bool allAtOnce, bool orderZero, const QString& creator)
 {
     const platform::Rows route = db_.query(
         u"SELECT UniqueID, 顺序 FROM XZ文件流转路径 WHERE 文件ID = ? ORDER BY 顺序, UniqueID"_s, {documentId});
@@ -196,7 +196,7 @@ int DeliveryRows::deliverFirstStep(qint64 documentId, bool allAtOnce, const QStr
     for (const platform::Row& step : route)
         if (allAtOnce || step.integer(u"顺序"_s) == firstOrder)
             first << step.integer(u"UniqueID"_s);
-    return deliverPlanned(documentId, first, allAtOnce, creator);
+    return deliverPlanned(documentId, first, orderZero, creator);
 }
 
 std::optional<SealKeeper> DeliveryRows::sealKeeper(const QString& sealName)

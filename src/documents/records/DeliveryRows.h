@@ -120,9 +120,10 @@ public:
     // The seal of that name still in use and its keeper (its 部门 and 岗位);
     // none when there is none or it names no keeper post.
     // The first deliveries of a document being sent: every planned row at
-    // once with 顺序 0 when `allAtOnce` (a single-level route), else the
-    // planned rows of its first step with their own 顺序. Returns how many.
-    int deliverFirstStep(qint64 documentId, bool allAtOnce, const QString& creator);
+    // once when `allAtOnce` (a single-level route), else the planned rows of
+    // its first step; each with 顺序 0 when `orderZero`, else with its own.
+    // Creator and updatedate written when a creator is given. Returns how many.
+    int deliverFirstStep(qint64 documentId, bool allAtOnce, bool orderZero, const QString& creator);
 
     std::optional<SealKeeper> sealKeeper(const QString& sealName);
     // Delivers the keeper's step (盖章环节 1, 顺序 -1).

@@ -413,7 +413,7 @@ DraftSendResult DocumentRecordService::send(const DraftSendInput& in)
         rows.addSealStep(id, *keeper);
         result.deliveries = 1;
     } else {
-        result.deliveries = rows.deliverFirstStep(id, in.save.parallel, user_);
+        result.deliveries = rows.deliverFirstStep(id, in.save.parallel, in.save.parallel, user_);
     }
     tx.commit();
     return result;

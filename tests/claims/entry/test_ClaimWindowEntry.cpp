@@ -4,6 +4,37 @@
 class TestClaimWindowEntry : public QObject, ClaimWindowFixture {
     Q_OBJECT
 
+    // Claim 000001, the first of the window's list, opened with a double
+    // click: its line 1 of 480.
+    static void openFirstClaim(frm报销单处理& w)
+    {
+        QVERIFY(testing::drive::showAt(w, 1000, 700));
+        testing::drive::makeActive(&w);
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+        testing::drive::clickCell(list, 1, 1, true);
+        QVERIFY(w.shownClaim() != 0);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
+    }
+    // 保存 pressed on a claim without a card, the question about it answered
+    // yes: the texts shown.
+    QStringList saveAnsweringTheCard(frm报销单处理& w)
+    {
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(w, u"Label1(32)"_s);
+        return fixture_.messages().texts();
+    }
+    // An amount typed over line 1's, in its editor opened with a click.
+    static void typeLineAmount(frm报销单处理& w, const QString& typed)
+    {
+        testing::drive::clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s), 1, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        QTest::keyClicks(amount, typed);
+    }
+
 private slots:
     void init() { ClaimWindowFixture::init(); }
 
@@ -86,31 +117,14 @@ private slots:
         const auto station = fixture_.otherStation();
         station->user = fixture_.session().user;
         // Each station opens the claim from its list with a double click.
-        const auto openClaim = [](frm报销单处理& w) {
-            QVERIFY(testing::drive::showAt(w, 1000, 700));
-            testing::drive::makeActive(&w);
-            auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-            QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
-            testing::drive::clickCell(list, 1, 1, true);
-            QVERIFY(w.shownClaim() != 0);
-            QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
-        };
         frm报销单处理 b(fixture_.session());
-        openClaim(b);
+        openFirstClaim(b);
         frm报销单处理 a(*station);
-        openClaim(a);
+        openFirstClaim(a);
 
-        auto* aLines = child<platform::FlexGrid>(a, u"MSFlexGrid5"_s);
-        testing::drive::clickCell(aLines, 1, 4);
-        auto* aAmount = child<QLineEdit>(a, u"Text2"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(aAmount));
-        aAmount->selectAll();
-        QTest::keyClicks(aAmount, u"777"_s);
+        typeLineAmount(a, u"777"_s);
         // The claim has no card: both stations' saves are asked about it first.
-        fixture_.messages().clear();
-        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
-        testing::drive::click(a, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(saveAnsweringTheCard(a), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
         QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
                  QStringList{u"777.0000"_s});
 
@@ -122,10 +136,7 @@ private slots:
         const QStringList stored = fixture_.directly(
             u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
             "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s);
-        fixture_.messages().clear();
-        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
-        testing::drive::click(b, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
+        QCOMPARE(saveAnsweringTheCard(b), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
         QCOMPARE(fixture_.directly(
                      u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
                      "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s),
@@ -134,6 +145,46 @@ private slots:
                  QStringList{u"777.0000"_s});
         QCOMPARE(bLines->textMatrix(1, 4), u"480.00"_s);
         QCOMPARE(bLines->textMatrix(2, 1), typed);
+    }
+
+    // Claim 000001's 报销日期 as another program or an older client wrote it:
+    // the window shows the day the client reads in it, and 保存 of a line
+    // typed over is written, its guard holding the date as read. A date in
+    // which the client reads none is shown as none, and the save is written
+    // all the same, the stored text kept.
+    void savedOverAStoredDateOfAnyForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");   // invalid: none
+        const QDate day(2026, 12, 8);
+        QTest::newRow("ideographic blank after") << u"2026-12-08\u3000"_s << day;
+        QTest::newRow("non-breaking spaces around") << u"\u00a02026-12-08\u00a0"_s << day;
+        QTest::newRow("full-width digits") << u"\uff12\uff10\uff12\uff16-12-08"_s << day;
+        QTest::newRow("full-width digits, canonical") << u"\uff12\uff10\uff12\uff16-12-08 09:30:00.000"_s << day;
+        QTest::newRow("T and a blank") << u"2026-12-08T 09:30"_s << day;
+        QTest::newRow("hour 24") << u"2026-12-07 24:00:00"_s << day;
+        QTest::newRow("no date") << u"十二月八日"_s << QDate();
+    }
+    void savedOverAStoredDateOfAnyForm()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        const QString claim = u"(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001')"_s;
+        const QString firstLine = one(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = "_s + claim);
+        fixture_.db().exec(u"UPDATE 报销单表 SET 报销日期 = ? WHERE 报销单ID = "_s + claim, {stored});
+        frm报销单处理 w(fixture_.session());
+        openFirstClaim(w);
+        QCOMPARE(child<QLineEdit>(w, u"Text5(2)"_s)->text(),
+                 shown.isValid() ? platform::rt::format(shown, platform::rt::forms::shortDate) : QString());
+        typeLineAmount(w, u"500"_s);
+        QCOMPARE(saveAnsweringTheCard(w), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
+                 QStringList{u"500.0000"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(报销日期, 1, 10) FROM 报销单表"
+                                   " WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001'"_s),
+                 QStringList(shown.isValid() ? u"2026-12-08"_s : stored));
     }
 
     // Looking at a line's attachments keeps the edits not yet saved.

@@ -536,9 +536,23 @@ private slots:
     // From the reviewed files 李娜 takes her answer back: her row pending
     // again, the next step's pending row gone, and on her word the document
     // opens from her desk.
+    // The desk then shows her approvals in front, at the page that holds
+    // the row (past the requests delivered to her before it), and 返回 from
+    // the document lands there.
     void recallFromTheReviewedFiles()
     {
         const qint64 id = documentNumbered(u"阳光202503-0001"_s);
+        const QString title = db().scalar(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}).toString();
+        for (int i = 0; i < 60; ++i) {
+            const qint64 earlier = db().insert(
+                u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+                " 允许修改, 是否通知, 是否公告, 审批文件) VALUES (?, ?, 'HTML', '<p>x</p>', '0101', 'GW002', '0002',"
+                " '2025-01-01 09:00:00', '急', '多级', 0, 0, 0, 1)"_s,
+                {u"E-%1"_s.arg(i), u"先到的请示%1"_s.arg(i)}, u"UniqueID"_s);
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间)"
+                      " VALUES (?, '0102', 'GW003', 1, 0, 1, '2025-01-01 09:00:00')"_s,
+                      {earlier});
+        }
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         documents::DocumentViewer* v = openFromFolder(*desk, desk->folders().model(FolderList::Reviewed), id);
         QVERIFY(v);
@@ -551,6 +565,60 @@ private slots:
         documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(main->isVisible());
         QCOMPARE(main->documentId(), id);
+        clickAction(main, 6);   // 返回
+        QVERIFY(!main->isVisible());
+        QCOMPARE(desk->frontList(), DeskList::Approvals);
+        documents::DeskListPanel* approvals = desk->listPanel(DeskList::Approvals);
+        QVERIFY(approvals->isVisible());
+        const int page = approvals->pager()->state().current;
+        QVERIFY2(page > 1, qPrintable(approvals->pager()->line()->text()));
+        QVERIFY2(approvals->pager()->line()->text().startsWith(u"第 %1 页"_s.arg(page)),
+                 qPrintable(approvals->pager()->line()->text()));
+        bool shown = false;
+        const platform::FlexGrid* grid = approvals->grid();
+        for (int r = 1; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c)
+                shown = shown || grid->textMatrix(r, c) == title;
+        QVERIFY2(shown, qPrintable(title));
+    }
+
+    // A review-back asked on documents 李娜 answered, one finished and then
+    // withdrawn, one still under way: 要求回看文件 shows the finished one as
+    // its end left it, with 转(下)发 and 关联起草, the other 流转中 with
+    // 回看 alone.
+    void reviewBackListShowsNoWithdrawal()
+    {
+        const auto requested = [&](const QString& number, int finished, int withdrawn) {
+            const qint64 id = db().insert(
+                u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+                " 允许修改, 是否通知, 是否公告, 审批文件, 是否结束, 结束日期, 撤销, 撤销日期) VALUES (?, ?, 'HTML', '<p>x</p>',"
+                " '0101', 'GW002', '0002', '2025-05-01 09:00:00', '急', '多级', 0, 0, 0, 0, ?,"
+                " CASE WHEN ? = 1 THEN '2025-05-03 09:00:00' END, ?, CASE WHEN ? = 1 THEN '2025-05-04 09:00:00' END)"_s,
+                {number, u"回看"_s + number, finished, finished, withdrawn, withdrawn}, u"UniqueID"_s);
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 回复日期, 回复内容,"
+                      " 是否查阅, 查阅人, 要求回看日期) VALUES (?, '0102', 'GW003', 1, 0, 1, '2025-05-01 09:00:00',"
+                      " '2025-05-02 09:00:00', '已阅', 1, '0003', '2025-05-02 10:00:00')"_s,
+                      {id});
+        };
+        requested(u"HK-1"_s, 1, 1);
+        requested(u"HK-2"_s, 0, 0);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        QTest::mouseClick(desk->Label1(114), Qt::LeftButton);   // 要求回看文件
+        settle();
+        documents::FolderListModel& model = desk->folders().model(FolderList::ReviewBack);
+        const platform::FlexGrid* grid = model.panel().grid();
+        QVERIFY(grid->isVisible());
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (!grid->textMatrix(r, 3).startsWith(u"HK-"_s))
+                continue;
+            QStringList cells;
+            for (int c : {2, 3, 8, 9, 10})
+                cells << grid->textMatrix(r, c);
+            shown << cells.join(u'|');
+        }
+        shown.sort();
+        QCOMPARE(shown, (QStringList{u"审阅结束|HK-1|回看|转(下)发|关联起草"_s, u"流转中|HK-2|回看||"_s}));
     }
 
     // 李娜 answered a request while she was 出纳 (GW009), a post she holds no
@@ -727,33 +795,41 @@ private slots:
         QCOMPARE(back(u"SELECT 是否结束, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1|0"_s});
     }
 
-    // 王芳's draft sent from her drafts list goes to its first planned step;
-    // deleted, it goes with its planned route. Either way it leaves the list.
+    // 王芳's draft sent from her drafts list goes to its first planned step
+    // (a single-level one to every step at once), each row with its planned
+    // step's 顺序 and no creator or update date; deleted, it goes with its
+    // planned route. Either way it leaves the list.
     void draftSentOrDeletedFromTheList_data()
     {
         QTest::addColumn<QString>("word");
-        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序 of the delivery rows
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序|CzyDH|updatedate of the delivery rows
         QTest::addColumn<QStringList>("left");        // the draft's 是否发送, and its planned steps
         QTest::addColumn<QString>("box");             // the first box shown, and its title
         QTest::addColumn<QString>("boxTitle");
-        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s} << u"发送成功"_s
-                              << platform::programTitle();
-        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList() << u"确认要删除这个文件?"_s
-                                << platform::programTitle();
+        QTest::newRow("send") << u"发送"_s << u"多级"_s << QStringList{u"GW003|1|-|-"_s} << QStringList{u"1|2"_s}
+                              << u"发送成功"_s << platform::programTitle();
+        QTest::newRow("send, single-level") << u"发送"_s << u"单级"_s
+                                            << QStringList{u"GW003|1|-|-"_s, u"GW001|2|-|-"_s}
+                                            << QStringList{u"1|2"_s} << u"发送成功"_s << platform::programTitle();
+        QTest::newRow("delete") << u"删除"_s << u"多级"_s << QStringList() << QStringList()
+                                << u"确认要删除这个文件?"_s << platform::programTitle();
     }
     void draftSentOrDeletedFromTheList()
     {
         QFETCH(QString, word);
+        QFETCH(QString, flow);
         QFETCH(QStringList, delivered);
         QFETCH(QStringList, left);
         QFETCH(QString, box);
         QFETCH(QString, boxTitle);
         const qint64 id = db().insert(
             u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型, 审批文件, 是否发送)"
-            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', '多级', 1, 0)"_s,
-            {}, u"UniqueID"_s);
-        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0)"_s,
-                  {id});
+            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', ?, 1, 0)"_s,
+            {flow}, u"UniqueID"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0),"
+                  " (?, '0101', 'GW001', 2, 1, 0)"_s,
+                  {id, id});
         auto desk = openDesk(u"0002"_s, u"王芳"_s);
         documents::FolderListModel& drafts = desk->folders().model(FolderList::Drafts);
         desk->folders().showFolder(FolderList::Drafts);
@@ -765,7 +841,10 @@ private slots:
         db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
         drafts.click(1, col);
         settle();
-        QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}), delivered);
+        QCOMPARE(back(u"SELECT 岗位, 顺序, COALESCE(CzyDH, '-'), COALESCE(updatedate, '-') FROM XZ文件流转情况"
+                      " WHERE 文件ID = ? ORDER BY 顺序"_s,
+                      {id}),
+                 delivered);
         QCOMPARE(back(u"SELECT 是否发送, (SELECT COUNT(*) FROM XZ文件流转路径 WHERE 文件ID = d.UniqueID) FROM XZ文件记录 d"
                       " WHERE UniqueID = ?"_s,
                       {id}),

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,11 +145,48 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(3), u"N1"_s);
         QCOMPARE(child<QLabel>(w, u"Label3"_s)->text(), u"文件数量：2 份"_s);
-        w.ListView1_ColumnClick(0);
-        QCOMPARE(list->topLevelItem(0)->text(0), u"H"_s);
         child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
         w.Command2_Click();
         QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+    }
+
+    // A click on a heading sorts the list by that column: the first click
+    // after opening descending, the next (on any heading) ascending; a later
+    // listing stays in that order.
+    void headingClickSorts()
+    {
+        db_.session().user.CurrentUserCode = u"U1"_s;
+        documents::frmXZ文件柜 w(db_.session());
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<QTreeWidget>(w, u"ListView1"_s);
+        const auto numbers = [list] {
+            QStringList shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown << list->topLevelItem(i)->text(0);
+            return shown.join(u',');
+        };
+        const auto clickHeading = [list](int column) {
+            QHeaderView* header = list->header();
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        QCOMPARE(numbers(), u"A,B"_s);
+        clickHeading(0);
+        QCOMPARE(numbers(), u"B,A"_s);
+        clickHeading(0);
+        QCOMPARE(numbers(), u"A,B"_s);
+        clickHeading(4);   // 发件日期, descending: the 20th (A) first
+        QCOMPARE(numbers(), u"A,B"_s);
+        clickHeading(0);   // the order flips whichever heading was clicked before
+        QCOMPARE(numbers(), u"A,B"_s);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickHeading(0);
+        QCOMPARE(numbers(), u"B,A"_s);
+        testing::drive::click(w, u"Command1"_s);   // 显示: listed again, in the same order
+        QCOMPARE(numbers(), u"B,A"_s);
     }
 
     // A department code typed into the department box and Enter choose the

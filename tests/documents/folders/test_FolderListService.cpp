@@ -285,7 +285,8 @@ private slots:
         const QList<DocumentRow> rows = s.reviewBack(posts_);
         QCOMPARE(numbersOf(rows), (QStringList{u"X3"_s, u"X1"_s}));
         QVERIFY(rows.at(0).StepId != 0);
-        QCOMPARE(rows.at(0).Withdrawn, 1);
+        // X3 was withdrawn; the list keeps no withdrawal.
+        QCOMPARE(rows.at(0).Withdrawn, 0);
         // The request's time column sorts by the request's time.
         QCOMPARE(numbersOf(s.reviewBack(posts_, FolderSort{FolderSortColumn::ReviewBackRequest, true})),
                  (QStringList{u"X1"_s, u"X3"_s}));

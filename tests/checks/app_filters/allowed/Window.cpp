@@ -10,7 +10,12 @@ Window::Window(QWidget* parent) : QWidget(parent)
     view->viewport()->installEventFilter(new TipFilter(view));
     page_
         ->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &Window::followFocus);
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus() && QApplication::focusWidget() != box)
+            fit(focusPolicy());
+    });
+    QMetaObject::invokeMethod(this, [this] { refreshMerges(); }, Qt::QueuedConnection);
+    box->setFocus(Qt::OtherFocusReason);
     message(u"qApp->installEventFilter(this) is the list's"_s);
     const QChar quote = '"';
     auto* panel = new Panel(qApp->activeWindow());

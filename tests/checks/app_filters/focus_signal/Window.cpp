@@ -1,0 +1,4 @@
+Window::Window(QWidget* parent) : QWidget(parent)
+{
+    connect(qGuiApp, SIGNAL(focusObjectChanged(QObject*)), this, SLOT(keepKeys()));
+}

@@ -1,0 +1,7 @@
+void Window::showPanel()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] { settleFocus(Frame1); },
+        Qt::QueuedConnection);
+}
