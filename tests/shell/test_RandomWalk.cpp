@@ -4,7 +4,7 @@
 // print dialogs cancelled, 退出系统 left alone. A row fails on a crash, a
 // hang, the focus check or the keys' check, and says how to replay it. The
 // run's seed is QUENLOR_WALK_SEED; each row walks QUENLOR_WALK_STEPS steps
-// (300 by default, the same walk on every machine, for CI). With
+// (300 by default, for CI: the same choices on every machine). With
 // QUENLOR_WALK_SECONDS the run walks that long instead, spread over the rows,
 // from a seed drawn afresh and printed where none is given; with
 // QUENLOR_WALK_TRACE each step is logged. A step that takes longer than
@@ -52,7 +52,8 @@ QList<platform::Answer> answersOf(platform::Buttons buttons)
     return {Answer::Ok};
 }
 
-// A run in CI: the same walk each time, about a minute of one processor.
+// A run in CI: the same choices each time, well within a minute of one
+// processor.
 constexpr quint64 defaultSeed = 20261216;
 constexpr qint64 defaultSteps = 300;   // a row's
 

@@ -9,8 +9,10 @@
 // then closed as the user closes it). It never leaves the client: the items
 // of 退出系统 are neither clicked nor chosen (Enter or Space there is Esc).
 //
-// It is the same walk again for the same seed: the steps come from a
-// generator seeded by it alone, each after the client has settled. A step
+// The same seed makes the same choices: the steps come from a generator
+// seeded by it alone, each after the client has settled (the client's own
+// timers may still leave a window a little differently on a slower
+// machine, so a replay meets the same states mostly, not always). A step
 // limit given, it walks that many steps; else it walks until its time is up.
 // It stops at the first failure of the test it runs in (the focus check, the
 // keys' check), and says the seed and the step to replay it. A step that does
