@@ -26,6 +26,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QTranslator>
 
@@ -130,7 +132,8 @@ public:
     }
 };
 
-// A date or time box goes by its parts, as the desktop's date picker does.
+// A date or time box goes by its parts, as the desktop's date picker does,
+// and drops its calendar down by Alt+Down or F4.
 // Tab leaves the box for the next control and Shift+Tab for the one before,
 // instead of stepping through its year, month and day: a keyboard user
 // tabbing on never changes the date on the way. Tab into the box selects its
@@ -195,6 +198,25 @@ private:
                 return false;
             selectPart(box, box->currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1));
             return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_F4: {
+            // Alt+Down, Alt+Up and F4 drop a box's calendar down, as a press
+            // on its arrow does (Qt's box has no key for it).
+            const bool drops = key.key() == Qt::Key_F4 ? chord == Qt::NoModifier : chord == Qt::AltModifier;
+            if (!drops || !box->calendarPopup() || box->isReadOnly())
+                return false;
+            QStyleOptionComboBox look;
+            look.initFrom(box);
+            look.editable = true;
+            look.subControls = QStyle::SC_All;
+            const QPointF arrow =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &look, QStyle::SC_ComboBoxArrow, box).center();
+            QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &press);
+            return true;
+        }
         default: {
             const QString ascii = rt::asciiDigits(key.text());
             if (ascii == key.text() || (chord & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))

@@ -48,7 +48,8 @@ constexpr RuleEntry ruleList[] = {
      "first line pasted"},
     {Rule::DateBoxesGoByPart, "DateBoxesGoByPart",
      "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
-     "as digits, Tab leaves from the last part and a click selects its part (changed)"},
+     "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "
+     "part (changed)"},
     {Rule::TabLeavesItemViews, "TabLeavesItemViews",
      "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
     {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",

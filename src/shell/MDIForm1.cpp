@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,6 +94,22 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
                 item->setShortcuts(keys);
         }
     });
+
+    // F10 takes the keys to the menu bar, its first heading chosen and no
+    // menu open, as Alt pressed and released alone does; F10 again (or Esc)
+    // gives them back. The bar is handed Alt's own press and release (a
+    // modifier's key event holds the modifier as it stood before), so the
+    // two keys cannot differ.
+    auto* toTheBar = new QAction(this);
+    toTheBar->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(toTheBar, &QAction::triggered, this, [this] {
+        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        altDown.ignore();
+        QCoreApplication::sendEvent(this, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(this, &altUp);
+    });
+    addAction(toTheBar);
 
     buildMenu();
     Form_Load();

@@ -585,6 +585,46 @@ private slots:
         QCOMPARE(w.box->currentSectionIndex(), part);
     }
 
+    // A date box with a calendar drops it down by Alt+Down, Alt+Up or F4,
+    // as the desktop's date picker does; the arrows move in it and Enter
+    // takes the day, the keys back in the box. Without a calendar, or
+    // read-only, the keys drop nothing.
+    void theCalendarDropsByItsKeys_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("drops");
+        QTest::newRow("Alt+Down") << (Qt::AltModifier | Qt::Key_Down) << true << false << true;
+        QTest::newRow("Alt+Up") << (Qt::AltModifier | Qt::Key_Up) << true << false << true;
+        QTest::newRow("F4") << QKeyCombination(Qt::Key_F4) << true << false << true;
+        QTest::newRow("Ctrl+F4") << (Qt::ControlModifier | Qt::Key_F4) << true << false << false;
+        QTest::newRow("no calendar") << (Qt::AltModifier | Qt::Key_Down) << false << false << false;
+        QTest::newRow("read-only") << QKeyCombination(Qt::Key_F4) << true << true << false;
+    }
+    void theCalendarDropsByItsKeys()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(bool, calendar);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, drops);
+        DateWindow w(u"date"_s);
+        w.box->setCalendarPopup(calendar);
+        w.box->setReadOnly(readOnly);
+        w.box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.box);
+        QTest::keyClick(w.box, key.key(), key.keyboardModifiers());
+        QWidget* popup = QApplication::activePopupWidget();
+        QCOMPARE(popup && popup->findChild<QCalendarWidget*>() != nullptr, drops);
+        if (!drops)
+            return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w.value(), u"2026-12-15"_s);
+        QCOMPARE(QApplication::focusWidget(), w.box);
+    }
+
     // A text with a line break pasted into a one-line box (a text box, the
     // box of an editable list, a spin box) goes in up to the break, by every
     // way a paste comes; the box's validator and maximum length judge the

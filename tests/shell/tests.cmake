@@ -48,3 +48,11 @@ add_dependencies(${program} quenlor htmlbodyview clientdriver)
 target_compile_definitions(${program} PRIVATE
     QUENLOR_CLIENT_PROGRAM="$<TARGET_FILE:quenlor>"
     QUENLOR_DRIVER_PLUGINS="${CMAKE_CURRENT_BINARY_DIR}/plugins")
+client_add_test(shell test_MenuByKeys.cpp DATABASE)
+client_add_test(shell test_RandomWalk.cpp DATABASE)
+client_add_test(shell test_KeysLand.cpp)
+# The main window at both sizes on a screen that holds it.
+foreach(walk test_MenuByKeys test_RandomWalk)
+    set_property(TEST shell/${walk} APPEND PROPERTY
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+endforeach()

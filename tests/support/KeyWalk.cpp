@@ -15,6 +15,7 @@
 #include "support/InTheArea.h"
 #include "support/KeyWalk.h"
 #include "support/TestDb.h"
+#include "support/UserKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -83,15 +84,9 @@ QStringList KeyWalker::walk(const QString& item, const QString& window, QSize si
 
 QList<shell::PostChoice> KeyWalker::demoPosts()
 {
-    if (!posts_.isEmpty())
-        return posts_;
-    QList<shell::PostChoice> out;
-    shell::LoginService login(session().db(), session().machineSettings());
-    for (const platform::Row& r :
-         session().db().query(u"SELECT DISTINCT 员工代号 FROM 岗位员工new ORDER BY 员工代号"_s))
-        out << login.posts(r.text(u"员工代号"_s));
-    posts_ = out;
-    return out;
+    if (posts_.isEmpty())
+        posts_ = testing::drive::demoPosts(session());
+    return posts_;
 }
 
 void KeyWalker::note(const QString& what, const QWidget* control, const QString& text)

@@ -10,6 +10,8 @@ platform::Answer RecordingMessages::show(QWidget*, const platform::Message& mess
             return *scripted;
         if (message.defaultAnswer)
             return *message.defaultAnswer;   // Enter presses the box's default button
+    } else if (answering) {
+        return answering(message);
     }
     switch (message.buttons) {
     case platform::Buttons::Ok:

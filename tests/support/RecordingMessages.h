@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace testing {
@@ -18,10 +19,13 @@ public:
     // Consumed in order; an empty entry answers as Enter would: the box's
     // default answer, else its first button.
     QList<std::optional<platform::Answer>> answers;
+    // With no scripted answer left, the answer this gives, where set (a
+    // walk answering at random).
+    std::function<platform::Answer(const platform::Message&)> answering;
     void answerByEnter() { answers.append(std::nullopt); }
 
     QStringList texts() const;
-    void clear() { shown.clear(); answers.clear(); }
+    void clear() { shown.clear(); answers.clear(); answering = nullptr; }
 };
 
 } // namespace testing

@@ -1,0 +1,138 @@
+// The keys' check of the walks (support/KeysLand.h) itself: a window of two
+// boxes and a rule of this test's own in front of every key, as a faulty rule
+// of the client's would stand, each way a key can go astray that the check
+// must name, and the ways a box turns a key away itself that it must let be.
+
+#include "support/GuardedMain.h"
+#include "support/KeysLand.h"
+#include "support/UserKeys.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the rule in front of the keys does with a key at the first box.
+enum class Astray { None, Swallowed, SwallowedImeText, IntoTheOther, ModifierMoves };
+
+class FaultyRule : public QObject {
+public:
+    FaultyRule(Astray how, QLineEdit* first, QLineEdit* second) : how_(how), first_(first), second_(second)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FaultyRule() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != first_)
+            return false;
+        const bool key = event->type() == QEvent::KeyPress;
+        const auto* pressed = key ? static_cast<QKeyEvent*>(event) : nullptr;
+        switch (how_) {
+        case Astray::None:
+            return false;
+        case Astray::Swallowed:   // taken, the focus moved on
+            if (!key || pressed->text().isEmpty())
+                return false;
+            second_->setFocus();
+            return true;
+        case Astray::SwallowedImeText:
+            return event->type() == QEvent::InputMethod;
+        case Astray::IntoTheOther:   // handed to the other box
+            if (!key || pressed->text().isEmpty())
+                return false;
+            QApplication::sendEvent(second_, event);
+            return true;
+        case Astray::ModifierMoves:
+            if (!key || pressed->key() != Qt::Key_Shift)
+                return false;
+            second_->setFocus();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    Astray how_;
+    QLineEdit* first_;
+    QLineEdit* second_;
+};
+
+} // namespace
+
+class TestKeysLand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysAstray_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("figuresOnly");   // the first box takes figures alone
+        QTest::addColumn<QString>("typed");      // "ime:" text an input method hands over, "shift" Shift alone
+        QTest::addColumn<QString>("fault");      // what the check says, empty: nothing
+        QTest::newRow("lands") << int(Astray::None) << false << u"1234"_s << QString();
+        QTest::newRow("an input method's text lands") << int(Astray::None) << false << u"ime:张三"_s << QString();
+        QTest::newRow("its validator refuses a letter") << int(Astray::None) << true << u"a"_s << QString();
+        QTest::newRow("Shift alone") << int(Astray::None) << false << u"shift"_s << QString();
+        QTest::newRow("swallowed, the rest in the other box")
+            << int(Astray::Swallowed) << false << u"1234"_s << u"taken before it reached the box"_s;
+        QTest::newRow("an input method's text swallowed")
+            << int(Astray::SwallowedImeText) << false << u"ime:张三"_s << u"taken before it reached the box"_s;
+        QTest::newRow("into the other box") << int(Astray::IntoTheOther) << false << u"1"_s << u"went into Text2"_s;
+        QTest::newRow("Shift alone moves the focus")
+            << int(Astray::ModifierMoves) << false << u"shift"_s << u"moved the focus to Text2"_s;
+    }
+    void keysAstray()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, figuresOnly);
+        QFETCH(QString, typed);
+        QFETCH(QString, fault);
+        QWidget window;
+        window.setObjectName(u"frmTwoBoxes"_s);
+        auto* first = new QLineEdit(&window);
+        first->setObjectName(u"Text1"_s);
+        if (figuresOnly)
+            first->setValidator(new QIntValidator(first));
+        auto* second = new QLineEdit(&window);
+        second->setObjectName(u"Text2"_s);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.resize(300, 120);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+
+        FaultyRule rule(Astray(how), first, second);
+        testing::KeysLandCheck check({}, false);   // made after the rule: it sees the keys first
+        if (typed == u"shift"_s)
+            testing::drive::pressAlone(Qt::Key_Shift);
+        else if (typed.startsWith(u"ime:"_s))
+            testing::drive::inputMethodText(typed.mid(4));
+        else
+            testing::drive::typeText(typed);
+
+        QVERIFY(check.keysChecked() > 0);
+        if (fault.isEmpty())
+            QVERIFY2(check.firstFault().isEmpty(), qPrintable(check.firstFault()));
+        else
+            QVERIFY2(check.firstFault().contains(fault), qPrintable(check.firstFault()));
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestKeysLand)
+#include "test_KeysLand.moc"

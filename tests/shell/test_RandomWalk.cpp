@@ -1,0 +1,211 @@
+// Every window the registry names, opened by a demo user at both sizes of the
+// main window over the demo database, walked at random as a user who tries
+// anything (support/RandomWalk.h): questions answered at random, file and
+// print dialogs cancelled, 退出系统 left alone. A row fails on a crash, a
+// hang, the focus check or the keys' check, and says how to replay it. The
+// run's seed is QUENLOR_WALK_SEED; each row walks QUENLOR_WALK_STEPS steps
+// (300 by default, for CI: the same choices on every machine). With
+// QUENLOR_WALK_SECONDS the run walks that long instead, spread over the rows,
+// from a seed drawn afresh and printed where none is given; with
+// QUENLOR_WALK_TRACE each step is logged. A step that takes longer than
+// QUENLOR_WALK_HANG seconds (a minute by default) is a hang.
+
+#include "WindowCatalog.h"
+#include "platform/ChildWindow.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainMenu.h"
+#include "support/GuardedMain.h"
+#include "support/InTheArea.h"
+#include "support/KeyWalk.h"
+#include "support/KeysLand.h"
+#include "support/RandomWalk.h"
+#include "support/TestDb.h"
+#include "support/UserKeys.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+using namespace Qt::StringLiterals;
+using testing::walk::RandomWalk;
+
+namespace {
+
+// The answers a box of these buttons offers.
+QList<platform::Answer> answersOf(platform::Buttons buttons)
+{
+    using platform::Answer;
+    switch (buttons) {
+    case platform::Buttons::Ok: return {Answer::Ok};
+    case platform::Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case platform::Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case platform::Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case platform::Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case platform::Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
+// A run in CI: the same choices each time, well within a minute of one
+// processor.
+constexpr quint64 defaultSeed = 20261216;
+constexpr qint64 defaultSteps = 300;   // a row's
+
+// A line of the walk's own report, on the error stream: the test log keeps
+// only so many lines, and the offscreen platform's warnings fill it.
+void say(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+class TestRandomWalk : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::Demo, testing::TestDb::standardDemoDay(),
+                             testing::walk::addWalkRecords};
+    std::unique_ptr<testing::KeysLandCheck> keysLand_;
+    std::unique_ptr<testing::walk::Watchdog> watchdog_;
+    quint64 seed_ = 0;
+    qint64 perRow_ = 0;     // milliseconds
+    qint64 steps_ = 0;      // a row's steps, where given
+
+    shell::Session& session() { return fixture_.session(); }
+
+    // The row's window opened as its item (or, for a window others open, as
+    // the registry makes it) in the area, active and maximised.
+    platform::ChildWindow* open(testing::drive::InTheArea& in, const QString& item, const QString& window)
+    {
+        if (!item.isEmpty())
+            in.main().openWindow(item);
+        else if (platform::ChildWindow* w = session().windows().instance(window, in.area()))
+            platform::showInArea(in.area(), w);
+        platform::ChildWindow* w = session().windows().find(window);
+        if (auto* frame = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) {
+            in.area()->setActiveSubWindow(frame);
+            frame->showMaximized();
+        }
+        testing::drive::settle();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        catalog::registerWindows(session());
+        bool seedGiven = false;
+        seed_ = qEnvironmentVariable("QUENLOR_WALK_SEED").toULongLong(&seedGiven);
+        if (!seedGiven)
+            seed_ = qEnvironmentVariableIsSet("QUENLOR_WALK_SECONDS") ? RandomWalk::drawnSeed()
+                                                                       : defaultSeed;
+        say(u"the walk's seed is %1: QUENLOR_WALK_SEED=%1 walks it again"_s.arg(seed_));
+        // Steps, the same on every machine, unless a time is given.
+        bool timed = false;
+        const double seconds = qEnvironmentVariable("QUENLOR_WALK_SECONDS").toDouble(&timed);
+        const qsizetype rows = 2 * session().windows().names().size();
+        perRow_ = timed ? qint64(seconds * 1000 / double(std::max<qsizetype>(rows, 1))) : 0;
+        bool stepsGiven = false;
+        steps_ = qEnvironmentVariable("QUENLOR_WALK_STEPS").toLongLong(&stepsGiven);
+        if (!stepsGiven && !timed)
+            steps_ = defaultSteps;
+        keysLand_ = std::make_unique<testing::KeysLandCheck>([this] { return fixture_.messages().shown.size(); });
+        const int hang = qEnvironmentVariableIntValue("QUENLOR_WALK_HANG");
+        watchdog_ = std::make_unique<testing::walk::Watchdog>(hang > 0 ? hang : 60);
+    }
+
+    void init()
+    {
+        fixture_.reset();
+        catalog::registerWindows(session());
+        fixture_.printer().setupAccepts = false;   // print dialogs cancelled
+        // File dialogs: none scripted, each is cancelled.
+    }
+
+    void cleanup() { session().windows().closeAll(); }
+
+    void everyWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)}) {
+            QSet<QString> met;
+            const auto row = [&](const QString& item, const QString& window) {
+                met.insert(window);
+                QTest::newRow(qPrintable(u"%1 %2×%3"_s.arg(item.isEmpty() ? window : item).arg(size.width())
+                                             .arg(size.height())))
+                    << item << window << size;
+            };
+            for (const shell::MenuItemDef& d : shell::mainMenu())
+                if (!d.opens.isEmpty() && !d.hidden && session().windows().has(d.opens) && !met.contains(d.opens))
+                    row(d.name, d.opens);
+            QStringList others = session().windows().names();
+            others.sort();
+            for (const QString& name : std::as_const(others))
+                if (!met.contains(name))
+                    row(QString(), name);
+        }
+    }
+    void everyWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
+        const quint64 seed = RandomWalk::seedFor(seed_, name);
+        // Said first, so that a crash or a hang names what replays it.
+        say(u"the walk of %1: QUENLOR_WALK_SEED=%2"_s.arg(name).arg(seed_));
+        std::mt19937_64 answers(seed + 1);
+        fixture_.messages().answering = [&answers](const platform::Message& m) {
+            const QList<platform::Answer> offered = answersOf(m.buttons);
+            return offered.at(qsizetype(answers() % quint64(offered.size())));
+        };
+        // The first demo post that may use the item; any, for a window others open.
+        std::unique_ptr<testing::drive::InTheArea> in;
+        for (const shell::PostChoice& post : testing::drive::demoPosts(session())) {
+            session().user = post.fields.trimmed();
+            auto candidate = std::make_unique<testing::drive::InTheArea>(session(), size);
+            const QAction* a = item.isEmpty() ? nullptr : candidate->main().menuControl(item);
+            if (item.isEmpty() || (a && a->isEnabled())) {
+                in = std::move(candidate);
+                break;
+            }
+        }
+        if (!in)
+            QSKIP("no demo post may use the item");
+        QVERIFY(in->show());
+        testing::drive::settle();
+        platform::ChildWindow* w = open(*in, item, window);
+        if (!w)
+            QSKIP("the window does not open by itself");
+        RandomWalk walk(seed, name, in->main().menuBar(), [&] { return open(*in, item, window); });
+        const bool passed = walk.walk(w, perRow_, steps_, *watchdog_);
+        {
+            // The windows closed all at once, as no user closes them: the
+            // focus passing through them on the way is no one's to see.
+            const testing::FocusSeenCheck::Pause closing;
+            in.reset();
+            session().windows().closeAll();
+            testing::drive::settle();
+        }
+        if (passed && !QTest::currentTestFailed())
+            return;
+        // The test failed on the way, where the check met it: what led there.
+        for (const QString& step : walk.lastSteps())
+            say(step);
+        say(u"the walk failed at step %1: QUENLOR_WALK_SEED=%2 QUENLOR_WALK_STEPS=%1 "
+                               u"test_RandomWalk \"everyWindow:%3\" walks it again"_s.arg(walk.stepsTaken())
+                                   .arg(seed_)
+                                   .arg(name));
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestRandomWalk)
+#include "test_RandomWalk.moc"

@@ -1,0 +1,206 @@
+#include "support/KeysLand.h"
+
+#include "support/UserKeys.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using testing::drive::nameOf;
+
+namespace testing {
+
+namespace {
+
+// The box a control is part of: a spin, date or list box for the line it
+// types into, else the control.
+QWidget* boxOf(QWidget* w)
+{
+    if (qobject_cast<QLineEdit*>(w) && w->parentWidget()
+        && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+bool printable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isPrint() && !c.isSurrogate())
+            return false;
+    return true;
+}
+
+// Notes whether a key reached a control's own handling: a filter set on
+// the control last sees it before the control's other filters and the
+// control, after every filter of the application's.
+class Reached : public QObject {
+public:
+    explicit Reached(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    ~Reached() override
+    {
+        if (control_)
+            control_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+            reached = true;
+        return false;
+    }
+    bool reached = false;
+
+private:
+    QPointer<QWidget> control_;
+};
+
+} // namespace
+
+KeysLandCheck::KeysLandCheck(std::function<qsizetype()> messagesShown, bool failTheTest)
+    : messagesShown_(std::move(messagesShown)), failTheTest_(failTheTest)
+{
+    qApp->installEventFilter(this);
+}
+
+KeysLandCheck::~KeysLandCheck()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool KeysLandCheck::editable(const QWidget* w)
+{
+    if (!w || !w->isEnabled() || boxOf(const_cast<QWidget*>(w)) != w)
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->isEditable() && list->lineEdit() && !list->lineEdit()->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+
+QString KeysLandCheck::valueOf(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->toPlainText();
+    return {};
+}
+
+bool KeysLandCheck::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event == handingOn_ || !watched->isWidgetType() || watched != QApplication::focusWidget())
+        return false;
+    auto* at = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (printable(key->text()) && editable(boxOf(at)))
+            return typed(at, event, key->text());
+        return modifierAlone(at, event);
+    }
+    case QEvent::KeyRelease:
+        return modifierAlone(at, event);
+    case QEvent::InputMethod: {
+        const QString text = static_cast<const QInputMethodEvent*>(event)->commitString();
+        if (printable(text) && editable(boxOf(at)))
+            return typed(at, event, text);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
+{
+    QPointer<QWidget> box = boxOf(at);
+    const QString before = valueOf(box);
+    const qsizetype messages = messagesShown_ ? messagesShown_() : 0;
+    QList<std::pair<QPointer<QWidget>, QString>> others;
+    for (QWidget* w : box->window()->findChildren<QWidget*>())
+        if (w != box && w->isVisible() && !w->objectName().startsWith(u"qt_"_s) && editable(w))
+            others.append({w, valueOf(w)});
+
+    bool reached = false;
+    {
+        Reached atBox(box);
+        Reached atFocus(at);
+        handingOn_ = event;
+        QCoreApplication::sendEvent(at, event);
+        handingOn_ = nullptr;
+        reached = atBox.reached || atFocus.reached;
+    }
+    event->accept();   // handed on in full: its way ends here
+    ++checked_;
+
+    const QString what = u"\"%1\" typed in %2"_s.arg(text, nameOf(box));
+    for (const auto& [other, was] : std::as_const(others))
+        if (other && valueOf(other).count(text) > was.count(text))
+            fault(u"%1 went into %2, which now holds \"%3\" (\"%4\" before)"_s.arg(what, nameOf(other),
+                                                                                   valueOf(other), was));
+    if (box) {
+        const bool offScreen = !box->isVisible() || box->visibleRegion().isEmpty();
+        const bool said = messagesShown_ && messagesShown_() != messages;
+        if (valueOf(box) == before && !reached && !offScreen && !said)
+            fault(u"%1 was taken before it reached the box: it still holds \"%2\", and the focus is on %3"_s
+                      .arg(what, before, nameOf(QApplication::focusWidget())));
+    }
+    return true;
+}
+
+bool KeysLandCheck::modifierAlone(QWidget* at, QEvent* event)
+{
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
+        return false;
+    const QPointer<QWidget> was = at;
+    handingOn_ = event;
+    QCoreApplication::sendEvent(at, event);
+    handingOn_ = nullptr;
+    event->accept();
+    ++checked_;
+    QWidget* now = QApplication::focusWidget();
+    if (was && now != was && !QApplication::activePopupWidget())
+        fault(u"%1 %2 alone at %3 moved the focus to %4"_s
+                  .arg(QKeySequence(key).toString(),
+                       event->type() == QEvent::KeyPress ? u"pressed"_s : u"released"_s, nameOf(was), nameOf(now)));
+    return true;
+}
+
+void KeysLandCheck::fault(const QString& what)
+{
+    if (first_.isEmpty())
+        first_ = what;
+    if (!failTheTest_ || !QTest::currentTestFunction() || QTest::currentTestFailed())
+        return;
+    QTest::qFail(qPrintable(u"the keys went astray: "_s + what), __FILE__, __LINE__);
+}
+
+} // namespace testing
