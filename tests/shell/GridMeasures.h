@@ -45,6 +45,12 @@ inline bool cutShort(const platform::FlexGrid* grid, int row, int col)
     font.setBold(grid->gridModel()->cellFontBold(row, col));
     const QFontMetricsF metrics(font);
     const bool heading = grid->gridModel()->isFixed(row, col);
+    // A grid that wraps its texts shows a text whole where its lines fit
+    // the cell's height.
+    if (grid->wordWrap() && !heading) {
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, text);
+        return lines.width() > room + 0.01 || lines.height() > cell.height() + 0.01;
+    }
     for (QString line : text.split(u'\n')) {
         while (heading && line.endsWith(u' '))
             line.chop(1);
@@ -232,6 +238,9 @@ const QList<KeptInView> keptInView{
     {u"frm费用分摊"_s, u"MSFlexGrid1"_s, {u"审批意见"_s, u"同意"_s}, u"each approver's opinion and answer"_s},
     {u"frm考评结果"_s, u"MS1"_s, {u"权重"_s, u"考评分值"_s}, u"the item's weight and its score"_s},
     {u"frm考评结果"_s, u"MSFlexGrid1"_s, {u"考评意见"_s}, u"each department's opinion of the sheet"_s},
+    {u"frm考评意见"_s, u"MSFlexGrid1"_s, {u"意见"_s}, u"each department's opinion, what the window lists"_s},
+    {u"frm考评结果排序"_s, u"MSFlexGrid1"_s, {u"考评分值"_s, u"考评等级"_s},
+     u"the score and grade each one is ranked by"_s},
 };
 
 inline bool keptInViewHeading(const QWidget* window, const QWidget* view, const QString& heading)

@@ -74,13 +74,15 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     MSFlexGrid1->setRows(2);
     for (int c = 0; c < col(SystemOpinionCol::Count); ++c)
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
-    // The opinion column takes the grid's free width, and opinions wrap in it.
+    // The system, the department and the opinion share the grid's width,
+    // each by its design width, so the opinion stands in view however long
+    // a name is (a name cut shows whole in its tip); opinions wrap in their
+    // column, each row as high as its opinion's lines.
     MSFlexGrid1->setWordWrap(true);
+    MSFlexGrid1->setGivingWay(col(SystemOpinionCol::System), 0);
+    MSFlexGrid1->setGivingWay(col(SystemOpinionCol::Department), 0);
+    MSFlexGrid1->setGivingWay(col(SystemOpinionCol::Opinion), 1500);
     connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
-        int left = 0;
-        for (int c = 0; c < col(SystemOpinionCol::Opinion); ++c)
-            left += MSFlexGrid1->colWidth(c);
-        MSFlexGrid1->setColWidth(col(SystemOpinionCol::Opinion), std::max(450, MSFlexGrid1->widthTwips() - left - 400));
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             fitOpinionRow(r, MSFlexGrid1->rowHeight(0));
     });

@@ -532,8 +532,8 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 3), opinion);
         for (const QSize size : sizes) {
             w.resize(size);
-            QTRY_VERIFY(qAbs(grid->colWidth(3) - (grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1)
-                                                  - grid->colWidth(2) - 400)) <= 8);
+            // The opinion stands whole within the grid's width, beside the names.
+            QTRY_VERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <= grid->viewport()->width());
             QVERIFY2(testing::readsWhole(grid, 1, 3), qPrintable(u"考评意见 at %1"_s.arg(size.width())));
         }
     }
