@@ -143,6 +143,23 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  click(w, u"Command3"_s);
                  QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
              }},
+            // The ranking of the first system that has a run, in its first run.
+            {u"frm考评结果排序"_s, u"a run ranked"_s, u"0001"_s,
+             [](QWidget& w) {
+                 auto* systems = child<QComboBox>(w, u"Combo1"_s);
+                 auto* runs = child<QComboBox>(w, u"Combo2"_s);
+                 auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+                 systems->setFocus(Qt::TabFocusReason);
+                 for (int i = 0; i < systems->count() && list->rows() < 2; ++i) {
+                     QTest::keyClick(systems, Qt::Key_Down);
+                     if (runs->count() == 0)
+                         continue;
+                     runs->setFocus(Qt::TabFocusReason);
+                     QTest::keyClick(runs, Qt::Key_Down);
+                     systems->setFocus(Qt::TabFocusReason);
+                 }
+                 QVERIFY(list->rows() > 1);
+             }},
             // The summary of 杨磊's sign-offs of every type in every estate.
             {u"frmKRP签报信息汇总"_s, u"统计"_s, u"0006"_s,
              [](QWidget& w) {
