@@ -31,8 +31,6 @@ void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, 
     grid.setRows(1);
     grid.setColAlignment(column(OpinionLineCol::Reviewer), platform::gridAlign::leftCentre);
     grid.setColAlignment(column(OpinionLineCol::Opinion), platform::gridAlign::leftCentre);
-    // TextHeight("国"): one line of the grid's font, in twips.
-    const int lineHeight = int(std::lround(grid.fontMetrics().height() * grid.twipsPerPixelY()));
     for (const OpinionLine& l : lines) {
         const int row = grid.rows();
         grid.setRows(row + 1);
@@ -45,12 +43,21 @@ void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, 
             grid.setCellBackColor(row, column(OpinionLineCol::Reviewer), ownLineColour);
             grid.setCellBackColor(row, column(OpinionLineCol::Opinion), ownLineColour);
         }
-        // Never below the grid's minimum: the reviewer cell holds the reply
-        // date above the name.
-        grid.setRowHeight(row, opinionRowHeight(l.opinion, grid.colWidth(column(OpinionLineCol::Opinion)), lineHeight,
-                                                [&grid](const QString& t) { return grid.textWidth(t); })
-                                   .value_or(opinionMinimumRowHeight));
     }
+    fitOpinionRows(grid);
+}
+
+void fitOpinionRows(platform::FlexGrid& grid)
+{
+    // TextHeight("国"): one line of the grid's font, in twips.
+    const int lineHeight = int(std::lround(grid.fontMetrics().height() * grid.twipsPerPixelY()));
+    const int width = grid.colWidth(column(OpinionLineCol::Opinion));
+    // Never below the grid's minimum: the reviewer cell holds the reply
+    // date above the name.
+    for (int row = grid.fixedRows(); row < grid.rows(); ++row)
+        grid.setRowHeight(row, opinionRowHeight(grid.textMatrix(row, column(OpinionLineCol::Opinion)), width,
+                                                lineHeight, [&grid](const QString& t) { return grid.textWidth(t); })
+                                   .value_or(opinionMinimumRowHeight));
 }
 
 void fillStepGrid(platform::FlexGrid& grid, const StepList& list)

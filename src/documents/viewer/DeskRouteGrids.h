@@ -36,6 +36,9 @@ constexpr int column(StepLineCol c) { return int(c); }
 // row, then one line per opinion; the user's own lines coloured in
 // columns 1 and 2 when `colourOwn` (the processing view's list).
 void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, bool colourOwn);
+// Makes each opinion line as high as its opinion wraps to in the opinion
+// column's present width.
+void fitOpinionRows(platform::FlexGrid& grid);
 // Writes the routing step list into MSFlexGrid1: seven columns, the user's
 // own lines coloured in columns 1 to 3.
 void fillStepGrid(platform::FlexGrid& grid, const StepList& list);

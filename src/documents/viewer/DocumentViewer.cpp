@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 
 using namespace Qt::StringLiterals;
 
@@ -308,6 +309,15 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(column(OpinionLineCol::Opinion), 5200);
     opinionGrid_->setColWidth(column(OpinionLineCol::Remark), 0);
     opinionGrid_->setColWidth(column(OpinionLineCol::ReplyDate), 0);
+    // The opinion takes the room the number and the reviewer leave, so it
+    // stands in view at every size, and wraps there, each line as high as
+    // its opinion.
+    opinionGrid_->setWordWrap(true);
+    opinionGrid_->setGivingWay(column(OpinionLineCol::Opinion), 1500);
+    connect(opinionGrid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
+        if (col == column(OpinionLineCol::Opinion))
+            fitOpinionRows(*opinionGrid_);
+    });
     if (main) {
         // The review status: "其他审阅人" over the opinion grid, with its
         // print and its return.
