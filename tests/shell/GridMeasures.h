@@ -239,6 +239,8 @@ const QList<KeptInView> keptInView{
     {u"frm考评结果"_s, u"MS1"_s, {u"权重"_s, u"考评分值"_s}, u"the item's weight and its score"_s},
     {u"frm考评结果"_s, u"MSFlexGrid1"_s, {u"考评意见"_s}, u"each department's opinion of the sheet"_s},
     {u"frm考评意见"_s, u"MSFlexGrid1"_s, {u"意见"_s}, u"each department's opinion, what the window lists"_s},
+    {u"frm客观数据设置"_s, u"MSFlexGrid1"_s, {u"客观数据编号"_s, u"默认数据"_s, u"数据精度"_s, u"共用数据"_s},
+     u"the item's number and what it is set to, what the user chooses an item to change by"_s},
     {u"frmXZQuenlor"_s, u"MSFlexGrid2"_s, {u"审阅意见"_s}, u"each reviewer's opinion of the document on the desk"_s},
     {u"frmXZQuenlor"_s, u"MSFlexGrid12"_s, {u"审阅意见"_s}, u"each reviewer's opinion of the document found"_s},
     {u"frm考评结果排序"_s, u"MSFlexGrid1"_s, {u"考评分值"_s, u"考评等级"_s},
