@@ -229,6 +229,11 @@ protected:
         db.exec(u"UPDATE 报销单表 SET 金额 = ROUND(金额 * 1234.5678, 2), 报销人 = '欧阳志远', 制单人 = '欧阳志远'"
                 " WHERE 部门代号 = '0104'"_s);
         db.exec(u"UPDATE 员工档案 SET 姓名 = '欧阳志远' WHERE 工号 = '0010'"_s);
+        // The plans waiting for 李娜 answered first by 欧阳志远 (GW011).
+        db.exec(u"INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, updatedate, czydh)"
+                " SELECT 计划编码, 0, '0105', 'GW011', '同意，请财务部复核各月分摊。', 1, ?, ?, '0010' FROM 预算计划审批"
+                " WHERE 岗位代号 = 'GW003' AND 是否通过 = 0"_s,
+                {QDateTime(today.addDays(-1), QTime(10, 20, 30)), QDateTime(today.addDays(-1), QTime(10, 20, 30))});
         db.exec(u"DELETE FROM XZ文件类型 WHERE 类型编号 = 'QS01'"_s);
         db.exec(u"INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('QS01', '物业工程维修及设施设备更新改造类请示')"_s);
     }

@@ -117,12 +117,17 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  clickNode(sheets, sheets->topLevelItem(0));
                  QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
              }},
-            // A plan waiting for 李娜, chosen: its lines and its approvals.
+            // A plan waiting for 李娜, chosen: its lines and its approvals;
+            // the engineering department's where it waits.
             {u"frm预算计划审批"_s, u"a chosen plan"_s, u"0003"_s,
              [](QWidget& w) {
                  auto* plans = child<QListWidget>(w, u"List1"_s);
                  QTRY_VERIFY(plans->count() > 0);
-                 clickRow(plans, 0);
+                 int chosen = 0;
+                 for (int i = 0; i < plans->count(); ++i)
+                     if (plans->item(i)->text().startsWith(u"YS-0104"_s))
+                         chosen = i;
+                 clickRow(plans, chosen);
                  QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
              }},
             // The opinions of the head office's systems in their latest period.

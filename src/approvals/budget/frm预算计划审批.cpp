@@ -21,6 +21,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -457,8 +460,23 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
     // plan's caption ends short of them.
     Command5->move(std::min(px(12060), w - Command5->width() - px(30)), Command5->y());
     Command4->move(std::min(px(10440), Command5->x() - px(15) - Command4->width()), Command4->y());
-    Label1_1->resize(std::min(px(6500), Command4->x() - px(60) - Label1_1->x()), Label1_1->height());
     StatusBar1->setGeometry(0, h, w, StatusBar1->sizeHint().height());
+    // Short of room, the plans' list gives up its width, down to what its
+    // caption, its check box and its entries need, so that the approval
+    // frame keeps the other approvers' frame at its designed width: their
+    // grid shows each name, opinion and 审批结果 in view.
+    const int listLeast = std::max({Label1_0->x() - List1->x() + Label1_0->sizeHint().width(),
+                                    Check1->x() - List1->x() + Check1->sizeHint().width(),
+                                    List1->sizeHintForColumn(0) + 2 * List1->frameWidth()
+                                        + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent)});
+    const int listWidth = std::clamp(w - List1->x() - px(45) - px(5340 + 4665 + 30) - px(30),
+                                     std::min(listLeast, px(3615)), px(3615));
+    List1->resize(listWidth, List1->height());
+    const int right = List1->x() + listWidth + px(45);
+    Label1_1->move(right + px(150), Label1_1->y());
+    Label1_1->resize(std::max(0, std::min(px(6500), Command4->x() - px(60) - Label1_1->x())), Label1_1->height());
+    MSFlexGrid1->move(right, MSFlexGrid1->y());
+    Frame1->move(right, Frame1->y());
     if (const int top = h - Frame1->height() - px(30); top > 0)
         Frame1->move(Frame1->x(), top);
     if (const int fw = w - Frame1->x() - px(30); fw > 0)
