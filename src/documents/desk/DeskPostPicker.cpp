@@ -51,7 +51,7 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
         TreeView2->setVisible(!TreeView2->isVisible());
         TreeView2->raise();
     });
-    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* item) { pick(item); });
+    platform::onNodePicked(TreeView2, this, [this](QTreeWidgetItem* item) { pick(item); });
 }
 
 void DeskPostPicker::refresh()

@@ -11,6 +11,7 @@
 #include "shell/Session.h"
 #include "support/GuardedMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -232,6 +233,41 @@ private slots:
         // The department name's first word only; a post without holder shows "[]".
         QCOMPARE(picker.pickedText(), u"办公室 空岗 []"_s);
         QCOMPARE(documents::DeskPostPicker::stepText(u"D1 办公室"_s, u"P1 主任 [甲]"_s), u"办公室 主任 [甲]"_s);
+    }
+
+    // By the keys: the arrows go from department to post and pick nothing,
+    // the tree stays; Enter on the post picks it and puts the tree away.
+    void pickerTakesThePostTheKeysChoose()
+    {
+        db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D11', '办公室 分部')"_s);
+        db().exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D11', 'D1', '2020-01-01')"_s);
+        db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P9', '空岗', 'D11', NULL)"_s);
+        documents::DeskPostPicker picker(db_.session());
+        picker.refresh();
+        picker.resize(400, 300);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        testing::drive::makeActive(&picker);
+        QTest::mouseClick(picker.findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);   // …
+        common::DepartmentTree* tree = picker.tree();
+        QVERIFY(tree->isVisible());
+        QTreeWidgetItem* d11 = tree->itemByKey(u"$D11"_s);
+        QVERIFY(d11);
+        tree->scrollToItem(d11);
+        testing::drive::clickNode(tree, d11);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        QTest::keyClick(tree, Qt::Key_Right);   // opens the department
+        QTreeWidgetItem* post = tree->itemByKey(u"GP9"_s);
+        QVERIFY(post);
+        for (int i = 0; i < 8 && tree->currentItem() != post; ++i)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), post);
+        QVERIFY2(tree->isVisible(), "an arrow took the post");
+        QCOMPARE(picker.picked(), std::nullopt);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QVERIFY(tree->isHidden());
+        QCOMPARE(picker.picked(), std::optional(std::pair{u"D11"_s, u"P9"_s}));
+        QCOMPARE(picker.pickedText(), u"办公室 空岗 []"_s);
     }
 
     void routePanel()
