@@ -70,6 +70,14 @@ class TestDeskActions : public QObject {
         return d;
     }
 
+    // A department D11 under D1 with one post, P9, that nobody holds.
+    void addEmptyPostUnderD1()
+    {
+        db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D11', '办公室 分部')"_s);
+        db().exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D11', 'D1', '2020-01-01')"_s);
+        db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P9', '空岗', 'D11', NULL)"_s);
+    }
+
 private slots:
     void init()
     {
@@ -210,9 +218,7 @@ private slots:
 
     void pickerWritesTheStep()
     {
-        db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D11', '办公室 分部')"_s);
-        db().exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D11', 'D1', '2020-01-01')"_s);
-        db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P9', '空岗', 'D11', NULL)"_s);
+        addEmptyPostUnderD1();
         documents::DeskPostPicker picker(db_.session());
         picker.refresh();
         common::DepartmentTree* tree = picker.tree();
@@ -239,9 +245,7 @@ private slots:
     // the tree stays; Enter on the post picks it and puts the tree away.
     void pickerTakesThePostTheKeysChoose()
     {
-        db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D11', '办公室 分部')"_s);
-        db().exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D11', 'D1', '2020-01-01')"_s);
-        db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P9', '空岗', 'D11', NULL)"_s);
+        addEmptyPostUnderD1();
         documents::DeskPostPicker picker(db_.session());
         picker.refresh();
         picker.resize(400, 300);
