@@ -6,7 +6,9 @@
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/KeysLand.h"
 #include "support/TestDb.h"
+#include "support/UserKeys.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -93,6 +95,28 @@ private slots:
         click(w, u"Command3"_s);
         QCOMPARE(fixture_.messages().texts().last(), u"该付款计划已有付款记录，不能删除！"_s);
         QCOMPARE(grid->rows(), 4);
+    }
+
+    // The open amount follows the amount as the user types it, whatever he
+    // types (the save reads the texts): the walks' keys' check takes it for
+    // what follows from the typing, not for a key gone into another box.
+    void theOpenAmountFollowsWhatIsTyped()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        const testing::KeysLandCheck keys([this] { return fixture_.messages().shown.size(); });
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        auto* open = child<QLineEdit>(w, u"Text2"_s);
+        clickRow(grid, 2);
+        QCOMPARE(open->text(), u"40000"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QDateEdit>(w, u"DTPicker1"_s)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        testing::drive::typeText(u"b"_s);
+        QCOMPARE(amount->text(), u"b"_s);
+        QCOMPARE(open->text(), u"b"_s);
+        QVERIFY(keys.keysChecked() > 0);
     }
 
     // "确定" writes the boxes into the row they show: the row a click, a

@@ -1,7 +1,8 @@
 // The keys' check of the walks (support/KeysLand.h) itself: a window of two
 // boxes and a rule of this test's own in front of every key, as a faulty rule
 // of the client's would stand, each way a key can go astray that the check
-// must name, and the ways a box turns a key away itself that it must let be.
+// must name, and the ways a box turns a key away itself, or shows what
+// follows from the typing in another, that it must let be.
 
 #include "support/GuardedMain.h"
 #include "support/KeysLand.h"
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What the rule in front of the keys does with a key at the first box.
-enum class Astray { None, Swallowed, SwallowedImeText, IntoTheOther, ModifierMoves };
+enum class Astray { None, Swallowed, SwallowedImeText, IntoTheOther, IntoBoth, WrittenIntoTheOther, ModifierMoves };
 
 class FaultyRule : public QObject {
 public:
@@ -54,6 +55,16 @@ public:
                 return false;
             QApplication::sendEvent(second_, event);
             return true;
+        case Astray::IntoBoth:   // handed to the other box as well
+            if (!key || pressed->text().isEmpty())
+                return false;
+            QApplication::sendEvent(second_, event);
+            return false;
+        case Astray::WrittenIntoTheOther:   // its text put into the other box
+            if (!key || pressed->text().isEmpty())
+                return false;
+            second_->insert(pressed->text());
+            return true;
         case Astray::ModifierMoves:
             if (!key || pressed->key() != Qt::Key_Shift)
                 return false;
@@ -79,24 +90,36 @@ private slots:
     {
         QTest::addColumn<int>("how");
         QTest::addColumn<bool>("figuresOnly");   // the first box takes figures alone
+        QTest::addColumn<bool>("follows");       // the second box shows the first one's text as it changes
         QTest::addColumn<QString>("typed");      // "ime:" text an input method hands over, "shift" Shift alone
         QTest::addColumn<QString>("fault");      // what the check says, empty: nothing
-        QTest::newRow("lands") << int(Astray::None) << false << u"1234"_s << QString();
-        QTest::newRow("an input method's text lands") << int(Astray::None) << false << u"ime:张三"_s << QString();
-        QTest::newRow("its validator refuses a letter") << int(Astray::None) << true << u"a"_s << QString();
-        QTest::newRow("Shift alone") << int(Astray::None) << false << u"shift"_s << QString();
+        QTest::newRow("lands") << int(Astray::None) << false << false << u"1234"_s << QString();
+        QTest::newRow("an input method's text lands")
+            << int(Astray::None) << false << false << u"ime:张三"_s << QString();
+        QTest::newRow("its validator refuses a letter") << int(Astray::None) << true << false << u"a"_s << QString();
+        QTest::newRow("Shift alone") << int(Astray::None) << false << false << u"shift"_s << QString();
+        QTest::newRow("lands, and the other box follows") << int(Astray::None) << false << true << u"b"_s << QString();
+        QTest::newRow("an input method's text lands, and the other box follows")
+            << int(Astray::None) << false << true << u"ime:张三"_s << QString();
         QTest::newRow("swallowed, the rest in the other box")
-            << int(Astray::Swallowed) << false << u"1234"_s << u"taken before it reached the box"_s;
+            << int(Astray::Swallowed) << false << false << u"1234"_s << u"taken before it reached the box"_s;
         QTest::newRow("an input method's text swallowed")
-            << int(Astray::SwallowedImeText) << false << u"ime:张三"_s << u"taken before it reached the box"_s;
-        QTest::newRow("into the other box") << int(Astray::IntoTheOther) << false << u"1"_s << u"went into Text2"_s;
+            << int(Astray::SwallowedImeText) << false << false << u"ime:张三"_s << u"taken before it reached the box"_s;
+        QTest::newRow("into the other box")
+            << int(Astray::IntoTheOther) << false << false << u"1"_s << u"went into Text2"_s;
+        QTest::newRow("into the other box, which follows the first")
+            << int(Astray::IntoTheOther) << false << true << u"1"_s << u"went into Text2"_s;
+        QTest::newRow("into both boxes") << int(Astray::IntoBoth) << false << false << u"1"_s << u"went into Text2"_s;
+        QTest::newRow("written into the other box")
+            << int(Astray::WrittenIntoTheOther) << false << false << u"1"_s << u"went into Text2"_s;
         QTest::newRow("Shift alone moves the focus")
-            << int(Astray::ModifierMoves) << false << u"shift"_s << u"moved the focus to Text2"_s;
+            << int(Astray::ModifierMoves) << false << false << u"shift"_s << u"moved the focus to Text2"_s;
     }
     void keysAstray()
     {
         QFETCH(int, how);
         QFETCH(bool, figuresOnly);
+        QFETCH(bool, follows);
         QFETCH(QString, typed);
         QFETCH(QString, fault);
         QWidget window;
@@ -107,6 +130,9 @@ private slots:
             first->setValidator(new QIntValidator(first));
         auto* second = new QLineEdit(&window);
         second->setObjectName(u"Text2"_s);
+        second->setText(u"25200"_s);
+        if (follows)
+            QObject::connect(first, &QLineEdit::textChanged, second, &QLineEdit::setText);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(first);
         layout->addWidget(second);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +114,10 @@ QString KeysLandCheck::valueOf(const QWidget* w)
 
 bool KeysLandCheck::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key or a text on its way from the box it was typed in: where it goes.
+    if (handingOn_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+        && watched->isWidgetType())
+        wentTo_.append(static_cast<QWidget*>(watched));
     if (event == handingOn_ || !watched->isWidgetType() || watched != QApplication::focusWidget())
         return false;
     auto* at = static_cast<QWidget*>(watched);
@@ -149,20 +154,32 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
             others.append({w, valueOf(w)});
 
     bool reached = false;
+    QList<QPointer<QWidget>> wentTo;   // every widget the key or text was sent to on its way
     {
         Reached atBox(box);
         Reached atFocus(at);
-        handingOn_ = event;
+        const QEvent* outer = std::exchange(handingOn_, event);
+        const QList<QPointer<QWidget>> outerWent = std::exchange(wentTo_, {});
         QCoreApplication::sendEvent(at, event);
-        handingOn_ = nullptr;
+        handingOn_ = outer;
+        wentTo = std::exchange(wentTo_, outerWent);
         reached = atBox.reached || atFocus.reached;
     }
     event->accept();   // handed on in full: its way ends here
     ++checked_;
 
+    // Another box that took the text is let be only where the box typed in
+    // took it and the key never went to the other: the other shows what
+    // follows from the typing (an amount copied on, a total).
+    const bool tookIt = box && valueOf(box) != before;
+    const auto handedTo = [&wentTo](const QWidget* other) {
+        return std::any_of(wentTo.cbegin(), wentTo.cend(), [other](const QPointer<QWidget>& w) {
+            return w && (w == other || other->isAncestorOf(w));
+        });
+    };
     const QString what = u"\"%1\" typed in %2"_s.arg(text, nameOf(box));
     for (const auto& [other, was] : std::as_const(others))
-        if (other && valueOf(other).count(text) > was.count(text))
+        if (other && valueOf(other).count(text) > was.count(text) && (!tookIt || handedTo(other)))
             fault(u"%1 went into %2, which now holds \"%3\" (\"%4\" before)"_s.arg(what, nameOf(other),
                                                                                    valueOf(other), was));
     if (box) {
@@ -181,9 +198,11 @@ bool KeysLandCheck::modifierAlone(QWidget* at, QEvent* event)
     if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta)
         return false;
     const QPointer<QWidget> was = at;
-    handingOn_ = event;
+    const QEvent* outer = std::exchange(handingOn_, event);
+    const QList<QPointer<QWidget>> outerWent = std::exchange(wentTo_, {});
     QCoreApplication::sendEvent(at, event);
-    handingOn_ = nullptr;
+    handingOn_ = outer;
+    wentTo_ = outerWent;
     event->accept();
     ++checked_;
     QWidget* now = QApplication::focusWidget();

@@ -13,8 +13,11 @@
 //   left on the screen (Qt's own clipping of it), a key it does not take is
 //   let be: the focus check speaks for such a focus.
 // - No other box of its window that the user sees and can edit takes the
-//   text meanwhile (a box that shows what follows from the typing, the font
-//   at the cursor, a total, is let be).
+//   text meanwhile: the key or text sent to it, or its text grown while the
+//   box typed in kept its own. A box that shows what follows from the typing
+//   (an amount copied on as it is typed, the font at the cursor, a total) is
+//   let be: the box typed in took the text and the key never went to the
+//   other.
 // - Shift, Ctrl or the system key pressed or released alone leaves the focus
 //   where it is (Alt alone goes to the menu bar).
 // A key that breaks one of these fails the test that sent it, with the key,
@@ -24,9 +27,11 @@
 // control itself and looks at the windows when it comes back, so it must be
 // made after the client's application object (the later filter sees first).
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -61,6 +66,7 @@ private:
     std::function<qsizetype()> messagesShown_;
     bool failTheTest_ = true;
     const QEvent* handingOn_ = nullptr;   // the event handed on, which the filter lets by
+    QList<QPointer<QWidget>> wentTo_;     // where the key or text handed on was sent meanwhile
     qsizetype checked_ = 0;
     QString first_;
 };
