@@ -197,16 +197,22 @@ bool inAScrolledView(const QWidget* control)
 }
 
 // Scrolls each list or grid whose view holds `control` (a box it lays over
-// a cell) to its current cell; true where one scrolled.
+// a cell) to the cell under it, else to its current cell; true where one
+// scrolled.
 bool showCurrentCell(QWidget* control)
 {
     bool scrolled = false;
     for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         auto* view = qobject_cast<QAbstractItemView*>(w);
-        if (!view || !view->viewport()->isAncestorOf(control) || !view->currentIndex().isValid())
+        if (!view || !view->viewport()->isAncestorOf(control))
+            continue;
+        const QPoint middle = control->mapTo(view->viewport(), control->rect().center());
+        const QModelIndex under = view->indexAt(middle);
+        const QModelIndex cell = under.isValid() ? under : view->currentIndex();
+        if (!cell.isValid())
             continue;
         const int across = view->horizontalScrollBar()->value(), down = view->verticalScrollBar()->value();
-        view->scrollTo(view->currentIndex());
+        view->scrollTo(cell);
         scrolled = scrolled || across != view->horizontalScrollBar()->value() || down != view->verticalScrollBar()->value();
     }
     return scrolled;

@@ -1,4 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
+#include "platform/FocusInSight.h"
 #include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.
@@ -32,6 +33,10 @@ private slots:
         down->setValue(down->maximum());
         QVERIFY(editor->isVisibleTo(&w));
         QCOMPARE(editor->text(), u"3000"_s);
+        QCOMPARE(editor->geometry(), g->visualRect(g->gridModel()->index(1, 6)));
+        // A key there brings the cell back into the grid's view, and acts.
+        QTest::keyClick(editor, Qt::Key_End);
+        QVERIFY(!platform::FocusInSight::seenPart(editor).isEmpty());
         QCOMPARE(editor->geometry(), g->visualRect(g->gridModel()->index(1, 6)));
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g->textMatrix(1, 6), u"3000"_s);
