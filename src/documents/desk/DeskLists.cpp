@@ -62,7 +62,7 @@ void shareWithTitle(platform::FlexGrid& grid, int column)
         const bool keepsTexts = head.isEmpty() || head == u"序"_s || head == u"操作"_s || head.endsWith(u"状态"_s);
         grid.setNarrowsToCaption(c, c != column && !keepsTexts);
     }
-    if (column < grid.cols() - 1)
+    if (column >= 0 && column < grid.cols() - 1)
         grid.setGivingWay(column, deskMinTitleTwips);
 }
 
