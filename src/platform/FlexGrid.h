@@ -299,7 +299,8 @@ public:
     // sideways. A text such a column cuts shows whole in the cell's tip
     // (cellTip); its own texts never widen it (widenColumnTo); printouts and
     // workbooks keep the width it had. Marking a column again changes its
-    // least width; -1 unmarks them all.
+    // least width; -1 unmarks them all, and the columns that narrow to
+    // their captions.
     //
     // A grid that shares its width (one with a column that gives way, or
     // with the actions a user runs on a row, headed 操作) keeps its columns
@@ -314,9 +315,19 @@ public:
     // keep the width code gave it. A grid whose design shows every column at
     // the width it gives it, and scrolls sideways where they need more than
     // its width, says so (setKeepsWidths).
+    //
+    // A column that gives way takes the room beyond the others' texts in the
+    // same way until its own texts show whole, not only up to its least.
+    // Where even the others at their texts leave it less than its least, the
+    // columns marked to narrow to their captions (setNarrowsToCaption: names,
+    // numbers, dates a user can read whole in the tip) give up the room
+    // beyond their captions too, in proportion; where that is still short,
+    // the columns that give way go below their least, down to their captions.
     void setGivingWay(int col, int leastTwips);
     bool givesWay(int col) const;
     void setKeepsWidths(bool keeps);
+    void setNarrowsToCaption(int col, bool narrows);
+    bool narrowsToCaption(int col) const { return narrowing_.contains(col); }
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text with its blanks as the caption of the
@@ -467,9 +478,12 @@ private:
     // the widths code gave them.
     void restoreYielded();
     // Frees up to `wanted` pixels from the columns that do not give way,
-    // down to their texts; returns the pixels freed.
-    int yieldRoom(int wanted);
+    // down to their texts (with `toCaptions`, those that narrow to their
+    // captions down to them); returns the pixels freed.
+    int yieldRoom(int wanted, bool toCaptions = false);
     int widthOfTexts(int col) const;   // pixels; the column's own width when it has no texts or pictures
+    int widthOfCaptions(int col) const;   // pixels; 0 without captions
+    int widthOfCells(int col) const;      // pixels: its widest text below the captions; 0 without any
     bool hasRoomToShare() const;
     void scheduleFit();
 
@@ -500,6 +514,7 @@ private:
     QHash<int, int> yielded_;   // pixels each column gave up to keep the others in view
     bool fitPending_ = false;
     bool keepsWidths_ = false;   // setKeepsWidths: no column gives up its room
+    QSet<int> narrowing_;        // setNarrowsToCaption's columns
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     struct CellEditor {
         QPointer<QWidget> editor;

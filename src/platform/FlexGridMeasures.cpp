@@ -349,6 +349,7 @@ void FlexGrid::setGivingWay(int col, int leastTwips)
 {
     if (col < 0) {
         giving_.clear();
+        narrowing_.clear();
         return;
     }
     model_->checkCol(col);
@@ -398,16 +399,43 @@ int FlexGrid::widthOfTexts(int col) const
     return widest == 0 ? columnWidth(col) : std::min(widest, columnWidth(col));
 }
 
-int FlexGrid::yieldRoom(int wanted)
+int FlexGrid::widthOfCaptions(int col) const
+{
+    int widest = 0;
+    for (int r = 0; r < fixedRows() && r < rows(); ++r)
+        if (!model_->text(r, col).isEmpty())
+            widest = std::max(widest, fittingPixels(r, col));
+    return widest;
+}
+
+int FlexGrid::widthOfCells(int col) const
+{
+    int widest = 0;
+    for (int r = fixedRows(); r < rows(); ++r)
+        if (!model_->text(r, col).isEmpty())
+            widest = std::max(widest, fittingPixels(r, col));
+    return widest;
+}
+
+int FlexGrid::yieldRoom(int wanted, bool toCaptions)
 {
     if (wanted <= 0)
         return 0;
     QList<int> spare(cols(), 0);
     int total = 0;
     for (int c = 0; c < cols(); ++c) {
-        if (givesWay(c) || isColumnHidden(c) || columnWidth(c) <= 1)
+        if (givesWay(c) || isColumnHidden(c) || columnWidth(c) <= 1 || (toCaptions && !narrowsToCaption(c)))
             continue;
-        spare[c] = std::max(0, columnWidth(c) - widthOfTexts(c));
+        // A column of pictures keeps its width, one without captions its texts.
+        int least = widthOfTexts(c);
+        if (toCaptions && widthOfCaptions(c) > 0) {
+            bool pictures = false;
+            for (int r = 0; r < rows() && !pictures; ++r)
+                pictures = !model_->cellPicture(r, c).isNull();
+            if (!pictures)
+                least = std::min(least, widthOfCaptions(c));
+        }
+        spare[c] = std::max(0, columnWidth(c) - least);
         total += spare[c];
     }
     const int give = std::min(wanted, total);
@@ -436,6 +464,18 @@ bool FlexGrid::hasRoomToShare() const
             if (!isColumnHidden(c) && model_->text(r, c).trimmed() == u"操作"_s)
                 return true;
     return false;
+}
+
+void FlexGrid::setNarrowsToCaption(int col, bool narrows)
+{
+    model_->checkCol(col);
+    if (narrows == narrowing_.contains(col))
+        return;
+    if (narrows)
+        narrowing_.insert(col);
+    else
+        narrowing_.remove(col);
+    fitGivingWay();
 }
 
 void FlexGrid::setKeepsWidths(bool keeps)
@@ -470,19 +510,20 @@ void FlexGrid::fitGivingWay()
     int room = maximumViewportSize().width();
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    // Each shown column's least width; one whose share of the room falls
-    // short of it keeps it, and the others share what it leaves.
-    QHash<int, int> leastOf, widthOf;
-    int leastTotal = 0;
+    // Each shown column's least width (one whose share of the room falls
+    // short of it keeps it, and the others share what it leaves), the width
+    // its texts need to show whole, and its captions' width.
+    QHash<int, int> leastOf, widthOf, captionsOf;
+    int leastTotal = 0, wantedTotal = 0;
     for (const GivingWay& g : std::as_const(giving_)) {
         if (g.col >= cols() || isColumnHidden(g.col))
             continue;
-        int least = std::max(1, qRound(g.least / twipsPerPixelX()));
-        for (int r = 0; r < fixedRows() && r < rows(); ++r)
-            if (!model_->text(r, g.col).isEmpty())
-                least = std::max(least, fittingPixels(r, g.col));
+        const int captions = widthOfCaptions(g.col);
+        const int least = std::max({1, qRound(g.least / twipsPerPixelX()), captions});
         leastOf.insert(g.col, least);
+        captionsOf.insert(g.col, captions);
         leastTotal += least;
+        wantedTotal += std::max(least, widthOfCells(g.col));
     }
     // Short of room, the other columns give up what their texts leave: in
     // a grid the user sees, at the width it is shown at, where it has rows
@@ -494,7 +535,29 @@ void FlexGrid::fitGivingWay()
         if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
             && verticalHeader()->length() <= maximumViewportSize().height())
             roomAcross = maximumViewportSize().width();
-        others -= yieldRoom(others + leastTotal - roomAcross);
+        others -= yieldRoom(others + wantedTotal - roomAcross);
+        // Still short of the least: the columns that narrow to their
+        // captions give up the rest beyond them, and the columns that give
+        // way then go below their least, down to their captions.
+        if (!narrowing_.isEmpty() && others + leastTotal > roomAcross) {
+            others -= yieldRoom(others + leastTotal - roomAcross, true);
+            const int shortOf = others + leastTotal - roomAcross;
+            int above = 0;
+            for (auto l = leastOf.cbegin(); l != leastOf.cend(); ++l)
+                above += l.value() - std::max(1, captionsOf.value(l.key()));
+            if (shortOf > 0 && above > 0) {
+                const int cut = std::min(shortOf, above);
+                int cutSoFar = 0;
+                for (const GivingWay& g : std::as_const(giving_)) {
+                    if (!leastOf.contains(g.col) || cutSoFar >= cut)
+                        continue;
+                    const int can = leastOf.value(g.col) - std::max(1, captionsOf.value(g.col));
+                    const int share = std::min({can, cut - cutSoFar, int((qint64(cut) * can + above - 1) / above)});
+                    leastOf[g.col] -= share;
+                    cutSoFar += share;
+                }
+            }
+        }
     }
     room -= others;
     for (bool settled = leastOf.isEmpty(); !settled;) {

@@ -143,6 +143,65 @@ private slots:
         QVERIFY(grid.horizontalHeader()->length() >= grid.viewport()->width() - 30);
     }
 
+    // A title that gives way takes the room beyond the others' texts until
+    // its titles show whole; in a grid narrower still, the names and dates
+    // marked to narrow give way to their headings (a cut text is the cell's
+    // tip), then the title to its own heading, so that the actions stay in
+    // view; the number and the actions keep their texts whole.
+    void aTitleTakesTheRoomThenTheColumnsNarrowToTheirHeadings_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("titleWhole");
+        QTest::addColumn<bool>("datesWhole");
+        QTest::newRow("room for the title beside the others' texts") << 520 << true << true;
+        QTest::newRow("the dates at their heading") << 330 << false << false;
+        QTest::newRow("the title at its heading") << 220 << false << false;
+    }
+
+    void aTitleTakesTheRoomThenTheColumnsNarrowToTheirHeadings()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, titleWhole);
+        QFETCH(bool, datesWhole);
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(5);
+        grid.setFixedCols(0);
+        const QStringList heads{u"序"_s, u"标题"_s, u"发出人"_s, u"发送时间"_s, u"操作"_s};
+        for (int c = 0; c < 5; ++c) {
+            grid.setTextMatrix(0, c, heads[c]);
+            grid.setColWidth(c, 2400);
+        }
+        const QString title = u"阳光花园外墙维修工程款支付"_s;
+        grid.setTextMatrix(1, 0, u"1"_s);
+        grid.setTextMatrix(1, 1, title);
+        grid.setTextMatrix(1, 2, u"欧阳志远"_s);
+        grid.setTextMatrix(1, 3, u"2026-12-01 09:05:03"_s);
+        grid.setTextMatrix(1, 4, u"审批"_s);
+        grid.setTextMatrix(2, 0, u"2"_s);
+        grid.setTextMatrix(2, 4, u"阅处"_s);
+        grid.setNarrowsToCaption(2, true);
+        grid.setNarrowsToCaption(3, true);
+        grid.setGivingWay(1, 1200);
+        grid.resize(gridWidth, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        const auto whole = [&](int r, int c) { return grid.fittingWidth(r, c) <= grid.colWidth(c) + 15; };
+        QVERIFY2(grid.columnViewportPosition(4) + grid.columnWidth(4) <= grid.viewport()->width(),
+                 "the actions in view");
+        QVERIFY(whole(1, 0));
+        QVERIFY(whole(1, 4));
+        QCOMPARE(whole(1, 1), titleWhole);
+        QCOMPARE(grid.cellTip(1, 1).isEmpty(), titleWhole);
+        QCOMPARE(whole(1, 3), datesWhole);
+        QCOMPARE(grid.cellTip(1, 3).isEmpty(), datesWhole);
+        for (int c = 0; c < 5; ++c)
+            QVERIFY2(whole(0, c), qPrintable(heads[c]));
+        // Printouts keep the widths given.
+        QCOMPARE(grid.printedWidth(3), 2400);
+    }
+
     // A grid short of room: its columns give up the room beyond their texts,
     // by themselves, so that the last column stands in view; none narrows
     // below a text it holds; printouts keep the widths given; the room comes

@@ -80,8 +80,6 @@ int DeskListPanel::capacity() const
 bool DeskListPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
-        if (onGridResized)
-            onGridResized();
         if (sortColumn_ && sortPicture_ && !sortPicture_->isHidden())
             placeSortPicture(*sortColumn_);
         if (const int now = capacity(); now != lastCapacity_) {

@@ -45,8 +45,6 @@ public:
     // or Enter on the current one, as the keyboard's way to the same; a
     // click and Space keep the cell's own action (cellActivated).
     void onOpen(QObject* context, std::function<void(int row)> open);
-    // Run after the grid changed size (the list stretches its title column here).
-    std::function<void()> onGridResized;
 
     // The sort picture over the heading row (Picture31 ...): hidden until a
     // data cell of a sortable column is clicked. A click on it runs onSort.

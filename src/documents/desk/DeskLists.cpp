@@ -50,85 +50,20 @@ int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& head
     return width;
 }
 
-void fillWithColumn(platform::FlexGrid& grid, int column)
+void shareWithTitle(platform::FlexGrid& grid, int column)
 {
-    const int cols = grid.cols();
-    if (column >= cols - 1)
-        return;
-    grid.setColWidth(cols - 1, 0);
-    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX()) - 270;   // room for the vertical scroll bar
-    // Each other column's design width, which it keeps as its printed width
-    // however narrow it shows; the least that shows its texts (heading
-    // included) whole; and the least that shows its heading whole. The
-    // number, the actions, a state (the decision a document came to) and a
-    // column of pictures alone keep their texts whole; the others (names,
-    // numbers, dates) may give way to their headings, a text cut shown whole
-    // in its tip.
-    QList<int> design(cols - 1, 0), texts(cols - 1, 0), heading(cols - 1, 0);
-    int others = 0;
-    for (int c = 0; c < cols - 1; ++c) {
-        if (c == column || grid.isColumnHidden(c))
-            continue;
-        design[c] = grid.printedWidth(c);
-        for (int r = 0; r < grid.rows(); ++r)
-            if (!grid.textMatrix(r, c).isEmpty())
-                texts[c] = std::max(texts[c], grid.fittingWidth(r, c));
-        texts[c] = texts[c] == 0 ? design[c] : std::min(design[c], texts[c]);
+    // The number, the actions, a state (the decision a document came to)
+    // and a column of pictures keep their texts whole; the others (names,
+    // numbers, dates) may give way to their headings in a narrow list, a
+    // text cut shown whole in its tip.
+    grid.setGivingWay(-1, 0);
+    for (int c = 0; c < grid.cols() - 1; ++c) {
         const QString head = grid.textMatrix(0, c).trimmed();
         const bool keepsTexts = head.isEmpty() || head == u"序"_s || head == u"操作"_s || head.endsWith(u"状态"_s);
-        heading[c] = keepsTexts ? texts[c] : std::min(texts[c], grid.fittingWidth(0, c));
-        others += design[c];
+        grid.setNarrowsToCaption(c, c != column && !keepsTexts);
     }
-    // The title takes what the other columns' design widths leave, and
-    // never less than 1200 twips. Where that is less than its titles need,
-    // the other columns give up the room their texts do not need, each in
-    // proportion to what it can spare, until the titles show whole; only
-    // where that is not enough does the title give way, a title cut shown
-    // whole in the cell's tip. Below its least, the other columns give up,
-    // in a narrow list, the room beyond their headings too (a text cut shows
-    // whole in its tip), so that every column stays in view, and the title
-    // then takes what they leave, down to its heading.
-    // Each other column may take half a pixel more than its twips: that
-    // much is kept for the title, so that a title measured to fit shows whole.
-    const int slack = int(std::ceil((cols - 1) * grid.twipsPerPixelX() / 2));
-    int titles = deskMinTitleTwips;
-    for (int r = 0; r < grid.rows(); ++r)
-        if (!grid.textMatrix(r, column).isEmpty())
-            titles = std::max(titles, grid.fittingWidth(r, column) + slack);
-    QList<int> width = design;
-    int room = available - others;
-    for (const auto& [least, needed] : {std::pair{&texts, titles}, std::pair{&heading, deskMinTitleTwips}}) {
-        const int wanted = std::max(0, needed - room);
-        int spare = 0;
-        for (int c = 0; c < cols - 1; ++c)
-            spare += std::max(0, width[c] - (*least)[c]);
-        if (wanted == 0 || spare == 0)
-            continue;
-        const int give = std::min(wanted, spare);
-        // Each column's share, rounded up, so that together they give all
-        // that is wanted; the last ones give what the first left.
-        int given = 0;
-        for (int c = 0; c < cols - 1 && given < give; ++c) {
-            const int can = std::max(0, width[c] - (*least)[c]);
-            const int share = std::min({can, give - given, int((qint64(give) * can + spare - 1) / spare)});
-            width[c] -= share;
-            given += share;
-        }
-        room += given;
-    }
-    int shown = 0;
-    for (int c = 0; c < cols - 1; ++c) {
-        if (c == column || grid.isColumnHidden(c))
-            continue;
-        if (width[c] != grid.colWidth(c) || grid.printedWidth(c) != design[c]) {
-            grid.setColWidth(c, width[c]);
-            grid.setPrintedWidth(c, design[c]);
-        }
-        shown += width[c];
-    }
-    // Where even the other columns at their headings leave less than that,
-    // the title too gives way, down to its own heading.
-    grid.setColWidth(column, std::max(available - shown, grid.fittingWidth(0, column)));
+    if (column >= 0 && column < grid.cols() - 1)
+        grid.setGivingWay(column, deskMinTitleTwips);
 }
 
 const DeskListDesign& deskListDesign(DeskList list)
@@ -209,7 +144,7 @@ void stretchTitleColumn(platform::FlexGrid& grid)
         return;
     for (int c = 0; c < grid.cols() - 1; ++c)
         grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
-    fillWithColumn(grid, column(DeskListCol::Title));
+    shareWithTitle(grid, column(DeskListCol::Title));
 }
 
 void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentRow>& rows, int page,

@@ -47,13 +47,13 @@ void shapeListGrid(platform::FlexGrid& grid, int cols);
 // The width of a column from its heading's designed text, at least as wide
 // as the dates or picture it holds.
 int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& heading, const QString& widthText);
-// Hides the last (key) column and gives `column` the width the others
-// leave at their design widths, 1200 twips at least; where they leave less,
-// they narrow towards their texts so every column stays in view, and the
-// title gives way down to 1200 twips (a title cut shows whole in its tip);
-// in a list narrower still, the columns but the number, the actions and a
-// state give way to their headings, and the title to its own.
-void fillWithColumn(platform::FlexGrid& grid, int column);
+// Makes `column` (the title) the column that gives way, 1200 twips at
+// least: it takes the width the others leave at their design widths, and
+// where that cuts a title the others narrow towards their texts; in a list
+// narrower still, the columns but the number, the actions, a state and the
+// pictures give way to their headings, and the title to its own (a text cut
+// shows whole in its tip). The grid keeps this as it is resized.
+void shareWithTitle(platform::FlexGrid& grid, int column);
 
 // Columns, headings, widths and alignments of a desk list's grid, as designed.
 void setUpDeskGrid(platform::FlexGrid& grid, DeskList list);

@@ -270,7 +270,7 @@ void setUpFolderGrid(platform::FlexGrid& grid, const FolderGridDesign& design)
         grid.setColAlignment(c, design.alignments.at(c));
         grid.setFixedAlignment(c, design.headingAlignments.at(c));
     }
-    fillWithColumn(grid, design.titleColumn);
+    shareWithTitle(grid, design.titleColumn);
     grid.setRedraw(redraw);
 }
 
@@ -281,14 +281,12 @@ FolderListModel::FolderListModel(FolderList list, DeskListPanel& panel) : list_(
     if (list_ == FolderList::SearchResults)
         scope_ = SearchScope::Desk;
     setUpGrid();
-    panel_.onGridResized = [this] { fillWithColumn(*panel_.grid(), design().titleColumn); };
     panel_.pager()->setDraw([this](int page, int pageSize) { draw(page, pageSize); });
 }
 
 // The panel may outlive the model (it is its window's child): it stops calling back.
 FolderListModel::~FolderListModel()
 {
-    panel_.onGridResized = nullptr;
     panel_.pager()->setDraw(nullptr);
 }
 
@@ -358,16 +356,12 @@ void FolderListModel::draw(int page, int pageSize)
                 grid.setCellForeColor(r, d.stateColumn, QColor(255, 0, 0));
             drawn_.append({row.DocumentId, row.StepId});
         }
-        // An action cell shows its whole word, however short its heading.
-        bool widened = false;
+        // An action cell shows its whole word, however short its heading;
+        // the title gives way to it (the grid's fitting).
         for (int c = d.firstButton; c <= d.lastButton; ++c)
             for (int r = 1; r < grid.rows(); ++r)
-                if (const int need = grid.textWidth(grid.textMatrix(r, c)) + 150; need > grid.colWidth(c)) {
+                if (const int need = grid.textWidth(grid.textMatrix(r, c)) + 150; need > grid.colWidth(c))
                     grid.setColWidth(c, need);
-                    widened = true;
-                }
-        if (widened)
-            fillWithColumn(grid, d.titleColumn);
     }
     grid.setRedraw(redraw);
 }

@@ -317,7 +317,6 @@ QWidget* frmXZQuenlor::buildContent()
         labels_.insert(names[i].titleIndex, panel->titleLabel());
         labels_.insert(names[i].lineIndex, panel->pager()->line());
         setUpDeskGrid(*panel->grid(), list);
-        panel->onGridResized = [panel] { stretchTitleColumn(*panel->grid()); };
         panel->pager()->setDraw([this, list](int page, int pageSize) { drawList(list, page, pageSize); });
         panel->addSortPicture(sortPictures[i]);
         panel->onSort = [this, list] { sortPictureClick(list); };

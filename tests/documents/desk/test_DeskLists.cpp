@@ -2,6 +2,8 @@
 #include "platform/FlexGrid.h"
 #include "support/GuardedMain.h"
 
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -122,9 +124,11 @@ private slots:
         for (int c = 0; c < 11; ++c)
             if (c != 3)
                 others += grid.colWidth(c);
-        const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-        QVERIFY(available - others - 270 > 1200);
-        QVERIFY(qAbs(grid.colWidth(3) - (available - others - 270)) <= 30);
+        // The room of a scroll bar down the side is kept for more rows.
+        const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.verticalScrollBar());
+        const int available = qRound((grid.viewport()->width() - scrollBar) * grid.twipsPerPixelX());
+        QVERIFY(available - others > 1200);
+        QVERIFY(qAbs(grid.colWidth(3) - (available - others)) <= 30);
         grid.resize(300, 300);
         QCoreApplication::processEvents();
         documents::stretchTitleColumn(grid);
