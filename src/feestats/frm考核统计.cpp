@@ -145,6 +145,12 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
     MSFlexGrid2_->setMergeCells(1);
     MSFlexGrid2_->setMergeRow(0, true);
     MSFlexGrid2_->setMergeCol(col(AdvanceCol::Month), true);
+    // Both tables keep the widths of their design headings: the blanks
+    // that pad a heading place it (centred, or set right over its figures)
+    // and the months run on past the grid, which scrolls sideways with the
+    // fee or payer column fixed.
+    MSFlexGrid1_->setKeepsWidths(true);
+    MSFlexGrid2_->setKeepsWidths(true);
 
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -302,11 +302,10 @@ public:
     // least width; -1 unmarks them all, and the columns that narrow to
     // their captions.
     //
-    // A grid that shares its width (one with a column that gives way, or
-    // with the actions a user runs on a row, headed 操作) keeps its columns
-    // in its width as far as their texts allow: where the shown columns (with the least widths of those that give way)
-    // need more than the view has, the columns that do not give way first
-    // give up the room beyond their texts (their captions' characters
+    // Every grid keeps its columns in its width as far as their texts
+    // allow: where the shown columns (with the least widths of those that
+    // give way) need more than the view has, the columns that do not give
+    // way first give up the room beyond their texts (their captions' characters
     // included), each in proportion to what it can spare, and take it back
     // as the view widens or their texts grow; so an action column, an amount
     // or a decision beside them stays in view. A column never narrows below
@@ -484,7 +483,6 @@ private:
     int widthOfTexts(int col) const;   // pixels; the column's own width when it has no texts or pictures
     int widthOfCaptions(int col) const;   // pixels; 0 without captions
     int widthOfCells(int col) const;      // pixels: its widest text below the captions; 0 without any
-    bool hasRoomToShare() const;
     void scheduleFit();
 
     FlexGridModel* model_;

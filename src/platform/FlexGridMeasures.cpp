@@ -452,20 +452,6 @@ int FlexGrid::yieldRoom(int wanted, bool toCaptions)
     return given;
 }
 
-// A grid whose design shares its width (a column that gives way, or the
-// actions a user runs on a row, headed 操作) keeps them in view; another
-// grid shows its columns at the widths its design gives them.
-bool FlexGrid::hasRoomToShare() const
-{
-    if (!giving_.isEmpty())
-        return true;
-    for (int r = 0; r < fixedRows() && r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c)
-            if (!isColumnHidden(c) && model_->text(r, c).trimmed() == u"操作"_s)
-                return true;
-    return false;
-}
-
 void FlexGrid::setNarrowsToCaption(int col, bool narrows)
 {
     model_->checkCol(col);
@@ -526,11 +512,11 @@ void FlexGrid::fitGivingWay()
         wantedTotal += std::max(least, widthOfCells(g.col));
     }
     // Short of room, the other columns give up what their texts leave: in
-    // a grid the user sees, at the width it is shown at, where it has rows
-    // or a column that gives way. Without a column
-    // that gives way, the room for a scroll bar down the side is kept only
-    // where the rows need one.
-    if (isVisible() && !keepsWidths_ && room > 0 && (rows() > fixedRows() || !leastOf.isEmpty()) && hasRoomToShare()) {
+    // every grid the user sees (but one whose design keeps its widths), at
+    // the width it is shown at, where it has rows or a column that gives
+    // way. Without a column that gives way, the room for a scroll bar down
+    // the side is kept only where the rows need one.
+    if (isVisible() && !keepsWidths_ && room > 0 && (rows() > fixedRows() || !leastOf.isEmpty())) {
         int roomAcross = room;
         if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
             && verticalHeader()->length() <= maximumViewportSize().height())

@@ -2,6 +2,10 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace worklog {
@@ -11,6 +15,22 @@ namespace {
 // The columns of a route's history.
 enum class RouteHistoryCol { No, Place, Reviewer, DecidedAt, Comment, Outcome };
 constexpr int column(RouteHistoryCol c) { return int(c); }
+
+// Each step's row as high as its department's and opinion's wrapped lines.
+void fitRows(platform::FlexGrid* grid)
+{
+    if (grid->rows() < 2)
+        return;
+    const int line = grid->rowHeight(0);
+    for (int r = 1; r < grid->rows(); ++r) {
+        int height = line;
+        for (const RouteHistoryCol c : {RouteHistoryCol::Place, RouteHistoryCol::Comment})
+            if (column(c) < grid->cols())
+                height = std::max(height, grid->wrappedHeight(r, column(c)));
+        if (height != grid->rowHeight(r))
+            grid->setRowHeight(r, height);
+    }
+}
 
 } // namespace
 
@@ -24,6 +44,12 @@ void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, i
     // Each column as wide as its caption and the blanks that follow it.
     grid->setFormatString(u"<序|<部门"_s + QString(departmentBlanks, u' ') + u"|<审批人  |^日期        |<意见"_s +
                           QString(opinionBlanks, u' ') + u"|<是否同意"_s);
+    // The department and the opinion share what the other columns leave,
+    // each by its design width, so the decision beside them stays in view;
+    // they wrap, each row as high as their lines (keepRowsWhole).
+    grid->setWordWrap(true);
+    grid->setGivingWay(column(RouteHistoryCol::Place), 0);
+    grid->setGivingWay(column(RouteHistoryCol::Comment), 0);
     for (const RouteStep& s : steps) {
         const int r = grid->rows();
         grid->setRows(r + 1);
@@ -33,6 +59,15 @@ void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, i
         // A decision's date and time read whole.
         grid->widenColumnTo(r, column(RouteHistoryCol::DecidedAt));
     }
+    fitRows(grid);
+}
+
+void keepRowsWhole(platform::FlexGrid* grid)
+{
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [grid](int col, int, int) {
+        if (col == column(RouteHistoryCol::Place) || col == column(RouteHistoryCol::Comment))
+            fitRows(grid);
+    });
 }
 
 } // namespace worklog

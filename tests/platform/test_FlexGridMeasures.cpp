@@ -206,13 +206,30 @@ private slots:
     // by themselves, so that the last column stands in view; none narrows
     // below a text it holds; printouts keep the widths given; the room comes
     // back as the grid widens, and a longer text takes back what it needs.
+    // Every grid, whatever its last column holds (an action, an amount, a
+    // decision): short of room, the others give up what their texts leave.
+    // A grid whose design keeps its widths scrolls instead.
+    void columnsGiveUpTheRoomBeyondTheirTexts_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("操作") << u"操作"_s << u"审批"_s << false;
+        QTest::newRow("金额") << u"金额"_s << u"14,814,813.60"_s << false;
+        QTest::newRow("是否同意") << u"是否同意"_s << u"同意"_s << false;
+        QTest::newRow("widths kept") << u"金额"_s << u"14,814,813.60"_s << true;
+    }
     void columnsGiveUpTheRoomBeyondTheirTexts()
     {
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        QFETCH(bool, keeps);
         FlexGrid grid;
         grid.setRows(3);
         grid.setCols(4);
         grid.setFixedCols(0);
-        const QStringList heads{u"序"_s, u"报销人"_s, u"报批日期"_s, u"操作"_s};
+        grid.setKeepsWidths(keeps);
+        const QStringList heads{u"序"_s, u"报销人"_s, u"报批日期"_s, heading};
         for (int c = 0; c < 4; ++c) {
             grid.setTextMatrix(0, c, heads[c]);
             grid.setColWidth(c, 2400);
@@ -220,7 +237,8 @@ private slots:
         grid.setTextMatrix(1, 0, u"1"_s);
         grid.setTextMatrix(1, 1, u"张伟"_s);
         grid.setTextMatrix(1, 2, u"2026-12-01"_s);
-        grid.setTextMatrix(1, 3, u"审批"_s);
+        grid.setTextMatrix(1, 3, text);
+        grid.widenColumnTo(1, 3);
         const int given = grid.colWidth(1);
         grid.resize(900, 200);
         grid.show();
@@ -238,6 +256,11 @@ private slots:
         };
         grid.resize(380, 200);
         QCoreApplication::processEvents();
+        if (keeps) {
+            QVERIFY(!lastInView());
+            QCOMPARE(grid.colWidth(1), given);
+            return;
+        }
         QVERIFY(lastInView());
         QVERIFY(textsWhole());
         QVERIFY(grid.colWidth(1) < given);
@@ -250,7 +273,7 @@ private slots:
         // Wide again, every column has the width it was given.
         grid.resize(900, 200);
         QCoreApplication::processEvents();
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 3; ++c)
             QCOMPARE(grid.colWidth(c), given);
         // Far too narrow, no column goes below its texts: the grid scrolls.
         grid.resize(150, 200);

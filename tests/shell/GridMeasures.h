@@ -93,10 +93,21 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frm预算计划审批"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures; at the window's design size "
      u"they run past the grid, whose design keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
+    {u"frm预算调整单审批"_s, u"MSFlexGrid2"_s,
+     u"the window's page is laid out at fixed places 14,400 twips wide, the request frame's four columns of boxes "
+     u"filling it; in the smaller main window the page scrolls sideways and the other approvers' answers, at its "
+     u"right, with it"_s},
     {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
      u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
 };
+
+inline bool scrollsSidewaysByDesign(const QWidget* window, const QWidget* view)
+{
+    return std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
+        return d.window == window->objectName() && d.grid == view->objectName();
+    });
+}
 
 // Each grid's columns fit its width: the grid does not scroll sideways
 // unless it is listed above.
@@ -105,9 +116,7 @@ inline void checkGridsFit(QWidget* window, QStringList& problems)
     for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
         if (!grid->isVisible())
             continue;
-        const bool listed = std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
-            return d.window == window->objectName() && d.grid == grid->objectName();
-        });
+        const bool listed = scrollsSidewaysByDesign(window, grid);
         const int columns = grid->horizontalHeader()->length();
         if (!listed && columns > grid->viewport()->width()) {
             QStringList widths;
@@ -254,9 +263,20 @@ inline bool keptInViewHeading(const QWidget* window, const QWidget* view, const 
     });
 }
 
+// A column whose heading names an amount, an opinion or a decision: what
+// the user reads a row for, kept whole in view in every grid but one whose
+// design scrolls sideways (scrollsSideways).
+inline bool readForItsRow(const QString& heading)
+{
+    static const QStringList words{u"金额"_s, u"意见"_s, u"同意"_s, u"审批结果"_s, u"是否通过"_s};
+    return std::any_of(words.begin(), words.end(), [&](const QString& w) { return heading.contains(w); });
+}
+
 inline bool keptInViewColumn(const QWidget* window, const platform::FlexGrid* grid, int col)
 {
-    return keptInViewHeading(window, grid, grid->textMatrix(0, col).trimmed());
+    const QString heading = grid->textMatrix(0, col).trimmed();
+    return keptInViewHeading(window, grid, heading)
+           || (readForItsRow(heading) && !scrollsSidewaysByDesign(window, grid));
 }
 
 // The lists that are no grid (a tree or table with headings): a column kept
@@ -271,7 +291,9 @@ inline void checkListColumns(QWidget* window, QStringList& problems)
         across->setValue(across->minimum());
         for (int c = 0; c < list->header()->count(); ++c) {
             const QString heading = list->model()->headerData(c, Qt::Horizontal).toString().trimmed();
-            if (list->header()->isSectionHidden(c) || !keptInViewHeading(window, list, heading))
+            const bool kept = keptInViewHeading(window, list, heading)
+                              || (readForItsRow(heading) && !scrollsSidewaysByDesign(window, list));
+            if (list->header()->isSectionHidden(c) || !kept)
                 continue;
             const int at = list->header()->sectionViewportPosition(c);
             if (!spanOnScreen(list, at, at + list->header()->sectionSize(c)))
@@ -439,9 +461,7 @@ inline void checkListsFit(QWidget* window, QStringList& problems)
             header = table->horizontalHeader();
         if (!header || header->isHidden() || header->count() < 2)
             continue;
-        const bool listed = std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
-            return d.window == window->objectName() && d.grid == view->objectName();
-        });
+        const bool listed = scrollsSidewaysByDesign(window, view);
         if (!listed && header->length() > view->viewport()->width()) {
             QStringList widths;
             for (int c = 0; c < header->count(); ++c)

@@ -31,10 +31,18 @@ inline bool readsWhole(const platform::FlexGrid* grid, int row, int col)
     return grid->wordWrap() && needed.width() <= room.width() && needed.height() <= room.height();
 }
 
+// The column stands whole within the grid's view as the grid shows it now:
+// the user reads it without scrolling sideways.
+inline bool columnWhollyInView(const platform::FlexGrid* grid, int col)
+{
+    const int left = grid->columnViewportPosition(col);
+    return !grid->isColumnHidden(col) && left >= 0 && left + grid->columnWidth(col) <= grid->viewport()->width();
+}
+
 // How the grid draws the cell's text across the room it gives it, read from
 // the drawn pixels: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight,
-// whichever puts the text, its blanks included, nearest to where its ink
-// begins; no flag for a cell drawn blank. The grid must be on screen; it
+// whichever puts the text, its blanks included (but a heading's padding
+// blanks the room has no place for), nearest to where its ink begins; no flag for a cell drawn blank. The grid must be on screen; it
 // scrolls the cell into view.
 inline Qt::Alignment drawnAlignment(platform::FlexGrid* grid, int row, int col)
 {
@@ -52,7 +60,13 @@ inline Qt::Alignment drawnAlignment(platform::FlexGrid* grid, int row, int col)
             }
     if (ink < 0)
         return {};
-    const qreal spare = room.width() - QFontMetricsF(grid->font()).horizontalAdvance(grid->textMatrix(row, col));
+    // A heading's padding blanks that run past the room are not drawn.
+    const QFontMetricsF metrics(grid->font());
+    QString text = grid->textMatrix(row, col);
+    if (grid->gridModel()->isFixed(row, col))
+        while (text.endsWith(u' ') && metrics.horizontalAdvance(text) > room.width())
+            text.chop(1);
+    const qreal spare = room.width() - metrics.horizontalAdvance(text);
     const std::pair<qreal, Qt::Alignment> places[] = {
         {0, Qt::AlignLeft}, {spare / 2, Qt::AlignHCenter}, {spare, Qt::AlignRight}};
     auto nearest = places[0];

@@ -72,19 +72,24 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command7"_s), Qt::LeftButton);
         auto* history = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
         QCOMPARE(history->rows(), 3);
-        // This window's history headers carry 41 and 40 blanks, each blank
-        // half an ideograph wide; the decision's date and time read whole.
-        QCOMPARE(history->colWidth(1), history->captionWidth(u"部门"_s + QString(41, u' ')) + 90);
-        QCOMPARE(history->colWidth(2), history->captionWidth(u"审批人  "_s) + 90);
-        QCOMPARE(history->colWidth(4), history->captionWidth(u"意见"_s + QString(40, u' ')) + 90);
-        QVERIFY(history->colWidth(3) >= history->captionWidth(u"日期        "_s) + 90);
+        // 部门 and 意见 share what the other columns leave of the grid and
+        // wrap, so every column, the decision's included, reads whole in
+        // view; neither narrows below its heading.
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        for (int r = 1; r < history->rows(); ++r)
+            for (const int col : {1, 4})
+                QVERIFY2(history->fittingWidth(r, col) <= history->colWidth(col) || testing::readsWhole(history, r, col),
+                         qPrintable(history->textMatrix(r, col)));
+        for (const int col : {1, 4})
+            QVERIFY(history->colWidth(col) >= history->fittingWidth(0, col));
+        for (int col = 0; col < history->cols(); ++col)
+            QVERIFY2(testing::columnWhollyInView(history, col), qPrintable(history->textMatrix(0, col)));
         QCOMPARE(history->textMatrix(1, 3), u"2026-12-10 17:00:00"_s);
         QVERIFY(history->fittingWidth(1, 3) <= history->colWidth(3));
         // The headings stand at the left, but 日期's, centred with its blanks.
-        QVERIFY(QTest::qWaitForWindowExposed(history));
         QCOMPARE(history->textMatrix(0, 3), u"日期        "_s);
-        for (const auto& [col, alignment] : {std::pair{1, Qt::Alignment(Qt::AlignLeft)}, {3, Qt::AlignHCenter},
-                                             {4, Qt::AlignLeft}})
+        // (部门's fills the room it shares, where every alignment draws it alike.)
+        for (const auto& [col, alignment] : {std::pair{3, Qt::Alignment(Qt::AlignHCenter)}, {4, Qt::AlignLeft}})
             QVERIFY2(testing::drawnAlignment(history, 0, col) == alignment, qPrintable(u"column %1"_s.arg(col)));
         QVERIFY(fixture_.messages().texts().isEmpty());
     }

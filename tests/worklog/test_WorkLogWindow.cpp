@@ -96,12 +96,19 @@ private slots:
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 1), u"总经理办公室 主任"_s);
         QCOMPARE(grid->textMatrix(1, 2), u"王芳"_s);
-        // Each column as wide as its caption and blanks, a blank half an ideograph.
-        QCOMPARE(grid->colWidth(1), grid->captionWidth(u"部门"_s + QString(39, u' ')) + 90);
-        QCOMPARE(grid->colWidth(3), grid->captionWidth(u"日期        "_s) + 90);
-        QCOMPARE(grid->colWidth(4), grid->captionWidth(u"意见"_s + QString(38, u' ')) + 90);
-        // The headings stand at the left, but 日期's, centred with its blanks.
+        // 部门 and 意见 share what the other columns leave of the grid and
+        // wrap, so every column, the decision's included, reads whole in
+        // view; neither narrows below its heading.
         QVERIFY(QTest::qWaitForWindowExposed(grid));
+        for (int r = 1; r < grid->rows(); ++r)
+            for (const int col : {1, 4})
+                QVERIFY2(grid->fittingWidth(r, col) <= grid->colWidth(col) || testing::readsWhole(grid, r, col),
+                         qPrintable(grid->textMatrix(r, col)));
+        for (const int col : {1, 4})
+            QVERIFY(grid->colWidth(col) >= grid->fittingWidth(0, col));
+        for (int col = 0; col < grid->cols(); ++col)
+            QVERIFY2(testing::columnWhollyInView(grid, col), qPrintable(grid->textMatrix(0, col)));
+        // The headings stand at the left, but 日期's, centred with its blanks.
         QCOMPARE(grid->textMatrix(0, 3), u"日期        "_s);
         for (const auto& [col, alignment] : {std::pair{1, Qt::Alignment(Qt::AlignLeft)}, {3, Qt::AlignHCenter},
                                              {4, Qt::AlignLeft}})
