@@ -379,7 +379,7 @@ void Frm合同会签::openAttachment(int index)
         return;
     const RecordAttachment& a = attachments_[index];
     errors_.run([&] {
-        platform::openStoredFile(this, a.name, a.content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(),
+        platform::openStoredFile(this, a.name, a.content, s_.paths(), s_.shell(), s_.fileDialogs(), s_.messages(),
                                  nullptr, u"合同"_s + QString::number(shown_->id));
     });
 }

@@ -203,7 +203,7 @@ void frm合同附件处理::openCurrent()
         const QString name = platform::safeFileName(MSFlexGrid1->textMatrix(row, column(ContractFileCol::Name)),
                                                     MSFlexGrid1->textMatrix(row, column(ContractFileCol::Type)));
         platform::openStoredFile(
-            this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
+            this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), s_.messages(), nullptr,
             u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, column(ContractFileCol::Contract))));
     });
 }

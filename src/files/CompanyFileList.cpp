@@ -101,7 +101,7 @@ void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool do
         }
         const StoredCompanyFile f = service.readForDownload(id);
         platform::openStoredFile(parent, f.name + u"."_s + f.suffix, f.bytes, session.paths(), session.shell(),
-                                 session.fileDialogs(), &session.messages());
+                                 session.fileDialogs(), session.messages());
     });
 }
 

@@ -43,7 +43,7 @@ QString unusedPathIn(const QString& folder, const QString& name)
 
 // Asks for a folder and writes the file there; the message says where.
 StoredFileOutcome saveIntoPickedFolder(QWidget* parent, const QString& name, const QByteArray& content,
-                                       FileDialogService& dialogs, MessageService* messages, QString* written)
+                                       FileDialogService& dialogs, MessageService& messages, QString* written)
 {
     FileDialogRequest request;
     request.purpose = FileDialogRequest::Purpose::Folder;
@@ -56,20 +56,18 @@ StoredFileOutcome saveIntoPickedFolder(QWidget* parent, const QString& name, con
     writeStoredFileCopy(target, content);
     if (written)
         *written = target;
-    if (messages)
-        messages->info(parent, storedFileTexts::savedElsewhere.arg(QDir::toNativeSeparators(target)));
+    messages.info(parent, storedFileTexts::savedElsewhere.arg(QDir::toNativeSeparators(target)));
     return StoredFileOutcome::Saved;
 }
 
 // Hands the file to the desktop's viewer; where no program opened it, the
-// message service (when given) says so and where the file is.
+// message service says so and where the file is.
 StoredFileOutcome handedToTheDesktop(QWidget* parent, const QString& path, ShellService& shell,
-                                     MessageService* messages)
+                                     MessageService& messages)
 {
     if (shell.open(path))
         return StoredFileOutcome::Opened;
-    if (messages)
-        messages->show(parent, {storedFileTexts::notOpened.arg(QDir::toNativeSeparators(path)), Icon::Exclamation});
+    messages.show(parent, {storedFileTexts::notOpened.arg(QDir::toNativeSeparators(path)), Icon::Exclamation});
     return StoredFileOutcome::NotOpened;
 }
 
@@ -211,7 +209,7 @@ void writeFileCopy(const QString& path, const QByteArray& content)
 
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
                                  AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
-                                 MessageService* messages, QString* written, const QString& subfolder)
+                                 MessageService& messages, QString* written, const QString& subfolder)
 {
     const QString name = safeFileName(storedName);
     if (isViewableDocument(name)) {
@@ -224,7 +222,7 @@ StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, con
 }
 
 StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
-                                 FileDialogService& dialogs, MessageService* messages)
+                                 FileDialogService& dialogs, MessageService& messages)
 {
     if (isViewableDocument(path))
         return handedToTheDesktop(parent, path, shell, messages);

@@ -28,16 +28,17 @@ bool isViewableDocument(const QString& fileName);
 // folder under a name no other file there has yet (two attachments of one
 // title get two files) and handed to the desktop's viewer; any other type is
 // written into a folder the user picks, under a name not taken there, and
-// the message service (when given) says where (Cancelled when the user picks
-// nothing). Nothing is ever run. `written`, when given, receives the path of
-// the file written. A `subfolder` of the scratch folder keeps the copies of
-// one record apart from every other's. Throws AppError when the copy cannot
+// the message service says where (Cancelled when the user picks nothing).
+// Nothing is ever run. `written`, when given, receives the path of the file
+// written. A `subfolder` of the scratch folder keeps the copies of one
+// record apart from every other's. Throws AppError when the copy cannot
 // be written. Where the desktop answers that no program opened the document,
-// the message service (when given) says so and where the copy was written
-// (NotOpened).
+// the message service says so and where the copy was written (NotOpened).
+// The message service is no option: a file written where the user did not
+// look, or a document nothing opened, is always said.
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
                                  AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
-                                 MessageService* messages = nullptr, QString* written = nullptr,
+                                 MessageService& messages, QString* written = nullptr,
                                  const QString& subfolder = {});
 
 // The same rule for a file already on disk (one the user added, or a working
@@ -45,7 +46,7 @@ StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, con
 // is copied into a folder the user picks, with the message; a document no
 // program opened is said, with its path.
 StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
-                                 FileDialogService& dialogs, MessageService* messages = nullptr);
+                                 FileDialogService& dialogs, MessageService& messages);
 
 // Writes a stored file into the scratch folder (or `subfolder` of it, created
 // when missing) under a safe name that no file there has yet, and answers

@@ -284,8 +284,11 @@ void MDIForm1::退出_Click()
 void MDIForm1::联系我们_Click()
 {
     const QString url = s_.settings().value(u"CompanyName"_s, u"ContactUrl"_s);
-    if (url.isEmpty() || !s_.shell().open(url))
+    if (url.isEmpty())
         s_.messages().show(this, {u"没有设置联系我们的网页。"_s, platform::Icon::Information,
+                                  platform::Buttons::Ok, {}});
+    else if (!s_.shell().open(url))   // set, but no program on the desktop opened it
+        s_.messages().show(this, {u"没有能够打开联系我们的网页：\n"_s + url, platform::Icon::Exclamation,
                                   platform::Buttons::Ok, {}});
 }
 

@@ -626,12 +626,12 @@ void SignoffWindow::openAttachment(int row)
         if (storedId == 0) {
             // A file of the user's own disk, not saved yet: only documents
             // are handed to the viewer.
-            platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), &s_.messages());
+            platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), s_.messages());
             return;
         }
         const StoredAttachment stored = service_.attachment(number_->text(), storedId);
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
-                                 &s_.messages());
+                                 s_.messages());
     });
 }
 

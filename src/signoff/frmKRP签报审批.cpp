@@ -273,7 +273,7 @@ void frmKRP签报审批::openAttachment(int row)
     errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).run([&] {
         const StoredAttachment stored = service_.attachment(shown_.number, sheet_->attachmentAt(row));
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
-                                 &s_.messages());
+                                 s_.messages());
     });
 }
 

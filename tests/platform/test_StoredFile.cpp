@@ -43,10 +43,12 @@ private slots:
         platform::AppPaths paths(dir.path());
         testing::RecordingShell shell;
         testing::ScriptedFileDialogs dialogs;
+        testing::RecordingMessages messages;
         const QDir scratch(paths.scratchFolder());
-        QCOMPARE(platform::openStoredFile(nullptr, stored, "abc", paths, shell, dialogs), StoredFileOutcome::Opened);
+        QCOMPARE(platform::openStoredFile(nullptr, stored, "abc", paths, shell, dialogs, messages),
+                 StoredFileOutcome::Opened);
         QString written;
-        QCOMPARE(platform::openStoredFile(nullptr, stored, "xyz", paths, shell, dialogs, nullptr, &written),
+        QCOMPARE(platform::openStoredFile(nullptr, stored, "xyz", paths, shell, dialogs, messages, &written),
                  StoredFileOutcome::Opened);
         const QString second = copy.contains(u'.') ? copy.section(u'.', 0, -2) + u"(2)."_s + copy.section(u'.', -1)
                                                    : copy + u"(2)"_s;
@@ -56,6 +58,7 @@ private slots:
         QCOMPARE(contentOf(scratch.filePath(second)), QByteArray("xyz"));
         QVERIFY(dialogs.asked.isEmpty());
         QVERIFY(shell.started.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void otherTypesAreSavedWhereTheUserPicks_data()
@@ -81,7 +84,7 @@ private slots:
         QDir(dir.path()).mkdir(u"picked"_s);
         const QString picked = dir.filePath(u"picked"_s);
         dialogs.answers = {cancel ? QString() : picked};
-        const auto outcome = platform::openStoredFile(nullptr, stored, "MZ", paths, shell, dialogs, &messages);
+        const auto outcome = platform::openStoredFile(nullptr, stored, "MZ", paths, shell, dialogs, messages);
         QCOMPARE(outcome, cancel ? StoredFileOutcome::Cancelled : StoredFileOutcome::Saved);
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked.first().purpose, platform::FileDialogRequest::Purpose::Folder);
@@ -101,6 +104,7 @@ private slots:
         QTemporaryDir dir;
         testing::RecordingShell shell;
         testing::ScriptedFileDialogs dialogs;
+        testing::RecordingMessages messages;
         const QString doc = dir.filePath(u"a.docx"_s);
         const QString exe = dir.filePath(u"b.exe"_s);
         for (const QString& p : {doc, exe}) {
@@ -110,14 +114,18 @@ private slots:
         }
         QDir(dir.path()).mkdir(u"out"_s);
         dialogs.answers = {dir.filePath(u"out"_s)};
-        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs), StoredFileOutcome::Opened);
-        QCOMPARE(platform::openFileOnDisk(nullptr, exe, shell, dialogs), StoredFileOutcome::Saved);
+        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs, messages), StoredFileOutcome::Opened);
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(platform::openFileOnDisk(nullptr, exe, shell, dialogs, messages), StoredFileOutcome::Saved);
         QCOMPARE(shell.opened, QStringList{doc});
-        QCOMPARE(contentOf(dir.filePath(u"out/b.exe"_s)), QByteArray("x"));
+        const QString copied = dir.filePath(u"out/b.exe"_s);
+        QCOMPARE(contentOf(copied), QByteArray("x"));
+        QCOMPARE(messages.texts(),
+                 QStringList{platform::storedFileTexts::savedElsewhere.arg(QDir::toNativeSeparators(copied))});
         // No program for it: the user is told, with its path.
-        testing::RecordingMessages messages;
+        messages.clear();
         shell.succeed = false;
-        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs, &messages), StoredFileOutcome::NotOpened);
+        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs, messages), StoredFileOutcome::NotOpened);
         QCOMPARE(messages.texts(),
                  QStringList{platform::storedFileTexts::notOpened.arg(QDir::toNativeSeparators(doc))});
     }

@@ -525,14 +525,23 @@ private slots:
         QVERIFY(ended_);
     }
 
+    // No address set, the address shown, and an address no program on the
+    // desktop opened: each said as it is.
     void contactPage()
     {
         open(u"GW001"_s);
+        fixture_.messages().clear();
         main_->联系我们_Click();
-        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"没有设置联系我们的网页。"_s});
         fixture_.setSetting(u"CompanyName"_s, u"ContactUrl"_s, u"https://wy.example.cn/contact"_s);
+        fixture_.messages().clear();
         main_->联系我们_Click();
         QCOMPARE(fixture_.shell().opened, QStringList{u"https://wy.example.cn/contact"_s});
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        fixture_.shell().succeed = false;
+        main_->联系我们_Click();
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{u"没有能够打开联系我们的网页：\nhttps://wy.example.cn/contact"_s});
     }
 };
 

@@ -704,7 +704,7 @@ void frm工程立项审批::viewAttachment(int r)
     errors_.run([&] {
         const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->rowKey(r).toLongLong());
         platform::openStoredFile(this, file.name, file.bytes, s_.paths(), s_.shell(), s_.fileDialogs(),
-                                 &s_.messages());
+                                 s_.messages());
     });
 }
 

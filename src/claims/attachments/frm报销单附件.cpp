@@ -625,7 +625,7 @@ void frm报销单附件::MSFlexGrid3_DblClick(int c)
         if (!file)
             throw platform::RuleError(attachmentTexts::recordMissing);
         platform::openStoredFile(this, openingName(file->suffix), file->content, s_.paths(), s_.shell(),
-                                 s_.fileDialogs(), &s_.messages());
+                                 s_.fileDialogs(), s_.messages());
     });
 }
 

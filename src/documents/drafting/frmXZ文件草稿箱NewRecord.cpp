@@ -444,7 +444,7 @@ QString frmXZ文件草稿箱New::fetchWorkingCopy(qint64 key, const QString& tit
 
 void frmXZ文件草稿箱New::openWorkingFile(const QString& path)
 {
-    platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), &s_.messages());
+    platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), s_.messages());
 }
 
 void frmXZ文件草稿箱New::markAttachment(int r)
@@ -529,7 +529,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_DblClick(int r)
             const AttachmentName stored = splitAttachmentName(a.nameCell);
             if (const auto content = recordService().attachmentContent(a.key))
                 platform::openStoredFile(this, platform::safeFileName(stored.附件标题, stored.扩展名), *content,
-                                         s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages());
+                                         s_.paths(), s_.shell(), s_.fileDialogs(), s_.messages());
             return;
         }
         openWorkingFile(a.nameCell);

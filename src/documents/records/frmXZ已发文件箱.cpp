@@ -259,7 +259,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
             return;
         QString path;
         if (platform::openStoredFile(this, file->name, file->content, s_.paths(), s_.shell(), s_.fileDialogs(),
-                                     &s_.messages(), &path)
+                                     s_.messages(), &path)
             == platform::StoredFileOutcome::Opened)
             written_ << path;
     });

@@ -62,7 +62,8 @@ void DocumentViewer::openAttachment(qint64 id)
     }
     const QString name = viewerCopyName(a->id, a->title, a->extension);
     if (!platform::isViewableDocument(name)) {
-        platform::openStoredFile(this, name, a->content, s_.paths(), s_.shell(), s_.fileDialogs());
+        platform::openStoredFile(this, name, a->content, s_.paths(), s_.shell(), s_.fileDialogs(),
+                                 s_.messages());
         return;
     }
     const QString path = platform::writeScratchCopy(s_.paths(), name, a->content);

@@ -267,7 +267,7 @@ void frmKRP签报查阅::List1_DblClick(int row)
     errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).run([&] {
         const StoredFile file = service_.attachment(shown_, item->data(Qt::UserRole).toLongLong());
         platform::openStoredFile(this, file.fileName, file.content, s_.paths(), s_.shell(), s_.fileDialogs(),
-                                 &s_.messages());
+                                 s_.messages());
     });
 }
 

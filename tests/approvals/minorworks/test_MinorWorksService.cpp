@@ -404,7 +404,7 @@ private slots:
         fixture_.fileDialogs().answers = {target.path()};
         QString path;
         platform::openStoredFile(nullptr, file.name, file.bytes, fixture_.paths(), fixture_.shell(),
-                                 fixture_.fileDialogs(), &fixture_.messages(), &path);
+                                 fixture_.fileDialogs(), fixture_.messages(), &path);
         QVERIFY(fixture_.shell().opened.isEmpty());
         QVERIFY(fixture_.shell().started.isEmpty());
         QCOMPARE(QFileInfo(path).fileName(), written);

@@ -327,8 +327,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, viewed);
         QCOMPARE(openingName(suffix), name);
-        const auto outcome = platform::openStoredFile(nullptr, openingName(suffix), "content", fixture_.paths(),
-                                                      fixture_.shell(), fixture_.fileDialogs());
+        const auto outcome =
+            platform::openStoredFile(nullptr, openingName(suffix), "content", fixture_.paths(), fixture_.shell(),
+                                     fixture_.fileDialogs(), fixture_.messages());
         QCOMPARE(outcome == platform::StoredFileOutcome::Opened, viewed);
         if (viewed)
             QCOMPARE(fixture_.shell().opened.value(0), QDir(fixture_.paths().scratchFolder()).filePath(name));

@@ -7,7 +7,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
+#include "platform/StoredFile.h"
 #include "shell/Session.h"
+#include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
 
@@ -576,6 +579,45 @@ private slots:
         v->保存修订附件();
         QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {copy}),
                  QStringList{u"EDITED"_s});
+    }
+
+    // An attachment of a type the desktop is never handed (a program, a
+    // script, an archive) clicked in the viewer is written into the folder
+    // the user picks, and the box says where it went; none is run.
+    void attachmentOfAnotherTypeSavedWhereSaid_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("program") << u"exe"_s;
+        QTest::newRow("script") << u"bat"_s;
+        QTest::newRow("archive") << u"zip"_s;
+    }
+    void attachmentOfAnotherTypeSavedWhereSaid()
+    {
+        QFETCH(QString, extension);
+        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
+        const qint64 step = addStep(id, u"GW001"_s, 1);
+        db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '安装包', ?, ?)"_s,
+                  {id, extension, QByteArray("MZ-CONTENT")});
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Main);
+        QCOMPARE(v->attachmentGrid()->rows(), 1);
+        QTemporaryDir picked;
+        QVERIFY(picked.isValid());
+        db_.fileDialogs().answers << picked.path();
+        db_.messages().clear();
+        testing::drive::clickCell(v->attachmentGrid(), 0, 0);
+
+        QCOMPARE(db_.fileDialogs().asked.size(), 1);
+        QCOMPARE(db_.fileDialogs().asked[0].purpose, platform::FileDialogRequest::Purpose::Folder);
+        const QStringList files = QDir(picked.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files[0].endsWith(u"安装包."_s + extension), qPrintable(files[0]));
+        const QString written = QDir(picked.path()).filePath(files[0]);
+        QCOMPARE(viewerFile(written), QByteArray("MZ-CONTENT"));
+        QVERIFY(db_.shell().opened.isEmpty());
+        QCOMPARE(db_.messages().texts(),
+                 QStringList{platform::storedFileTexts::savedElsewhere.arg(QDir::toNativeSeparators(written))});
     }
 
     // A revised copy of any file type has a working file that is stored back;
