@@ -124,6 +124,8 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.condition = r.text(conditionColumn_);
         PlanListed listed;
         listed.date = r.isNull(dateColumn_) ? QDateTime() : r.dateTime(dateColumn_);
+        if (!listed.date.isValid() && !r.isNull(dateColumn_))
+            listed.dateUnread = r.value(dateColumn_).toString();
         listed.amount = p.amount.value;
         if (!r.isNull(u"余额"_s))
             listed.balance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
@@ -174,7 +176,10 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         const PlanEntry& p = rows[i];
         ids.append(p.id);
-        const QVariant date = p.date ? QVariant(*p.date) : QVariant();
+        // A stored date the grid could not list (a row's date is otherwise
+        // always one the user chose): it stays as it is stored.
+        const QString keptDate = !p.date && p.listed ? p.listed->dateUnread : QString();
+        const QVariant date = p.date ? QVariant(*p.date) : !keptDate.isEmpty() ? QVariant(keptDate) : QVariant();
         const QVariant amount = platform::amountValueOrNull(p.amount);
         const QVariant balance = platform::amountValueOrNull(p.balance);
         const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);
@@ -190,7 +195,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
         int updated = 0;
         if (p.listed) {
             platform::AsRead still(db_.dialect());
-            still.moment(dateColumn_, p.listed->date)
+            still.moment(dateColumn_, p.listed->date, p.listed->dateUnread)
                 .amount(amountColumn_, p.listed->amount)
                 .text(conditionColumn_, p.listed->condition);
             if (!balanceChanges[i].isNull()) {
@@ -225,8 +230,9 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         PlanEntry& p = rows[i];
         p.id = ids[i];
+        const QString keptDate = !p.date && p.listed ? p.listed->dateUnread : QString();
         p.listed = PlanListed{p.date ? QDateTime(*p.date, QTime(0, 0)) : QDateTime(), p.amount, p.balance,
-                              p.condition};
+                              p.condition, keptDate};
         p.balanceEdited = false;
     }
 }
@@ -249,7 +255,7 @@ void PlanService::deleteListed(qint64 id, const std::optional<PlanListed>& liste
 {
     if (listed) {
         platform::AsRead still(db_.dialect());
-        still.moment(dateColumn_, listed->date)
+        still.moment(dateColumn_, listed->date, listed->dateUnread)
             .amount(amountColumn_, listed->amount)
             .text(conditionColumn_, listed->condition);
         QString sql = u"DELETE FROM %1 WHERE ID = ?"_s.arg(table_);

@@ -120,14 +120,14 @@ AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read
 AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread)
 {
     if (!read.isValid())
-        return unread.isEmpty() ? isNull(column) : add(column + u" = ?"_s, unread);
+        return noDate(column, unread);
     return add(dialect.dateText(column, 23, 10) + u" = ?"_s, rt::format(read, rt::forms::dashDate));
 }
 
-AsRead& AsRead::moment(const QString& column, const QDateTime& read)
+AsRead& AsRead::moment(const QString& column, const QDateTime& read, const QString& unread)
 {
     if (!read.isValid())
-        return isNull(column);
+        return noDate(column, unread);
     return add((dialect_ ? dialect_->dateValue(column) : column) + u" = ?"_s, read);
 }
 
@@ -135,6 +135,11 @@ AsRead& AsRead::isNull(const QString& column)
 {
     terms_ << column + u" IS NULL"_s;
     return *this;
+}
+
+AsRead& AsRead::noDate(const QString& column, const QString& unread)
+{
+    return unread.isEmpty() ? isNull(column) : add(column + u" = ?"_s, unread);
 }
 
 AsRead& AsRead::add(const QString& condition, const QVariant& value)

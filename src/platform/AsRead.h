@@ -87,8 +87,10 @@ public:
     // held that text, in which the client reads no date, and is compared as
     // that text, so that a row with such a date can be written over.
     AsRead& day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread = {});
-    // A date-and-time column read whole; an invalid moment: it was Null.
-    AsRead& moment(const QString& column, const QDateTime& read);
+    // A date-and-time column read whole; an invalid moment: it was Null,
+    // or, where `unread` is not empty, it held that text, compared as day()
+    // compares it.
+    AsRead& moment(const QString& column, const QDateTime& read, const QString& unread = {});
 
     // " AND column = ? AND other IS NULL ..."; empty without columns.
     QString sql() const;
@@ -96,6 +98,8 @@ public:
 
 private:
     AsRead& isNull(const QString& column);
+    // An invalid date read: Null, or the text `unread` the client reads no date in.
+    AsRead& noDate(const QString& column, const QString& unread);
     AsRead& add(const QString& condition, const QVariant& value);
 
     QStringList terms_;

@@ -635,6 +635,147 @@ private slots:
         QCOMPARE(grid->textMatrix(4, 6), QString());   // the new row got no key
     }
 
+    // The demo's third instalment (16000, no payment made on it) with its
+    // 付款日期 as another program wrote it into the shared table, in a form
+    // the client reads no date in; "" for Null.
+    void storeUnreadDate(const QString& stored)
+    {
+        QCOMPARE(fixture_.otherStation()->db().exec(
+                     u"UPDATE 合同付款计划表 SET 付款日期 = ? WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 16000"_s, {stored}),
+                 1);
+    }
+    // 付款日期 and 付款金额 of the contract's rows as stored, by ID: a date
+    // by its day, a text that holds none whole, Null as "".
+    QStringList storedPlan()
+    {
+        return fixture_.directly(u"SELECT ifnull(date(付款日期), ifnull(付款日期, '')) || '|' || 付款金额"
+                                 " FROM 合同付款计划表 NOT INDEXED"
+                                 " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s);
+    }
+    // The grid row that lists an amount.
+    static int rowListing(platform::FlexGrid* grid, const QString& amount)
+    {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 3) == amount)
+                return r;
+        return -1;
+    }
+    // Types a new amount for the grid row shown in the boxes and puts it
+    // back with 确定.
+    void retypeAmount(QWidget& w, platform::FlexGrid* grid, int row, const QString& amount)
+    {
+        clickRow(grid, row);
+        auto* box = child<QLineEdit>(w, u"Text1"_s);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, amount);
+        click(w, u"Command1"_s);
+    }
+
+    // The plan with an instalment whose date the client reads none in lists
+    // it with no date, and the user's work on the plan goes through: 计划保存
+    // after another row's amount changed keeps the stored text; the row's
+    // own amount changed and put back takes the date the box shows, as the
+    // grid then lists it; 删除 of the row deletes it.
+    void aDateTheClientReadsNoneInLetsThePlanBeSaved_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("action");
+        for (const QString& stored : {u"2026年12月3日"_s, u"3/12/2026 下午"_s, u"N/A"_s})
+            for (const QString& action : {u"another row"_s, u"the row"_s, u"delete"_s})
+                QTest::addRow("%s, %s", qPrintable(stored), qPrintable(action)) << stored << action;
+    }
+    void aDateTheClientReadsNoneInLetsThePlanBeSaved()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, stored);
+        QFETCH(QString, action);
+        storeUnreadDate(stored);
+        QStringList plan = storedPlan();
+        QCOMPARE(plan.value(2), stored + u"|16000"_s);
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        const int unread = rowListing(grid, u"16000"_s);
+        QVERIFY(unread > 0);
+        QCOMPARE(grid->textMatrix(unread, 2), QString());
+        if (action == u"delete"_s) {
+            clickRow(grid, unread);
+            fixture_.messages().answers = {platform::Answer::Yes};
+            click(w, u"Command3"_s);
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"确定要删除的收/付款计划吗？"_s});
+            QCOMPARE(grid->rows(), 3);
+            plan.removeAt(2);
+            QCOMPARE(storedPlan(), plan);
+            return;
+        }
+        if (action == u"another row"_s) {
+            retypeAmount(w, grid, rowListing(grid, u"40000"_s), u"42000"_s);
+            plan[1] = plan[1].section(u'|', 0, 0) + u"|42000"_s;
+        } else {
+            retypeAmount(w, grid, unread, u"17000"_s);
+            const QDate shown = platform::rt::toDate(grid->textMatrix(unread, 2)).date();
+            QVERIFY(shown.isValid());
+            plan[2] = platform::rt::format(shown, platform::rt::forms::dashDate) + u"|17000"_s;
+        }
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(storedPlan(), plan);
+    }
+
+    // Another station changes the instalment whose date the client reads
+    // none in after the plan listed it: its date (to another text, to a
+    // date, to Null) or its amount. 计划保存 and 删除 are refused with the
+    // other station's words, and nothing of them is stored.
+    void aDateTheClientReadsNoneInStillGuardsThePlan_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QVariant>("value");
+        for (const QString& action : {u"save"_s, u"delete"_s}) {
+            const QByteArray a = action.toUtf8();
+            QTest::addRow("%s, another text", a.constData()) << action << u"付款日期"_s << QVariant(u"待定"_s);
+            QTest::addRow("%s, a date", a.constData()) << action << u"付款日期"_s
+                                                        << QVariant(u"2026-12-03 00:00:00.000"_s);
+            QTest::addRow("%s, emptied", a.constData()) << action << u"付款日期"_s
+                                                         << QVariant(QMetaType::fromType<QString>());
+            QTest::addRow("%s, the amount", a.constData()) << action << u"付款金额"_s << QVariant(16500);
+        }
+    }
+    void aDateTheClientReadsNoneInStillGuardsThePlan()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, action);
+        QFETCH(QString, change);
+        QFETCH(QVariant, value);
+        storeUnreadDate(u"N/A"_s);
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        const int unread = rowListing(grid, u"16000"_s);
+        QVERIFY(unread > 0);
+        QCOMPARE(grid->textMatrix(unread, 2), QString());
+        const auto other = fixture_.otherStation();
+        QCOMPARE(other->db().exec(u"UPDATE 合同付款计划表 SET %1 = ? WHERE 合同编号 = 'HT2024-001' AND ID = ?"_s.arg(change),
+                                  {value, grid->textMatrix(unread, 6).toLongLong()}),
+                 1);
+        const QStringList theirs = storedPlan();
+        if (action == u"delete"_s) {
+            clickRow(grid, unread);
+            fixture_.messages().answers = {platform::Answer::Yes};
+            click(w, u"Command3"_s);
+            QCOMPARE(grid->rows(), 4);
+        } else {
+            retypeAmount(w, grid, rowListing(grid, u"40000"_s), u"42000"_s);
+            click(w, u"Command8"_s);
+        }
+        QCOMPARE(fixture_.messages().texts().value(action == u"delete"_s ? 1 : 0), platform::changedByAnotherStation());
+        QCOMPARE(storedPlan(), theirs);
+    }
+
     // Shown modally over the countersigning window as its 付款计划 shows it:
     // Esc in the generation panel cancels the panel as its 取消 does, and Esc
     // in the plan closes the window as 关闭 does, storing nothing.

@@ -18,7 +18,8 @@ using platform::Money;
 namespace {
 
 // The typed forms, by name, with the value read given as a QVariant: Null
-// for none (an amount, a number), an invalid day or moment.
+// for none (an amount, a number), an invalid day or moment; for a day or
+// moment read as none in a stored text ("day, unread"), that text.
 void addForm(platform::AsRead& asRead, const QString& form, const QString& column, const QVariant& read,
              const platform::Dialect& dialect)
 {
@@ -34,6 +35,10 @@ void addForm(platform::AsRead& asRead, const QString& form, const QString& colum
         asRead.day(column, read.toDate(), dialect);
     else if (form == u"moment")
         asRead.moment(column, read.toDateTime());
+    else if (form == u"day, unread")
+        asRead.day(column, QDate(), dialect, read.toString());
+    else if (form == u"moment, unread")
+        asRead.moment(column, QDateTime(), read.toString());
     else
         asRead(column, read);
 }
@@ -184,6 +189,21 @@ private slots:
                 << u"moment"_s << u"日期"_s << QVariant(midnight.addSecs(3600)) << QVariant(text) << false;
         }
         row("day, stored as '2026/3/13'", u"day"_s, u"日期"_s, twelfth, u"2026/3/13"_s, false);
+        // A date column holding a text the client reads no date in, such as
+        // another program stored: the text read holds while it is there.
+        for (const QString& form : {u"day, unread"_s, u"moment, unread"_s}) {
+            const QByteArray f = form.toUtf8();
+            QTest::addRow("%s, as read", f.constData()) << form << u"日期"_s << QVariant(u"N/A"_s)
+                                                       << QVariant(u"N/A"_s) << true;
+            QTest::addRow("%s, in words", f.constData()) << form << u"日期"_s << QVariant(u"2026年3月12日"_s)
+                                                        << QVariant(u"2026年3月12日"_s) << true;
+            QTest::addRow("%s, another text", f.constData()) << form << u"日期"_s << QVariant(u"N/A"_s)
+                                                            << QVariant(u"待定"_s) << false;
+            QTest::addRow("%s, now a date", f.constData()) << form << u"日期"_s << QVariant(u"N/A"_s)
+                                                          << QVariant(nine) << false;
+            QTest::addRow("%s, now Null", f.constData()) << form << u"日期"_s << QVariant(u"N/A"_s) << null
+                                                        << false;
+        }
     }
     void guardedWrite()
     {
@@ -192,6 +212,8 @@ private slots:
         QFETCH(QVariant, read);
         QFETCH(QVariant, now);
         QFETCH(bool, written);
+        if (fixture_.onServer() && form.endsWith(u", unread"_s))
+            QSKIP("the server keeps a date, not the text it was given");
         platform::Db& db = fixture_.db();
         const qint64 id = db.insert(u"INSERT INTO 测试表 (写入, %1) VALUES (?, ?)"_s.arg(column),
                                     {u"原"_s, stored(form, now)}, u"编号"_s);

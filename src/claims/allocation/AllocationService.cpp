@@ -146,6 +146,8 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
     auto plain = [&](const QString& column) { return platform::rt::format(r->value(column)); };
     d.number = r->text(u"分摊单编号"_s);
     d.date = r->date(u"分摊日期"_s);
+    if (!d.date.isValid() && !r->isNull(u"分摊日期"_s))
+        out.dateUnread = r->value(u"分摊日期"_s).toString();
     d.mode = r->text(u"分摊方式"_s);
     d.budgetType = r->text(u"分摊类型"_s);
     d.category = r->text(u"分摊费用类别"_s);
@@ -314,6 +316,11 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
     platform::Transaction tx(db_);
     const QDateTime now = claimStampNow(clock_);
     SavedSheet saved;
+    // A stored date the window could not show (the window takes no other
+    // day but one chosen on its calendar): it stays as it is stored.
+    const bool readHere = read && read->sheet.number == d.number;
+    const QVariant date = !d.date.isValid() && readHere && !read->dateUnread.isEmpty()
+                              ? QVariant(read->dateUnread) : QVariant(d.date);
     const QVariantList common{
         d.mode, claimTextOrNull(d.budgetType), d.category, d.payment,
         claimTextOrNull(d.cardBank), claimTextOrNull(d.cardKind), claimTextOrNull(d.cardNo),
@@ -326,7 +333,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         trimBlanks(d.billCount).isEmpty() ? QVariant()
                                            : QVariant(qint64(platform::rt::val(platform::rt::asciiDigits(d.billCount)))),
         d.amount.value_or(Money()).toValue(), allocation::stateNew, trimBlanks(d.note),
-        user_.CurrentUserCode, now, d.date};
+        user_.CurrentUserCode, now, date};
     const QString columns =
         u"分摊方式, 分摊类型, 分摊费用类别, 付款方式, 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方银行, 对方帐号,"
         " 分摊部门, 制单人, 报销人, 对应科目, 附件类型, 项目, 出票单位, 签报号, 规格型号, 品名, 数量, 单价, 票据编号,"
@@ -354,7 +361,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         // Every column the save writes over must still hold what the window
         // read there; what it does not know it does not write over.
         int written = 0;
-        if (read && read->sheet.number == d.number) {
+        if (readHere) {
             const SheetDraft& r = read->sheet;
             platform::AsRead still;
             still.text(u"分摊方式"_s, r.mode)
@@ -383,7 +390,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
                 .amount(u"金额"_s, r.amount)
                 .text(u"状态"_s, read->state)
                 .text(u"分摊说明"_s, r.note)
-                .day(u"分摊日期"_s, r.date, db_.dialect());
+                .day(u"分摊日期"_s, r.date, db_.dialect(), read->dateUnread);
             written = db_.exec(u"UPDATE 分摊单表 SET "_s + set + u" = ?"_s + editable + still.sql(),
                                QVariantList(common) + own + still.values());
         }

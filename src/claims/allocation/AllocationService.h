@@ -127,6 +127,7 @@ struct StoredSheet {
     // show them); none for Null.
     std::optional<platform::Money> quantity, unitPrice;
     std::optional<qint64> billCount;
+    QString dateUnread;         // 分摊日期 as stored where it holds no date the client reads ("" otherwise)
 };
 
 // One entry of the sheet list.

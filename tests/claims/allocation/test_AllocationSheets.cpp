@@ -7,6 +7,21 @@ Q_DECLARE_METATYPE(platform::Answer)
 class TestAllocationSheets : public QObject, AllocationWindowFixture {
     Q_OBJECT
 
+    // 分摊说明 and 分摊日期 of sheet 000001 as stored ("" for Null).
+    static QString noteAndDate()
+    {
+        return u"SELECT 分摊说明 || '|' || ifnull(分摊日期, '') FROM 分摊单表"
+               " WHERE 分摊单编号 COLLATE BINARY = '2026-0102-000001'"_s;
+    }
+    // Types on at the end of 分摊说明, as the user does.
+    static void typeOnNote(AllocationSheetPanel* p, const QString& text)
+    {
+        QTest::mouseClick(p->Text2, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->Text2));
+        QTest::keyClick(p->Text2, Qt::Key_End);
+        testing::drive::typeAtFocus(text);
+    }
+
 private slots:
     void init() { AllocationWindowFixture::init(); }
 
@@ -111,6 +126,70 @@ private slots:
         QCOMPARE(fixture_.directly(shares), (QStringList{u"0104:70:700"_s, u"0105:30:300"_s}));
         QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
         QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(2, 3), u"400.00"_s);
+    }
+
+    // Sheet 000001's 分摊日期 as another program wrote it into the shared
+    // table, in a form the client reads no date in: the sheet opens with no
+    // date, and 保存 of a note typed on is written, the stored text kept.
+    void savedOverADateTheClientReadsNoneIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("year month day in words") << u"2026年12月3日"_s;
+        QTest::newRow("day first, afternoon") << u"3/12/2026 下午"_s;
+        QTest::newRow("N/A") << u"N/A"_s;
+    }
+    void savedOverADateTheClientReadsNoneIn()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, stored);
+        QCOMPARE(fixture_.otherStation()->db().exec(u"UPDATE 分摊单表 SET 分摊日期 = ? WHERE 分摊单编号 = ?"_s,
+                                                    {stored, u"2026-0102-000001"_s}),
+                 1);
+        const QString note = one(noteAndDate());
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        QCOMPARE(p->Label3->text(), u"2026-0102-000001"_s);
+        QCOMPARE(p->Label5->text(), QString());
+        typeOnNote(p, u"（复核）"_s);
+        testing::drive::click(w, u"Command2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(one(noteAndDate()), note.section(u'|', 0, 0) + u"（复核）|"_s + stored);
+    }
+
+    // The same sheet changed by another station after the window read it:
+    // its date, as the other program wrote it, its note or its amount. The
+    // save is refused with the other station's words and writes nothing.
+    void aDateTheClientReadsNoneInStillGuardsTheSave_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("another text") << u"分摊日期"_s << QVariant(u"待定"_s);
+        QTest::newRow("a date") << u"分摊日期"_s << QVariant(u"2026-12-03 00:00:00.000"_s);
+        QTest::newRow("emptied") << u"分摊日期"_s << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("the note") << u"分摊说明"_s << QVariant(u"他站"_s);
+    }
+    void aDateTheClientReadsNoneInStillGuardsTheSave()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server keeps a date, not the text it was given");
+        QFETCH(QString, change);
+        QFETCH(QVariant, value);
+        const auto other = fixture_.otherStation();
+        const QString sql = u"UPDATE 分摊单表 SET %1 = ? WHERE 分摊单编号 = '2026-0102-000001'"_s;
+        QCOMPARE(other->db().exec(sql.arg(u"分摊日期"_s), {u"N/A"_s}), 1);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        QCOMPARE(p->Label5->text(), QString());
+        QCOMPARE(other->db().exec(sql.arg(change), {value}), 1);
+        const QString theirs = one(noteAndDate());
+        typeOnNote(p, u"（复核）"_s);
+        testing::drive::click(w, u"Command2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::changedByAnotherStation()});
+        QCOMPARE(one(noteAndDate()), theirs);
+        QVERIFY(p->Text2->text().endsWith(u"（复核）"_s));
     }
 
     void entryRules()
