@@ -326,11 +326,9 @@ private slots:
             checkGridColumns(w, found);
             checkListColumns(w, found);
             checkTakesTheRoom(w, found);
-            if (mainSize == defaultMain) {
-                checkGrids(w, found);
-                checkGridsFit(w, found);
-                checkListsFit(w, found);
-            }
+            checkGrids(w, found);
+            checkGridsFit(w, found);
+            checkListsFit(w, found);
             for (const QString& f : std::as_const(found))
                 problems << state + u": "_s + f;
         };
