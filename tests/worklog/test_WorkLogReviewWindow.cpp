@@ -6,6 +6,7 @@
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
+#include "worklog/RouteHistoryReading.h"
 #include "worklog/Frm经理日志.h"
 #include "worklog/WorklogWindows.h"
 
@@ -76,14 +77,7 @@ private slots:
         // wrap, so every column, the decision's included, reads whole in
         // view; neither narrows below its heading.
         QVERIFY(QTest::qWaitForWindowExposed(history));
-        for (int r = 1; r < history->rows(); ++r)
-            for (const int col : {1, 4})
-                QVERIFY2(history->fittingWidth(r, col) <= history->colWidth(col) || testing::readsWhole(history, r, col),
-                         qPrintable(history->textMatrix(r, col)));
-        for (const int col : {1, 4})
-            QVERIFY(history->colWidth(col) >= history->fittingWidth(0, col));
-        for (int col = 0; col < history->cols(); ++col)
-            QVERIFY2(testing::columnWhollyInView(history, col), qPrintable(history->textMatrix(0, col)));
+        QCOMPARE(testing::routeHistoryUnread(history), QString());
         QCOMPARE(history->textMatrix(1, 3), u"2026-12-10 17:00:00"_s);
         QVERIFY(history->fittingWidth(1, 3) <= history->colWidth(3));
         // The headings stand at the left, but 日期's, centred with its blanks.

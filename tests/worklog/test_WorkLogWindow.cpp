@@ -6,6 +6,7 @@
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
+#include "worklog/RouteHistoryReading.h"
 #include "worklog/Frm小区经理日志.h"
 
 #include <QCheckBox>
@@ -100,14 +101,7 @@ private slots:
         // wrap, so every column, the decision's included, reads whole in
         // view; neither narrows below its heading.
         QVERIFY(QTest::qWaitForWindowExposed(grid));
-        for (int r = 1; r < grid->rows(); ++r)
-            for (const int col : {1, 4})
-                QVERIFY2(grid->fittingWidth(r, col) <= grid->colWidth(col) || testing::readsWhole(grid, r, col),
-                         qPrintable(grid->textMatrix(r, col)));
-        for (const int col : {1, 4})
-            QVERIFY(grid->colWidth(col) >= grid->fittingWidth(0, col));
-        for (int col = 0; col < grid->cols(); ++col)
-            QVERIFY2(testing::columnWhollyInView(grid, col), qPrintable(grid->textMatrix(0, col)));
+        QCOMPARE(testing::routeHistoryUnread(grid), QString());
         // The headings stand at the left, but 日期's, centred with its blanks.
         QCOMPARE(grid->textMatrix(0, 3), u"日期        "_s);
         for (const auto& [col, alignment] : {std::pair{1, Qt::Alignment(Qt::AlignLeft)}, {3, Qt::AlignHCenter},
