@@ -56,6 +56,34 @@ QStringList items(QListWidget* list)
     return texts;
 }
 
+// What keeps the approval window from standing whole in the main window's
+// area: the area scrolling sideways to it, or a control out of its view.
+QStringList outOfTheArea(testing::drive::InTheArea& in)
+{
+    return testing::drive::scrollsSideways(in.area(), in.frame())
+           + testing::drive::outOfView(in.area(), in.window(),
+                                       {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s,
+                                        u"Command5"_s, u"MSFlexGrid1"_s, u"Frame1"_s, u"Text1"_s, u"Command3"_s,
+                                        u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s, u"MSFlexGrid2"_s,
+                                        u"StatusBar1"_s},
+                                       false);
+}
+
+// The approval window opened from the menu in the main window's area, 李娜's
+// two waiting plans listed and the first one chosen; false where it does not
+// come to that.
+bool openOnTheFirstPlan(testing::drive::InTheArea& in)
+{
+    if (!in.open(u"预算计划审批"_s))
+        return false;
+    auto* list = child<QListWidget>(in.window(), u"List1"_s);
+    if (!QTest::qWaitFor([list] { return list->count() == 2; }))
+        return false;
+    choose(list, 0);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class TestBudgetPlanWindows : public QObject {
@@ -604,19 +632,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, buttonsAtTheirPlaces);
         testing::drive::InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"预算计划审批"_s));
+        QVERIFY(openOnTheFirstPlan(in));
         platform::ChildWindow* w = in.window();
-        auto* list = child<QListWidget>(w, u"List1"_s);
-        QTRY_COMPARE(list->count(), 2);
-        choose(list, 0);
-        QCoreApplication::processEvents();
-        QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
-        problems << testing::drive::outOfView(
-            in.area(), w,
-            {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s, u"Command5"_s, u"MSFlexGrid1"_s,
-             u"Frame1"_s, u"Text1"_s, u"Command3"_s, u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s,
-             u"MSFlexGrid2"_s, u"StatusBar1"_s},
-            false);
+        const QStringList problems = outOfTheArea(in);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
         auto* caption = child<QLabel>(w, u"Label1(1)"_s);
         QVERIFY(caption->text().startsWith(u"YS-0105-01 "_s));
@@ -645,12 +663,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, designWidth);
         testing::drive::InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"预算计划审批"_s));
+        QVERIFY(openOnTheFirstPlan(in));
         platform::ChildWindow* w = in.window();
         auto* list = child<QListWidget>(w, u"List1"_s);
-        QTRY_COMPARE(list->count(), 2);
-        choose(list, 0);
-        QCoreApplication::processEvents();
         const int before = list->width();
         QCOMPARE(before == platform::twipsToPixels(w, 3615), designWidth);
 
@@ -673,11 +688,7 @@ private slots:
         QVERIFY2(needed <= list->viewport()->width(),
                  qPrintable(u"the entry needs %1 px, the list shows %2"_s.arg(needed).arg(list->viewport()->width())));
         QCOMPARE(list->width() > before, !designWidth);
-        QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
-        problems << testing::drive::outOfView(in.area(), w,
-                                              {u"List1"_s, u"Check1"_s, u"MSFlexGrid1"_s, u"Frame1"_s, u"Text1"_s,
-                                               u"Command1"_s, u"Command2"_s, u"Frame2"_s, u"MSFlexGrid2"_s},
-                                              false);
+        QStringList problems = outOfTheArea(in);
         auto* approvalsGrid = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         QCOMPARE(approvalsGrid->textMatrix(0, 3), u"审批结果"_s);
         if (approvalsGrid->columnViewportPosition(3) + approvalsGrid->columnWidth(3)
