@@ -450,8 +450,9 @@ private slots:
     // A document name as long as a user may give one (twenty characters)
     // beside the file cabinet's subjects, restored and maximised in the main
     // window of each size: the name's column gives back what it took beyond
-    // its width before the subject goes below its own, the subject keeps at
-    // least its heading, and the name cut shows whole in its tip.
+    // its width before the subject goes below its own; shorter of room, the
+    // two share what is left, the subject no narrower than the name and at
+    // least its heading; the name cut shows whole in its tip.
     void aLongKindGivesBackBeforeTheSubject_data()
     {
         QTest::addColumn<QSize>("mainSize");
@@ -508,8 +509,11 @@ private slots:
             QApplication::sendEvent(list->viewport(), &help);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
+        // The name is cut, whole in its tip, and the subject keeps no less
+        // room than the name.
         QVERIFY2(list->fontMetrics().horizontalAdvance(name) > kind, qPrintable(widths));
         QCOMPARE(tipAt(3), name);
+        QVERIFY2(subject >= kind, qPrintable(widths));
     }
 };
 
