@@ -190,30 +190,39 @@ private:
             wanted += shown[c];
         }
         // Each pass gives up room down to a least width: of every column, or
-        // of the column that gives way alone.
-        const auto giveUp = [&](const QList<int>& least, int only) {
+        // of the columns that take part.
+        const QList<bool> every(count, true);
+        const auto giveUp = [&](const QList<int>& least, const QList<bool>& part) {
             if (wanted <= 0)
                 return;
             int spare = 0;
             for (int c = 0; c < count; ++c)
-                if (only < 0 || c == only)
+                if (part[c])
                     spare += shown[c] - least[c];
             const int give = std::min(wanted, spare);
             for (int c = 0; c < count && spare > 0; ++c)
-                if (only < 0 || c == only)
+                if (part[c])
                     shown[c] -= int(std::ceil(double(give) * (shown[c] - least[c]) / spare));
             wanted -= give;
         };
-        giveUp(texts, -1);
+        giveUp(texts, every);
         // A column widened beyond the width asked for to show a long text
         // gives that back before the column that gives way goes below its
         // own: a long name is cut (whole in its tip) rather than the title.
         for (int c = 0; c < count; ++c)
             asked[c] = std::min(asked[c], shown[c]);
-        giveUp(asked, -1);
-        if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_))
-            giveUp(headings, givingWay_);
-        giveUp(headings, -1);
+        giveUp(asked, every);
+        // Then the column that gives way shares what is left with the
+        // columns that cut a long text already, each down to its heading,
+        // before any other cuts a text: the title is not cut to a few
+        // characters while a long name keeps the width asked for it.
+        if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_)) {
+            QList<bool> cutting(count, false);
+            for (int c = 0; c < count; ++c)
+                cutting[c] = !header->isSectionHidden(c) && (c == givingWay_ || shown[c] < texts[c]);
+            giveUp(headings, cutting);
+        }
+        giveUp(headings, every);
         for (int c = 0; c < count; ++c)
             if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
                 header->resizeSection(c, shown[c]);

@@ -61,8 +61,9 @@ protected:
 // every other column is as wide as its texts need, beyond the width given
 // where they need more and the list has the room; short of room, a column so
 // widened gives back what it took beyond the width given before the column
-// that gives way goes below its own, and that column then takes what they
-// leave, down to its heading, before any other cuts a text.
+// that gives way goes below its own; shorter still, that column shares what
+// is left with the columns that cut a long text already, each down to its
+// heading, before any other cuts a text.
 void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1);
 
 } // namespace platform

@@ -122,7 +122,8 @@ private slots:
 
     // Beside a subject that gives way, a kind's long name widens its column
     // where the list has the room; short of room, it gives that back before
-    // the subject goes below the width asked for it, and shows whole in its tip.
+    // the subject goes below the width asked for it, and shows whole in its
+    // tip; shorter still, the two share what is left.
     void aWidenedNameGivesBackBeforeTheTitle()
     {
         QTreeWidget list;
@@ -146,6 +147,18 @@ private slots:
                  qPrintable(u"主题 %1 of %2 asked, 文件类型 %3"_s.arg(header->sectionSize(1)).arg(subjectAsked)
                                 .arg(header->sectionSize(2))));
         QVERIFY(header->sectionSize(2) < kindWhole);
+        // Narrower still, by half the subject's width: the subject and the
+        // name it cuts share what is left, the name going below its width
+        // too, each at least its heading.
+        const int kindAsked = platform::twipsToPixels(&list, 1400);
+        list.resize(list.width() - (header->sectionSize(2) - kindAsked) - subjectAsked / 2, 200);
+        QCoreApplication::processEvents();
+        const QString widths = u"主题 %1, 文件类型 %2 of %3 asked, of %4"_s.arg(header->sectionSize(1))
+                                   .arg(header->sectionSize(2)).arg(kindAsked).arg(list.viewport()->width());
+        QVERIFY2(header->length() <= list.viewport()->width(), qPrintable(widths));
+        QVERIFY2(header->sectionSize(2) < kindAsked - 1, qPrintable(widths));
+        for (const int c : {1, 2})
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(widths));
     }
 };
 

@@ -1,7 +1,10 @@
 #include "shell/EveryWindowFixture.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QScopeGuard>
+#include <QToolTip>
 
 // Every window's grids and lists, whole in each state the user brings the
 // window to, in the main window of the default size and of a smaller one.
@@ -440,6 +443,75 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
         session().windows().closeAll();
+    }
+
+    // A document name as long as a user may give one (twenty characters)
+    // beside the file cabinet's subjects, restored and maximised in the main
+    // window of each size: the name's column gives back what it took beyond
+    // its width before the subject goes below its own; shorter of room, the
+    // two share what is left, the subject no narrower than the name and at
+    // least its heading; the name cut shows whole in its tip.
+    void aLongKindGivesBackBeforeTheSubject_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("maximised");
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const bool maximised : {false, true})
+                QTest::newRow(qPrintable(sizeName(size) + (maximised ? u" maximised"_s : u" restored"_s)))
+                    << size << maximised;
+    }
+
+    void aLongKindGivesBackBeforeTheSubject()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::Db& db = fixture_.db();
+        const QString name = u"物业工程维修及设施设备更新改造类请示报告"_s;
+        const QString before = db.scalar(u"SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'QS01'"_s).toString();
+        db.exec(u"UPDATE XZ文件名称 SET 文件名称 = ? WHERE 文件编号 = 'QS01'"_s, {name});
+        const auto renamedBack = qScopeGuard([&] {
+            session().windows().closeAll();
+            db.exec(u"UPDATE XZ文件名称 SET 文件名称 = ? WHERE 文件编号 = 'QS01'"_s, {before});
+        });
+        QString item;
+        for (const auto& [menuItem, window] : registeredWindows())
+            if (window == u"frmXZ文件柜"_s)
+                item = menuItem;
+        platform::ChildWindow* w = open(item, u"frmXZ文件柜"_s, false, QString(), mainSize);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        settle();
+        frameCommand(sub, maximised);
+        settle();
+        QCOMPARE(sub->isMaximized(), maximised);
+        auto* list = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        int row = -1;
+        for (int r = 0; r < list->topLevelItemCount() && row < 0; ++r)
+            if (list->topLevelItem(r)->text(3) == name)
+                row = r;
+        QVERIFY2(row >= 0, "no document of the long name is listed");
+        QHeaderView* header = list->header();
+        const int subject = header->sectionSize(1);
+        const int kind = header->sectionSize(3);
+        const QString widths = u"主题 %1 px, 文件类型 %2 px, of %3"_s.arg(subject).arg(kind).arg(list->viewport()->width());
+        QVERIFY2(header->length() <= list->viewport()->width(), qPrintable(widths));
+        QVERIFY2(subject >= header->sectionSizeHint(1), qPrintable(widths));
+        // The widths the window gives the two columns (twips).
+        if (subject < platform::twipsToPixels(list, 4000) - 1)
+            QVERIFY2(kind <= std::max(platform::twipsToPixels(list, 2000), header->sectionSizeHint(3)) + 1,
+                     qPrintable(widths));
+        const auto tipAt = [&](int col) {
+            const QRect cell = list->visualRect(list->model()->index(row, col));
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // The name is cut, whole in its tip, and the subject keeps no less
+        // room than the name.
+        QVERIFY2(list->fontMetrics().horizontalAdvance(name) > kind, qPrintable(widths));
+        QCOMPARE(tipAt(3), name);
+        QVERIFY2(subject >= kind, qPrintable(widths));
     }
 };
 

@@ -140,6 +140,15 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     for (int c = column(PlanApprovalCol::Step); c <= column(PlanApprovalCol::Id); ++c)
         MSFlexGrid2->setColWidth(c, 0);
 
+    // The plans' list is as wide as its entries need where the window is
+    // short of room: the controls are placed again whenever its entries
+    // change (listed again after an answer or on coming to the front), not
+    // only when the window is resized.
+    QAbstractItemModel* plans = List1->model();
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(plans, changed, this, [this] { placeControls(); });
+    connect(plans, &QAbstractItemModel::modelReset, this, [this] { placeControls(); });
+    connect(plans, &QAbstractItemModel::dataChanged, this, [this] { placeControls(); });
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
     connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid2_Click(row); });
@@ -151,6 +160,13 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     enableActions();
     shell::CenterFormInMdi(this);
+}
+
+// The plans' list's model tells of its rows going as the window's children
+// are deleted, when there is nothing left to place.
+frm预算计划审批::~frm预算计划审批()
+{
+    List1->model()->disconnect(this);
 }
 
 // The opinion box filled by the window, not typed by the user.
@@ -452,6 +468,12 @@ void frm预算计划审批::Command3_Click()
 void frm预算计划审批::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
+    placeControls();
+}
+
+// The controls laid out by the window's size and the plans' list's entries.
+void frm预算计划审批::placeControls()
+{
     const auto px = [this](int twips) { return platform::twipsToPixels(this, twips); };
     const int w = width();
     const int h = height() - StatusBar1->sizeHint().height();

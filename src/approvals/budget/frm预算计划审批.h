@@ -29,6 +29,7 @@ namespace approvals::budget {
 class frm预算计划审批 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm预算计划审批(shell::Session& session, QWidget* parent = nullptr);
+    ~frm预算计划审批() override;
 
     void ListPendingPlans();
     void ShowPlanDetail();
@@ -56,6 +57,7 @@ private:
     void enableActions();
     void showOpinion(const QString& text);
     void refreshAfterAnswer();
+    void placeControls();
     QString currentStep() const;
     bool opinionGiven();
 

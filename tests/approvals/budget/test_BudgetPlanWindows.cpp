@@ -56,6 +56,34 @@ QStringList items(QListWidget* list)
     return texts;
 }
 
+// What keeps the approval window from standing whole in the main window's
+// area: the area scrolling sideways to it, or a control out of its view.
+QStringList outOfTheArea(testing::drive::InTheArea& in)
+{
+    return testing::drive::scrollsSideways(in.area(), in.frame())
+           + testing::drive::outOfView(in.area(), in.window(),
+                                       {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s,
+                                        u"Command5"_s, u"MSFlexGrid1"_s, u"Frame1"_s, u"Text1"_s, u"Command3"_s,
+                                        u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s, u"MSFlexGrid2"_s,
+                                        u"StatusBar1"_s},
+                                       false);
+}
+
+// The approval window opened from the menu in the main window's area, 李娜's
+// two waiting plans listed and the first one chosen; false where it does not
+// come to that.
+bool openOnTheFirstPlan(testing::drive::InTheArea& in)
+{
+    if (!in.open(u"预算计划审批"_s))
+        return false;
+    auto* list = child<QListWidget>(in.window(), u"List1"_s);
+    if (!QTest::qWaitFor([list] { return list->count() == 2; }))
+        return false;
+    choose(list, 0);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class TestBudgetPlanWindows : public QObject {
@@ -604,19 +632,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, buttonsAtTheirPlaces);
         testing::drive::InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"预算计划审批"_s));
+        QVERIFY(openOnTheFirstPlan(in));
         platform::ChildWindow* w = in.window();
-        auto* list = child<QListWidget>(w, u"List1"_s);
-        QTRY_COMPARE(list->count(), 2);
-        choose(list, 0);
-        QCoreApplication::processEvents();
-        QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
-        problems << testing::drive::outOfView(
-            in.area(), w,
-            {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s, u"Command5"_s, u"MSFlexGrid1"_s,
-             u"Frame1"_s, u"Text1"_s, u"Command3"_s, u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s,
-             u"MSFlexGrid2"_s, u"StatusBar1"_s},
-            false);
+        const QStringList problems = outOfTheArea(in);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
         auto* caption = child<QLabel>(w, u"Label1(1)"_s);
         QVERIFY(caption->text().startsWith(u"YS-0105-01 "_s));
@@ -627,6 +645,64 @@ private slots:
         QVERIFY(excel->geometry().right() < print->x());
         QCOMPARE(excel->x() == platform::twipsToPixels(w, 10440) && print->x() == platform::twipsToPixels(w, 12060),
                  buttonsAtTheirPlaces);
+    }
+
+    // In the main window of each size, a plan of a long number comes to wait
+    // for 李娜 from another station while her window is open. Answering the
+    // plan shown lists the plans again: the plans' list is as wide as it
+    // needs to show the new entry whole, within the area and with the other
+    // approvers' 审批结果 in view; that plan answered too, the list is as wide
+    // as before it came. In the smaller main window the list widens and
+    // narrows again; in the default one it has its design width throughout.
+    void thePlansListFollowsItsEntries_data()
+    {
+        testing::drive::mainWindowSizes("designWidth");
+    }
+    void thePlansListFollowsItsEntries()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, designWidth);
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(openOnTheFirstPlan(in));
+        platform::ChildWindow* w = in.window();
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        const int before = list->width();
+        QCOMPARE(before == platform::twipsToPixels(w, 3615), designWidth);
+
+        const QString longPlan = u"YS-0104-2026年度追加预算-03"_s;
+        const QDateTime now = fixture_.clock().now();
+        fixture_.db().exec(u"INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 预算体系编号, 审核状态, 审核通过, updatedate, czydh)"
+                           " VALUES (?, '0104', 2026, 'YS02', '审核中', 0, ?, '0005')"_s,
+                           {longPlan, now});
+        fixture_.db().exec(u"INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 是否通过, updatedate, czydh)"
+                           " VALUES (?, 1, '0102', 'GW003', 0, ?, '0005')"_s,
+                           {longPlan, now});
+        const auto answerShown = [&] {
+            typeText(child<QPlainTextEdit>(w, u"Text1"_s), u"同意"_s);
+            QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        answerShown();
+        QCOMPARE(items(list), (QStringList{u"YS-0104-02(审核中)"_s, longPlan + u"(审核中)"_s}));
+        const int needed = list->visualItemRect(list->item(1)).width();
+        QVERIFY2(needed <= list->viewport()->width(),
+                 qPrintable(u"the entry needs %1 px, the list shows %2"_s.arg(needed).arg(list->viewport()->width())));
+        QCOMPARE(list->width() > before, !designWidth);
+        QStringList problems = outOfTheArea(in);
+        auto* approvalsGrid = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(approvalsGrid->textMatrix(0, 3), u"审批结果"_s);
+        if (approvalsGrid->columnViewportPosition(3) + approvalsGrid->columnWidth(3)
+            > approvalsGrid->viewport()->width())
+            problems << u"审批结果 is out of view"_s;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+
+        choose(list, 1);
+        auto* window = dynamic_cast<frm预算计划审批*>(w);
+        QVERIFY(window);
+        QCOMPARE(window->selectedPlanNo(), longPlan);
+        answerShown();
+        QCOMPARE(items(list), QStringList{u"YS-0104-02(审核中)"_s});
+        QCOMPARE(list->width(), before);
     }
 };
 
