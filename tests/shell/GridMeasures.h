@@ -93,10 +93,6 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frm预算计划审批"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures; at the window's design size "
      u"they run past the grid, whose design keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
-    {u"frm预算调整单审批"_s, u"MSFlexGrid2"_s,
-     u"the window's page is laid out at fixed places 14,400 twips wide, the request frame's four columns of boxes "
-     u"filling it; in the smaller main window the page scrolls sideways and the other approvers' answers, at its "
-     u"right, with it"_s},
     {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
      u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
      u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},

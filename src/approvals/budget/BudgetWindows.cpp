@@ -17,37 +17,47 @@ namespace approvals::budget {
 
 namespace {
 
-// Tells the window's layout the page's new height.
+// Tells the window's layout the page's new height and the width of it in
+// sight, as the page or the view that shows it changes size.
 class PageHeightWatch : public QObject {
 public:
-    PageHeightWatch(QWidget* page, std::function<void(int)> place) : QObject(page), place_(std::move(place))
+    PageHeightWatch(QScrollArea* area, std::function<void(int, int)> place)
+        : QObject(area), area_(area), place_(std::move(place))
     {
-        page->installEventFilter(this);
+        area->widget()->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
-            const auto* page = static_cast<QWidget*>(watched);
-            place_(qRound(static_cast<QResizeEvent*>(event)->size().height() * 1440.0 / page->logicalDpiY()));
-        }
+        if (event->type() == QEvent::Resize)
+            placeNow();
         return false;
     }
 
+    void placeNow()
+    {
+        const QWidget* page = area_->widget();
+        const auto twips = [page](int pixels) { return qRound(pixels * 1440.0 / page->logicalDpiY()); };
+        place_(twips(page->height()), twips(area_->viewport()->width()));
+    }
+
 private:
-    std::function<void(int)> place_;
+    QScrollArea* area_;
+    std::function<void(int, int)> place_;
 };
 
 } // namespace
 
-void fitPageToHeight(QWidget* window, int widthTwips, int shortestTwips, std::function<void(int)> place)
+void fitPageToHeight(QWidget* window, int widthTwips, int shortestTwips, std::function<void(int, int)> place)
 {
     platform::scrollWhenSmaller(window);
     auto* area = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     QWidget* page = area->widget();
     page->setMinimumSize(platform::twipsToPixels(page, widthTwips), platform::twipsToPixels(page, shortestTwips));
-    place(qRound(window->height() * 1440.0 / window->logicalDpiY()));
-    new PageHeightWatch(page, std::move(place));
+    const auto twips = [window](int pixels) { return qRound(pixels * 1440.0 / window->logicalDpiY()); };
+    place(twips(window->height()), twips(window->width()));
+    new PageHeightWatch(area, std::move(place));
 }
 
 void registerWindows(shell::Session& session)

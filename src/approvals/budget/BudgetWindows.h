@@ -17,8 +17,9 @@ void registerWindows(shell::Session& session);
 // its controls go on a page that scrolls only where the window is narrower
 // than `widthTwips` or lower than `shortestTwips`; above that, `place` lays
 // the controls out again for the page's height (twips) each time it changes,
-// so that the action buttons stay in view. Call it once the controls are
-// made; `place` runs at once for the window's size.
-void fitPageToHeight(QWidget* window, int widthTwips, int shortestTwips, std::function<void(int)> place);
+// so that the action buttons stay in view, and is told the width of the page
+// the user sees without scrolling (twips) as well. Call it once the controls
+// are made; `place` runs at once for the window's size.
+void fitPageToHeight(QWidget* window, int widthTwips, int shortestTwips, std::function<void(int, int)> place);
 
 } // namespace approvals::budget

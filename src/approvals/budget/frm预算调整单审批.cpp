@@ -202,7 +202,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     // the lines grid and the opinion's boxes give up height so that the
     // answers' buttons stay in view; only a window smaller still scrolls.
     fitPageToHeight(this, 14400, adjustmentPageBottom - linesGridGives - answerBoxesGive,
-                    [this](int height) { placeControls(height); });
+                    [this](int height, int seenWidth) { placeControls(height, seenWidth); });
     // The status bar stays along the window's bottom, off the scrolled page.
     StatusBar1->setParent(this);
     layout()->addWidget(StatusBar1);
@@ -212,17 +212,24 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
 // The list runs down the left side; the request's frame and the answer's
 // frame below it share the height: where the page is lower than the design,
 // the lines grid, then the opinion box and the approvals grid, give up what
-// is lacking, and the buttons move up with the answer frame's bottom.
-void frm预算调整单审批::placeControls(int pageHeight)
+// is lacking, and the buttons move up with the answer frame's bottom. Where
+// less of the page's width is in sight than the answer frame needs beside
+// the list, the answer frame runs from the page's left edge under a shorter
+// list, so the opinion, the buttons and the other approvers' answers stand
+// whole in sight.
+void frm预算调整单审批::placeControls(int pageHeight, int seenWidth)
 {
     const int lack = std::clamp(adjustmentPageBottom - pageHeight, 0, linesGridGives + answerBoxesGive);
     const int fromAnswer = std::min(lack / 2, answerBoxesGive);
     const int fromLines = std::min(lack - fromAnswer, linesGridGives);
     const int fromBoxes = lack - fromLines;
-    platform::placeTwips(List1, 60, 400, 2900, 8400 - lack);
+    constexpr int answerLeft = 3060, answerWidth = 11200;
+    const bool beside = seenWidth >= answerLeft + answerWidth;
+    const int answerTop = 4920 - fromLines;
+    platform::placeTwips(List1, 60, 400, 2900, beside ? 8400 - lack : answerTop - 60 - 400);
     platform::placeTwips(Frame1, 3060, 60, 11200, 4800 - fromLines);
     platform::placeTwips(MSFlexGrid1, 120, 2000, 10960, 2700 - fromLines);
-    platform::placeTwips(Frame2, 3060, 4920 - fromLines, 11200, 3900 - fromBoxes);
+    platform::placeTwips(Frame2, beside ? answerLeft : 60, answerTop, answerWidth, 3900 - fromBoxes);
     platform::placeTwips(Text1, 120, 900, 5120, 2400 - fromBoxes);
     platform::placeTwips(MSFlexGrid2, 5400, 560, 5680, 3200 - fromBoxes);
     const int buttonsTop = 3420 - fromBoxes;

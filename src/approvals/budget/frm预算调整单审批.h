@@ -50,7 +50,7 @@ private:
     void showLines(const QString& number);
     void showApprovalRows(qint64 requestId);
     const PendingAdjustment* chosen() const;
-    void placeControls(int pageHeight);
+    void placeControls(int pageHeight, int seenWidth);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

@@ -127,7 +127,7 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     // the two grids give up height so that both stay in view; only a window
     // smaller still scrolls.
     fitPageToHeight(this, 14400, queryPageBottom - queryGridsGive,
-                    [this](int height) { placeControls(height); });
+                    [this](int height, int) { placeControls(height); });
     // The status bar stays along the window's bottom, off the scrolled page.
     StatusBar1->setParent(this);
     layout()->addWidget(StatusBar1);
