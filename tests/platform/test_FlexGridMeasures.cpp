@@ -273,7 +273,7 @@ private slots:
         // Wide again, every column has the width it was given.
         grid.resize(900, 200);
         QCoreApplication::processEvents();
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 4; ++c)
             QCOMPARE(grid.colWidth(c), given);
         // Far too narrow, no column goes below its texts: the grid scrolls.
         grid.resize(150, 200);
