@@ -270,7 +270,13 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
     try {
         if (!grid)
             throw platform::RuleError(u"要输出的表格所在的窗口已经关闭。"_s);
-        const SheetExportRequest request{Text1_0->text(), Text1_1->text(), tag(), Text1_2->text()};
+        // A name typed without its folder goes where the file dialog opens,
+        // the client's own folder, never wherever the program was started.
+        const QString typed = Text1_0->text().trimmed();
+        const QString path = QDir::isRelativePath(QDir::fromNativeSeparators(typed))
+                                 ? QDir(s_.paths().programFolder()).absoluteFilePath(typed)
+                                 : typed;
+        const SheetExportRequest request{path, Text1_1->text(), tag(), Text1_2->text()};
         written = SheetExport(s_.clock()).exportSheet(markedColumns(*grid), request);
     } catch (const platform::AppError& e) {
         // The failure is kept for the caller as well as shown, and the export counts as not done.

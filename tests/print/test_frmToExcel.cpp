@@ -6,6 +6,8 @@
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,6 +311,28 @@ private slots:
         // 12 and 15 characters as the file stores them
         QCOMPARE(s.columns[2].width, 12.7109375);
         QCOMPARE(s.columns[3].width, 15.7109375);
+    }
+
+    // A name typed without a folder lands in the folder the file dialog
+    // opens in, not in the folder the program happened to start in.
+    void aBareNameGoesWhereTheDialogOpens()
+    {
+        auto grid = reportGrid({u"a"_s});
+        print::frmToExcel w(fixture_.session());
+        w.Config(*grid, u"表"_s, u"标题"_s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* startExcel = w.findChild<QCheckBox*>(u"Check1"_s);
+        QTest::mouseClick(startExcel, Qt::LeftButton, {}, QPoint(8, startExcel->height() / 2));
+        QVERIFY(!startExcel->isChecked());
+        QTest::mouseClick(box(w, 0), Qt::LeftButton);
+        QTest::keyClicks(box(w, 0), u"walk 1"_s);
+        QTest::mouseClick(w.findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        QVERIFY(QFileInfo::exists(folder() + u"/walk 1.xlsx"_s));
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(u"walk 1.xlsx"_s)));
+        QCOMPARE(testing::XlsxProbe(folder() + u"/walk 1.xlsx"_s).sheet(u"表"_s).value(u"A1"_s), QVariant(u"标题"_s));
     }
 
     void failedExportKeepsTheWindow()
