@@ -388,7 +388,7 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     // it where the user does not see it; the focus a click gave (or that a
     // click's handler gave a control under the pointer) is where the user is
     // looking: the area stays where it is.
-    noteClick(event);
+    noteClick(watched, event);
     if (event->type() == QEvent::Resize) {
         keepInView(watched);
         return false;
@@ -397,7 +397,8 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
         auto* control = qobject_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool clicked = reason == Qt::MouseFocusReason
-            || (control && clickInHand_ && control->isVisible()
+            || (control && clickInHand_ && control->isVisible() && clickTarget_
+                && (clickTarget_ == control || clickTarget_->isAncestorOf(control))
                 && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
         if (control && clicked)
             control->setProperty(focusByClick, true);
@@ -521,7 +522,7 @@ void FocusInSight::keepInView(QObject* resized)
 
 // A press, release or double click of the left button is in hand until the
 // application next turns to what was queued meanwhile.
-void FocusInSight::noteClick(const QEvent* event)
+void FocusInSight::noteClick(QObject* watched, const QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
@@ -530,6 +531,14 @@ void FocusInSight::noteClick(const QEvent* event)
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return;
+    // The widget that takes the press first is the one clicked; the same
+    // press passed on to its parents keeps it.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const ClickKey key{type, mouse->timestamp(), mouse->globalPosition().toPoint()};
+    if (widget && key != clickKey_) {
+        clickKey_ = key;
+        clickTarget_ = widget;
+    }
     clickAt_ = mouse->globalPosition().toPoint();
     if (clickInHand_)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QPoint>
 
 class QRegion;
@@ -84,13 +86,23 @@ public:
 private:
     void follow(QWidget* old, QWidget* now);
     void handOnFromHidden(QWidget* now);
-    void noteClick(const QEvent* event);
+    void noteClick(QObject* watched, const QEvent* event);
     void keepInView(QObject* resized);
 
-    // Where the click being handled now was made, in global coordinates: a
-    // control its handler gives the focus to under that point (a grid's cell
-    // editor opened there) counts as clicked.
+    // Where the click being handled now was made, in global coordinates, and
+    // the widget it was made on: a control its handler gives the focus to
+    // under that point, within what was clicked (a grid's cell editor opened
+    // there), counts as clicked; another control the handler puts there, or
+    // one under a dropped list or a menu clicked there, does not.
+    struct ClickKey {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPoint at;
+        bool operator==(const ClickKey&) const = default;
+    };
     QPoint clickAt_;
+    ClickKey clickKey_;
+    QPointer<QWidget> clickTarget_;
     bool clickInHand_ = false;
 };
 

@@ -201,6 +201,84 @@ private slots:
         QVERIFY(inSight(box, view));
     }
 
+    // A click on an item of a combo's dropped list whose handler gives the
+    // focus to a box out of sight below: the click was on the list, not on
+    // the box whose place on the screen the list covers, so the box comes
+    // into view.
+    void aClickOnADroppedListIsNoClickOnWhatItCovers_data()
+    {
+        QTest::addColumn<bool>("inTheArea");
+        QTest::newRow("the main window's area") << true;
+        QTest::newRow("a page that scrolls") << false;
+    }
+    void aClickOnADroppedListIsNoClickOnWhatItCovers()
+    {
+        QFETCH(bool, inTheArea);
+        QWidget top;
+        auto* window = new QWidget;
+        window->setObjectName(u"tall"_s);
+        window->setMinimumSize(300, 900);
+        auto* combo = platform::named(new QComboBox(window), u"Combo4"_s);
+        combo->addItems({u"本月"_s, u"上月"_s, u"自定义年月"_s, u"全部"_s});
+        combo->setGeometry(10, 240, 200, 24);
+        auto* month = platform::named(new QLineEdit(window), u"Text14"_s);
+        month->setGeometry(10, 315, 200, 24);
+        QObject::connect(combo, &QComboBox::activated, month, [month] { month->setFocus(); });
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, inTheArea);
+        QWidget* view = scrolling->viewport();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QVERIFY(!inSight(month, view));
+        // The item of the list that lies over the box's place on the screen.
+        QAbstractItemView* list = combo->view();
+        const QPoint boxMiddle = month->mapToGlobal(month->rect().center());
+        QModelIndex over;
+        for (int row = 0; row < combo->count() && !over.isValid(); ++row)
+            if (QRect(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 0)).topLeft()),
+                      list->visualRect(list->model()->index(row, 0)).size())
+                    .intersects(QRect(month->mapToGlobal(QPoint(0, 0)), month->size())))
+                over = list->model()->index(row, 0);
+        QVERIFY2(over.isValid(), "the dropped list lies over the box's place");
+        const QRect item = list->visualRect(over);
+        const QPoint at(item.center().x(),
+                        std::clamp(list->viewport()->mapFromGlobal(boxMiddle).y(), item.top(), item.bottom()));
+        // The list takes no release that comes as quickly as the press that
+        // dropped it; the user's click comes later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(month));
+        QTRY_VERIFY(inSight(month, view));
+    }
+
+    // A click's handler hides what was clicked and gives the focus to
+    // another control that now stands under the pointer, mostly below the
+    // view: it was not clicked, so it comes into view.
+    void aControlPutUnderTheClickIsNoClickedOne()
+    {
+        QWidget top;
+        auto* window = new QWidget;
+        window->setObjectName(u"tall"_s);
+        window->setMinimumSize(300, 900);
+        auto* back = platform::named(new QPushButton(u"返回"_s, window), u"Label1(22)"_s);
+        back->setGeometry(10, 270, 120, 24);
+        auto* tab = platform::named(new QPushButton(u"文件流转路径"_s, window), u"Label1(37)"_s);
+        tab->setGeometry(10, 285, 120, 40);
+        tab->hide();
+        QObject::connect(back, &QPushButton::clicked, tab, [back, tab] {
+            back->hide();
+            tab->show();
+            tab->setFocus();
+        });
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, false);
+        QWidget* view = scrolling->viewport();
+        QVERIFY(inSight(back, view));
+        QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tab));
+        QTRY_VERIFY(inSight(tab, view));
+    }
+
     // The focused button hides or greys itself (or its panel does): the
     // focus goes on to the next control of its window, never to nothing nor
     // to the other window in the area.
