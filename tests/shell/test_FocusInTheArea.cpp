@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -239,6 +241,47 @@ private slots:
     // the area's scroll bar, keeps the keys: what he types, and the text an
     // input method commits, go into it as the area scrolls back to it; Shift
     // or Ctrl pressed alone moves nothing, and no other box changes.
+    // The claim editor's payment button opens the cash card or the payee
+    // panel over the editor, in a window the area scrolls at 800×560: the
+    // keys stay on a control the user sees, and a second click closes it.
+    void thePaymentPanelLeavesTheKeysInSight_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("现金") << u"Option3(0)"_s;
+        QTest::newRow("银行") << u"Option3(1)"_s;
+    }
+    void thePaymentPanelLeavesTheKeysInSight()
+    {
+        QFETCH(QString, way);
+        signIn(u"0004"_s, u"刘洋"_s, u"GW004"_s);
+        InTheArea in(fixture_.session(), QSize(800, 560));
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        in.frame()->showMaximized();
+        QCoreApplication::processEvents();
+        platform::ChildWindow* w = in.window();
+        click(*w, u"cmdNew"_s);
+        auto* option = w->findChild<QRadioButton*>(way);
+        QVERIFY(option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        auto* button = w->findChild<QPushButton*>(u"Command10(2)"_s);
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(platform::FocusInSight::userSees(focus), qPrintable(focus->objectName()));
+            // The window stays within the area's width, its boxes with room
+            // to type in.
+            QVERIFY2(w->width() <= in.area()->viewport()->width(),
+                     qPrintable(u"%1 px in an area of %2"_s.arg(w->width()).arg(in.area()->viewport()->width())));
+            for (const QString& name : {u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Text6(0)"_s, u"Text6(1)"_s})
+                if (auto* box = w->findChild<QLineEdit*>(name); box && box->isVisible())
+                    QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(u"6222020200112233445"_s) / 2,
+                             qPrintable(u"%1 is %2 px wide"_s.arg(name).arg(box->width())));
+        }
+    }
+
     void aKeyGoesIntoTheBoxScrolledAway_data()
     {
         QTest::addColumn<QString>("item");

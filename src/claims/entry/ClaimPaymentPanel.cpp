@@ -47,7 +47,8 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
 
     // The payee of a transfer, and the department's payee accounts.
     Picture5_ = platform::named(new QFrame(this), u"Picture5"_s);
-    auto* payee = new QHBoxLayout(Picture5_);
+    auto* payeeLines = new QVBoxLayout(Picture5_);
+    auto* payee = new QHBoxLayout;
     payeeUnit_ = platform::namedControl<QLineEdit>(Picture5_, u"Text8"_s);
     payeeBank_ = platform::namedControl<QLineEdit>(Picture5_, u"Text9"_s);
     payeeAccount_ = platform::namedControl<QLineEdit>(Picture5_, u"Text10"_s);
@@ -56,12 +57,15 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
     auto* apply = platform::named(new QPushButton(u"确定"_s, Picture5_), u"Label1(44)"_s);
     auto* accounts = platform::named(new QPushButton(u"…"_s, Picture5_), u"Command11"_s);
     connect(apply, &QPushButton::clicked, this, &ClaimPaymentPanel::applyPayee);
+    // The three boxes share the row; the hint for a cheque stands below
+    // them, so the row fits a smaller main window with room to type.
     for (QWidget* w : std::initializer_list<QWidget*>{
              new QLabel(u"对方单位"_s, Picture5_), payeeUnit_, new QLabel(u"开户银行"_s, Picture5_), payeeBank_,
-             new QLabel(u"银行帐号"_s, Picture5_), payeeAccount_, accounts, apply,
-             platform::named(new QLabel(u"如果采用支票支付，请在开户银行及银行帐号中输入“*”"_s, Picture5_),
-                             u"Label1(16)"_s)})
-        payee->addWidget(w);
+             new QLabel(u"银行帐号"_s, Picture5_), payeeAccount_, accounts, apply})
+        payee->addWidget(w, w == payeeUnit_ || w == payeeBank_ || w == payeeAccount_ ? 1 : 0);
+    payeeLines->addLayout(payee);
+    payeeLines->addWidget(platform::named(
+        new QLabel(u"如果采用支票支付，请在开户银行及银行帐号中输入“*”"_s, Picture5_), u"Label1(16)"_s));
     v->addWidget(Picture5_);
     payees_ = new PayeeAccountPanel(session_, service_, this);
     // The book reads the accounts each time it opens: one another station
