@@ -361,6 +361,20 @@ void FocusInSight::forgetClick(QWidget* control)
     control->setProperty(focusByClick, QVariant());
 }
 
+void FocusInSight::tabPast(QWidget* unseen, bool back)
+{
+    QWidget* window = windowOf(unseen);
+    if (!window)
+        return;
+    const auto step = [back](QWidget* w) { return back ? w->previousInFocusChain() : w->nextInFocusChain(); };
+    for (QWidget* w = step(unseen); w && w != unseen; w = step(w))
+        if (takesTab(w, window) && !seenPart(w).isEmpty()) {
+            w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            ruleChanged(Rule::FocusInView, w);
+            return;
+        }
+}
+
 QWidget* FocusInSight::nearestSeen(QWidget* from)
 {
     QWidget* window = windowOf(from);
@@ -402,8 +416,21 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
                 && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
         if (control && clicked)
             control->setProperty(focusByClick, true);
-        else if (control && control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        else if (control && control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
             bringIntoView(control);
+            // A control with nothing of it to see (no height, or in a part
+            // squeezed to nothing) is no Tab stop: once its window has had
+            // its say (it may bring the control into sight itself), Tab
+            // goes on past it.
+            if (seenPart(control).isEmpty())
+                QMetaObject::invokeMethod(
+                    this,
+                    [unseen = QPointer<QWidget>(control), back = reason == Qt::BacktabFocusReason] {
+                        if (unseen && unseen == QApplication::focusWidget() && seenPart(unseen).isEmpty())
+                            tabPast(unseen, back);
+                    },
+                    Qt::QueuedConnection);
+        }
         else if (control && control->isVisible() && !userSees(control))
             bringIntoView(control, false);
         return false;

@@ -86,6 +86,9 @@ public:
 private:
     void follow(QWidget* old, QWidget* now);
     void handOnFromHidden(QWidget* now);
+    // Tab (Shift+Tab) reached a control of which nothing can be seen: the
+    // focus goes on to the next (previous) Tab stop the user sees any of.
+    static void tabPast(QWidget* unseen, bool back);
     void noteClick(QObject* watched, const QEvent* event);
     void keepInView(QObject* resized);
 

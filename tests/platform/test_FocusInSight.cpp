@@ -279,6 +279,39 @@ private slots:
         QTRY_VERIFY(inSight(tab, view));
     }
 
+    // Tab and Shift+Tab pass a control the user sees nothing of: one with
+    // no height, or one in a part squeezed to nothing.
+    void tabPassesAControlWithNothingToSee_data()
+    {
+        QTest::addColumn<bool>("inAPart");
+        QTest::newRow("no height") << false;
+        QTest::newRow("in a part squeezed to nothing") << true;
+    }
+    void tabPassesAControlWithNothingToSee()
+    {
+        QFETCH(bool, inAPart);
+        QWidget top;
+        top.resize(400, 300);
+        auto* first = platform::named(new QLineEdit(&top), u"Text1"_s);
+        first->setGeometry(10, 10, 200, 24);
+        auto* part = new QWidget(&top);
+        part->setGeometry(10, 50, 200, inAPart ? 0 : 40);
+        auto* unseen = platform::named(new QPushButton(u"返回"_s, part), u"Label1(15)"_s);
+        unseen->setGeometry(0, 0, 60, inAPart ? 24 : 0);
+        auto* last = platform::named(new QLineEdit(&top), u"Text2"_s);
+        last->setGeometry(10, 100, 200, 24);
+        top.show();
+        makeActive(&top);
+        tabInto(first);
+        keyAtFocus(Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(last));
+        keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        // The keys land in the box Tab came back to.
+        QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+        QCOMPARE(first->text(), u"ab"_s);
+    }
+
     // The focused button hides or greys itself (or its panel does): the
     // focus goes on to the next control of its window, never to nothing nor
     // to the other window in the area.
