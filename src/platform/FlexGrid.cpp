@@ -75,18 +75,24 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
                     }
             });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        QHash<int, int> moved;
-        for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
-            moved.insert(h.key() < first ? h.key() : h.key() + last - first + 1, h.value());
-        givenHeights_ = moved;
+        if (last + 1 < rows() && !givenHeights_.isEmpty()) {   // rows came before others
+            QHash<int, int> moved;
+            for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
+                moved.insert(h.key() < first ? h.key() : h.key() + last - first + 1, h.value());
+            givenHeights_ = moved;
+        }
         followRows(first, last);
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        QHash<int, int> moved;
-        for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
-            if (h.key() < first || h.key() > last)
-                moved.insert(h.key() < first ? h.key() : h.key() - (last - first + 1), h.value());
-        givenHeights_ = moved;
+        if (first < rows()) {   // rows went from before others
+            QHash<int, int> moved;
+            for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
+                if (h.key() < first || h.key() > last)
+                    moved.insert(h.key() < first ? h.key() : h.key() - (last - first + 1), h.value());
+            givenHeights_ = moved;
+        } else {
+            givenHeights_.removeIf([first](auto h) { return h.key() >= first; });
+        }
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         givenHeights_.clear();
