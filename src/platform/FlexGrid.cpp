@@ -45,6 +45,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     // by hand or by code has that width as its own, and the columns fit the
     // room again. New texts may want back the room a column gave up.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (following_.contains(col)) {
+            if (fittingGiving_)
+                followPending_ = true;
+            else
+                followAllRows();
+        }
         if (fittingGiving_)
             return;
         yielded_.remove(col);
@@ -56,6 +62,42 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
         connect(model_, changed, this, [this] { scheduleFit(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { scheduleFit(); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleFit(); });
+
+    // Rows that follow their texts (setRowsFollow) follow a new text or look
+    // of a followed cell, and new rows theirs. The height code gave a row
+    // goes with the row as rows come and go before it.
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                for (const int c : std::as_const(following_))
+                    if (c >= topLeft.column() && c <= bottomRight.column()) {
+                        followRows(topLeft.row(), bottomRight.row());
+                        return;
+                    }
+            });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (last + 1 < rows() && !givenHeights_.isEmpty()) {   // rows came before others
+            QHash<int, int> moved;
+            for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
+                moved.insert(h.key() < first ? h.key() : h.key() + last - first + 1, h.value());
+            givenHeights_ = moved;
+        }
+        followRows(first, last);
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (first < rows()) {   // rows went from before others
+            QHash<int, int> moved;
+            for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
+                if (h.key() < first || h.key() > last)
+                    moved.insert(h.key() < first ? h.key() : h.key() - (last - first + 1), h.value());
+            givenHeights_ = moved;
+        } else {
+            givenHeights_.removeIf([first](auto h) { return h.key() >= first; });
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        givenHeights_.clear();
+        followAllRows();
+    });
 
     applyLook();
     moveCurrent(fixedRows(), fixedCols());

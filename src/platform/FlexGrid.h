@@ -266,6 +266,16 @@ public:
         int wrappedHeight = 0;
     };
     TextExtent textExtent(int row, int col, QStringView lineBreak) const;
+    // Rows that follow the texts of some columns: each data row as high as
+    // the tallest of those columns' texts wrapped at its column's width
+    // (wrappedHeight), and never lower than it is without: the height code
+    // gave it (setRowHeight) or else the grid's one-line height. Kept so as
+    // the columns' widths change (a resize, the grid's own fitting, code)
+    // and as the texts change, a row growing and shrinking alike. The grid
+    // wraps its texts from then on. An empty list stops it: the rows keep
+    // the heights they have.
+    void setRowsFollow(const QList<int>& cols);
+    const QList<int>& rowsFollow() const { return following_; }
     // Widens the cell's column to its fitting width when that is more than
     // the column's width now; a column never narrows here.
     void widenColumnTo(int row, int col);
@@ -484,6 +494,10 @@ private:
     int widthOfCaptions(int col) const;   // pixels; 0 without captions
     int widthOfCells(int col) const;      // pixels: its widest text below the captions; 0 without any
     void scheduleFit();
+    // Fits rows from..to (clamped to the data rows) to the followed columns'
+    // wrapped texts (setRowsFollow).
+    void followRows(int from, int to);
+    void followAllRows() { followRows(0, rows() - 1); }
 
     FlexGridModel* model_;
     int row_ = 0;
@@ -514,6 +528,9 @@ private:
     bool keepsWidths_ = false;   // setKeepsWidths: no column gives up its room
     QSet<int> narrowing_;        // setNarrowsToCaption's columns
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
+    QList<int> following_;            // setRowsFollow's columns
+    bool followPending_ = false;      // a followed column changed width while the columns were being fitted
+    QHash<int, int> givenHeights_;    // twips code gave each row (setRowHeight), kept with the row
     struct CellEditor {
         QPointer<QWidget> editor;
         std::function<bool()> commit;

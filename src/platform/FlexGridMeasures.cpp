@@ -124,9 +124,47 @@ void FlexGrid::setRowHeight(int row, int twips)
         hideRow(row);
         return;
     }
+    if (twips > 0)
+        givenHeights_.insert(row, twips);
+    else
+        givenHeights_.remove(row);
     showRow(row);
     verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize()
                                                    : std::max(1, qRound(twips / twipsPerPixelY())));
+    if (!following_.isEmpty())
+        followRows(row, row);
+}
+
+void FlexGrid::setRowsFollow(const QList<int>& cols)
+{
+    for (const int c : cols)
+        model_->checkCol(c);
+    following_ = cols;
+    if (cols.isEmpty())
+        return;
+    setWordWrap(true);
+    followAllRows();
+}
+
+void FlexGrid::followRows(int from, int to)
+{
+    if (following_.isEmpty())
+        return;
+    from = std::max(from, fixedRows());
+    to = std::min(to, rows() - 1);
+    QHeaderView* heights = verticalHeader();
+    for (int r = from; r <= to; ++r) {
+        if (isRowHidden(r))
+            continue;
+        const auto given = givenHeights_.constFind(r);
+        int wanted = given == givenHeights_.cend() ? heights->defaultSectionSize()
+                                                    : std::max(1, qRound(*given / twipsPerPixelY()));
+        for (const int c : std::as_const(following_))
+            if (c < cols() && !isColumnHidden(c) && !model_->text(r, c).isEmpty())
+                wanted = std::max(wanted, qCeil(wrappedHeight(r, c) / twipsPerPixelY()));
+        if (heights->sectionSize(r) != wanted)
+            heights->resizeSection(r, wanted);
+    }
 }
 
 int FlexGrid::captionWidth(const QString& padded) const
@@ -574,6 +612,11 @@ void FlexGrid::fitGivingWay()
         if (w.value() != columnWidth(w.key()))
             setColumnWidth(w.key(), w.value());
     fittingGiving_ = false;
+    // The rows follow the widths the columns settled at, once.
+    if (followPending_) {
+        followPending_ = false;
+        followAllRows();
+    }
 }
 
 int FlexGrid::widthTwips() const

@@ -72,7 +72,8 @@ void FlexGrid::changeEvent(QEvent* event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
         advances_.clear();
-        applyLook();
+        applyLook();   // every row takes the one-line height of the new font
+        followAllRows();
         break;
     default:
         break;

@@ -126,7 +126,6 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     Picture7->setFrameShape(QFrame::Box);
     auto* pv = new QVBoxLayout(Picture7);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
-    keepRowsWhole(MSFlexGrid1);
     Command27 = platform::named(new QPushButton(u"关闭"_s), u"Command27"_s);
     pv->addWidget(MSFlexGrid1, 1);
     pv->addWidget(Command27, 0, Qt::AlignLeft);

@@ -129,7 +129,6 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     Picture7->setAutoFillBackground(true);
     auto* pv = new QVBoxLayout(Picture7);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
-    keepRowsWhole(MSFlexGrid1);
     Command27 = platform::named(new QPushButton(u"关闭"_s), u"Command27"_s);
     pv->addWidget(MSFlexGrid1, 1);
     pv->addWidget(Command27, 0, Qt::AlignLeft);

@@ -2,10 +2,6 @@
 
 #include "platform/FlexGrid.h"
 
-#include <QHeaderView>
-
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace worklog {
@@ -15,22 +11,6 @@ namespace {
 // The columns of a route's history.
 enum class RouteHistoryCol { No, Place, Reviewer, DecidedAt, Comment, Outcome };
 constexpr int column(RouteHistoryCol c) { return int(c); }
-
-// Each step's row as high as its department's and opinion's wrapped lines.
-void fitRows(platform::FlexGrid* grid)
-{
-    if (grid->rows() < 2)
-        return;
-    const int line = grid->rowHeight(0);
-    for (int r = 1; r < grid->rows(); ++r) {
-        int height = line;
-        for (const RouteHistoryCol c : {RouteHistoryCol::Place, RouteHistoryCol::Comment})
-            if (column(c) < grid->cols())
-                height = std::max(height, grid->wrappedHeight(r, column(c)));
-        if (height != grid->rowHeight(r))
-            grid->setRowHeight(r, height);
-    }
-}
 
 } // namespace
 
@@ -46,8 +26,8 @@ void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, i
                           QString(opinionBlanks, u' ') + u"|<是否同意"_s);
     // The department and the opinion share what the other columns leave,
     // each by its design width, so the decision beside them stays in view;
-    // they wrap, each row as high as their lines (keepRowsWhole).
-    grid->setWordWrap(true);
+    // they wrap, each row as high as their lines at the widths they have.
+    grid->setRowsFollow({column(RouteHistoryCol::Place), column(RouteHistoryCol::Comment)});
     grid->setGivingWay(column(RouteHistoryCol::Place), 0);
     grid->setGivingWay(column(RouteHistoryCol::Comment), 0);
     for (const RouteStep& s : steps) {
@@ -59,15 +39,6 @@ void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, i
         // A decision's date and time read whole.
         grid->widenColumnTo(r, column(RouteHistoryCol::DecidedAt));
     }
-    fitRows(grid);
-}
-
-void keepRowsWhole(platform::FlexGrid* grid)
-{
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [grid](int col, int, int) {
-        if (col == column(RouteHistoryCol::Place) || col == column(RouteHistoryCol::Comment))
-            fitRows(grid);
-    });
 }
 
 } // namespace worklog

@@ -12,12 +12,8 @@ namespace worklog {
 // "部门" and "意见" columns are designed as wide as their header followed by
 // the given number of blanks (the review window's headers carry more); on
 // screen they share what the other columns leave of the grid, by those
-// widths, and wrap.
+// widths, and wrap, each row as high as their lines as their widths change.
 void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, int departmentBlanks = 39,
                       int opinionBlanks = 38);
-
-// Keeps each row of the grid as high as its department's and opinion's
-// wrapped lines as their widths change. Called once per grid.
-void keepRowsWhole(platform::FlexGrid* grid);
 
 } // namespace worklog

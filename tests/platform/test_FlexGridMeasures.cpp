@@ -1,4 +1,5 @@
 #include "platform/FlexGridHelpers.h"
+#include "support/GridReading.h"
 #include "support/GuardedMain.h"
 
 // The grid's measures: column widths, their shares, and how text is measured.
@@ -466,6 +467,105 @@ private slots:
         const double perPixel = grid.twipsPerPixelY();
         QVERIFY2(qAbs(extent.wrappedHeight - (hint + gridLine) * perPixel) < perPixel,
                  qPrintable(u"%1 twips, the view asks %2 pixels"_s.arg(extent.wrappedHeight).arg(hint)));
+    }
+
+    // Rows that follow a column stand as high as its texts wrapped at its
+    // width, never lower than a one-line row or than the height code gave
+    // the row: as the column narrows and widens (code giving it a width, or
+    // the grid resized around a column that gives way) and as a text
+    // changes, a row growing and shrinking with them.
+    void rowsFollowTheirWrappedTexts_data()
+    {
+        QTest::addColumn<bool>("givingWay");
+        QTest::newRow("code gives the width") << false;
+        QTest::newRow("the grid is resized") << true;
+    }
+
+    void rowsFollowTheirWrappedTexts()
+    {
+        QFETCH(bool, givingWay);
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.setFixedCols(0);
+        grid.resize(400, 400);
+        for (int c = 0; c < 3; ++c)
+            grid.setColWidth(c, 1500);
+        grid.setTextMatrix(0, 1, u"意见"_s);
+        const QString opinion = QString(u"服务态度良好，投诉处理及时。"_s).repeated(4);
+        grid.setTextMatrix(1, 1, opinion);
+        grid.setTextMatrix(2, 1, u"同意"_s);
+        grid.setRowHeight(3, 900);   // a row code made taller
+        grid.setRowsFollow({1});
+        QVERIFY(grid.wordWrap());
+        if (givingWay)
+            grid.setGivingWay(1, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int line = grid.rowHeight(0);   // a caption row keeps the one-line height
+
+        // Each step narrows or widens the column, then checks every row.
+        const auto widthTo = [&](int gridPixels, int colTwips) {
+            if (givingWay)
+                grid.resize(gridPixels, 400);
+            else
+                grid.setColWidth(1, colTwips);
+            QCoreApplication::processEvents();
+        };
+        const auto checkRows = [&](const char* when) {
+            for (int r = 1; r < 4; ++r) {
+                const int least = r == 3 ? 900 : line;
+                const int wanted = std::max(least, grid.wrappedHeight(r, 1));
+                QVERIFY2(qAbs(grid.rowHeight(r) - wanted) <= 15,
+                         qPrintable(u"%1: row %2 is %3 twips high, its text needs %4"_s.arg(QString::fromUtf8(when))
+                                        .arg(r).arg(grid.rowHeight(r)).arg(wanted)));
+                QVERIFY2(testing::readsWhole(&grid, r, 1), qPrintable(u"%1: row %2"_s.arg(QString::fromUtf8(when)).arg(r)));
+            }
+        };
+        widthTo(400, 2400);
+        const int narrow = grid.colWidth(1);
+        checkRows("narrow");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(grid.rowHeight(1) > 2 * line);
+        QCOMPARE(grid.rowHeight(2), line);
+        QCOMPARE(grid.rowHeight(3), 900);
+        const int wrapped = grid.rowHeight(1);
+
+        widthTo(300, 1200);
+        QVERIFY(grid.colWidth(1) < narrow);
+        checkRows("narrower");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(grid.rowHeight(1) > wrapped);
+
+        widthTo(2500, 30000);
+        checkRows("wide");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(grid.rowHeight(1), line);   // the opinion on one line again
+        QCOMPARE(grid.rowHeight(3), 900);
+
+        // The texts change: a row shrinks to a short one and grows to a long one.
+        widthTo(400, 2400);
+        grid.setTextMatrix(1, 1, u"同意"_s);
+        grid.setTextMatrix(2, 1, opinion);
+        grid.setTextMatrix(3, 1, opinion + opinion);
+        checkRows("new texts");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(grid.rowHeight(1), line);
+        QVERIFY(grid.rowHeight(2) > 2 * line);
+        QVERIFY(grid.rowHeight(3) > 900);
+
+        // Rows added with their texts follow too; the height code gave a
+        // row stays with it as rows come before it.
+        grid.addItem(u"\t"_s + opinion, 1);
+        QCOMPARE(grid.rows(), 5);
+        QVERIFY(grid.rowHeight(1) > 2 * line);
+        QCOMPARE(grid.rowHeight(2), line);
+        grid.setTextMatrix(4, 1, QString());
+        QCOMPARE(grid.rowHeight(4), 900);
     }
 
     // A column widened to its heading holds the heading's characters whole,

@@ -118,7 +118,8 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     QPalette blue = MSFlexGrid2->palette();
     blue.setColor(QPalette::Text, QColor(0, 0, 255));
     MSFlexGrid2->setPalette(blue);
-    MSFlexGrid2->setWordWrap(true);
+    // An opinion wraps in its column, each row as high as its lines.
+    MSFlexGrid2->setRowsFollow({column(PlanApprovalCol::Opinion)});
     // The window lays its grids and frames out by its size; it is never
     // narrower than the opinion box with its buttons and the other
     // approvers' frame with its caption whole beside them need.
@@ -299,11 +300,6 @@ void frm预算计划审批::ShowPlanApprovals()
             currentStep_ = a.step;
             MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::No));
             MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::Approver));
-            const int opinionWidth = MSFlexGrid2->textWidth(a.opinion) + 90;
-            const int colWidth = MSFlexGrid2->colWidth(column(PlanApprovalCol::Opinion));
-            if (colWidth > 0 && opinionWidth > colWidth)
-                MSFlexGrid2->setRowHeight(
-                    r, qRound(MSFlexGrid2->rowHeight(0) * (double(opinionWidth) / colWidth + 1)));
         }
         if (!rows.isEmpty())
             showOpinion(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(SelectedPlanNo, s_.user.CurrentDeptCode,

@@ -158,7 +158,8 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
     MSFlexGrid2->setFormatString(approvalsLayout);
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setWordWrap(true);
+    // An opinion wraps in its column, each row as high as its lines.
+    MSFlexGrid2->setRowsFollow({column(AdjustApprovalCol::Opinion)});
 
     StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
                                         {{u"部门"_s},
@@ -363,6 +364,7 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
         // The opinion gives way, so that 审批结果 stands in view beside it.
         MSFlexGrid2->setGivingWay(column(AdjustApprovalCol::Opinion), 1200);
+        MSFlexGrid2->setRowsFollow({column(AdjustApprovalCol::Opinion)});
     }
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setVisible(false);
@@ -386,10 +388,6 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
                                                          : QString());
         for (int c = 0; c <= column(AdjustApprovalCol::AnsweredAt); ++c)
             MSFlexGrid2->widenColumnTo(r, c);
-        const int opinionWidth = MSFlexGrid2->textWidth(opinion) + 90;
-        const int colWidth = MSFlexGrid2->colWidth(column(AdjustApprovalCol::Opinion));
-        if (colWidth > 0 && opinionWidth > colWidth)
-            MSFlexGrid2->setRowHeight(r, (opinionWidth / colWidth + 1) * MSFlexGrid2->rowHeight(0));
         MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Step), QString::number(a.审批环节序号));
     }
     MSFlexGrid2->setVisible(true);
@@ -403,6 +401,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
     errors_.run([&] {
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(savedLayout);
+        MSFlexGrid2->setRowsFollow({column(AdjustSavedCol::Opinion)});
         MSFlexGrid2->setRows(1);
         for (const AdjustmentApproval& row : service_.ApprovalRows(a->ID)) {
             const int r = MSFlexGrid2->rows();

@@ -60,30 +60,6 @@ QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColo
     return l;
 }
 
-// The opinion wraps in its column. A row whose opinion is wider than its
-// column grows by the lines the opinion takes there; a row whose opinion has
-// several lines (they are stored with CR LF) grows to show every one of
-// them, also when each fits; a one-line opinion that fits keeps the height.
-void fitOpinionRow(platform::FlexGrid* grid, int row, const QString& opinion)
-{
-    const int opinionWidth = grid->colWidth(column(WorksHistoryCol::Opinion));
-    if (opinionWidth <= 0)
-        return;
-    const auto width = [&](const QString& s) { return grid->textWidth(s) + 90; };
-    const QStringList lines = QString(opinion).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
-    int height = 0;
-    if (width(opinion) > opinionWidth) {
-        qsizetype count = lines.size() - 1;
-        for (const QString& line : lines)
-            if (width(line) > opinionWidth)
-                count += (width(line) + opinionWidth - 1) / opinionWidth;
-        height = int(grid->fontMetrics().height() * grid->twipsPerPixelY() * count);
-    }
-    height = std::max(height, grid->wrappedHeight(row, column(WorksHistoryCol::Opinion)));
-    if (height > grid->rowHeight(row))
-        grid->setRowHeight(row, height);
-}
-
 void setBoxText(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
@@ -327,7 +303,9 @@ void frm工程立项审批::buildHistory()
     MSFlexGrid6->setColWidth(column(WorksHistoryCol::AnsweredAt),
                              std::max(2000, MSFlexGrid6->textWidth(u"0000-00-00 00:00:00"_s) + 240));
     MSFlexGrid6->setColWidth(column(WorksHistoryCol::Opinion), 5000);
-    MSFlexGrid6->setWordWrap(true);
+    // The opinion wraps in its column, each row as high as its lines (an
+    // opinion's lines are stored with CR LF).
+    MSFlexGrid6->setRowsFollow({column(WorksHistoryCol::Opinion)});
     layout->addWidget(MSFlexGrid6, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -548,7 +526,6 @@ void frm工程立项审批::审批情况列表(const QString& number)
                                            QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
                 MSFlexGrid6->widenColumnTo(
                     r, column(WorksHistoryCol::AnsweredAt)); // the date and time whole, never wrapped
-                fitOpinionRow(MSFlexGrid6, r, h.opinion);
             } else {
                 MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::AnsweredAt), u"等待审批"_s);
                 MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Result), QString());

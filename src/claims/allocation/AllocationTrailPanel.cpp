@@ -38,10 +38,11 @@ AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
         MSFlexGrid1->setColWidth(c, widths[c]);
         MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
     }
-    MSFlexGrid1->setWordWrap(true);
     // The department names and the opinions, which wrap, share what the
     // other columns leave of the grid's width, so the trail never scrolls
-    // sideways; a text cut shows whole in its tip.
+    // sideways; a row stands as high as their wrapped lines, a text cut
+    // shows whole in its tip.
+    MSFlexGrid1->setRowsFollow({column(TrailCol::Department), column(TrailCol::Opinion)});
     MSFlexGrid1->setGivingWay(column(TrailCol::Department), 1500);
     MSFlexGrid1->setGivingWay(column(TrailCol::Opinion), 1500);
     layout->addWidget(MSFlexGrid1);
@@ -52,7 +53,6 @@ void AllocationTrailPanel::show(AllocationService& service, const QString& claim
     MSFlexGrid1->setRows(1);
     if (claimId.isEmpty())
         return;
-    const int h0 = MSFlexGrid1->rowHeight(0);
     for (const TrailStep& t : service.trail(claimId.toLongLong())) {
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
@@ -60,16 +60,6 @@ void AllocationTrailPanel::show(AllocationService& service, const QString& claim
                                 platform::rt::format(t.answeredAt, platform::rt::forms::generalDate), t.mark};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-        // Long department names and opinions take several title-row heights,
-        // and at least what their wrapped lines need.
-        int lines = 1;
-        int wrapped = 0;
-        for (const int c : {column(TrailCol::Department), column(TrailCol::Opinion)}) {
-            const int width = qMax(1, MSFlexGrid1->colWidth(c));
-            lines = qMax(lines, (MSFlexGrid1->textWidth(cells[c]) + 90 + width - 1) / width);
-            wrapped = qMax(wrapped, MSFlexGrid1->wrappedHeight(r, c));
-        }
-        MSFlexGrid1->setRowHeight(r, qMax(h0 * lines, wrapped));
     }
 }
 

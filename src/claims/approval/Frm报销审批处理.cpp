@@ -217,7 +217,8 @@ void Frm报销审批处理::buildSheetPage()
         MSFlexGrid1->setColWidth(c, widths[c]);
     }
     MSFlexGrid1->setRowHeight(0, 300);
-    MSFlexGrid1->setWordWrap(true);
+    // The opinion wraps in its column, each row as high as its lines.
+    MSFlexGrid1->setRowsFollow({column(ClaimHistoryCol::Opinion)});
     auto* back = new platform::ActionLabel(u"返回"_s, [this] { Picture5->hide(); }, Picture5);
     back->setObjectName(u"Label1(59)"_s);
     auto* history = new QVBoxLayout(Picture5);
@@ -362,32 +363,9 @@ void Frm报销审批处理::审批情况显示(qint64 claimId)
         if (row % 2 == 0)
             for (int c = column(ClaimHistoryCol::Department); c <= column(ClaimHistoryCol::Agreed); ++c)
                 MSFlexGrid1->setCellBackColor(row, c, historyShade);
-        fitHistoryRow(row);
     }
     MSFlexGrid1->setRedraw(true);
     Text5->setPlainText(service_.ownOpinion(claimId));
-}
-
-void Frm报销审批处理::fitHistoryRow(int row)
-{
-    const QString opinion = MSFlexGrid1->textMatrix(row, column(ClaimHistoryCol::Opinion));
-    const int columnWidth = std::max(1, MSFlexGrid1->colWidth(column(ClaimHistoryCol::Opinion)));
-    const QStringList pieces = opinion.split(u"\r\n"_s);
-    int lines = int(pieces.size());
-    for (const QString& piece : pieces) {
-        const int width = MSFlexGrid1->textWidth(piece);
-        if (width + 90 > columnWidth)
-            lines += width / columnWidth;
-    }
-    const int lineHeight = MSFlexGrid1->textWidth(u"过"_s);   // a square character: its height
-    int height = lineHeight * lines > MSFlexGrid1->rowHeight(0) ? lineHeight * lines + 150 : 0;
-    // The opinion wraps in its column: the row is at least as tall as the
-    // wrapped text needs.
-    const int wrapped = MSFlexGrid1->wrappedHeight(row, column(ClaimHistoryCol::Opinion));
-    if (wrapped > MSFlexGrid1->rowHeight(row))
-        height = std::max(height, wrapped);
-    if (height > 0)
-        MSFlexGrid1->setRowHeight(row, height);
 }
 
 void Frm报销审批处理::openOpinionPanel()
@@ -495,11 +473,9 @@ void Frm报销审批处理::保存审批意见()
     errors_.run([&] {
         service_.saveOpinion(sheet_->claimId(), Text5->toPlainText());
         s_.messages().info(this, u"数据已保存！"_s, approvalTitle);
-        if (MSFlexGrid1->rows() > 1) {
+        if (MSFlexGrid1->rows() > 1)
             MSFlexGrid1->setTextMatrix(MSFlexGrid1->rows() - 1, column(ClaimHistoryCol::Opinion),
                                        Text5->toPlainText().trimmed());
-            fitHistoryRow(MSFlexGrid1->rows() - 1);
-        }
     });
 }
 

@@ -67,7 +67,6 @@ private:
     void editPhrases();
     void backToList();
     void pendingClicked(int row, int col);   // the activated cell of the pending list
-    void fitHistoryRow(int row);
     void hideAnsweredRow(qint64 stepId);
 
     shell::Session& s_;

@@ -209,7 +209,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     MSFlexGrid2->setColAlignment(col(SummaryCol::Text), platform::gridAlign::leftCentre);
     MSFlexGrid2->setColWidth(col(SummaryCol::Text), 9000);
     MSFlexGrid2->setSelectionMode(0);
-    MSFlexGrid2->setWordWrap(true);
+    MSFlexGrid2->setRowsFollow({col(SummaryCol::Text)});
 
     // The lists' 考评名称 column and the summaries' only column take the
     // width the grids have; a summary row grows to show its wrapped lines.
@@ -217,8 +217,6 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
         connect(list, &platform::FlexGrid::resized, this, [list] { fitListColumns(list); });
     connect(MSFlexGrid2, &platform::FlexGrid::resized, this, [this] {
         MSFlexGrid2->setColWidth(col(SummaryCol::Text), std::max(450, MSFlexGrid2->widthTwips() - 290));
-        for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
-            fitSummaryRow(r);
         if (editRow_ >= 0)
             Text1->setGeometry(
                 MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, col(SummaryCol::Text))));
@@ -340,7 +338,6 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
         MSFlexGrid2->setRowHeight(r, 900);
         MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), item.小结);
         MSFlexGrid2->setRowKey(r, item.lineId);
-        fitSummaryRow(r);
     }
     MSFlexGrid2->setRedraw(true);
     itemCount_->setText(u"共 "_s + QString::number(MSFlexGrid2->rows() / 2) + u" 项"_s);
@@ -349,23 +346,6 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
         submit_->setEnabled(true);
     }
     Text1->setReadOnly(!editable);
-}
-
-void frm考评小结输入::fitSummaryRow(int row)
-{
-    const int lineHeight = int(MSFlexGrid2->fontMetrics().height() * MSFlexGrid2->twipsPerPixelY());
-    const int width = std::max(1, MSFlexGrid2->colWidth(col(SummaryCol::Text)));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid2->textExtent(row, col(SummaryCol::Text), u"\r\n");
-    int n = 0;
-    for (const int pieceWidth : extent.lineWidths) {
-        const int w = pieceWidth + 90;
-        n += 1 + (w > width ? w / width : 0);
-    }
-    // The count above can fall a line short of the wrapped text; the row
-    // takes what the text needs when that is more.
-    const int height = std::max(lineHeight * n, extent.wrappedHeight);
-    if (MSFlexGrid2->rowHeight(row) < height)
-        MSFlexGrid2->setRowHeight(row, height);
 }
 
 void frm考评小结输入::editorClicked(int r)
@@ -392,7 +372,6 @@ void frm考评小结输入::editorTyped()
     if (!Text1->isVisible() || r < 0 || r >= MSFlexGrid2->rows() || MSFlexGrid2->rowKey(r).toLongLong() == 0)
         return;
     MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), Text1->toPlainText().replace(u'\n', u"\r\n"_s));
-    fitSummaryRow(r);
     Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, col(SummaryCol::Text))));
 }
 

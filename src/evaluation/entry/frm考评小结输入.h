@@ -38,7 +38,6 @@ private:
     void openSheet(platform::FlexGrid* grid, int row, bool editable);
     void editorClicked(int row);
     void editorTyped();
-    void fitSummaryRow(int row);
     void showPanel(QFrame* panel);
     void back();
 

@@ -226,7 +226,8 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     // in their tips), so that the score and the remark stay in view; only
     // below that does the grid scroll.
     for (platform::FlexGrid* grid : {MS3, MS2}) {
-        grid->setWordWrap(true);
+        grid->setRowsFollow({col(EntryCol::Item), col(EntryCol::Standard), col(EntryCol::Summary),
+                             col(EntryCol::Entry), col(EntryCol::Remark)});
         connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
             const int shared = grid->fittingWidth(0, col(EntryCol::Standard))
                                + grid->fittingWidth(0, col(EntryCol::Summary))
@@ -244,8 +245,6 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
             fit(EntryCol::Summary, summary);
             fit(EntryCol::Standard, third);
             fit(EntryCol::Remark, third);
-            for (int r = 1; r < grid->rows(); ++r)
-                fitRow(grid, r);
         });
     }
     for (QWidget* editor : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text4),
@@ -398,28 +397,6 @@ void frm考评数据输入::showTab(int index)
     Picture4->setVisible(index == 1);
 }
 
-void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
-{
-    const int lineHeight = int(grid->fontMetrics().height() * grid->twipsPerPixelY());
-    int lines = 1;
-    int wrapped = 0;
-    for (int c = col(EntryCol::Item); c <= col(EntryCol::Remark); ++c) {
-        const int width = std::max(1, grid->colWidth(c));
-        const platform::FlexGrid::TextExtent extent = grid->textExtent(row, c, u"\r\n");
-        int n = 0;
-        for (const int lineWidth : extent.lineWidths) {
-            const int w = lineWidth + 90;
-            n += 1 + (w > width ? w / width : 0);
-        }
-        lines = std::max(lines, n);
-        if (grid->colWidth(c) > 0)
-            wrapped = std::max(wrapped, extent.wrappedHeight);
-    }
-    const int height = std::max(lineHeight * lines + 60, wrapped);
-    if (grid->rowHeight(row) < height)
-        grid->setRowHeight(row, height);
-}
-
 void frm考评数据输入::loadSheet(int row)
 {
     hideEditors();
@@ -462,7 +439,6 @@ void frm考评数据输入::loadSheet(int row)
                 g->setTextMatrix(r, col(ScoreCol::Id), QString::number(item.lineId));
                 g->setTextMatrix(r, col(ScoreCol::ItemCode), item.项目编号);
             }
-            fitRow(g, r);
         }
         Text2->setPlainText(QString(loaded.opinion).replace(u"\r\n"_s, u"\n"_s));
         showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);

@@ -54,7 +54,6 @@ private:
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
     QRect editorRect(const QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight) const;
     void keepEditorsOverTheirCells();
-    void fitRow(platform::FlexGrid* grid, int row);
     void togglePanel();
 
     shell::Session& s_;

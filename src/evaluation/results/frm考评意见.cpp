@@ -78,14 +78,10 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     // each by its design width, so the opinion stands in view however long
     // a name is (a name cut shows whole in its tip); opinions wrap in their
     // column, each row as high as its opinion's lines.
-    MSFlexGrid1->setWordWrap(true);
+    MSFlexGrid1->setRowsFollow({col(SystemOpinionCol::Opinion)});
     MSFlexGrid1->setGivingWay(col(SystemOpinionCol::System), 0);
     MSFlexGrid1->setGivingWay(col(SystemOpinionCol::Department), 0);
     MSFlexGrid1->setGivingWay(col(SystemOpinionCol::Opinion), 1500);
-    connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
-        for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-            fitOpinionRow(r, MSFlexGrid1->rowHeight(0));
-    });
 
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -145,7 +141,6 @@ void frm考评意见::Command3_Click()
     errors_.run([&] {
         const auto found = service_.opinionsOf(ticked, s_.user.CurrentDeptCode, *range[0], *range[1]);
         MSFlexGrid1->setRows(1);
-        const int headHeight = MSFlexGrid1->rowHeight(0);
         for (const OpinionEntry& o : found) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
@@ -154,30 +149,8 @@ void frm考评意见::Command3_Click()
                 MSFlexGrid1->setTextMatrix(r, c, cells[c]);
             for (int c = 0; c < 3; ++c)
                 MSFlexGrid1->widenColumnTo(r, c);
-            fitOpinionRow(r, headHeight);
         }
     });
-}
-
-// An opinion wider than its column makes its row as many heading rows high
-// as the lines it wraps into, each of its own lines (CR LF) counted apart;
-// the row never shrinks here.
-void frm考评意见::fitOpinionRow(int r, int headHeight)
-{
-    const int width = std::max(1, MSFlexGrid1->colWidth(col(SystemOpinionCol::Opinion)));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, col(SystemOpinionCol::Opinion), u"\r\n");
-    int n = 0;
-    bool wider = false;
-    for (const int lineWidth : extent.lineWidths) {
-        const int w = lineWidth + 90;
-        wider = wider || w > width;
-        n += w / width + 1;
-    }
-    if (!wider && extent.lineWidths.size() < 2)
-        return;
-    const int height = std::max(n * headHeight, extent.wrappedHeight);
-    if (MSFlexGrid1->rowHeight(r) < height)
-        MSFlexGrid1->setRowHeight(r, height);
 }
 
 void frm考评意见::Command1_Click()

@@ -27,7 +27,6 @@ protected:
     void activated() override;
 
 private:
-    void fitOpinionRow(int r, int headHeight);
     std::optional<QDate> chosenDate(QComboBox* box);
 
     shell::Session& s_;

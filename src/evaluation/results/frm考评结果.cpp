@@ -134,14 +134,13 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     // long standard shows whole in its tip.
     MS1->setGivingWay(col(ResultItemCol::Standard), 1500);
     setUpGrid(MSFlexGrid1, {u"序"_s, u"部门"_s, u"考评意见"_s}, {4, 28, 24}, {centreCentre, leftCentre, leftCentre});
-    // The opinion column takes the width the grid has, and opinions wrap in it.
-    MSFlexGrid1->setWordWrap(true);
+    // The opinion column takes the width the grid has, and opinions wrap in
+    // it, each row as high as its opinion's lines.
+    MSFlexGrid1->setRowsFollow({col(OpinionCol::Opinion)});
     connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
         const int width = MSFlexGrid1->widthTwips() - MSFlexGrid1->colWidth(col(OpinionCol::Number))
                           - MSFlexGrid1->colWidth(col(OpinionCol::Department)) - 390;
         MSFlexGrid1->setColWidth(col(OpinionCol::Opinion), std::max(450, width));
-        for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-            fitOpinionRow(r);
     });
 
     connect(Combo1, &QComboBox::activated, this, [this] {
@@ -246,7 +245,6 @@ void frm考评结果::Command1_Click()
             MSFlexGrid1->setTextMatrix(r, col(OpinionCol::Opinion),
                                        o.意见.split(QRegularExpression(u"\r?\n"_s)).join(u'\n'));
             MSFlexGrid1->widenColumnTo(r, col(OpinionCol::Department));
-            fitOpinionRow(r);
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
@@ -255,24 +253,6 @@ void frm考评结果::Command1_Click()
         MSFlexGrid1->setRedraw(true);
         errors_.show(e);
     }
-}
-
-// The opinion row grows to the lines its text takes in the opinion column,
-// counted as the window always has: a line wider than the column takes the
-// whole quotient and one more for a remainder.
-void frm考评结果::fitOpinionRow(int r)
-{
-    const int lineHeight = int(MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY());
-    const int width = std::max(1, MSFlexGrid1->colWidth(col(OpinionCol::Opinion)));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, col(OpinionCol::Opinion), u"\n");
-    int n = 0;
-    for (const int lineWidth : extent.lineWidths) {
-        const int w = lineWidth + 90;
-        n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
-    }
-    const int height = std::max(n * lineHeight + 60, extent.wrappedHeight);
-    if (MSFlexGrid1->rowHeight(r) < height)
-        MSFlexGrid1->setRowHeight(r, height);
 }
 
 void frm考评结果::print(platform::FlexGrid* grid, const QString& title)

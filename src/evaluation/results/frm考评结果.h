@@ -31,7 +31,6 @@ protected:
 
 private:
     void print(platform::FlexGrid* grid, const QString& title);
-    void fitOpinionRow(int r);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

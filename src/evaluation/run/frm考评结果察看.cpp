@@ -268,7 +268,7 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     connect(Command6, &QPushButton::clicked, this, [this] { Picture1->hide(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Picture3->hide(); });
-    MSFlexGrid4->setWordWrap(true);
+    MSFlexGrid4->setRowsFollow({col(DetailCol::Explanation), col(DetailCol::Improvement)});
     connect(MSFlexGrid4, &platform::FlexGrid::resized, this, [this] { fitDetails(); });
     connect(Command11, &QPushButton::clicked, this, [this] { close(); });
 
@@ -754,30 +754,14 @@ void frm考评结果察看::Command9_Click()
 
 // The two text columns of the detail grid share the width the other three
 // leave, each at least as wide as its caption; their texts wrap and a row is
-// as tall as its taller text needs, or as the lines the window counts for a
-// text wider than its column, whichever is more.
+// as tall as its taller text needs (setRowsFollow).
 void frm考评结果察看::fitDetails()
 {
     const int rest = int(MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX()) - 320 -
                      MSFlexGrid4->colWidth(col(DetailCol::Department)) - MSFlexGrid4->colWidth(col(DetailCol::Scorer))
                      - MSFlexGrid4->colWidth(col(DetailCol::Score));
-    constexpr int textColumns[] = {col(DetailCol::Explanation), col(DetailCol::Improvement)};
-    for (int c : textColumns)
+    for (const int c : {col(DetailCol::Explanation), col(DetailCol::Improvement)})
         MSFlexGrid4->setColWidth(c, std::max({600, rest / 2, MSFlexGrid4->fittingWidth(0, c)}));
-    const int line = int(MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY());
-    const int plain = int(MSFlexGrid4->verticalHeader()->defaultSectionSize() * MSFlexGrid4->twipsPerPixelY());
-    for (int row = 1; row < MSFlexGrid4->rows(); ++row) {
-        int counted = plain;
-        int wrapped = 0;
-        for (int c : textColumns) {
-            const int column = std::max(1, MSFlexGrid4->colWidth(c));
-            const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
-            if (wide > column)
-                counted += wide / column * line;
-            wrapped = std::max(wrapped, MSFlexGrid4->wrappedHeight(row, c));
-        }
-        MSFlexGrid4->setRowHeight(row, std::max(counted, wrapped));
-    }
 }
 
 void frm考评结果察看::Command12_Click()

@@ -3,6 +3,7 @@
 #include "approvals/budget/frm预算调整单查询.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -172,6 +173,34 @@ private slots:
             results << approvals->textMatrix(r, 6) + u':' + approvals->textMatrix(r, 4);
         results.sort();
         QCOMPARE(results, (QStringList{u"10:"_s, u"5:不同意"_s}));
+    }
+
+    // Another approver's opinion reads whole in its row: a long one wrapped
+    // in its column, one of two lines in a row grown to both of them.
+    void otherApproversOpinionReadsWhole_data()
+    {
+        QTest::addColumn<QString>("opinion");
+        QTest::newRow("long") << u"同意调整。本次调整已与管理处核对，办公费用调减部分转入维修费用，"
+                                 "请财务部按调整后的预算控制支出，并在下月初前完成台账更新与复核。"_s;
+        QTest::newRow("two lines") << u"同意。\r\n请财务复核。"_s;
+    }
+    void otherApproversOpinionReadsWhole()
+    {
+        QFETCH(QString, opinion);
+        fixture_.db().exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录,"
+                           " 是否通过, 审核日期, 审批人)"
+                           " SELECT ID, 'TZLJ01', 5, '01', 'GW001', ?, 1, '2026-12-01 09:00:00', '张伟'"
+                           " FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'"_s,
+                           {opinion});
+        frm预算调整单审批 w(fixture_.session());
+        activate(w);
+        auto* approvals = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        int row = -1;
+        for (int r = 1; r < approvals->rows(); ++r)
+            if (approvals->textMatrix(r, 3) == opinion)
+                row = r;
+        QVERIFY(row > 0);
+        QVERIFY(testing::readsWhole(approvals, row, 3));
     }
 
     // The dates read the same whatever the machine's locale: the submission

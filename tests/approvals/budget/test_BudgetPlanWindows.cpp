@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
@@ -445,6 +446,34 @@ private slots:
         QCOMPARE(text->toPlainText(), u"总经理的意见"_s);
         choose(list, 1);
         QCOMPARE(text->toPlainText(), u"我的意见"_s);
+    }
+
+    // Another approver's opinion reads whole in its row, and so does the
+    // user's own once saved: a long one wrapped in its column, one of two
+    // lines in a row grown to both of them.
+    void opinionsReadWhole_data()
+    {
+        QTest::addColumn<QString>("opinion");
+        QTest::newRow("long") << u"同意上报。本年度维修预算已与各管理处核对，设备更新部分按轻重缓急分两批实施，"
+                                 "请财务部按季度拨付并在每季度末汇总执行情况，超支部分另行报批。"_s;
+        QTest::newRow("two lines") << u"同意。\n请财务复核。"_s;
+    }
+    void opinionsReadWhole()
+    {
+        QFETCH(QString, opinion);
+        fixture_.db().exec(u"UPDATE 预算计划审批 SET 审批记录 = ? WHERE 计划编码 = 'YS-0104-02' AND 岗位代号 = 'GW001'"_s,
+                           {opinion});
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        choose(child<QListWidget>(&w, u"List1"_s), 1);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(grid->textMatrix(2, 2), opinion);
+        QVERIFY(testing::readsWhole(grid, 2, 2));
+        typeText(child<QPlainTextEdit>(&w, u"Text1"_s), opinion);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"数据已保存！"_s});
+        QCOMPARE(grid->textMatrix(1, 2), opinion);
+        QVERIFY(testing::readsWhole(grid, 1, 2));
     }
 
     // After a save on a parallel plan the user's own approval row shows the

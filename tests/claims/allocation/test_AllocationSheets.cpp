@@ -289,6 +289,32 @@ private slots:
         QVERIFY(testing::readsWhole(trail, 1, 1));
     }
 
+    // The trail's rows follow its columns as the window is resized: the
+    // opinion, wrapped in the width its column is given, reads whole at
+    // each width, in a window narrowed after the trail was shown too.
+    void trailRowsFollowTheWindowsWidth()
+    {
+        const QString opinion = u"同意分摊。复印机租赁费用按各部门本月实际使用张数分摊，请各部门负责人核对后"
+                                "在下月五日前确认，逾期未确认的按本表比例直接入账，并抄送财务部存档备查。"_s;
+        fixture_.db().exec(u"UPDATE 报销单审批 SET 审批意见 = ?"_s, {opinion});
+        frm费用分摊 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        w.resize(1400, 850);
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000002"_s));
+        auto* trail = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(trail->textMatrix(1, 3), opinion);
+        QVERIFY(testing::readsWhole(trail, 1, 3));
+        const int wide = trail->colWidth(3);
+        for (const QSize size : {QSize(800, 560), QSize(1024, 700), QSize(1400, 850)}) {
+            w.resize(size);
+            QTRY_VERIFY(size.width() < 1400 ? trail->colWidth(3) < wide : trail->colWidth(3) == wide);
+            QVERIFY2(testing::readsWhole(trail, 1, 3),
+                     qPrintable(u"at %1, the opinion %2 twips wide"_s.arg(size.width()).arg(trail->colWidth(3))));
+        }
+    }
+
     // A sheet chosen with the arrow keys is chosen: the list's node click
     // runs, the shown sheet goes, and the approval trail is the new entry's.
     void keyboardChoosesASheet()
