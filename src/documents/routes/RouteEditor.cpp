@@ -365,6 +365,9 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         v->addWidget(paths_, 1);
     }
     platform::coversWhatLiesBeneath(Picture14);
+    // The path editor works for the route: put away with it, however the
+    // route is put away.
+    Picture3->installEventFilter(this);
 
     刷新部门树();
     errors_.run([&] { 刷新自定义流转路径(); });
@@ -442,6 +445,9 @@ void RouteEditor::placeRecipients()
 
 bool RouteEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The route itself put away, not the window or the editor around it.
+    if (watched == Picture3 && event->type() == QEvent::Hide && Picture3->isHidden())
+        Picture14->hide();
     if (watched == MSFlexGrid2 && event->type() == QEvent::Resize && route_.RouteLoaded()) {
         const int before = MSFlexGrid2->cols();
         layoutCards();

@@ -111,6 +111,31 @@ private slots:
         QCOMPARE(number->text(), u"文件编号：自定义文件"_s);
     }
 
+    // The saved-path editor, open over the route, goes with the route when
+    // another name in the list puts the route away: it is never left
+    // squeezed into the route's bar with nothing of it to see.
+    void thePathEditorGoesWithTheRoute()
+    {
+        auto box = openBox();
+        QVERIFY(testing::drive::showAt(*box, 1024, 700));
+        testing::drive::makeActive(box.get());
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        testing::drive::clickNode(tree, node(tree, u"工作联系单(单级)"_s));
+        documents::RouteEditor& route = box->routeEditor();
+        for (const int action : {37, 21, 28, 9}) {   // 文件流转路径, 添加流转环节, 添加自定义的环节, 编辑
+            QVERIFY2(route.Label1(action)->isVisible(), qPrintable(route.Label1(action)->objectName()));
+            QTest::mouseClick(route.Label1(action), Qt::LeftButton);
+        }
+        QWidget* paths = child<QWidget>(route, u"Picture14"_s);
+        QVERIFY(paths->isVisible());
+        testing::drive::clickNode(tree, node(tree, u"请示报告(多级)"_s));
+        QVERIFY(!child<QWidget>(route, u"Picture3"_s)->isVisible());
+        QVERIFY(!paths->isVisible());
+        // Shown again, the route comes up clear of it.
+        QTest::mouseClick(route.Label1(37), Qt::LeftButton);
+        QVERIFY(!paths->isVisible());
+    }
+
     void templates()
     {
         auto box = openBox();
