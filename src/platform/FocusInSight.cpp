@@ -400,8 +400,8 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
 {
     // A control Tab gives the focus comes into view, and one the code gives
     // it where the user does not see it; the focus a click gave (or that a
-    // click's handler gave a control under the pointer) is where the user is
-    // looking: the area stays where it is.
+    // click's handler gave a control under the pointer, within what was
+    // clicked) is where the user is looking: the area stays where it is.
     noteClick(watched, event);
     if (event->type() == QEvent::Resize) {
         keepInView(watched);
