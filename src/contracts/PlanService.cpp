@@ -17,6 +17,14 @@ namespace contracts {
 
 namespace {
 
+// A stored date the grid could not list, kept as it is stored: a row's date
+// is otherwise always one the user chose. Empty where the row has a date or
+// its stored date was read.
+QString keptDate(const PlanEntry& p)
+{
+    return !p.date && p.listed ? p.listed->dateUnread : QString();
+}
+
 // A date as the plan grid lists it: the date as text, in the default form
 // ("2026/12/14", with the time of day when it has one).
 QString dateText(const platform::Row& r, const QString& column)
@@ -176,10 +184,8 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         const PlanEntry& p = rows[i];
         ids.append(p.id);
-        // A stored date the grid could not list (a row's date is otherwise
-        // always one the user chose): it stays as it is stored.
-        const QString keptDate = !p.date && p.listed ? p.listed->dateUnread : QString();
-        const QVariant date = p.date ? QVariant(*p.date) : !keptDate.isEmpty() ? QVariant(keptDate) : QVariant();
+        const QString kept = keptDate(p);
+        const QVariant date = p.date ? QVariant(*p.date) : !kept.isEmpty() ? QVariant(kept) : QVariant();
         const QVariant amount = platform::amountValueOrNull(p.amount);
         const QVariant balance = platform::amountValueOrNull(p.balance);
         const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);
@@ -230,9 +236,8 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         PlanEntry& p = rows[i];
         p.id = ids[i];
-        const QString keptDate = !p.date && p.listed ? p.listed->dateUnread : QString();
         p.listed = PlanListed{p.date ? QDateTime(*p.date, QTime(0, 0)) : QDateTime(), p.amount, p.balance,
-                              p.condition, keptDate};
+                              p.condition, keptDate(p)};
         p.balanceEdited = false;
     }
 }

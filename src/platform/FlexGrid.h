@@ -315,11 +315,12 @@ public:
     // Every grid keeps its columns in its width as far as their texts
     // allow: where the shown columns (with the least widths of those that
     // give way) need more than the view has, the columns that do not give
-    // way first give up the room beyond their texts (their captions' characters
-    // included), each in proportion to what it can spare, and take it back
-    // as the view widens or their texts grow; so an action column, an amount
-    // or a decision beside them stays in view. A column never narrows below
-    // a text it holds; a column of pictures or without texts keeps its width.
+    // way first give up the room beyond their texts (their captions'
+    // characters included), each in proportion to what it can spare, and
+    // take it back as the view widens or their texts grow; so an action
+    // column, an amount or a decision beside them stays in view. A column
+    // never narrows below a text it holds; a column of pictures or without
+    // texts keeps its width.
     // colWidth answers the width the column shows; printouts and workbooks
     // keep the width code gave it. A grid whose design shows every column at
     // the width it gives it, and scrolls sideways where they need more than
