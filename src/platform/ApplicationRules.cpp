@@ -1,5 +1,6 @@
 #include "platform/ApplicationRules.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaEnum>
@@ -120,7 +121,14 @@ private:
     // As eventFilter, naming the rule that took the event.
     bool askLogged(QObject* watched, QEvent* event)
     {
-        const QPointer<QObject> at = watched;   // a rule's work may delete it
+        // A key a control left unused, taken at a part that holds it (a page,
+        // the area), is named by the control it was typed at.
+        QPointer<QObject> at = watched;   // a rule's work may delete it
+        if (watched->isWidgetType()
+            && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+                || event->type() == QEvent::InputMethod))
+            if (QWidget* focus = QApplication::focusWidget(); focus && static_cast<QWidget*>(watched)->isAncestorOf(focus))
+                at = focus;
         for (std::size_t i = 0; i < filterCount; ++i) {
             QObject* rule = filters_[i].data();
             if (rule && rule->eventFilter(watched, event)) {

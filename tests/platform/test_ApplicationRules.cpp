@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("action label: Space") << keyed(label, Qt::Key_Space) << QStringList();
         QTest::newRow("action label: Enter") << keyed(label, Qt::Key_Return) << QStringList();
         QTest::newRow("scrolling page: Down unused by its box")
-            << keyed(top, Qt::Key_Down) << QStringList{u"KeysStayOffTheArea took KeyPress at page"_s};
+            << keyed(top, Qt::Key_Down) << QStringList{u"KeysStayOffTheArea took KeyPress at Text10"_s};
         QTest::newRow("scrolling page: Tab to a box below its shown part")
             << keyed(top, Qt::Key_Tab) << QStringList{u"FocusInView changed FocusChange at Text9"_s};
         QTest::newRow("grid: Tab out of an editor that refuses")
