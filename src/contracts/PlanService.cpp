@@ -18,11 +18,11 @@ namespace contracts {
 namespace {
 
 // A stored date the grid could not list, kept as it is stored: a row's date
-// is otherwise always one the user chose. Empty where the row has a date or
+// is otherwise always one the user chose. None where the row has a date or
 // its stored date was read.
-QString keptDate(const PlanEntry& p)
+std::optional<QString> keptDate(const PlanEntry& p)
 {
-    return !p.date && p.listed ? p.listed->dateUnread : QString();
+    return !p.date && p.listed ? p.listed->dateUnread : std::nullopt;
 }
 
 // A date as the plan grid lists it: the date as text, in the default form
@@ -184,8 +184,8 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         const PlanEntry& p = rows[i];
         ids.append(p.id);
-        const QString kept = keptDate(p);
-        const QVariant date = p.date ? QVariant(*p.date) : !kept.isEmpty() ? QVariant(kept) : QVariant();
+        const std::optional<QString> kept = keptDate(p);
+        const QVariant date = p.date ? QVariant(*p.date) : kept ? QVariant(*kept) : QVariant();
         const QVariant amount = platform::amountValueOrNull(p.amount);
         const QVariant balance = platform::amountValueOrNull(p.balance);
         const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);

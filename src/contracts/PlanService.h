@@ -36,7 +36,7 @@ struct PlanListed {
     std::optional<platform::Money> amount;   // none for Null
     std::optional<platform::Money> balance;  // 余额 as the grid was given it; none for Null
     QString condition;                       // Null reads ""
-    QString dateUnread;                      // the date as stored where it holds no date the client reads ("" otherwise)
+    std::optional<QString> dateUnread;       // the date as stored where it holds no date the client reads (the empty text too)
 };
 
 // One instalment of a receipt or payment plan, as the plan grid holds it.

@@ -117,14 +117,15 @@ AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read
     return add(column + u" = ?"_s, *read);
 }
 
-AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread)
+AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect,
+                    const std::optional<QString>& unread)
 {
     if (!read.isValid())
         return noDate(column, unread);
     return add(dialect.dateText(column, 23, 10) + u" = ?"_s, rt::format(read, rt::forms::dashDate));
 }
 
-AsRead& AsRead::moment(const QString& column, const QDateTime& read, const QString& unread)
+AsRead& AsRead::moment(const QString& column, const QDateTime& read, const std::optional<QString>& unread)
 {
     if (!read.isValid())
         return noDate(column, unread);
@@ -137,9 +138,12 @@ AsRead& AsRead::isNull(const QString& column)
     return *this;
 }
 
-AsRead& AsRead::noDate(const QString& column, const QString& unread)
+AsRead& AsRead::noDate(const QString& column, const std::optional<QString>& unread)
 {
-    return unread.isEmpty() ? isNull(column) : add(column + u" = ?"_s, unread);
+    // The text as it was read, the empty text too, which is no Null.
+    if (!unread)
+        return isNull(column);
+    return add(column + u" = ?"_s, unread->isNull() ? QString(u""_s) : *unread);
 }
 
 AsRead& AsRead::add(const QString& condition, const QVariant& value)

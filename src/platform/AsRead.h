@@ -83,14 +83,16 @@ public:
     AsRead& integer(const QString& column, const std::optional<qint64>& read);
     // A date column of which the window read the day (compared as the
     // dialect writes the day, whatever form the database keeps the date
-    // in); an invalid day: it was Null, or, where `unread` is not empty, it
-    // held that text, in which the client reads no date, and is compared as
-    // that text, so that a row with such a date can be written over.
-    AsRead& day(const QString& column, const QDate& read, const Dialect& dialect, const QString& unread = {});
+    // in); an invalid day: it was Null, or, where `unread` holds a text, it
+    // held that text, in which the client reads no date (the empty text
+    // among them), and is compared as that text, so that a row with such a
+    // date can be written over.
+    AsRead& day(const QString& column, const QDate& read, const Dialect& dialect,
+                const std::optional<QString>& unread = std::nullopt);
     // A date-and-time column read whole; an invalid moment: it was Null,
-    // or, where `unread` is not empty, it held that text, compared as day()
+    // or, where `unread` holds a text, it held that text, compared as day()
     // compares it.
-    AsRead& moment(const QString& column, const QDateTime& read, const QString& unread = {});
+    AsRead& moment(const QString& column, const QDateTime& read, const std::optional<QString>& unread = std::nullopt);
 
     // " AND column = ? AND other IS NULL ..."; empty without columns.
     QString sql() const;
@@ -99,7 +101,7 @@ public:
 private:
     AsRead& isNull(const QString& column);
     // An invalid date read: Null, or the text `unread` the client reads no date in.
-    AsRead& noDate(const QString& column, const QString& unread);
+    AsRead& noDate(const QString& column, const std::optional<QString>& unread);
     AsRead& add(const QString& condition, const QVariant& value);
 
     QStringList terms_;

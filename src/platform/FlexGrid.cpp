@@ -43,14 +43,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
 
     // The column that gives way follows the others' widths; a column resized
     // by hand or by code has that width as its own, and the columns fit the
-    // room again. New texts may want back the room a column gave up.
+    // room again. New texts may want back the room a column gave up. Rows
+    // that follow a column's texts follow its new width once the change is
+    // done, however many widths it set.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
-        if (following_.contains(col)) {
-            if (fittingGiving_)
-                followPending_ = true;
-            else
-                followAllRows();
-        }
+        if (following_.contains(col))
+            followPending_ = true;
+        if (!fittingGiving_ && followPending_)
+            scheduleFollow();
         if (fittingGiving_)
             return;
         yielded_.remove(col);

@@ -499,6 +499,12 @@ private:
     // wrapped texts (setRowsFollow).
     void followRows(int from, int to);
     void followAllRows() { followRows(0, rows() - 1); }
+    // A followed column changed width: every row follows it once, when the
+    // event loop next turns, or sooner where a row's height or place is asked
+    // for (rowHeight, cellRect, visualRect, scrollTo) or the rows are drawn,
+    // however many widths the change set meanwhile.
+    void scheduleFollow();
+    void settleFollowing();
 
     FlexGridModel* model_;
     int row_ = 0;
@@ -530,7 +536,8 @@ private:
     QSet<int> narrowing_;        // setNarrowsToCaption's columns
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     QList<int> following_;            // setRowsFollow's columns
-    bool followPending_ = false;      // a followed column changed width while the columns were being fitted
+    bool followPending_ = false;      // a followed column changed width since the rows followed it
+    bool followQueued_ = false;       // scheduleFollow's call waits in the event loop
     QHash<int, int> givenHeights_;    // twips code gave each row (setRowHeight), kept with the row
     struct CellEditor {
         QPointer<QWidget> editor;

@@ -23,6 +23,7 @@ QRect FlexGrid::cellRect(int row, int col, const QWidget* in) const
 {
     model_->checkRow(row);
     model_->checkCol(col);
+    const_cast<FlexGrid*>(this)->settleFollowing();
     const QRect cell = visualRect(model_->index(row, col));
     if (!cell.isValid())
         return {};
@@ -112,6 +113,7 @@ void FlexGrid::applyColWidth(int col, int twips)
 int FlexGrid::rowHeight(int row) const
 {
     model_->checkRow(row);
+    const_cast<FlexGrid*>(this)->settleFollowing();
     return isRowHidden(row) ? 0 : qRound(verticalHeader()->sectionSize(row) * twipsPerPixelY());
 }
 
@@ -143,6 +145,26 @@ void FlexGrid::setRowsFollow(const QList<int>& cols)
     if (cols.isEmpty())
         return;
     setWordWrap(true);
+    followAllRows();
+}
+
+void FlexGrid::scheduleFollow()
+{
+    followPending_ = true;
+    if (followQueued_)
+        return;
+    followQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        followQueued_ = false;
+        settleFollowing();
+    }, Qt::QueuedConnection);
+}
+
+void FlexGrid::settleFollowing()
+{
+    if (!followPending_ || fittingGiving_)
+        return;
+    followPending_ = false;
     followAllRows();
 }
 
@@ -612,11 +634,10 @@ void FlexGrid::fitGivingWay()
         if (w.value() != columnWidth(w.key()))
             setColumnWidth(w.key(), w.value());
     fittingGiving_ = false;
-    // The rows follow the widths the columns settled at, once.
-    if (followPending_) {
-        followPending_ = false;
-        followAllRows();
-    }
+    // The rows follow the widths the columns settled at, once the change
+    // that fitted them is done (scheduleFollow).
+    if (followPending_)
+        scheduleFollow();
 }
 
 int FlexGrid::widthTwips() const

@@ -137,6 +137,7 @@ int FlexGrid::colAtPoint(int x) const
 
 QRect FlexGrid::visualRect(const QModelIndex& index) const
 {
+    const_cast<FlexGrid*>(this)->settleFollowing();
     QRect rect = QTableView::visualRect(index);
     if (!index.isValid())
         return rect;
@@ -161,6 +162,7 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid())
         return;
+    settleFollowing();
     const QRect rect = QTableView::visualRect(index);
     const QRect area = viewport()->rect();
     if (index.row() >= fixedRows() && !isRowHidden(index.row()))
@@ -191,6 +193,7 @@ void FlexGrid::scrollContentsBy(int dx, int dy)
 // fixed cells are then painted again over the data scrolled beneath them.
 void FlexGrid::paintEvent(QPaintEvent* event)
 {
+    settleFollowing();   // the rows as high as their texts before they are drawn
     QTableView::paintEvent(event);
     const int dy = verticalOffset();
     const int dx = horizontalOffset();

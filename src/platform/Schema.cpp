@@ -214,21 +214,40 @@ UniqueKey uniqueIndexKeyOf(const QString& statement)
     return {m.capturedStart(1), m.capturedLength(1), m.captured(2).trimmed()};
 }
 
+// A part of a key's column list: the column, and what follows its name
+// (a collation, a direction).
+struct KeyPart {
+    QString column;   // as the statement writes it
+    QString direction;   // " ASC", " DESC" or empty
+};
+
+KeyPart keyPart(const QString& written)
+{
+    static const QRegularExpression part(
+        u"^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|\\S+?)(?:\\s+COLLATE\\s+\\S+)?(\\s+(?:ASC|DESC))?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = written.trimmed();
+    const QRegularExpressionMatch m = part.match(trimmed);
+    if (!m.hasMatch())
+        return {trimmed, {}};
+    return {m.captured(1), m.captured(2)};
+}
+
 QStringList keyColumns(const QString& statement, const UniqueKey& key)
 {
     QStringList out;
     for (const QString& c : statement.mid(key.from, key.length).split(u','))
-        out.append(bareName(c.trimmed()));
+        out.append(bareName(keyPart(c).column));
     return out;
 }
 
-// Whether the rows of `rows` hold two whose key the date order of today
-// makes one where the order they were written in told them apart ("2026/12/12"
-// beside "2026-12-12", 20261212 written as a number beside it): a date column
-// of the key is compared as the text the new column keeps (a number becomes
-// its digits), the other columns as the rows hold them.
+// Whether the rows of `rows` hold two whose key the date order `order`
+// makes one ("2026/12/12" beside "2026-12-12", 20261212 written as a number
+// beside it, in today's order): a date column of the key is compared as the
+// text the new column keeps (a number becomes its digits), the other columns
+// as the rows hold them.
 bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, const QSet<QString>& dates,
-                      const QString& condition)
+                      const QString& condition, const QString& order)
 {
     QStringList present;
     QStringList grouped;
@@ -240,7 +259,7 @@ bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, c
         present.append(quoted(c) + u" IS NOT NULL"_s);
         if (dates.contains(c)) {
             anyDate = true;
-            grouped.append(u"CAST(%1 AS TEXT) COLLATE %2"_s.arg(quoted(c), QLatin1StringView(dateCollation)));
+            grouped.append(u"CAST(%1 AS TEXT) COLLATE %2"_s.arg(quoted(c), order));
         } else {
             grouped.append(quoted(c));
         }
@@ -254,33 +273,270 @@ bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, c
         .has_value();
 }
 
-// A statement whose unique key keeps its date columns in the order they had
-// up to structure version 3, where today's would make two rows of the file
-// one. The rows stay as they are, each of them; the key holds them apart as
-// the client that wrote them did. Merging them instead would drop a row
-// another program may look for by its own text, and today's order cannot
-// keep both under one key.
-QString keptInPreviousOrder(const QString& statement, const UniqueKey& key, const QSet<QString>& dates)
+// The orders a unique key of a file of version `from` may keep its date
+// columns in where today's would make two of its rows one, the first that
+// holds the rows apart taken. Up to version 3 the file's rows were written
+// in the order the client still knows by its name of then, which a station
+// of then still open on the file compares exactly so; a client of version 4
+// compared another order under that name, so a file of that version (and a
+// later one) keeps such a key by its bytes, which every station compares
+// alike. Merging the rows instead would drop a row another program may look
+// for by its own text.
+QStringList keptOrders(int from)
+{
+    if (from <= 3)
+        return {QLatin1StringView(previousDateCollation), u"BINARY"_s};
+    return {u"BINARY"_s};
+}
+
+// A statement whose unique key keeps its date columns in `order`; the rows
+// stay as they are, each of them.
+QString keptInOrder(const QString& statement, const UniqueKey& key, const QSet<QString>& dates, const QString& order)
 {
     QStringList columns;
     for (const QString& c : statement.mid(key.from, key.length).split(u',')) {
-        const QString column = c.trimmed();
-        columns.append(dates.contains(bareName(column))
-                           ? column + u" COLLATE "_s + QLatin1StringView(previousDateCollation)
-                           : column);
+        const KeyPart part = keyPart(c);
+        columns.append(dates.contains(bareName(part.column)) ? part.column + u" COLLATE "_s + order + part.direction
+                                                             : c.trimmed());
     }
     return QString(statement).replace(key.from, key.length, columns.join(u", "_s));
 }
 
-// The statement of a table or index, its unique key in the earlier date order
-// where the rows of `rows` need it.
+// The statement of a table or index, its unique key in a kept order where
+// today's date order would make two rows of `rows` one.
 QString withKeyTheRowsNeed(Db& db, const QString& statement, const UniqueKey& key, const QString& rows,
-                           const QSet<QString>& dates)
+                           const QSet<QString>& dates, int from)
 {
-    if (key.from < 0 || rows.isEmpty()
-        || !datesMakeKeysOne(db, rows, keyColumns(statement, key), dates, key.condition))
+    if (key.from < 0 || rows.isEmpty())
         return statement;
-    return keptInPreviousOrder(statement, key, dates);
+    const QStringList columns = keyColumns(statement, key);
+    if (!datesMakeKeysOne(db, rows, columns, dates, key.condition, QLatin1StringView(dateCollation)))
+        return statement;
+    for (const QString& order : keptOrders(from))
+        if (!datesMakeKeysOne(db, rows, columns, dates, key.condition, order))
+            return keptInOrder(statement, key, dates, order);
+    return statement;   // no order holds them apart: the statement fails on them
+}
+
+// The date order named by the name it had up to version 3, in a statement
+// of the file: a column's, an index's or a trigger's collation.
+const QRegularExpression& previousOrderNamed()
+{
+    static const QRegularExpression named(
+        u"\\bCOLLATE\\s+([\"'`\\[]?)%1([\"'`\\]]?)(?![\\w])"_s.arg(QLatin1StringView(previousDateCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    return named;
+}
+
+bool namesPreviousOrder(const QString& statement)
+{
+    return previousOrderNamed().match(statement).hasMatch();
+}
+
+// The statement with today's date order named where it named the order by
+// its name of version 3.
+QString namingTodaysOrder(const QString& statement)
+{
+    return QString(statement).replace(previousOrderNamed(), u"COLLATE "_s + QLatin1StringView(dateCollation));
+}
+
+// The items of a CREATE TABLE statement between its outer brackets, as
+// spans of the statement: each column's definition, with its name as the
+// file keeps it, and each table constraint (no name). Quoted names and texts
+// and comments are passed over.
+struct TableItem {
+    qsizetype from = 0;
+    qsizetype length = 0;
+    QString column;
+};
+
+QList<TableItem> tableItems(const QString& create)
+{
+    QList<TableItem> out;
+    const qsizetype n = create.size();
+    const auto finish = [&](qsizetype from, qsizetype to) {
+        while (from < to && create.at(from).isSpace())
+            ++from;
+        while (to > from && create.at(to - 1).isSpace())
+            --to;
+        if (from == to)
+            return;
+        static const QRegularExpression first(
+            u"^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|'(?:[^']|'')+'|[^\\s(]+)"_s);
+        const QString name = first.match(create.mid(from, to - from)).captured(1);
+        static const QStringList constraints{u"CONSTRAINT"_s, u"PRIMARY"_s, u"UNIQUE"_s, u"CHECK"_s, u"FOREIGN"_s};
+        const bool constraint = constraints.contains(name, Qt::CaseInsensitive);
+        QString column = name;
+        if (column.size() >= 2 && QStringView(u"\"'`").contains(column.front()))
+            column = column.mid(1, column.size() - 2);
+        out.append({from, to - from, constraint ? QString() : bareName(column)});
+    };
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = create.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? u']' : c;
+            for (++i; i < n && create.at(i) != close; ++i) {
+            }
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && create.at(i + 1) == u'-') {
+            while (i < n && create.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && create.at(i + 1) == u'*') {
+            i = create.indexOf(u"*/"_s, i + 2);
+            if (i < 0)
+                break;
+            ++i;
+            continue;
+        }
+        if (c == u'(') {
+            if (++depth == 1)
+                start = i + 1;
+        } else if (c == u')') {
+            if (--depth == 0) {
+                finish(start, i);
+                break;
+            }
+        } else if (c == u',' && depth == 1) {
+            finish(start, i);
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// Whether a column's definition or a key's part names today's date order.
+bool namesTodaysOrder(const QString& text)
+{
+    static const QRegularExpression order(
+        u"\\bCOLLATE\\s+[\"'`\\[]?%1\\b"_s.arg(QLatin1StringView(dateCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    return order.match(text).hasMatch();
+}
+
+// The columns of a table's statement that hold today's date order.
+QSet<QString> columnsInTodaysOrder(const QString& create)
+{
+    QSet<QString> out;
+    for (const TableItem& item : tableItems(create))
+        if (!item.column.isEmpty() && namesTodaysOrder(create.mid(item.from, item.length)))
+            out.insert(item.column);
+    return out;
+}
+
+// The columns of a unique index's key that name today's date order there.
+QSet<QString> keyPartsInTodaysOrder(const QString& statement)
+{
+    const UniqueKey key = uniqueIndexKeyOf(statement);
+    QSet<QString> out;
+    if (key.from < 0)
+        return out;
+    for (const QString& c : statement.mid(key.from, key.length).split(u','))
+        if (namesTodaysOrder(c))
+            out.insert(bareName(keyPart(c).column));
+    return out;
+}
+
+// The file's own indexes and triggers on a table (a user's, a tool's), the
+// indexes first, as the file holds them; `leaving` out those of these names.
+QStringList ownStatementsOn(Db& db, const QString& table, const QSet<QString>& leaving = {})
+{
+    QStringList out;
+    for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger')"
+                                 " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"
+                                 " ORDER BY type = 'trigger', rowid"_s,
+                                 {table}))
+        if (!leaving.contains(r.text(u"name"_s).toCaseFolded()))
+            out.append(r.text(u"sql"_s));
+    return out;
+}
+
+// Makes the table `name` again as `create`: the file's table is renamed
+// aside, the new one made under its name, every row copied into the columns
+// both share, then `statements` (its indexes, then its triggers) made, each
+// unique key held as the old rows need (`dates`: its date columns in today's
+// order), and the old table dropped. Views and triggers that name the table
+// keep naming it: the engine would otherwise write the aside name into
+// them, which goes. (A failure closes the connection, and the setting
+// with it.)
+void remakeTable(Db& db, const QString& name, const QString& create, QStringList statements,
+                 const QSet<QString>& dates, int from)
+{
+    const QString old = name + u"__升级前"_s;
+    db.exec(u"PRAGMA legacy_alter_table = ON"_s);
+    db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
+    db.exec(u"PRAGMA legacy_alter_table = OFF"_s);
+    db.exec(withKeyTheRowsNeed(db, create, primaryKeyOf(create), old, dates, from));
+    const QStringList now = columnsOf(db, name);
+    QStringList shared;
+    for (const QString& c : columnsOf(db, old))
+        if (now.contains(c, Qt::CaseInsensitive))
+            shared.append(quoted(c));
+    if (!shared.isEmpty())
+        db.exec(u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(quoted(name), shared.join(u", "_s), quoted(old)));
+    // An identity never hands out again a number it gave a deleted row.
+    if (db.first(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"_s))
+        db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
+                " WHERE name = ?"_s,
+                {name, old, name});
+    // A unique index's key is read from the old rows before they go.
+    for (QString& statement : statements)
+        statement = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old,
+                                       dates + keyPartsInTodaysOrder(statement), from);
+    db.exec(u"DROP TABLE "_s + quoted(old));
+    for (const QString& statement : std::as_const(statements))
+        db.exec(statement);
+}
+
+// A file of version 4 held today's date order under the name the order of
+// version 3 has, and a client of version 4, still open on it, compares it
+// so: the file's own tables that name it (a user's, a tool's) are made again
+// naming today's order, and so are the indexes and triggers of its own on the
+// script's tables that name it; a rebuild of the script's tables does the
+// same for their columns.
+void ownObjectsNameTodaysOrder(Db& db, int from)
+{
+    QStringList tables;
+    for (const Row& r : db.query(u"SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'table'"
+                                 " AND m.name NOT LIKE 'sqlite%' AND m.sql IS NOT NULL ORDER BY m.rowid"_s)) {
+        if (scriptTables().contains(bareName(r.text(u"name"_s))))
+            continue;
+        bool names = namesPreviousOrder(r.text(u"sql"_s));
+        for (const QString& statement : ownStatementsOn(db, r.text(u"name"_s)))
+            names = names || namesPreviousOrder(statement);
+        if (names)
+            tables.append(r.text(u"name"_s));
+    }
+    for (const QString& name : std::as_const(tables)) {
+        const QString create =
+            namingTodaysOrder(db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {name})
+                                  .toString());
+        QStringList statements;
+        for (const QString& statement : ownStatementsOn(db, name))
+            statements.append(namingTodaysOrder(statement));
+        remakeTable(db, name, create, statements, columnsInTodaysOrder(create), from);
+    }
+    // What is left on tables kept as they are: made again by its new name.
+    for (const Row& r : db.query(u"SELECT type, name, tbl_name, sql FROM sqlite_master"
+                                 " WHERE type IN ('index', 'trigger') AND sql IS NOT NULL"
+                                 " ORDER BY type = 'trigger', rowid"_s)) {
+        const QString sql = r.text(u"sql"_s);
+        if (!namesPreviousOrder(sql))
+            continue;
+        const QString table = r.text(u"tbl_name"_s);
+        const QString kind = r.text(u"type"_s) == u"index"_s ? u"INDEX"_s : u"TRIGGER"_s;
+        const QString statement = namingTodaysOrder(sql);
+        const QSet<QString> dates = columnsInTodaysOrder(
+            db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table}).toString());
+        const QString made = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), table,
+                                                dates + keyPartsInTodaysOrder(statement), from);
+        db.exec(u"DROP %1 %2"_s.arg(kind, quoted(r.text(u"name"_s))));
+        db.exec(made);
+    }
 }
 
 } // namespace
@@ -348,82 +604,76 @@ void refuseWritingNewerFile(sqlite3* handle)
                                             .arg(version).arg(currentSchemaVersion()));
 }
 
-void rebuildTableFromScript(Db& db, const QString& table)
+void rebuildTableFromScript(Db& db, const QString& table, int from)
 {
     const auto it = scriptTables().constFind(bareName(table));
     if (it == scriptTables().cend() || it->create.isEmpty())
         throw AppError(errnum::generic, u"表结构脚本中没有表 "_s + table);
-    const QString create = db.dialect().ddl(it->create);
-    const QSet<QString> dates = dateColumns(it->create);
+    QString create = db.dialect().ddl(it->create);
+    QSet<QString> dates = dateColumns(it->create);
     const auto stored = db.first(u"SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s, {bareName(table)});
-    // Where the rows the table's unique keys must hold are read from.
-    QString rows = stored ? stored->text(u"name"_s) : QString();
-    // The file's own indexes and triggers of the table (a user's, a tool's),
-    // made again on the new table as the file held them.
-    QStringList own;
     if (!stored) {
         db.exec(create);
-    } else if (collapsed(stored->text(u"sql"_s)) != collapsed(create)) {
-        const QString name = stored->text(u"name"_s);
+        for (const QString& index : it->indexes)
+            db.exec(db.dialect().ddl(index));
+        return;
+    }
+    const QString name = stored->text(u"name"_s);
+    const QString held = stored->text(u"sql"_s);
+    // The file's own columns (a user's, a tool's) follow the script's, as
+    // the file declares them; a file of version 4 names today's date order
+    // by its own name there too. A file older than version 2 was made by
+    // the client's earlier scripts: the columns they had that the script
+    // lacks stay behind.
+    if (from >= 2) {
         QSet<QString> scripts;
+        qsizetype after = -1;
+        for (const TableItem& item : tableItems(create))
+            if (!item.column.isEmpty()) {
+                scripts.insert(item.column);
+                after = item.from + item.length;
+            }
+        QStringList own;
+        for (const TableItem& item : tableItems(held))
+            if (!item.column.isEmpty() && !scripts.contains(item.column)) {
+                const QString definition = from == 4 ? namingTodaysOrder(held.mid(item.from, item.length))
+                                                     : held.mid(item.from, item.length);
+                own.append(definition);
+                if (namesTodaysOrder(definition))
+                    dates.insert(item.column);
+            }
+        if (!own.isEmpty() && after >= 0)
+            create.insert(after, u",\n    "_s + own.join(u",\n    "_s));
+    }
+    QSet<QString> scripts;
+    for (const QString& index : it->indexes)
+        scripts.insert(indexName(index));
+    if (collapsed(held) != collapsed(create)) {
+        // The script's indexes, then the file's own, then its triggers.
+        QStringList statements;
         for (const QString& index : it->indexes)
-            scripts.insert(indexName(index));
-        for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger')"
-                                     " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"
-                                     " ORDER BY type = 'trigger', rowid"_s,
-                                     {name}))
-            if (!scripts.contains(r.text(u"name"_s).toCaseFolded()))
-                own.append(r.text(u"sql"_s));
-        const QString old = name + u"__升级前"_s;
-        // Views and triggers that name the table keep naming it: the engine
-        // would otherwise write the old name into them, which is dropped
-        // below. The new table takes the name back before they are used.
-        // (A failure here closes the connection, and the setting with it.)
-        db.exec(u"PRAGMA legacy_alter_table = ON"_s);
-        db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
-        db.exec(u"PRAGMA legacy_alter_table = OFF"_s);
-        rows = old;
-        db.exec(withKeyTheRowsNeed(db, create, primaryKeyOf(create), rows, dates));
-        const QStringList now = columnsOf(db, name);
-        QStringList shared;
-        for (const QString& c : columnsOf(db, old))
-            if (now.contains(c, Qt::CaseInsensitive))
-                shared.append(quoted(c));
-        if (!shared.isEmpty())
-            db.exec(u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(quoted(name), shared.join(u", "_s), quoted(old)));
-        // An identity never hands out again a number it gave a deleted row.
-        if (db.first(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"_s))
-            db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
-                    " WHERE name = ?"_s,
-                    {name, old, name});
-        // The script's indexes, then the file's own: a unique one's key is
-        // read from the old rows before they go.
-        QStringList indexes;
-        for (const QString& index : it->indexes)
-            indexes.append(db.dialect().ddl(index));
-        indexes.append(own);
-        for (QString& statement : indexes)
-            statement = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old, dates);
-        db.exec(u"DROP TABLE "_s + quoted(old));
-        for (const QString& statement : indexes)
-            db.exec(statement);
+            statements.append(db.dialect().ddl(index));
+        statements.append(ownStatementsOn(db, name, scripts));
+        remakeTable(db, name, create, statements, dates, from);
         return;
     }
     for (const QString& index : it->indexes) {
         const QString statement = db.dialect().ddl(index);
-        db.exec(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), rows, dates));
+        db.exec(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), name, dates, from));
     }
 }
 
-void rebuildChangedTablesFromScript(Db& db)
+void rebuildChangedTablesFromScript(Db& db, int from)
 {
+    if (from == 4)
+        ownObjectsNameTodaysOrder(db, from);
     QStringList names;
     for (auto it = scriptTables().cbegin(); it != scriptTables().cend(); ++it)
         if (!it->create.isEmpty())
             names.append(it.key());
     names.sort();   // one order on every run
     for (const QString& name : names)
-        rebuildTableFromScript(db, name);
+        rebuildTableFromScript(db, name, from);
 }
 
 namespace {
@@ -453,7 +703,7 @@ void upgradeOpenFile(Db& db, int version, const QString& where)
             continue;
         try {
             Transaction tx(db);
-            step.run(db);
+            step.run(db, version);
             writeVersion(db, step.version);
             tx.commit();
         } catch (const AppError& e) {

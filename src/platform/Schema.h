@@ -21,11 +21,13 @@ void createSchema(Db& db);
 void loadDemoData(Db& db, const QDate& today);
 
 // One step that brings an embedded file from version - 1 to version. It runs
-// in one transaction of its own with the file's version written at its end.
+// in one transaction of its own with the file's version written at its end,
+// told the version the file stood at as its upgrade began (`from`): what a
+// file of that version holds decides what the step keeps of it.
 struct UpgradeStep {
     int version = 0;
     QString name;
-    std::function<void(Db&)> run;
+    std::function<void(Db& db, int from)> run;
 };
 // The steps in order, numbered 1, 2, ... (SchemaUpgrades.cpp).
 const QList<UpgradeStep>& upgradeSteps();
@@ -33,11 +35,28 @@ const QList<UpgradeStep>& upgradeSteps();
 int currentSchemaVersion();
 // What upgrade steps use to bring a table to its definition in the schema
 // script: when the file's table differs from it, the table is made again from
-// the script's statement, with the rows and the values of the columns both
-// share, and with the script's indexes. A table the file lacks is created.
-void rebuildTableFromScript(Db& db, const QString& table);
-// The same for every table of the script that the file holds in another form.
-void rebuildChangedTablesFromScript(Db& db);
+// the script's statement with every row, the script's indexes and the file's
+// own indexes and triggers on it, views and triggers that name it still
+// naming it. A table the file lacks is created. `from` is the version the
+// file stood at as its upgrade began:
+//  - a file of version 2 or later keeps every column it holds that the
+//    script lacks (a user's or a tool's), with its values, after the
+//    script's columns; an older one was made by the client's earlier scripts,
+//    whose columns the script left behind, and takes the script's columns;
+//  - a unique key whose rows today's date order (dateCollation) would make
+//    one keeps its date columns in an order that holds them apart and that a
+//    station still open on the file compares exactly as the file's index
+//    holds it: up to version 3 the order of then, under its name of then
+//    (previousDateCollation), which the client keeps; from version 4 on, or
+//    where the rows do not stand apart in that order, their bytes (BINARY);
+//  - a file of version 4 held today's date order under the name the order
+//    of version 3 has (a client of version 4 compares it so): the columns,
+//    indexes and triggers of its own that name that order take today's name.
+void rebuildTableFromScript(Db& db, const QString& table, int from);
+// The same for every table of the script that the file holds in another
+// form; on a file of version 4 first for the file's own tables, indexes and
+// triggers that name the date order by the name it had there.
+void rebuildChangedTablesFromScript(Db& db, int from);
 
 // What opening an older embedded file has to do before the file is ready
 // (an upgrade step, the tables and indexes it lacks: the bills' number index

@@ -35,25 +35,27 @@ const QList<UpgradeStep>& upgradeSteps()
     static const QList<UpgradeStep> steps = {
         // Files made before versions were kept can come from any earlier
         // script: every table is brought to today's definition.
-        {1, u"按当前表结构重建旧表"_s, [](Db& db) {
+        {1, u"按当前表结构重建旧表"_s, [](Db& db, int from) {
              keepOldSealPictures(db);
-             rebuildChangedTablesFromScript(db);
+             rebuildChangedTablesFromScript(db, from);
          }},
         // Sign-off records and steps, suppliers, households, bills, accounts
         // and budget lines took columns; a household takes its key from the
         // database and a sign-off's serial is kept as text.
-        {2, u"按当前表结构重建增加了列的表"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        {2, u"按当前表结构重建增加了列的表"_s,
+         [](Db& db, int from) { rebuildChangedTablesFromScript(db, from); }},
         // The claim lists' index took the columns the lists show; the script
         // makes it again after the steps.
         {3, u"报销单列表索引增加列表显示的列"_s,
-         [](Db& db) { db.exec(u"DROP INDEX IF EXISTS IX_报销单表_部门代号_状态"_s); }},
+         [](Db& db, int) { db.exec(u"DROP INDEX IF EXISTS IX_报销单表_部门代号_状态"_s); }},
         // Date columns keep their values as text, which the date collation
         // compares as dates: a date stored as "20261212" had become a number.
-        {4, u"日期列按文本保存"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        {4, u"日期列按文本保存"_s, [](Db& db, int from) { rebuildChangedTablesFromScript(db, from); }},
         // The date columns' order took a name of its own: a file of version 4
         // holds it under the name the order before it had, which a client of
-        // then, open on the file, would write in by its own order.
-        {5, u"日期列的排序改用新名称"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        // then, open on the file, would write in by its own order; so do the
+        // file's own tables, indexes and triggers that name it.
+        {5, u"日期列的排序改用新名称"_s, [](Db& db, int from) { rebuildChangedTablesFromScript(db, from); }},
     };
     return steps;
 }

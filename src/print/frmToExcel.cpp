@@ -261,7 +261,9 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
     Q_UNUSED(Caption);
     Q_UNUSED(ExName);
     exportError_.clear();
-    if (Text1_0->text().isEmpty()) {
+    // A name of blanks names no file: it would be the folder itself.
+    const QString typed = Text1_0->text().trimmed();
+    if (typed.isEmpty()) {
         s_.messages().show(this, {u"请确定输出的文件名"_s, platform::Icon::None, platform::Buttons::Ok,
                                   platform::programFileTitle()});
         return false;
@@ -271,11 +273,16 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
         if (!grid)
             throw platform::RuleError(u"要输出的表格所在的窗口已经关闭。"_s);
         // A name typed without its folder goes where the file dialog opens,
-        // the client's own folder, never wherever the program was started.
-        const QString typed = Text1_0->text().trimmed();
-        const QString path = QDir::isRelativePath(QDir::fromNativeSeparators(typed))
-                                 ? QDir(s_.paths().programFolder()).absoluteFilePath(typed)
-                                 : typed;
+        // the client's own folder, never wherever the program was started,
+        // nor out of that folder by its ".." parts.
+        QString path = typed;
+        if (QDir::isRelativePath(QDir::fromNativeSeparators(typed))) {
+            const QString folder = QDir::cleanPath(QDir(s_.paths().programFolder()).absolutePath());
+            path = QDir::cleanPath(QDir(folder).absoluteFilePath(QDir::fromNativeSeparators(typed)));
+            if (!path.startsWith(folder + u'/'))
+                throw platform::RuleError(u"“%1”不是程序文件夹“%2”里的文件名：请输入文件名，或点击右边的按钮选择文件。"_s
+                                              .arg(typed, QDir::toNativeSeparators(folder)));
+        }
         const SheetExportRequest request{path, Text1_1->text(), tag(), Text1_2->text()};
         written = SheetExport(s_.clock()).exportSheet(markedColumns(*grid), request);
     } catch (const platform::AppError& e) {

@@ -136,7 +136,6 @@ struct Bill {
     QString capitals;
     Nature nature;
     QString note;
-    QString mark;   // ZJ_BZ; none on a charge
 };
 
 // The numbers of one change's bills: the largest number in WYZJ is read
@@ -157,14 +156,16 @@ private:
     qint64 last_ = -1;
 };
 
+// A bill of a change with the columns the fee side's bills of a change
+// carry: no mark (ZJ_BZ), the change's note as the remark, which tells a
+// difference or a credit by its role (roleOf).
 void addBill(platform::Db& db, BillNumbers& numbers, const QDate& today, const Bill& b)
 {
     const QString number = numbers.next();
-    const QVariant mark = b.mark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(b.mark);
     db.exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate,"
-            " 备注, ZJ_BZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            " 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {b.household, number, b.month, b.amount.toValue(), b.item, b.capitals, today, b.nature.code,
-             b.nature.id, today, b.note, mark});
+             b.nature.id, today, b.note});
 }
 
 const QString joinedLines = u" FROM 签报业主表 l INNER JOIN 业主表 h ON l.s_ID = h.S_ID"
@@ -307,7 +308,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         for (const Month& m : std::as_const(answered)) {
             const Money difference = m.billed - m.due;
             addBill(db_, numbers, today,
-                    {household, m.month, -difference, item, capitals(difference), nature, note, changeDifferenceMark});
+                    {household, m.month, -difference, item, capitals(difference), nature, note});
         }
     }
     stamp(number);
@@ -351,7 +352,7 @@ void ChangeApplication::一次性减免处理(const QString& number)
     for (int j = 0; j < n; ++j) {
         const Money share = j + 1 < n ? shares.share : shares.share + shares.remainder;
         addBill(db_, numbers, today,
-                {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note, changeCreditMark});
+                {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
     }
     stamp(number);
     tx.commit();
@@ -566,7 +567,7 @@ void ChangeApplication::房屋性质变更处理(const QString& number)
         QString month = latest.isNull() ? startMonth : monthAfter(latest.toString());
         while (changeMonth > month) {
             addBill(db_, numbers, today,
-                    {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number, {}});
+                    {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number});
             month = monthAfter(month);
         }
         cancelStandard(db_, operatorCode(), household, unit, number, changed, s, now);

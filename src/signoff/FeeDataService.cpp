@@ -18,7 +18,6 @@ namespace signoff {
 
 namespace {
 
-const QString waiverMark = u"减免"_s;
 const QString oneOffNote = u"一次性减免"_s;
 const QString differenceNote = u"减免差额补单"_s;
 
@@ -48,42 +47,59 @@ int signOf(Money m)
     return m.units() < 0 ? -1 : m.units() > 0 ? 1 : 0;
 }
 
+Money withoutSign(Money m)
+{
+    return m < Money() ? -m : m;
+}
+
+// The waiver window's bill whose remark no longer ends with its note: a
+// difference for a paid bill carries no capitals, one for an unpaid bill its
+// own key as its number; a credit carries capitals and no number, or one the
+// fee side gave it since.
+BillRole waiverBillByItsColumns(const BillSnapshot& bill)
+{
+    if (bill.capitals.isEmpty())
+        return BillRole::Difference;
+    if (bill.number.isEmpty())
+        return BillRole::Credit;
+    return bill.number == u"%1"_s.arg(bill.id, 10, 10, QChar(u'0')) ? BillRole::Difference : BillRole::Credit;
+}
+
 } // namespace
 
 BillRole roleOf(const BillSnapshot& bill)
 {
-    // The change application's bills and the waiver window's credits carry
-    // their role as their mark.
-    if (bill.mark == changeCreditMark)
+    if (bill.mark == earlierCreditMark)
         return BillRole::Credit;
-    if (bill.mark == changeDifferenceMark)
+    if (bill.mark == earlierDifferenceMark)
         return BillRole::Difference;
-    // The waiver window's differences carry its mark 减免, and so do the
-    // credits its earlier releases wrote: their amount in capitals, written
-    // without a number, and still so unless the fee side numbered them since,
-    // their note then still at the end of their remark.
     if (bill.mark == waiverMark) {
-        const bool credit =
-            !bill.capitals.isEmpty() && (bill.number.isEmpty() || bill.remark.endsWith(oneOffNote));
-        return credit ? BillRole::Credit : BillRole::Difference;
+        if (bill.remark.endsWith(oneOffNote))
+            return BillRole::Credit;
+        if (bill.remark.endsWith(differenceNote))
+            return BillRole::Difference;
+        return waiverBillByItsColumns(bill);
     }
-    // Bills the change application wrote before it marked them have only
-    // its note, the whole remark as composed above (what a user wrote after
-    // it changes nothing), its colon typed either way, its amounts written
-    // plainly or with their decimals ("120", "120.00"), and their amount of
-    // the sign the note gives: a credit's against the amount waived, a
-    // difference's that of the new amount less the old (or nothing). A
-    // remark that cites such a note after words of its own is a user's.
+    // The change application's notes, its colon typed either way, its
+    // amounts written plainly or with their decimals ("120", "120.00"). As
+    // the remark's beginning a note tells a bill of its sign: a credit's
+    // against the amount waived, a difference's that of the new amount less
+    // the old, or nothing. After other words, the bill's amount must be the
+    // note's own.
     static const QString amount = u"(-?[0-9]{1,15}(?:\\.[0-9]+)?)"_s;
-    static const QRegularExpression changeCredit(u"^签报文号.+对.+[:：]%1元一次性减免%1元"_s.arg(amount));
+    static const QRegularExpression changeCredit(u"签报文号.+?对.+[:：]%1元一次性减免%1元"_s.arg(amount));
     static const QRegularExpression changeDifference(
-        u"^签报文号.+对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s.arg(amount));
+        u"签报文号.+?对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s.arg(amount));
     const int sign = signOf(bill.amount);
     if (const auto m = changeCredit.match(bill.remark); m.hasMatch()) {
-        if (sign == 0 || sign == -signOf(Money::fromText(m.captured(2))))
+        const Money waived = Money::fromText(m.captured(2));
+        const bool begins = m.capturedStart(0) == 0;
+        if (sign == 0 || (sign == -signOf(waived) && (begins || withoutSign(bill.amount) <= withoutSign(waived))))
             return BillRole::Credit;
     } else if (const auto d = changeDifference.match(bill.remark); d.hasMatch()) {
-        if (sign == 0 || sign == signOf(Money::fromText(d.captured(2)) - Money::fromText(d.captured(1))))
+        const Money difference = Money::fromText(d.captured(2)) - Money::fromText(d.captured(1));
+        const bool begins = d.capturedStart(0) == 0;
+        if (sign == 0 || (begins ? sign == signOf(difference) : bill.amount == difference))
             return BillRole::Difference;
     }
     return bill.amount < Money() ? BillRole::Foreign : BillRole::Charge;
@@ -186,7 +202,7 @@ int FeeDataService::creditUnpaidBills(qint64 householdId, const QString& item, c
     const QString thisMonth = clock_.today().toString(u"yyyyMM"_s);
     const QList<Money> credits = spread(waived, int(unpaid.size()));
     for (qsizetype i = 0; i < unpaid.size(); ++i)
-        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, oneOffNote, true, changeCreditMark);
+        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, oneOffNote, true, waiverMark);
     tx.commit();
     return int(unpaid.size());
 }

@@ -42,12 +42,17 @@ struct BillSnapshot {
     QString capitals;           // ZJ_DX, Null as ""
 };
 
-// The marks (ZJ_BZ) the change application writes on the bills it adds to
-// answer a waiver or an adjustment: a one-off waiver's credit, and a
-// difference that brings a month to a new amount. The waiver window marks
-// its credits as the change application does, and its differences 减免.
-inline const QString changeCreditMark = QStringLiteral("一次性减免");
-inline const QString changeDifferenceMark = QStringLiteral("差额补单");
+// The mark (ZJ_BZ) the waiver window writes on every bill it adds, a
+// credit and a difference alike, as the fee side knows its bills; the change
+// application writes none.
+inline const QString waiverMark = QStringLiteral("减免");
+// The marks earlier builds of this client wrote on the bills they added
+// beyond what the fee side's bills carry: a one-off waiver's credit (the
+// change application's, and the waiver window's for a while), and the change
+// application's difference. Bills that carry them keep that role; no bill is
+// written with them any more.
+inline const QString earlierCreditMark = QStringLiteral("一次性减免");
+inline const QString earlierDifferenceMark = QStringLiteral("差额补单");
 
 // What a bill is to a new monthly amount of its item: a charge of the item,
 // which takes the new amount (every bill of the item above zero that no
@@ -57,16 +62,25 @@ inline const QString changeDifferenceMark = QStringLiteral("差额补单");
 // to an amount, which the new amount takes back; a one-off waiver's credit of
 // this client's, which stays as it is; or a bill below zero whose role is
 // none of these or cannot be told (a refund), which is counted as it stands,
-// never re-priced or taken back. A bill's role is the one this client gave
-// it, whatever the fee side or a user writes into its remark or number
-// since: its mark; on the waiver window's bills of earlier releases, which
-// all carry 减免, the columns it wrote on a credit (its amount in capitals,
-// ZJ_DX, and no number, ZJ_HM, or its note still ending the remark); on the
-// change application's bills written before it marked them, its note as the
-// remark's beginning (the full-width colon as well), the bill's amount of
-// the note's sign. What a user wrote after such a note changes nothing; a
-// remark that cites one after words of its own is no change's, and the
-// waiver window's notes in a remark without its mark tell nothing.
+// never re-priced or taken back.
+//
+// A bill's role is told from what the waiver window and the change
+// application write on it, whatever the fee side or a user writes into its
+// remark or number since, as far as that tells:
+//  - an earlier build's mark;
+//  - the waiver window's bills, marked 减免: its note at the end of the
+//    remark (一次性减免 on a credit, 减免差额补单 on a difference); where a
+//    user rewrote it, the columns: a difference for a paid bill has no
+//    amount in capitals (ZJ_DX), one for an unpaid bill is numbered (ZJ_HM)
+//    with its own key in ten digits as it is written, a credit has capitals
+//    and no number, or a number the fee side gave it since;
+//  - the change application's bills, unmarked: its note in the remark (the
+//    full-width colon as well, amounts written plainly or with decimals).
+//    As the remark's beginning, whatever a user wrote after it, on a bill of
+//    the note's sign (or of none); found after other words (a user's prefix,
+//    or a remark that cites a change), only on a bill whose amount is the
+//    one the note gives: the new amount less the old for a difference, a
+//    share of the amount waived for a credit.
 enum class BillRole { Charge, Difference, Credit, Foreign };
 BillRole roleOf(const BillSnapshot& bill);
 

@@ -681,9 +681,10 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("action");
-        for (const QString& stored : {u"2026年12月3日"_s, u"3/12/2026 下午"_s, u"N/A"_s})
+        for (const QString& stored : {u"2026年12月3日"_s, u"3/12/2026 下午"_s, u"N/A"_s, u""_s})
             for (const QString& action : {u"another row"_s, u"the row"_s, u"delete"_s})
-                QTest::addRow("%s, %s", qPrintable(stored), qPrintable(action)) << stored << action;
+                QTest::addRow("%s, %s", stored.isEmpty() ? "empty text" : qPrintable(stored), qPrintable(action))
+                    << stored << action;
     }
     void aDateTheClientReadsNoneInLetsThePlanBeSaved()
     {

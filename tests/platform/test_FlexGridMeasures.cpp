@@ -568,6 +568,54 @@ private slots:
         QCOMPARE(grid.rowHeight(4), 900);
     }
 
+    // A window that sets its columns' widths one by one as the grid is
+    // resized (each width it sets moves the opinion that gives way beside
+    // them) changes the rows that follow the opinion once: each row takes
+    // the height its wrapped text needs at the width the columns settle at,
+    // without a height on the way for each width set.
+    void rowsFollowOnceAChangeIsDone()
+    {
+        FlexGrid grid;
+        grid.setRows(1);
+        grid.setCols(6);
+        grid.setFixedCols(0);
+        const QStringList headings{u"序"_s, u"部门"_s, u"审批人"_s, u"审批日期"_s, u"审批意见"_s, u"同意"_s};
+        for (int c = 0; c < 6; ++c)
+            grid.setTextMatrix(0, c, headings[c]);
+        // Opinions of every length up to six lines or so: some row's lines
+        // change at each few pixels the opinion's width moves.
+        const QString opinion = QString(u"服务态度良好，投诉处理及时，"_s).repeated(8);
+        for (int r = 1; r <= 100; ++r)
+            grid.addItem(u"%1\t物业管理部\t张三\t2026/12/%2\t%3\t√"_s.arg(r).arg(r % 28 + 1)
+                             .arg(opinion.left(4 + r)));
+        const QList<int> design{450, 1400, 900, 1200, 2800, 500};
+        for (int c = 0; c < 6; ++c)
+            grid.setColWidth(c, design[c]);
+        grid.setRowsFollow({4});
+        grid.setGivingWay(4, 1200);
+        // Each width in proportion to the grid's, the opinion given way.
+        connect(&grid, &FlexGrid::resized, &grid, [&grid, design] {
+            for (const int c : {0, 1, 2, 3, 5})
+                grid.setColWidth(c, design[c] * grid.width() / 700);
+        });
+        grid.resize(700, 500);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        QHash<int, int> resized;
+        connect(grid.verticalHeader(), &QHeaderView::sectionResized, &grid, [&resized](int row) { ++resized[row]; });
+        for (const int width : {560, 900, 640}) {
+            resized.clear();
+            grid.resize(width, 500);
+            QCoreApplication::processEvents();
+            QVERIFY2(!resized.isEmpty(), qPrintable(u"at %1 no row changed"_s.arg(width)));
+            for (auto r = resized.cbegin(); r != resized.cend(); ++r)
+                QVERIFY2(r.value() == 1, qPrintable(u"at %1 row %2 changed %3 times"_s.arg(width).arg(r.key()).arg(r.value())));
+            for (int r = 1; r < grid.rows(); ++r)
+                QVERIFY2(testing::readsWhole(&grid, r, 4), qPrintable(u"at %1 row %2"_s.arg(width).arg(r)));
+        }
+    }
+
     // A column widened to its heading holds the heading's characters whole,
     // and no more: the blanks that pad it are clipped where they do not fit,
     // so they take no room. A heading's leading blanks place its characters

@@ -473,15 +473,26 @@ private slots:
         QCOMPARE(applicationIdOf(old), 0);
     }
 
-    // A station of structure version 3 is open on a file while the client
-    // upgrades it. It writes no date into the file's indexes in the order it
-    // knows: the date columns' order has a name it does not know, and its
-    // statement fails on it. The file's indexes hold every row.
+    // A station of structure version 3 or 4 is open on a file while the
+    // client upgrades it. It writes no date into the file's indexes in an
+    // order they do not hold: a date column of the script's or of the user's
+    // own in today's order has a name it does not know, and its statement
+    // fails on it; a key kept in an earlier order is in one it compares
+    // exactly as the index holds it (version 3's order under its name of
+    // then; bytes after version 4, whose client compared another order under
+    // that name), and its rows go in. The file's indexes hold every row.
+    void previousStationCannotWriteDatesInItsOrder_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("structure version 3") << 3;
+        QTest::newRow("structure version 4") << 4;
+    }
     void previousStationCannotWriteDatesInItsOrder()
     {
-        const QString path = dir_.filePath(u"station.db"_s);
-        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay());
-        sqlite3* station = testing::previousReleaseStation(path);
+        QFETCH(int, version);
+        const QString path = dir_.filePath(u"station%1.db"_s.arg(version));
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), version);
+        sqlite3* station = testing::previousReleaseStation(path, version);
         const auto close = qScopeGuard([station] { sqlite3_close(station); });
         const char* leaving = "UPDATE 员工档案 SET 离职日期 = '2026-12-31' WHERE 工号 = '0008'";
         QCOMPARE(sqlite3_exec(station, leaving, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -493,18 +504,36 @@ private slots:
         const struct {
             const char* what;
             const char* sql;
+            bool fails;
         } writes[] = {
-            {"a date into a user's index", leaving},
-            {"a date into the script's index", "UPDATE 收入凭证 SET 凭证日期 = '2026/12/13'"},
+            {"a date into a user's index", leaving, true},
+            {"a date into the script's index", "UPDATE 收入凭证 SET 凭证日期 = '2026/12/13'", true},
+            {"a date into the user's own table", "INSERT INTO 值班记录 (工号, 值班日期) VALUES ('0006', '2026/2/1')",
+             version == 4},
+            {"keys kept in an earlier order",
+             "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0903', '01', '2026/1/5'),"
+             " ('0903', '02', '2026-12-12'), ('0903', '03', '2026-12-12 08:00')",
+             false},
+            {"a log kept in an earlier order",
+             "INSERT INTO office工作日志 (日期, 操作员工号, 天气) VALUES ('2026/1/5', '0002', '晴'),"
+             " ('2026-03-01', '0002', '阴'), ('2026/7/4', '0002', '雨'), ('2026-12-31', '0002', '晴')",
+             false},
         };
         for (const auto& w : writes) {
-            QVERIFY2(sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr) != SQLITE_OK, w.what);
+            const int rc = sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr);
+            if (!w.fails) {
+                QVERIFY2(rc == SQLITE_OK, qPrintable(QString::fromUtf8(w.what) + u": "_s
+                                                     + QString::fromUtf8(sqlite3_errmsg(station))));
+                continue;
+            }
+            QVERIFY2(rc != SQLITE_OK, w.what);
             QVERIFY2(QString::fromUtf8(sqlite3_errmsg(station)).contains(u"no such collation sequence"_s),
                      sqlite3_errmsg(station));
         }
         platform::Db db;
         platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 上级部门new WHERE 职能部门编号 = '0903'"_s).toInt(), 3);
     }
 
     // A client open on a file that a newer client at another station then

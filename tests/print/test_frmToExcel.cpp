@@ -335,6 +335,53 @@ private slots:
         QCOMPARE(testing::XlsxProbe(folder() + u"/walk 1.xlsx"_s).sheet(u"表"_s).value(u"A1"_s), QVariant(u"标题"_s));
     }
 
+    // A name typed that would lead out of the folder the file dialog opens
+    // in (blanks alone, which name the folder itself, or ".." parts) writes
+    // no workbook anywhere: it is refused with a word and the window keeps
+    // what the user entered.
+    void aNameLeadingOutOfTheFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("blank");   // refused as no name at all
+        QTest::newRow("blanks") << u"   "_s << true;
+        QTest::newRow("the folder itself") << u"."_s << false;
+        QTest::newRow("the folder above") << u".."_s << false;
+        QTest::newRow("beside the folder") << u"../outside"_s << false;
+        QTest::newRow("through a folder inside") << u"sub/../../outside.xlsx"_s << false;
+    }
+    void aNameLeadingOutOfTheFolderIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, blank);
+        const QDir above = QDir(QFileInfo(folder()).absolutePath());
+        const auto outside = [&] {
+            QStringList found;
+            for (const QString& name : above.entryList({u"*.xlsx"_s}, QDir::Files))
+                found << name;
+            return found;
+        };
+        const QStringList before = outside();
+        auto grid = reportGrid({u"a"_s});
+        print::frmToExcel w(fixture_.session());
+        w.Config(*grid, u"表"_s, u"标题"_s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(box(w, 0), Qt::LeftButton);
+        QTest::keyClicks(box(w, 0), typed);
+        QTest::mouseClick(w.findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(box(w, 0)->text(), typed);
+        const QStringList said = fixture_.messages().texts();
+        if (blank) {
+            QCOMPARE(said, (QStringList{u"请确定输出的文件名"_s, u"输出到Execl失败: "_s}));
+        } else {
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said[0].startsWith(u"输出到Execl失败: “"_s + typed + u"”不是程序文件夹"_s), qPrintable(said[0]));
+        }
+        QCOMPARE(outside(), before);
+        QVERIFY(QDir(folder()).entryList({u"*.xlsx"_s}, QDir::Files).isEmpty());
+    }
+
     void failedExportKeepsTheWindow()
     {
         const QString file = folder() + u"/坏.xlsx"_s;

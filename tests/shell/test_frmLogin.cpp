@@ -507,19 +507,30 @@ private slots:
                  QStringList{u"IX_WYZJ_ZJ_HM_数值"_s});
     }
 
-    // A file the client of structure version 3 made and its users filled
-    // with other tools as well (support/PreviousReleaseFile.h): the login
-    // upgrades it and the main window opens. Every row is there, a date
-    // written as a number now its digits; the view, the user's own index and
-    // trigger are there and work; the rows of a key whose dates differ only
-    // in their writing are all kept, and their key still refuses a row equal
-    // to one of them as it did; every index holds.
+    // A file the client of structure version 3 or 4 made and its users
+    // filled with other tools as well (support/PreviousReleaseFile.h): the
+    // login upgrades it and the main window opens. Every row is there, a date
+    // written as a number now its digits, the column the user added with its
+    // values; the views, the user's own indexes and triggers are there and
+    // work (a rename through the trigger that names the added column); the
+    // rows of a key whose dates differ only in their writing are all kept;
+    // the user's own table of dates finds its rows through its index; and
+    // every index of the file holds, read through the client's connection.
+    // Version 4 named today's date order by the name version 3's has: no
+    // statement of the file names it so any more.
+    void previousReleaseFileOpensWithAllItHeld_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("structure version 3") << 3;
+        QTest::newRow("structure version 4") << 4;
+    }
     void previousReleaseFileOpensWithAllItHeld()
     {
         if (fixture_.onServer())
             QSKIP("the embedded file's upgrade");
+        QFETCH(int, version);
         const QString path = fixture_.paths().embeddedDatabase();
-        testing::makePreviousReleaseFile(path, fixture_.clock().today());
+        testing::makePreviousReleaseFile(path, fixture_.clock().today(), version);
         const QStringList rows = testing::everyRow(path);
         const QString userIndex = u"CREATE INDEX IX_员工档案_离职日期_自建 ON 员工档案 (离职日期)"_s;
 
@@ -533,20 +544,29 @@ private slots:
         QCOMPARE(testing::everyRow(path), rows);
         QCOMPARE(fixture_.directly(u"SELECT 职能部门编号 || '|' || 上级部门编号 || '|' || 起始日期 FROM 上级部门new"
                                    " WHERE 职能部门编号 COLLATE BINARY IN ('0901', '0902') ORDER BY 1 COLLATE BINARY"_s),
-                 (QStringList{u"0901|01|2026-12-12"_s, u"0901|01|20261212"_s, u"0902|01|2026/12/12"_s,
-                              u"0902|02|2026-12-12"_s}));
+                 testing::keyRows(version));
         platform::Db& db = fixture_.session().db();
         QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM v"_s).toInt(), db.scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt());
         QCOMPARE(fixture_.directly(u"SELECT sql FROM sqlite_master WHERE name = 'IX_员工档案_离职日期_自建'"_s),
                  QStringList{userIndex});
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'UX_上级部门new_自建'"_s),
-                 QStringList{u"1"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM sqlite_master WHERE name IN ('UX_上级部门new_自建',"
+                                   " 'IX_员工档案_工位', 'TR_员工档案_改名', '工位表', 'IX_值班记录_值班日期')"_s),
+                 QStringList{u"5"_s});
         QCOMPARE(db.exec(u"UPDATE 员工档案 SET 离职日期 = ? WHERE 工号 = '0008'"_s, {QDate(2026, 12, 31)}), 1);
         QCOMPARE(fixture_.directly(u"SELECT 工号 || '|' || substr(离职日期, 1, 10) FROM 离职登记"_s),
                  QStringList{u"0008|2026-12-31"_s});
-        QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 db.exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期)"
-                                         " VALUES ('0902', '03', '2026-12-12 00:00:00')"_s));
+        QCOMPARE(db.exec(u"UPDATE 员工档案 SET 姓名 = ? WHERE 工号 = '0002'"_s, {u"王芳芳"_s}), 1);
+        QCOMPARE(fixture_.directly(u"SELECT 工号 || '|' || 姓名 || '|' || 工位 FROM 改名登记"_s),
+                 QStringList{u"0002|王芳芳|A-0002"_s});
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 工位表"_s).toInt(), 3);
+        QCOMPARE(db.scalar(u"SELECT 工号 FROM 值班记录 WHERE 值班日期 = ?"_s, {u"2026-03-01"_s}).toString(), u"0002"_s);
+        if (version == 3)   // the key refuses a row its order of then makes one with a row it holds
+            QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                     db.exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期)"
+                                             " VALUES ('0902', '03', '2026-12-12 00:00:00')"_s));
+        else
+            QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%SQLDATE%'"_s),
+                     QStringList{u"0"_s});
         QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 

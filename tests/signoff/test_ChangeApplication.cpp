@@ -261,12 +261,15 @@ private slots:
             {"waiver window's credit, its note rewritten", true, "", "经理批准减免50元", "-50", "50.00"},
             {"earlier difference with a word added", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审", "-10", "100.00"},
-            // A remark that cites a change's note after words of its own is
-            // a user's, and a change's note on a bill of the other sign is
-            // not the change's: below zero such a bill is counted as it
-            // stands, above zero it is a charge.
+            // A user's words in front of a change's note leave the change's
+            // bill of the note's amount its own. A remark that cites a note of
+            // another amount is a user's, and a change's note on a bill of the
+            // other sign is not the change's: below zero such a bill is
+            // counted as it stands, above zero it is a charge.
             {"earlier difference with words in front", false, "",
-             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "90.00"},
+             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
+            {"refund citing an earlier difference", false, "",
+             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-30", "70.00"},
             {"charge citing a change's difference", false, "", "见签报文号J001对物业管理费:实收金额100元调整为120元的说明",
              "", "100.00"},
             {"earlier difference above zero", false, "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "5",
@@ -352,40 +355,43 @@ private slots:
     // paid then or after. A user then edits the remark of the change's bill.
     // January is billed after, and on 10 December 长时减免 JM2013-001 brings
     // the months from December to 90: December totals 90 plus its credit,
-    // January 90, whatever the remark says now. The change's bill carries its
-    // role as its mark.
+    // January 90, while the remark holds the change's note, whatever a user
+    // wrote around it. The change's bill carries what the fee side's bills of
+    // a change carry, no mark; a remark rewritten whole leaves nothing that
+    // tells, and the bill counts as it stands below zero, as a charge above.
     void changeBillsKeepTheirRole_data()
     {
         QTest::addColumn<QString>("earlier");   // the earlier change's sign-off number
         QTest::addColumn<QString>("amount");    // its new amount
         QTest::addColumn<bool>("paid");         // December's charge
         QTest::addColumn<QString>("edit");      // the user's remark, from the one written (备注)
-        QTest::addColumn<QString>("mark");      // the mark on the change's bill
         QTest::addColumn<QString>("december");  // December's total
         const struct {
             const char* name;
             const char* earlier;
             const char* amount;
-            const char* mark;
             const char* december;
-        } changes[] = {{"difference", "TZ2013-001", "100", "差额补单", "90.00"},
-                       {"raise", "TZ2013-001", "130", "差额补单", "90.00"},
-                       {"credit", "YC2013-003", "100", "一次性减免", "70.00"}};
+            const char* untold;   // December's total once nothing tells the bill
+        } changes[] = {{"difference", "TZ2013-001", "100", "90.00", "70.00"},
+                       {"raise", "TZ2013-001", "130", "90.00", "180.00"},
+                       {"credit", "YC2013-003", "100", "70.00", "70.00"}};
         const struct {
             const char* name;
             const char* edit;
-        } edits[] = {{"as written", "备注"},
-                     {"words in front", "'已审 ' || 备注"},
-                     {"full-width colon", "REPLACE(备注, ':', '：')"},
-                     {"rewritten as checked", "'已核对'"},
-                     {"rewritten as the manager's approval", "'经理批准减免20元'"},
-                     {"rewritten as a waiver", "'减免'"}};
+            bool tells;
+        } edits[] = {{"as written", "备注", true},
+                     {"words in front", "'已审 ' || 备注", true},
+                     {"full-width colon", "REPLACE(备注, ':', '：')", true},
+                     {"words after", "备注 || ' 已审'", true},
+                     {"rewritten as checked", "'已核对'", false},
+                     {"rewritten as the manager's approval", "'经理批准减免20元'", false},
+                     {"rewritten as a waiver", "'减免'", false}};
         for (const auto& c : changes)
             for (bool paid : {false, true})
                 for (const auto& e : edits)
                     QTest::addRow("%s, %s, %s", c.name, paid ? "paid" : "unpaid", e.name)
                         << QString::fromUtf8(c.earlier) << QString::fromUtf8(c.amount) << paid
-                        << QString::fromUtf8(e.edit) << QString::fromUtf8(c.mark) << QString::fromUtf8(c.december);
+                        << QString::fromUtf8(e.edit) << QString::fromUtf8(e.tells ? c.december : c.untold);
     }
     void changeBillsKeepTheirRole()
     {
@@ -393,7 +399,6 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(bool, paid);
         QFETCH(QString, edit);
-        QFETCH(QString, mark);
         QFETCH(QString, december);
         fixture_.clock().fix(QDateTime(QDate(2013, 12, 5), QTime(10, 0)));
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
@@ -424,7 +429,7 @@ private slots:
         QCOMPARE(read(u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01'"
                       " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
                  (QStringList{u"201311|120.00"_s, u"201312|"_s + december, u"201401|90.00"_s}));
-        QCOMPARE(written, QStringList{u"201312|"_s + mark});
+        QCOMPARE(written, QStringList{u"201312|<null>"_s});
     }
 
     // The new amount over the charges of a month goes beyond what an amount

@@ -107,9 +107,9 @@ private slots:
         for (const QString& row : bills(1003))
             if (!before.contains(row)) {
                 const QStringList c = row.split(u'|');
-                // Unpaid, dated today (a past month), marked as a credit,
-                // noted, no number.
-                QCOMPARE(c.mid(2, 4), (QStringList{u"0"_s, u"2026-12-12 00:00:00.000"_s, u"一次性减免"_s, u"一次性减免"_s}));
+                // Unpaid, dated today (a past month), marked as the waiver's
+                // bills are, noted, no number.
+                QCOMPARE(c.mid(2, 4), (QStringList{u"0"_s, u"2026-12-12 00:00:00.000"_s, u"减免"_s, u"一次性减免"_s}));
                 QCOMPARE(c[7], u"<null>"_s);
                 added << c[0] + u'|' + c[1] + u'|' + c[6];
             }
@@ -180,17 +180,19 @@ private slots:
     // (past, current or later, its charge paid or not): a credit, which the
     // month keeps, or an earlier difference, which the new amount takes
     // back. Every month from October on totals 50 per charge plus its
-    // credits. A bill's role is what this client wrote on it, whatever a user
-    // or the fee side writes into its remark or number since: the one-off
-    // waiver's credit, made by its apply while the month's charge was open,
-    // stays whatever was written into its remark or number afterwards; so
-    // does the waiver window's difference (a paid bill's, with its mark and
-    // no capitals). The change application's bills here were written before
-    // it marked them: its note tells them as the remark's beginning, whatever
-    // a user wrote after it, on a bill of the note's sign. The month's charge
-    // with a user's note that begins like a change's, or cites one, is a
-    // charge still, and a refund no waiver wrote is counted as it stands,
-    // whatever words its remark holds.
+    // credits, as by hand. A bill's role is told from what the waiver and the
+    // change write on it, whatever a user or the fee side writes into its
+    // remark or number since: the one-off waiver's credit, made by its apply
+    // while the month's charge was open, stays a credit (its note at the end
+    // of its remark, or its capitals without a number of its own); so does
+    // the waiver window's difference (a paid bill's, with its mark and no
+    // capitals). The change application's note tells its bill as the
+    // remark's beginning, whatever a user wrote after it, on a bill of the
+    // note's sign, and after a user's words on a bill of the note's own
+    // amount. The month's charge with a user's note that begins like a
+    // change's, or cites one, is a charge still, and a refund no waiver wrote
+    // is counted as it stands, whatever words its remark holds; so are the
+    // bills earlier builds marked.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
@@ -232,15 +234,20 @@ private slots:
             {"credit rewritten as a waiver", true, "", "减免", "-20", "30.00"},
             {"change's difference with a word added", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
-            // A remark that cites a change's note after words of its own is
-            // a user's: a bill below zero with it is counted as it stands, one
-            // above is a charge.
+            // A user's words in front of a change's note leave the change's
+            // bill of the note's amount its own; a remark that cites a note
+            // of another amount is a user's: a bill below zero with it is
+            // counted as it stands, one above is a charge.
             {"change's difference with words in front", false, "",
-             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "43.50"},
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "50.00"},
             {"change's difference with a full-width colon", false, "",
              "签报文号TZ2026-00000001对物业管理费：实收金额113元调整为106.5元", "-6.5", "50.00"},
             {"change's raise with words in front", false, "",
-             "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "100.00", "", false},
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "50.00"},
+            {"refund citing a change's difference", false, "",
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-30", "20.00"},
+            {"change's credit with words in front", false, "",
+             "已审 签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "-20", "30.00"},
             {"charge citing a change's difference", false, "",
              "见签报文号J001对物业管理费:实收金额100元调整为120元的说明", "", "50.00"},
             {"charge citing a change's credit", false, "", "参照签报文号YC001对物业管理费:106.5元一次性减免20元办理",
@@ -256,6 +263,11 @@ private slots:
             // remark: it stays the credit it was made as.
             {"credit numbered since", true, "", "一次性减免", "-20", "30.00", "00001234"},
             {"credit numbered since, its note rewritten", true, "", "已收 收据123", "-20", "30.00", "0000000123"},
+            {"credit in a month settled by receipt", true, "", "一次性减免", "-20", "30.00", "88000123"},
+            {"credit settled by receipt, its note rewritten", true, "", "收据88000123", "-20", "30.00", "88000123"},
+            // Bills earlier builds marked with their role keep it.
+            {"difference an earlier build marked", false, "差额补单", "已核对", "-6.5", "50.00"},
+            {"credit an earlier build marked", false, "一次性减免", "已核对", "-20", "30.00"},
             {"change's difference with decimals", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
             {"change's credit with a word added", false, "",

@@ -560,7 +560,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("written");   // a count that the apply raises to 1
         QTest::newRow("waiver") << false << u"JM2026-00000010(9栋102室  [张三])"_s << QStringList()
-                                << u"SELECT COUNT(*) FROM WYZJ WHERE 备注 = '一次性减免' AND ZJ_CNY = '202611'"_s;
+                                << u"SELECT COUNT(*) FROM WYZJ WHERE 备注 = '一次性减免' AND ZJ_BZ = '减免' AND ZJ_CNY = '202611'"_s;
         QTest::newRow("rename") << true << u"GM2026-00000004(9栋1001室  [陈二])"_s
                                 << QStringList{u"自动修改处理成功！"_s}
                                 << u"SELECT COUNT(*) FROM 业主表 WHERE 姓名 = '陈贰'"_s;
@@ -607,7 +607,7 @@ private slots:
         QFETCH(QString, note);
         signoff::FeeDataService(fixture_.db(), fixture_.clock())
             .creditUnpaidBills(1004, u"01"_s, u"202612"_s, u"202612"_s, platform::Money::fromText(u"20"_s));
-        fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '一次性减免'"_s, {note});
+        fixture_.db().exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZH_ID = 1004 AND ZJ_BZ = '减免' AND ZJ_JE < 0"_s, {note});
         processLisisWaiver();
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
                                                 " AND ZJ_LX = '01' AND ZJ_CNY >= '202610' GROUP BY ZJ_CNY"

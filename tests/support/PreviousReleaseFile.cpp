@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -81,15 +83,199 @@ const std::function<QDateTime()>& stationClock()
     return now;
 }
 
+// The date order a client of structure version 4 compared its date columns
+// by, under the name SQLDATE, kept here as that client had it: a text in the
+// canonical shape compares as it stands; any other is read as a date (ASCII
+// blanks around it, "yyyy-m-d", "yyyy/m/d", "yyyy.m.d" or "yyyymmdd", a time
+// after a "T" or ASCII blanks, a fraction, a zone passed over, a time alone
+// on 1900-01-01) and compared by its canonical text; a text it reads no date
+// in (full-width digits, an ideographic blank, month 13) by its bytes.
+namespace version4 {
+
+bool blank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+struct Moment {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+bool valid(const Moment& m)
+{
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m.year < 1 || m.month < 1 || m.month > 12 || m.day < 1 || m.day > monthDays[m.month - 1])
+        return false;
+    const bool leap = (m.year % 4 == 0 && m.year % 100 != 0) || m.year % 400 == 0;
+    if (m.month == 2 && m.day == 29 && !leap)
+        return false;
+    return m.hour <= 23 && m.minute <= 59 && m.second <= 59;
+}
+
+bool canonicalShaped(const char* t, int size)
+{
+    static constexpr char shape[] = "dddd-dd-dd dd:dd:dd.ddd";
+    if (size != 23)
+        return false;
+    for (int i = 0; i < 23; ++i)
+        if (shape[i] == 'd' ? !digit(static_cast<unsigned char>(t[i])) : t[i] != shape[i])
+            return false;
+    return true;
+}
+
+class Reader {
+public:
+    Reader(const char* text, int size) : p_(text), end_(text + size) {}
+
+    bool read(Moment& m)
+    {
+        while (p_ < end_ && blank(unit(*p_)))
+            ++p_;
+        while (end_ > p_ && blank(unit(end_[-1])))
+            --end_;
+        const char* const start = p_;
+        int leading = 0;
+        const int count = digits(1, 8, leading);
+        if (count == 4 && (at('-') || at('/') || at('.'))) {
+            const int separator = unit(*p_++);
+            m.year = leading;
+            if (!digits(1, 2, m.month) || !take(separator) || !digits(1, 2, m.day))
+                return false;
+        } else if (count == 8) {
+            m.year = leading / 10000;
+            m.month = leading / 100 % 100;
+            m.day = leading % 100;
+        } else if (count >= 1 && count <= 2 && at(':')) {
+            p_ = start;
+            m.year = 1900;
+            m.month = 1;
+            m.day = 1;
+            return time(m) && zone() && p_ == end_ && valid(m);
+        } else {
+            return false;
+        }
+        if (p_ == end_)
+            return valid(m);
+        if (at('T')) {
+            ++p_;
+        } else if (blank(unit(*p_))) {
+            while (p_ < end_ && blank(unit(*p_)))
+                ++p_;
+        } else {
+            return false;
+        }
+        return time(m) && zone() && p_ == end_ && valid(m);
+    }
+
+private:
+    static int unit(char c) { return static_cast<unsigned char>(c); }
+    bool at(char c) const { return p_ < end_ && unit(*p_) == c; }
+    bool take(int c)
+    {
+        if (p_ >= end_ || unit(*p_) != c)
+            return false;
+        ++p_;
+        return true;
+    }
+    int digits(int least, int most, int& n)
+    {
+        n = 0;
+        int k = 0;
+        while (k < most && p_ < end_ && digit(unit(*p_))) {
+            n = n * 10 + (unit(*p_) - '0');
+            ++p_;
+            ++k;
+        }
+        return k >= least ? k : 0;
+    }
+    bool time(Moment& m)
+    {
+        if (!digits(1, 2, m.hour) || !take(':') || !digits(2, 2, m.minute))
+            return false;
+        if (!take(':'))
+            return true;
+        if (!digits(2, 2, m.second))
+            return false;
+        if (!take('.'))
+            return true;
+        if (!(p_ < end_ && digit(unit(*p_))))
+            return false;
+        int scale = 100;
+        for (; p_ < end_ && digit(unit(*p_)); ++p_, scale /= 10)
+            m.millisecond += (unit(*p_) - '0') * scale;
+        return true;
+    }
+    bool zone()
+    {
+        const char* const before = p_;
+        while (p_ < end_ && blank(unit(*p_)))
+            ++p_;
+        if (p_ == end_) {
+            p_ = before;
+            return true;
+        }
+        if (at('Z') || at('z')) {
+            ++p_;
+            return true;
+        }
+        if (!at('+') && !at('-'))
+            return false;
+        ++p_;
+        int hours = 0;
+        int minutes = 0;
+        if (!digits(2, 2, hours))
+            return false;
+        take(':');
+        return digits(2, 2, minutes) && hours <= 14 && minutes <= 59;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
+QByteArray key(const void* text, int n)
+{
+    const QByteArray bytes(static_cast<const char*>(text), n);
+    if (canonicalShaped(bytes.constData(), n))
+        return bytes;
+    Moment m;
+    if (!Reader(bytes.constData(), n).read(m))
+        return bytes;
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", m.year, m.month, m.day, m.hour, m.minute,
+                             m.second, m.millisecond)
+        .toLatin1();
+}
+
+int compare(void*, int na, const void* a, int nb, const void* b)
+{
+    const QByteArray x = key(a, na);
+    const QByteArray y = key(b, nb);
+    const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+}
+
+} // namespace version4
+
 // A connection with the client's functions and orders, less today's date
-// order: the date order of then is the client's SQLDATE still.
-sqlite3* openAsPreviousRelease(const QString& path, int flags)
+// order; the date order of the version under the name SQLDATE: version 3's
+// is the client's SQLDATE still.
+sqlite3* openAsPreviousRelease(const QString& path, int flags, int version)
 {
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qPrintable(path));
     platform::registerSqlServerFunctions(h, &stationClock());
     sqlite3_create_collation_v2(h, platform::dateCollation, SQLITE_UTF8, nullptr, nullptr, nullptr);
+    if (version == 4)
+        sqlite3_create_collation_v2(h, platform::previousDateCollation, SQLITE_UTF8, nullptr, version4::compare,
+                                    nullptr);
     sqlite3_busy_timeout(h, 5000);
     return h;
 }
@@ -113,14 +299,43 @@ QString valueFor(const Column& c, int& dates)
     return u"1"_s;
 }
 
+// Keys of 上级部门new that differ only in how their date is written, apart in
+// the version's date order, one in today's: in version 3's a number beside
+// its text's form and a slashed date beside a dashed one; in version 4's
+// full-width digits and a trailing ideographic blank beside the plain date,
+// and beside them two texts that hold no date, which version 3's order
+// would make one.
+QStringList departmentKeys(int version)
+{
+    if (version == 3)
+        return {u"('0901', '01', 20261212)"_s, u"('0901', '01', '2026-12-12')"_s,
+                u"('0902', '01', '2026/12/12')"_s, u"('0902', '02', '2026-12-12')"_s};
+    return {u"('0901', '01', '２０２６-12-12')"_s, u"('0901', '01', '2026-12-12')"_s,
+            u"('0901', '01', '2026-13-45')"_s, u"('0901', '01', '2026-13-45 00:00:00.000')"_s,
+            u"('0902', '01', '2026-12-12　')"_s, u"('0902', '02', '2026-12-12')"_s};
+}
+
 } // namespace
 
-void makePreviousReleaseFile(const QString& path, const QDate& today)
+QStringList keyRows(int version)
 {
+    QStringList out;
+    for (QString key : departmentKeys(version)) {
+        key.remove(u'(').remove(u')').remove(u'\'');
+        out.append(key.split(u", "_s).join(u'|'));
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    return out;
+}
+
+void makePreviousReleaseFile(const QString& path, const QDate& today, int version)
+{
+    if (version != 3 && version != 4)
+        qFatal("no fixture of structure version %d", version);
     QFile::remove(path);
-    sqlite3* h = openAsPreviousRelease(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* h = openAsPreviousRelease(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, version);
     run(h, u"BEGIN"_s);
-    run(h, fixtureText(u"schema_v3.sql"_s));
+    run(h, fixtureText(u"schema_v%1.sql"_s.arg(version)));
     run(h, u"COMMIT"_s);
     // The demo organisation, as that client's first start put it in.
     {
@@ -132,6 +347,8 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
         platform::loadDemoData(db, today);
         tx.commit();
     }
+    // Its indexes in the version's date order.
+    run(h, u"REINDEX SQLDATE"_s);
     run(h, u"BEGIN"_s);
     // A row in every table with a date column.
     const QStringList tables = column(h, u"SELECT m.name FROM sqlite_master m WHERE m.type = 'table'"
@@ -151,11 +368,10 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
         run(h, u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(table), names.join(u", "_s), values.join(u", "_s)));
     }
     // Keys that differ only in how their date is written.
-    run(h, u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES"
-           " ('0901', '01', 20261212), ('0901', '01', '2026-12-12'),"
-           " ('0902', '01', '2026/12/12'), ('0902', '02', '2026-12-12')"_s);
-    run(h, u"INSERT INTO office工作日志 (日期, 操作员工号, 天气) VALUES ('2026/12/12', '0001', '晴'),"
-           " ('2026-12-12', '0001', '阴')"_s);
+    run(h, u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES "_s
+               + departmentKeys(version).join(u", "_s));
+    run(h, u"INSERT INTO office工作日志 (日期, 操作员工号, 天气) VALUES (?, '0001', '晴'), ('2026-12-12', '0001', '阴')"_s
+               .replace(u'?', version == 3 ? u"'2026/12/12'"_s : u"'２０２６/12/12'"_s));
     // What a user made with another tool.
     run(h, u"CREATE VIEW v AS SELECT 工号, 离职日期 FROM 员工档案"_s);
     run(h, u"CREATE INDEX IX_员工档案_离职日期_自建 ON 员工档案 (离职日期)"_s);
@@ -163,14 +379,27 @@ void makePreviousReleaseFile(const QString& path, const QDate& today)
     run(h, u"CREATE TABLE 离职登记 (工号 NVARCHAR(20), 离职日期 DATETIME)"_s);
     run(h, u"CREATE TRIGGER TR_员工档案_离职 AFTER UPDATE OF 离职日期 ON 员工档案"
            " BEGIN INSERT INTO 离职登记 (工号, 离职日期) VALUES (new.工号, new.离职日期); END"_s);
+    // A column of the user's, with what names it.
+    run(h, u"ALTER TABLE 员工档案 ADD COLUMN 工位 NVARCHAR(20) COLLATE SQLSERVER NULL"_s);
+    run(h, u"UPDATE 员工档案 SET 工位 = 'A-' || 工号 WHERE 工号 IN ('0001', '0002', '0008')"_s);
+    run(h, u"CREATE INDEX IX_员工档案_工位 ON 员工档案 (工位)"_s);
+    run(h, u"CREATE VIEW 工位表 AS SELECT 工号, 姓名, 工位 FROM 员工档案 WHERE 工位 IS NOT NULL"_s);
+    run(h, u"CREATE TABLE 改名登记 (工号 NVARCHAR(20), 姓名 NVARCHAR(50), 工位 NVARCHAR(20))"_s);
+    run(h, u"CREATE TRIGGER TR_员工档案_改名 AFTER UPDATE OF 姓名 ON 员工档案"
+           " BEGIN INSERT INTO 改名登记 (工号, 姓名, 工位) VALUES (new.工号, new.姓名, new.工位); END"_s);
+    // A table of the user's in the client's date order.
+    run(h, u"CREATE TABLE 值班记录 (工号 NVARCHAR(20) COLLATE SQLSERVER NOT NULL, 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s);
+    run(h, u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s);
+    run(h, u"INSERT INTO 值班记录 (工号, 值班日期) VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01'),"
+           " ('0003', '2026-12-31'), ('0004', '2026/7/4 08:00'), ('0005', '2026-07-04 08:00:00.000')"_s);
     run(h, u"COMMIT"_s);
-    run(h, u"PRAGMA application_id = %1; PRAGMA user_version = 3"_s.arg(0x514E4C52));
+    run(h, u"PRAGMA application_id = %1; PRAGMA user_version = %2"_s.arg(0x514E4C52).arg(version));
     sqlite3_close(h);
 }
 
-sqlite3* previousReleaseStation(const QString& path)
+sqlite3* previousReleaseStation(const QString& path, int version)
 {
-    return openAsPreviousRelease(path, SQLITE_OPEN_READWRITE);
+    return openAsPreviousRelease(path, SQLITE_OPEN_READWRITE, version);
 }
 
 QStringList everyRow(const QString& path)

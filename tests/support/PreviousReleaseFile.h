@@ -8,25 +8,37 @@ struct sqlite3;
 
 namespace testing {
 
-// An embedded file as the client of structure version 3 left it: made from
-// that version's own statements (tests/platform/fixtures/schema_v3.sql) and
-// the demo organisation, its date columns of numeric affinity under the date
-// order of then, holding what users and other tools put into such files:
+// An embedded file as the client of structure version `version` (3 or 4)
+// left it: made from that version's own statements
+// (tests/platform/fixtures/schema_v3.sql, schema_v4.sql) and the demo
+// organisation, its indexes in that version's date order, holding what users
+// and other tools put into such files:
 //  - a row in every table with a date column, its dates written as numbers
 //    (20261212) and in the other forms stored dates take;
-//  - keys that differ only in how a date is written: 上级部门new holds two
-//    rows of department 0901 (20261212 beside '2026-12-12') and two of 0902
-//    ('2026/12/12' beside '2026-12-12'), office工作日志 two of 0001;
+//  - keys that differ only in how a date is written, as that version's order
+//    tells them apart (keyRows): in 上级部门new under departments 0901 and
+//    0902, in office工作日志 two of 0001;
 //  - a view (v, on 员工档案), an index of its own on 员工档案.离职日期, a
 //    unique one on 上级部门new (职能部门编号, 起始日期, 上级部门编号) and a
-//    trigger that logs every change of a leaving date into 离职登记.
-void makePreviousReleaseFile(const QString& path, const QDate& today);
+//    trigger that logs every change of a leaving date into 离职登记;
+//  - a column added to 员工档案 (工位, with values), an index on it, a view
+//    (工位表) and a trigger (logging a rename into 改名登记) that name it;
+//  - a table of its own (值班记录) whose date column names the date order
+//    as that version named it (SQLDATE), with an index on it and dates whose
+//    order differs between the versions ("2026/1/5" before "2026-03-01" in
+//    version 4's, after it in version 3's).
+void makePreviousReleaseFile(const QString& path, const QDate& today, int version);
 
-// A connection to `path` as a station of structure version 3 has it: the
-// client's functions and its text order, the date order of then under its
-// name of then (which the client keeps), and no order of any later name.
-// Closed by sqlite3_close.
-sqlite3* previousReleaseStation(const QString& path);
+// The rows of 上级部门new under 0901 and 0902 the file holds, a line each
+// (职能部门编号|上级部门编号|起始日期), sorted by their bytes.
+QStringList keyRows(int version);
+
+// A connection to `path` as a station of structure version `version` has
+// it: the client's functions and its text order, the date order of then
+// under the name SQLDATE (the client keeps version 3's under that name;
+// version 4's is the one that client compared by), and no order of any later
+// name. Closed by sqlite3_close.
+sqlite3* previousReleaseStation(const QString& path, int version);
 
 // Every row of every table of the file, a line each, sorted, read past the
 // client: each value as quote() gives it, a date column's as the text the

@@ -319,8 +319,8 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
     // A stored date the window could not show (the window takes no other
     // day but one chosen on its calendar): it stays as it is stored.
     const bool readHere = read && read->sheet.number == d.number;
-    const QVariant date = !d.date.isValid() && readHere && !read->dateUnread.isEmpty()
-                              ? QVariant(read->dateUnread) : QVariant(d.date);
+    const QVariant date = !d.date.isValid() && readHere && read->dateUnread
+                              ? QVariant(*read->dateUnread) : QVariant(d.date);
     const QVariantList common{
         d.mode, claimTextOrNull(d.budgetType), d.category, d.payment,
         claimTextOrNull(d.cardBank), claimTextOrNull(d.cardKind), claimTextOrNull(d.cardNo),

@@ -127,7 +127,9 @@ struct StoredSheet {
     // show them); none for Null.
     std::optional<platform::Money> quantity, unitPrice;
     std::optional<qint64> billCount;
-    QString dateUnread;         // 分摊日期 as stored where it holds no date the client reads ("" otherwise)
+    // 分摊日期 as stored where it holds no date the client reads (the empty
+    // text too); none where it is Null or a date.
+    std::optional<QString> dateUnread;
 };
 
 // One entry of the sheet list.

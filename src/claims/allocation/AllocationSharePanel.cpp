@@ -224,10 +224,14 @@ void AllocationSharePanel::openEditor(int row, int col)
     Text1->setFocus();
 }
 
+// Widens the column where the text needs more than the width it has of its
+// own, the width it prints at: a column that gave up room to keep the others
+// in view takes it back by itself as its texts grow, and a width it shows
+// for the while is never made its own.
 void AllocationSharePanel::widenColumn(int col, const QString& text)
 {
     const int wanted = MSFlexGrid2->textWidth(text) + 90;
-    if (wanted > MSFlexGrid2->colWidth(col)) {
+    if (wanted > MSFlexGrid2->printedWidth(col)) {
         MSFlexGrid2->setColWidth(col, wanted);
         keepEditorOverItsCell();
     }

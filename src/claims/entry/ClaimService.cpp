@@ -495,8 +495,8 @@ void ClaimService::updateHeader(const ClaimDraft& draft)
     QString sql = u"UPDATE 报销单表 SET 报销费用类别 = ?, 报销类型 = ?, 报销日期 = ?, 报销人 = ?, 付款方式 = ?,"_s;
     // A stored date the window could not show, and no other chosen: it stays
     // as it is stored.
-    const QVariant date = !draft.date.isValid() && !read.dateUnread.isEmpty() ? QVariant(read.dateUnread)
-                                                                               : QVariant(draft.date);
+    const QVariant date = !draft.date.isValid() && read.dateUnread ? QVariant(*read.dateUnread)
+                                                                    : QVariant(draft.date);
     QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, date,
                         draft.claimant, cash ? claimCashPayment : claimBankPayment};
     if (cash) {

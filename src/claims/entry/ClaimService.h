@@ -53,7 +53,7 @@ struct ClaimSummary {
     qint64 id = 0;              // 报销单ID
     QString number;             // 报销单编号
     QDate date;                 // 报销日期
-    QString dateUnread;         // 报销日期 as stored where it holds no date the client reads ("" otherwise)
+    std::optional<QString> dateUnread;   // 报销日期 as stored where it holds no date the client reads (the empty text too)
     QString summary;            // the smallest 摘要 of its lines
     QString type;               // 报销类型
     QString category;           // 报销费用类别
@@ -147,7 +147,7 @@ struct ClaimHeaderRead {
     QString payment;            // 付款方式
     QString cardBank, cardNo;   // 发卡银行, 银行卡号
     QString payeeUnit, payeeBank, payeeAccount;   // 对方单位名称, 对方银行, 对方帐号
-    QString dateUnread;         // 报销日期 as stored where it holds no date the client reads ("" otherwise)
+    std::optional<QString> dateUnread;   // 报销日期 as stored where it holds no date the client reads (the empty text too)
     bool operator==(const ClaimHeaderRead&) const = default;
 };
 

@@ -186,7 +186,10 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     // paper; where they fit, the printout keeps the heading's design width.
     const int numberWidth = MS1->textWidth(QString::number(number + 1)) + 180;
     if (const int designed = MS1->printedWidth(col(StatCol::Number)); numberWidth > designed) {
-        MS1->setColWidth(col(StatCol::Number), std::max(MS1->colWidth(col(StatCol::Number)), numberWidth));
+        // Against the width its heading gives it on screen, not the one it
+        // shows while it gives up room to the others.
+        const QString& heading = fixedHeads[col(StatCol::Number)];
+        MS1->setColWidth(col(StatCol::Number), std::max(MS1->captionWidth(heading) + 180, numberWidth));
         MS1->setPrintedWidth(col(StatCol::Number), numberWidth);
     }
     MS1->setColAlignment(col(StatCol::Object), platform::gridAlign::leftBottom);

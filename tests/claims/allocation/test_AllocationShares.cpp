@@ -317,6 +317,46 @@ private slots:
                  (QStringList{u"0104:600.00"_s, u"0105:400.00"_s}));
     }
 
+    // The share grid, short of room in a narrow window, gives up the room
+    // beyond its texts. A share typed into the editor then (and dropped with
+    // Esc) widens its column only where the share needs more than the
+    // column's own width. Widened again, every column stands as wide as
+    // before it gave up room, and prints as wide as before.
+    void shareColumnsTakeBackTheirRoom()
+    {
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1300, 900);
+        QVERIFY(p && !p->isHidden());
+        platform::FlexGrid* grid = p->Frame5->MSFlexGrid2;
+        QCoreApplication::processEvents();
+        QList<int> shown, printed;
+        for (int c = 0; c < grid->cols(); ++c) {
+            shown << grid->colWidth(c);
+            printed << grid->printedWidth(c);
+        }
+        w.resize(420, 900);
+        QCoreApplication::processEvents();
+        const int share = 2;
+        const QString typed = u"12345678.999"_s;
+        const int needed = grid->textWidth(typed) + 90;
+        QVERIFY2(grid->colWidth(share) < needed && needed < shown[share],
+                 qPrintable(u"the share's column shows %1 twips of its %2, the share needs %3"_s
+                                .arg(grid->colWidth(share)).arg(shown[share]).arg(needed)));
+        testing::drive::clickCell(grid, 1, share);
+        QLineEdit* editor = p->Frame5->Text1;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        testing::drive::type(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        w.resize(1300, 900);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < grid->cols(); ++c) {
+            QVERIFY2(grid->colWidth(c) == shown[c], qPrintable(u"column %1: %2 twips, %3 before"_s.arg(c)
+                                                                 .arg(grid->colWidth(c)).arg(shown[c])));
+            QVERIFY2(grid->printedWidth(c) == printed[c], qPrintable(u"column %1 prints %2 twips, %3 before"_s.arg(c)
+                                                                       .arg(grid->printedWidth(c)).arg(printed[c])));
+        }
+    }
+
     // The departments of the share grid read whole where the grid draws
     // them, at the window's default size over the desk.
     void shareDepartmentsReadWhole()

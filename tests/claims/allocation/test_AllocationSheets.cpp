@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("year month day in words") << u"2026年12月3日"_s;
         QTest::newRow("day first, afternoon") << u"3/12/2026 下午"_s;
         QTest::newRow("N/A") << u"N/A"_s;
+        QTest::newRow("empty text") << u""_s;
     }
     void savedOverADateTheClientReadsNoneIn()
     {

@@ -164,6 +164,7 @@ private slots:
         QTest::newRow("T and a blank") << u"2026-12-08T 09:30"_s << day;
         QTest::newRow("hour 24") << u"2026-12-07 24:00:00"_s << day;
         QTest::newRow("no date") << u"十二月八日"_s << QDate();
+        QTest::newRow("empty text") << u""_s << QDate();
     }
     void savedOverAStoredDateOfAnyForm()
     {
