@@ -145,8 +145,12 @@ public:
 // comes back in a month that has it (12-31 Down gives 11-30, then 10-31).
 // Full-width digits, as a Chinese input method types them (as keys or as
 // its taken text), go into a part as the digits they are, as in every other
-// box (rt::asciiDigits). Every date, time and date-and-time box behaves so,
-// however a window made it.
+// box (rt::asciiDigits). The arrows in its dropped calendar move the day,
+// and Enter or a click on a day takes it; Esc puts the calendar away and
+// gives the box back the date it had when the calendar dropped (Qt's own
+// calendar takes each day the arrows moved to as the one to go back to).
+// Every date, time and date-and-time box behaves so, however a window made
+// it.
 class DateBoxesGoByPart : public QObject {
 public:
     using QObject::QObject;
@@ -159,9 +163,17 @@ public:
                 ruleChanged(Rule::DateBoxesGoByPart, box, event);
             }
             return false;
+        case QEvent::Show:
+            if (QDateTimeEdit* box = droppedFrom(watched)) {
+                box->setProperty(dateAsDropped, box->dateTime());
+                ruleChanged(Rule::DateBoxesGoByPart, box, event);
+            }
+            return false;
         case QEvent::KeyPress:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
                 return keyPressed(box, *static_cast<QKeyEvent*>(event));
+            if (watched->isWidgetType())
+                return escapedFromCalendar(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
@@ -177,6 +189,41 @@ public:
     }
 
 private:
+    // The date a box had when its calendar last dropped, kept on the box.
+    static constexpr const char* dateAsDropped = "quenlorDateAsDropped";
+
+    // The box whose calendar `watched` is, as it drops.
+    static QDateTimeEdit* droppedFrom(QObject* watched)
+    {
+        if (!watched->isWidgetType())
+            return nullptr;
+        auto* popup = static_cast<QWidget*>(watched);
+        if (popup->windowType() != Qt::Popup)
+            return nullptr;
+        return qobject_cast<QDateTimeEdit*>(popup->parentWidget());
+    }
+
+    // Esc in a box's dropped calendar: the calendar goes, and the box has
+    // the date back that it had when the calendar dropped. Esc in the
+    // calendar's year editor only puts that editor away, as Qt does.
+    static bool escapedFromCalendar(QWidget* at, const QKeyEvent& key)
+    {
+        if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QWidget* popup = at->window();
+        QDateTimeEdit* box = droppedFrom(popup);
+        if (!box || !popup->isVisible())
+            return false;
+        const auto* yearEditor = popup->findChild<QWidget*>(u"qt_calendar_yearedit"_s);
+        if (yearEditor && yearEditor->isVisible())
+            return false;
+        const QVariant kept = box->property(dateAsDropped);
+        popup->close();
+        if (kept.isValid())
+            box->setDateTime(kept.toDateTime());
+        return true;
+    }
+
     static bool keyPressed(QDateTimeEdit* box, const QKeyEvent& key)
     {
         const Qt::KeyboardModifiers chord = key.modifiers() & ~Qt::KeypadModifier;

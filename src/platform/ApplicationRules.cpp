@@ -49,7 +49,8 @@ constexpr RuleEntry ruleList[] = {
     {Rule::DateBoxesGoByPart, "DateBoxesGoByPart",
      "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
      "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "
-     "part (changed)"},
+     "part (changed); its calendar dropped: the box's date kept (changed); Esc in it: taken, the calendar put away "
+     "and the box given that date back"},
     {Rule::TabLeavesItemViews, "TabLeavesItemViews",
      "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
     {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",
