@@ -90,6 +90,32 @@ public:
     }
 };
 
+// A click on what takes no keys (a caption, a greyed control, an empty spot
+// of a page or frame) leaves them on the control that had them, as on the
+// desktop: Qt gives the focus on a press to the first enabled widget up
+// from the one pressed that takes it by a click, and a scrolling page and
+// the main window's area (Qt's scroll areas) take it so, though they only
+// hold other controls and show no focus. Such a holder (a scrolling page,
+// the area, a bare frame or widget) takes no focus by a click: set on every
+// one before it first shows, however a window made it. The keys, Tab and
+// the wheel reach it as before; a grid, a list or a box clicked takes the
+// keys as ever.
+class HoldersTakeNoClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish || !watched->isWidgetType())
+            return false;
+        auto* holder = static_cast<QWidget*>(watched);
+        if ((holder->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && onlyHoldsControls(holder)) {
+            holder->setFocusPolicy(Qt::FocusPolicy(holder->focusPolicy() & ~Qt::ClickFocus));
+            ruleChanged(Rule::HoldersTakeNoClick, holder, event);
+        }
+        return false;
+    }
+};
+
 // Tab in a multi-line text box (an opinion, a reason, a document's body) moves
 // the focus to the next control and Shift+Tab back, as in every other box,
 // instead of going into the text: a keyboard user can leave the box, and no
@@ -444,6 +470,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Each rule takes its place in the one list (platform/ApplicationRules),
     // which says the order in which they see an event.
     installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));
+    installRule(Rule::HoldersTakeNoClick, new HoldersTakeNoClick(this));
     installRule(Rule::TabLeavesTextBoxes, new TabLeavesTextBoxes(this));
     installRule(Rule::TabLeavesItemViews, new TabLeavesItemViews(this));
     installRule(Rule::DateBoxesGoByPart, new DateBoxesGoByPart(this));

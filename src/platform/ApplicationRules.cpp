@@ -51,6 +51,9 @@ constexpr RuleEntry ruleList[] = {
      "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "
      "part (changed); its calendar dropped: the box's date kept (changed); Esc in it: taken, the calendar put away "
      "and the box given that date back"},
+    {Rule::HoldersTakeNoClick, "HoldersTakeNoClick",
+     "a scrolling page, the main window's area or a bare frame polished: takes no focus by a click, which leaves "
+     "the keys where they were (changed)"},
     {Rule::TabLeavesItemViews, "TabLeavesItemViews",
      "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
     {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",

@@ -341,6 +341,19 @@ private slots:
                })
             << QStringList();
 
+        QTest::newRow("scrolling page: a click beside its boxes")
+            << Act([](RulesWindow& w) {
+                   QTest::mouseClick(w.top->parentWidget(), Qt::LeftButton, {}, QPoint(300, 50));
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
+               })
+            << QStringList();
+        QTest::newRow("scrolling page: a click into its box")
+            << Act([](RulesWindow& w) {
+                   QTest::mouseClick(w.top, Qt::LeftButton);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
+               })
+            << QStringList();
+
         // A panel raised over the window.
         QTest::newRow("panel: shown over the controls")
             << Act([](RulesWindow& w) {
@@ -534,6 +547,9 @@ private slots:
         QTest::newRow("a list shows")
             << Act([](RulesWindow& w) { w.addShown(new QListWidget, u"List3"_s); })
             << QStringList{u"TabLeavesItemViews changed Polish at List3"_s};
+        QTest::newRow("a scrolling page shows")
+            << Act([](RulesWindow& w) { w.addShown(new QScrollArea, u"page2"_s); })
+            << QStringList{u"HoldersTakeNoClick changed Polish at page2"_s};
         QTest::newRow("a button shows")
             << Act([](RulesWindow& w) { w.addShown(new QPushButton(u"确定"_s), u"cmdOK"_s); })
             << QStringList();

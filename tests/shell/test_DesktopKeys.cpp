@@ -1,5 +1,6 @@
-// Keys as the desktop gives them, in the windows as the demo users open them
-// from the menu: Esc in a date box's dropped calendar gives the date back.
+// Clicks and keys as the desktop gives them, in the windows as the demo users
+// open them from the menu: a click on what takes no keys leaves them where
+// they were; Esc in a date box's dropped calendar gives the date back.
 
 #include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
@@ -43,8 +44,95 @@ class TestDesktopKeys : public QObject {
         catalog::registerWindows(fixture_.session());
     }
 
+    // The caption of `w` that reads `text`.
+    static QLabel* caption(QWidget* w, const QString& text)
+    {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(text))
+                return label;
+        qFatal("no caption %s", qPrintable(text));
+    }
+
+    // Where Tab goes from `from`, and back: the focus on `from` again.
+    static QWidget* nextByTab(QWidget* from)
+    {
+        keyAtFocus(Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        return QApplication::focusWidget() == from ? next : nullptr;
+    }
+
 private slots:
     void init() { fixture_.reset(); }
+
+    // 留言板: a click into the notes grid's new row (its box opens there),
+    // then on the greyed 删除, the caption of today's agenda or an empty spot
+    // of the notes' frame: the keys stay in the box ("x", Space and "y" go
+    // into it), Tab goes on from it, and a click on a grid still takes them.
+    void aClickOnWhatTakesNoKeysLeavesThemWhereTheyWere_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("the greyed 删除") << u"Command2"_s;
+        QTest::newRow("the caption 今天安排") << u"Label1(7)"_s;
+        QTest::newRow("an empty spot of the notes' frame") << u"Picture2"_s;
+    }
+    void aClickOnWhatTakesNoKeysLeavesThemWhereTheyWere()
+    {
+        QFETCH(QString, clicked);
+        signIn(u"0006"_s, u"杨磊"_s, u"GW009"_s, u"0105"_s);
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"留言板"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        auto* grid = child<QTableWidget>(*w, u"MSFlexGrid1"_s);
+        const QModelIndex newRow = grid->model()->index(grid->rowCount() - 1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(newRow).center());
+        auto* box = child<QLineEdit>(*w, u"Text2"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QWidget* afterBox = nextByTab(box);
+        QVERIFY(afterBox);
+
+        auto* target = child<QWidget>(*w, clicked);
+        QVERIFY(target->isVisible());
+        if (clicked == u"Command2"_s)
+            QVERIFY(!target->isEnabled());
+        // Beside every control of the frame: its last column of pixels but
+        // one, halfway down.
+        const QPoint at = clicked == u"Picture2"_s ? QPoint(target->width() - 2, target->height() / 2)
+                                                  : target->rect().center();
+        QVERIFY(!target->childAt(at) || target->childAt(at)->focusPolicy() == Qt::NoFocus);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        typeAtFocus(u"x y"_s);
+        QCOMPARE(box->text(), u"x y"_s);
+        keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), afterBox);
+
+        // A grid clicked takes the keys as ever.
+        auto* agenda = child<QTableWidget>(*w, u"MSFlexGrid2"_s);
+        QTest::mouseClick(agenda->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(agenda));
+    }
+
+    // 预算调整审批 in the smaller main window, whose page scrolls: "a" typed
+    // into the opinion, a click on its caption, "b": both in the opinion.
+    void aClickOnACaptionLeavesTheKeysInTheOpinion()
+    {
+        signIn(u"0004"_s, u"刘洋"_s, u"GW008"_s, u"0102"_s);
+        InTheArea in(fixture_.session(), QSize(800, 560));
+        QVERIFY(in.open(u"预算调整审批"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        auto* list = child<QListWidget>(*w, u"List1"_s);
+        QVERIFY(list->count() > 0);
+        clickRow(list, 0);
+        auto* opinion = child<QPlainTextEdit>(*w, u"Text1"_s);
+        QTest::mouseClick(opinion->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opinion));
+        typeAtFocus(u"a"_s);
+        QTest::mouseClick(caption(w, u"您的审批意见"_s), Qt::LeftButton);
+        typeAtFocus(u"b"_s);
+        QCOMPARE(opinion->toPlainText(), u"ab"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opinion));
+    }
 
     // 减免签报: the 减免日期's calendar dropped by F4, moved a day to the
     // right and taken by Enter; dropped again by Alt+Down, moved two weeks
