@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -113,6 +114,36 @@ public:
             ruleChanged(Rule::HoldersTakeNoClick, holder, event);
         }
         return false;
+    }
+};
+
+// Shift+F10 asks for the context menu of the control that has the keys, as
+// the menu key does: the request goes to it at its text cursor (the middle
+// of a control without one), as Qt's own window hands on the menu key's
+// request, and the control, or the first of its parents that has a menu,
+// shows it. Only the desktop's own plugin on Windows turns Shift+F10 into
+// that request itself (the key then never reaches the client). A menu or a
+// popup with the keys, F10 alone (the menu bar's) and Shift+F10 with
+// another modifier go on as they are.
+class ShiftF10AsMenuKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || watched != focus || !focus->isEnabled() || QApplication::activePopupWidget()
+            || QWidget::keyboardGrabber())
+            return false;
+        const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint at = cursor.isValid() ? cursor.center() : focus->rect().center();
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), key->modifiers());
+        QCoreApplication::sendEvent(focus, &asked);
+        return true;
     }
 };
 
@@ -471,6 +502,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // which says the order in which they see an event.
     installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));
     installRule(Rule::HoldersTakeNoClick, new HoldersTakeNoClick(this));
+    if (platformName() != u"windows"_s)
+        installRule(Rule::ShiftF10AsMenuKey, new ShiftF10AsMenuKey(this));
     installRule(Rule::TabLeavesTextBoxes, new TabLeavesTextBoxes(this));
     installRule(Rule::TabLeavesItemViews, new TabLeavesItemViews(this));
     installRule(Rule::DateBoxesGoByPart, new DateBoxesGoByPart(this));

@@ -29,6 +29,11 @@ constexpr RuleEntry ruleList[] = {
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
      "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
+    // After the editors' rule: a window whose cell editor refuses its text
+    // keeps the keys there.
+    {Rule::ShiftF10AsMenuKey, "ShiftF10AsMenuKey",
+     "Shift+F10 at the focus, no menu or popup having the keys: taken, the focus's context menu asked for at "
+     "its text cursor, as the menu key asks for it (not where the platform's own plugin asks: Windows)"},
     {Rule::KeysStayOffTheArea, "KeysStayOffTheArea",
      "an arrow or page key that a control in the main window's area or a scrolling page left unused: taken "
      "at the area or page, which would scroll the control out of view"},

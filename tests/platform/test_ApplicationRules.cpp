@@ -9,6 +9,7 @@
 #include "support/Drive.h"
 #include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
+#include "support/UserKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -353,6 +354,69 @@ private slots:
                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
                })
             << QStringList();
+
+        // Shift+F10 asks for the context menu at the focus, as the menu key
+        // does; F10 alone, a modifier alone, another modifier with it and
+        // Shift+F10 in a menu or a dropped list ask nothing.
+        const auto contextMenu = [](auto pick, QKeyCombination chord, bool shows) {
+            return Act([pick, chord, shows](RulesWindow& w) {
+                pick(w)->setFocus(Qt::OtherFocusReason);
+                testing::drive::keyAtFocus(chord.key(), chord.keyboardModifiers());
+                QWidget* menu = QApplication::activePopupWidget();
+                QCOMPARE(menu != nullptr, shows);
+                if (!menu)
+                    return;
+                QTest::keyClick(menu, Qt::Key_Escape);
+                QVERIFY(!QApplication::activePopupWidget());
+                QCOMPARE(QApplication::focusWidget(), pick(w));
+            });
+        };
+        QTest::newRow("box: Shift+F10") << contextMenu(box, Qt::ShiftModifier | Qt::Key_F10, true)
+                                        << QStringList{u"PasteKeepsFirstLine changed Show at qt_edit_menu"_s,
+                                                       u"ShiftF10AsMenuKey took KeyPress at Text1"_s};
+        QTest::newRow("box: F10") << contextMenu(box, QKeyCombination(Qt::Key_F10), false) << QStringList();
+        QTest::newRow("box: Ctrl+Shift+F10")
+            << contextMenu(box, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F10, false) << QStringList();
+        QTest::newRow("box: Shift alone")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::pressAlone(Qt::Key_Shift);
+                   QVERIFY(!QApplication::activePopupWidget());
+               })
+            << QStringList();
+        QTest::newRow("box: Shift+F10 in its context menu")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_F10, Qt::ShiftModifier);
+                   QWidget* menu = QApplication::activePopupWidget();
+                   QVERIFY(menu);
+                   QTest::keyClick(menu, Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(QApplication::activePopupWidget(), menu);
+                   QTest::keyClick(menu, Qt::Key_Escape);
+               })
+            << QStringList{u"PasteKeepsFirstLine changed Show at qt_edit_menu"_s,
+                           u"ShiftF10AsMenuKey took KeyPress at Text1"_s};
+        QTest::newRow("combo: Shift+F10 in its open list")
+            << Act([](RulesWindow& w) {
+                   w.combo->setFocus(Qt::OtherFocusReason);
+                   w.combo->showPopup();
+                   QTRY_VERIFY(QApplication::activePopupWidget());
+                   QWidget* list = QApplication::activePopupWidget();
+                   QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(QApplication::activePopupWidget(), list);
+                   QTest::keyClick(list, Qt::Key_Escape);
+               })
+            << QStringList();
+        QTest::newRow("table: Shift+F10")
+            << Act([](RulesWindow& w) {
+                   int asked = 0;
+                   w.table->setContextMenuPolicy(Qt::CustomContextMenu);
+                   QObject::connect(w.table, &QWidget::customContextMenuRequested, w.table, [&] { ++asked; });
+                   w.table->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(asked, 1);
+               })
+            << QStringList{u"ShiftF10AsMenuKey took KeyPress at Table1"_s};
 
         // A panel raised over the window.
         QTest::newRow("panel: shown over the controls")

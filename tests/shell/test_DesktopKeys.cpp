@@ -1,6 +1,9 @@
 // Clicks and keys as the desktop gives them, in the windows as the demo users
 // open them from the menu: a click on what takes no keys leaves them where
-// they were; Esc in a date box's dropped calendar gives the date back.
+// they were; Esc in a date box's dropped calendar gives the date back;
+// Shift+F10 shows the context menu the menu key shows; a tree or list
+// dropped beside a box moves by the arrows and takes only Enter, Space or a
+// click.
 
 #include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
@@ -18,10 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -193,6 +198,59 @@ private slots:
         QVERIFY(!number.isEmpty());
         QCOMPARE(fixture_.db().scalar(u"SELECT 减免日期 FROM 签报减免信息 WHERE 文号 = ?"_s, {number}).toDate(),
                  shown.addDays(1));
+    }
+
+    // Shift+F10 shows the context menu of the control that has the keys, as
+    // the menu key does, in a window as it opens from the menu: the
+    // opinion, a one-line box and a date box of 预算调整审批 and 减免签报.
+    // Esc closes the menu and the keys are back where they were.
+    void shiftF10ShowsTheContextMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("预算调整审批: the opinion") << u"预算调整审批"_s << u"Text1"_s;
+        QTest::newRow("减免签报: a one-line box") << u"减免签报"_s << u"Text11"_s;
+        QTest::newRow("减免签报: a date box") << u"减免签报"_s << u"DTPicker1"_s;
+    }
+    void shiftF10ShowsTheContextMenu()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, control);
+        if (item == u"预算调整审批"_s)
+            signIn(u"0004"_s, u"刘洋"_s, u"GW008"_s, u"0102"_s);
+        else
+            signIn(u"0009"_s, u"周杰"_s, u"GW012"_s, u"0105"_s);
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(item, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        if (item == u"预算调整审批"_s)
+            clickRow(child<QListWidget>(*w, u"List1"_s), 0);
+        else
+            click(*w, u"Command8"_s);
+        auto* target = child<QWidget>(*w, control);
+        QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(control));
+        tabInto(target);
+        QWidget* keys = QApplication::focusWidget();
+        QVERIFY(keys == target || target->isAncestorOf(keys));
+        // A menu may hold the key's call until it closes (a date box's
+        // does): it is looked at, and closed, as soon as it shows.
+        QString shown;
+        QTimer look;
+        look.setInterval(0);
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                look.stop();
+                shown = QString::fromLatin1(menu->metaObject()->className());
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        look.start();
+        keyAtFocus(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(!shown.isEmpty());
+        look.stop();
+        QVERIFY(!QApplication::activePopupWidget());
+        makeActive(w->window());   // as the desktop gives the main window back its keys
+        QCOMPARE(QApplication::focusWidget(), keys);
     }
 };
 
