@@ -511,7 +511,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installRule(Rule::CombosPickFromList, new CombosPickFromTheirListOnly(this));
     keepRowsFromTyping();
     findRaisedPanels();
-    new FocusInSight(this);
+    sight_ = new FocusInSight(this);
 }
 
 void Application::speakChinese()
@@ -546,7 +546,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
             showError(*messages_, QApplication::activeWindow(), e);
     };
     try {
-        return QApplication::notify(receiver, event);
+        const QEvent::Type type = event->type();
+        const bool atAWidget = receiver->isWidgetType();   // the handler may delete it
+        const bool handled = QApplication::notify(receiver, event);
+        // Once a key or a click has been handled, and the window has had its
+        // say, the focus it moved is judged where the layout put it.
+        if (sight_ && atAWidget
+            && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                || type == QEvent::MouseButtonDblClick || type == QEvent::InputMethod))
+            sight_->settle();
+        return handled;
     } catch (const AppError& e) {
         report(e);
     } catch (const std::exception& e) {

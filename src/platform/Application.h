@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class FocusInSight;
 class MessageService;
 
 // The client's application object. Every event Qt hands to a window passes
@@ -47,6 +48,7 @@ private:
     void speakChinese();
 
     MessageService* messages_ = nullptr;
+    FocusInSight* sight_ = nullptr;
 };
 
 } // namespace platform

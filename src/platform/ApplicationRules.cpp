@@ -21,11 +21,11 @@ constexpr RuleEntry ruleList[] = {
     // First: a key the user cannot see land anywhere acts on nothing,
     // whatever a later rule would make of it.
     {Rule::KeysOnlyWhereSeen, "KeysOnlyWhereSeen",
-     "a key or input-method text at a focus the user cannot see at all (hidden, wholly under a panel or "
-     "what is drawn over it): taken, the focus given to the nearest control the user sees; at a focus partly "
-     "seen or in a page or area scrolled away from it: the page and area scrolled to it (changed; the key "
-     "acts there). Tab, Shift+Tab, Esc, a modifier alone and a window of its own with the keys (a menu, a "
-     "dropped list, a dialog) go on"},
+     "a key or input-method text: the focus the client gave judged first (where it moved on: taken and handed "
+     "to where it went); at a focus whose working part the user neither sees nor can scroll into view, and did "
+     "not click: taken, the focus given to the nearest control the user sees; at a focus in a page or area "
+     "scrolled away from it: the page and area scrolled to it (changed; the key acts there). Tab, Shift+Tab, "
+     "Esc, a modifier alone and a window of its own with the keys (a menu, a dropped list, a dialog) go on"},
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
      "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
@@ -84,9 +84,12 @@ constexpr RuleEntry ruleList[] = {
     {Rule::FocusInView, "FocusInView",
      "the focus moved: a control Tab gave it scrolled into view, one the code gave it only where the user "
      "does not see it and no further than needed (at its focus-in, seen by the filter of KeysStayOffTheArea; "
-     "a click scrolls nothing); a focus lost to a hidden or greyed control moved on to the nearest box, list "
-     "or grid of its window the user sees (an action only where there is none); a control given the focus "
-     "while hidden hands it on so (changed)"},
+     "a click scrolls nothing); once the handler and the layout are done, and whenever the control or a part "
+     "holding it moves, judged where it stands: where the user does not see its working part, Tab's passed on "
+     "to the next stop seen, the code's handed to the nearest control seen; a one-line box clicked where its "
+     "text would stand unseen shows it on the side seen; a focus lost to a hidden or greyed control moved on "
+     "to the nearest box, list or grid of its window the user sees (an action only where there is none); a "
+     "control given the focus while hidden hands it on so (changed)"},
     {Rule::CoveredFocusIntoPanel, "CoveredFocusIntoPanel",
      "the focus given to a control a panel covers: moved into the panel (changed)"},
 };

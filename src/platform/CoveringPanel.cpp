@@ -2,7 +2,7 @@
 
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
-#include "platform/FocusInSight.h"
+#include "platform/ClickedFocus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -448,7 +448,7 @@ private:
         // Raised again over a control the user had clicked beside it: the
         // panel is in front once more, and takes the keys back.
         if (QWidget* focus = focusIn(scope); focus && covers(focus))
-            FocusInSight::forgetClick(focus);
+            forgetFocusByClick(focus);
         if (focusPending_)
             focusPending_ = !takeFocus();
         settleFocus(scope);
@@ -526,7 +526,7 @@ void updateCovers(QWidget* scope)
 void settleFocus(QWidget* scope)
 {
     QWidget* focus = focusIn(scope);
-    if (!focus || FocusInSight::clicked(focus))
+    if (!focus || focusByClick(focus))
         return;
     for (Cover* cover : coversOf(scope))
         if (cover->covering() && cover->covers(focus) && cover->takeFocus())
@@ -552,7 +552,7 @@ void clickedBeside(QWidget* at, const QEvent* press)
         if (!(Qt::FocusPolicy(before.toInt()) & Qt::ClickFocus))
             continue;
         ruleChanged(Rule::ClickBesidePanel, w, press);
-        FocusInSight::giveByClick(w);
+        giveFocusByClick(w);
         return;
     }
 }
@@ -608,9 +608,9 @@ void watchFocus()
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
         // Left for another control of its window: covered again like the
         // rest. A menu, a dropped list or another window only borrows the keys.
-        if (old && now && FocusInSight::clicked(old) && !now->isWindow() && now->window() == old->window())
-            FocusInSight::forgetClick(old);
-        if (now && isCovered(now) && !FocusInSight::clicked(now)) {
+        if (old && now && focusByClick(old) && !now->isWindow() && now->window() == old->window())
+            forgetFocusByClick(old);
+        if (now && isCovered(now) && !focusByClick(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
             settleFocus(scopeOf(now));
         }

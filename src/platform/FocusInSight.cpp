@@ -2,6 +2,7 @@
 
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
+#include "platform/ClickedFocus.h"
 #include "platform/CoveringPanel.h"
 #include "platform/UiHelpers.h"
 
@@ -12,11 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace platform {
@@ -33,8 +37,15 @@ namespace {
 // The room kept around a control scrolled into view.
 constexpr int sightMargin = 4;
 
-// Set on a control while it holds the focus a click gave it.
-const char* const focusByClick = "quenlorFocusByClick";
+// The alignment a one-line box had before its text was set to the side the
+// user sees.
+const char* const alignedForSight = "quenlorAlignedForSight";
+
+// The name of the application's one FocusInSight.
+const char* const sightName = "quenlorFocusInSight";
+
+// Set on a page or the area whose scrolling by the user is watched.
+const char* const scrollingWatched = "quenlorScrollingWatched";
 
 // How far to scroll one way so that the control at [from, to] shows in
 // [0, room), with `margin` around it where that fits. What fits is shown
@@ -64,25 +75,62 @@ int scrollBy(int from, int to, int room, int margin, bool fromItsStart)
     return 0;
 }
 
-// Scrolls a page or the area by its scroll bars until the whole control
+// How far a page or the area scrolls, across and down, to show `place` (in
+// its view's coordinates) in a view of `room`.
+QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart)
+{
+    return QPoint(scrollBy(place.left(), place.right() + 1, room.width(), sightMargin, fromItsStart),
+                  scrollBy(place.top(), place.bottom() + 1, room.height(), sightMargin, fromItsStart));
+}
+
+// Scrolls a page or the area by its scroll bars until `part` of `control`
 // shows in its view (the page's own wish to show a box's text cursor only is
-// not enough: the box is to be seen whole).
-bool scrollTo(QAbstractScrollArea* area, QWidget* control, bool fromItsStart)
+// not enough where the box is to be seen whole).
+bool scrollTo(QAbstractScrollArea* area, QWidget* control, const QRect& part, bool fromItsStart)
 {
     QWidget* view = area->viewport();
-    const QRect place(control->mapTo(view, QPoint(0, 0)), control->size());
-    const int dx = scrollBy(place.left(), place.right() + 1, view->width(), sightMargin, fromItsStart);
-    const int dy = scrollBy(place.top(), place.bottom() + 1, view->height(), sightMargin, fromItsStart);
+    const QPoint by = scrollFor(part.translated(control->mapTo(view, QPoint(0, 0))), view->size(), fromItsStart);
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
-    if (dx != 0)
-        across->setValue(across->value() + (area->isRightToLeft() ? -dx : dx));
-    if (dy != 0)
-        down->setValue(down->value() + dy);
-    if (dx == 0 && dy == 0)
+    if (by.x() != 0)
+        across->setValue(across->value() + (area->isRightToLeft() ? -by.x() : by.x()));
+    if (by.y() != 0)
+        down->setValue(down->value() + by.y());
+    if (by.isNull())
         return false;
-    ruleChanged(Rule::FocusInView, area);
+    ruleChanged(Rule::FocusInView, control);
     return true;
+}
+
+// Scrolls the pages and the area that hold `control`, inner ones first (each
+// moves the control within the next one out), until `part` of it shows.
+bool showPart(QWidget* control, const QRect& part, bool fromItsStart)
+{
+    if (control->isWindow())
+        return false;   // shown where it stands
+    bool scrolled = false;
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(w)) {
+            if (page->widget() && page->widget()->isAncestorOf(control))
+                scrolled = scrollTo(page, control, part, fromItsStart) || scrolled;
+        } else if (auto* area = qobject_cast<QMdiArea*>(w)) {
+            scrolled = scrollTo(area, control, part, fromItsStart) || scrolled;
+        }
+    }
+    return scrolled;
+}
+
+// The page or area whose view is `view` and which scrolls to a control
+// within it (bringIntoView), or null.
+const QAbstractScrollArea* scrollingTo(const QWidget* view, const QWidget* control)
+{
+    const QWidget* holder = view->parentWidget();
+    if (const auto* area = qobject_cast<const QMdiArea*>(holder); area && area->viewport() == view)
+        return area;
+    if (const auto* page = qobject_cast<const QScrollArea*>(holder);
+        page && page->viewport() == view && page->widget() && page->widget()->isAncestorOf(control))
+        return page;
+    return nullptr;
 }
 
 // A control that takes Tab, shown and enabled, in `window`.
@@ -155,6 +203,11 @@ qint64 areaOf(const QRegion& region)
     return area;
 }
 
+qint64 areaOf(const QRect& r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
 // Whether a control acts when pressed (a button or action label) rather
 // than taking what the user types or chooses.
 bool acts(const QWidget* w)
@@ -218,33 +271,134 @@ bool showCurrentCell(QWidget* control)
     return scrolled;
 }
 
-// A key goes to the control that holds the focus wherever the user sees any
-// of it or can bring it into view by scrolling: the pages and the area
-// scroll to it, and the key acts there. Only a focus the user cannot see at
-// all (not shown, in a hidden part, wholly under a panel or under what is
-// drawn over it) takes no key: the key acts nowhere, and the focus goes to
-// the nearest control the user sees. Windows of their own (a menu, a list
-// dropped from a combo, a dialog) are shown where they have the keys.
+// The one-line box a key typed at `control` goes into: the control itself,
+// or the box of an editable list or of a spin or date box.
+const QLineEdit* lineOf(const QWidget* control)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return line;
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return list->isEditable() ? list->lineEdit() : nullptr;
+    if (qobject_cast<const QAbstractSpinBox*>(control))
+        return control->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// `part` moved as little as it takes to lie within `room`, and cut to it: a
+// cell or a text cursor its view scrolled away from comes back to the edge
+// it left by, with the first key.
+QRect intoRoom(QRect part, const QRect& room)
+{
+    if (room.isEmpty())
+        return {};
+    if (part.left() < room.left() || part.width() > room.width())
+        part.moveLeft(room.left());
+    else if (part.right() > room.right())
+        part.moveRight(room.right());
+    if (part.top() < room.top() || part.height() > room.height())
+        part.moveTop(room.top());
+    else if (part.bottom() > room.bottom())
+        part.moveBottom(room.bottom());
+    return part & room;
+}
+
+// What of `part` (in the coordinates of `control`) the user sees, in the
+// control's coordinates: as things stand, or (`scrolled`) once each page and
+// the area that holds the control has scrolled to show that part.
+// Each part that holds the control cuts it, and what is drawn over it there
+// hides it: controls within a page that scrolls move with it, those over the
+// page stay where they are.
+QRegion seenOf(const QWidget* control, const QRect& part, bool scrolled)
+{
+    if (!control->isVisible())
+        return {};
+    if (control->isWindow())
+        return QRegion(part & control->rect());
+    const QWidget* top = control->window();
+    QRegion seen(part & control->rect());
+    QPoint moved;   // how far scrolling moved the control
+    const QWidget* w = control;
+    while (w != top && !seen.isEmpty()) {
+        const QWidget* parent = w->parentWidget();
+        seen.translate(w->pos());
+        const QObjectList& stacking = parent->children();
+        for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
+            if (above && !above->isWindow() && above->isVisible())
+                seen -= drawnBy(above, parent);
+        }
+        if (scrolled && scrollingTo(parent, control)) {
+            const QRect place = part.translated(control->mapTo(parent, QPoint(0, 0)) + moved);
+            const QPoint by = scrollFor(place, parent->size(), false);
+            moved -= by;
+            seen.translate(-by);
+        }
+        seen &= parent->rect();
+        w = parent;
+    }
+    return seen.translated(-(control->mapTo(top, QPoint(0, 0)) + moved));
+}
+
+// Whether the user sees at least half of the part of `control` its keys act
+// on, as things stand or once the views scrolled to it.
+bool seesHalfOfWork(const QWidget* control, bool scrolled)
+{
+    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
+        return false;
+    if (control->isWindow())
+        return true;
+    if (isCovered(control) && !focusByClick(control))
+        return false;
+    const QRect work = FocusInSight::workingPart(control);
+    // A part larger than the views that hold the control counts by the room
+    // they give it.
+    qint64 whole = areaOf(work);
+    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        whole = std::min(whole, std::max<qint64>(areaOf(p->rect()), 1));
+    return areaOf(work) > 0 && 2 * areaOf(seenOf(control, work, scrolled)) >= whole;
+}
+
+// A key goes to the control that holds the focus where the user sees the part
+// it acts on or can bring it into view by scrolling (the pages and the area
+// scroll to it, and the key acts there), or where he clicked what he sees of
+// it. A cell editor of a list or grid the user scrolled away from takes the
+// key too: the view goes back to its cell. Only a focus the client left where
+// the user does not see its keys land takes no key: the key acts nowhere,
+// and the focus goes to the nearest control the user sees. Windows of their
+// own (a menu, a list dropped from a combo, a dialog) are shown where they
+// have the keys.
 class KeysOnlyWhereSeen : public QObject {
 public:
-    using QObject::QObject;
+    KeysOnlyWhereSeen(FocusInSight* sight) : QObject(sight), sight_(sight) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
             return false;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || watched != focus || focus->isWindow() || QApplication::activePopupWidget()
-            || passesUnseen(event))
+        if (!focus || watched != focus || focus->isWindow() || QApplication::activePopupWidget())
+            return false;
+        if (event->type() == QEvent::KeyPress && isBareModifier(static_cast<QKeyEvent*>(event)->key()))
+            return false;
+        // The focus the client gave is judged before the key, as it would
+        // have been had the application turned to what it queued first:
+        // where it moves on, the key goes where it went.
+        if (sight_->settle() && QApplication::focusWidget() != focus)
+            return handOn(event);
+        if (passesUnseen(event))
             return false;
         if (!FocusInSight::outOfSight(focus)) {
             if (!FocusInSight::seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
+                ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
+            if (!FocusInSight::seesWork(focus) && FocusInSight::bringWorkIntoView(focus))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
             // A box a list or grid lays over its current cell, scrolled away
             // by the view's own bar: the view goes back to that cell.
             if (FocusInSight::seenPart(focus).isEmpty() && showCurrentCell(focus))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
-            // Seen, or still in a view the user scrolled away from it.
-            if (!FocusInSight::seenPart(focus).isEmpty() || inAScrolledView(focus))
+            if (FocusInSight::keysSeen(focus))
+                return false;
+            // Still in a list or grid the user scrolled away from it.
+            if (FocusInSight::seenPart(focus).isEmpty() && inAScrolledView(focus))
                 return false;
         }
         if (QWidget* to = FocusInSight::nearestSeen(focus))
@@ -252,67 +406,108 @@ public:
         event->accept();
         return true;
     }
+
+private:
+    // The key, or the input method's text, delivered to the focus instead.
+    static bool handOn(QEvent* event)
+    {
+        QWidget* now = QApplication::focusWidget();
+        event->accept();
+        if (!now)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                            key->count());
+            QCoreApplication::sendEvent(now, &again);
+        } else {
+            const auto* text = static_cast<QInputMethodEvent*>(event);
+            QInputMethodEvent again(text->preeditString(), text->attributes());
+            again.setCommitString(text->commitString(), text->replacementStart(), text->replacementLength());
+            QCoreApplication::sendEvent(now, &again);
+        }
+        return true;
+    }
+
+    FocusInSight* sight_;
 };
 
 } // namespace
 
 FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 {
+    setObjectName(QString::fromLatin1(sightName));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
     installRule(Rule::KeysStayOffTheArea, this);
     installRule(Rule::KeysOnlyWhereSeen, new KeysOnlyWhereSeen(this));
 }
 
-namespace {
-
-// What of `control` is not drawn over by a control higher in the stacking of
-// it or of a part holding it, in `top`'s coordinates; cut to the place of
-// every part that holds it too with `cutByParts`.
-QRegion uncovered(const QWidget* control, const QWidget* top, bool cutByParts)
-{
-    QRegion seen(QRect(control->mapTo(top, QPoint(0, 0)), control->size()));
-    for (const QWidget* w = control; w != top && !seen.isEmpty(); w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        if (cutByParts)
-            seen &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
-        const QObjectList& stacking = parent->children();
-        for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
-            const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
-            if (above && !above->isWindow() && above->isVisible())
-                seen -= drawnBy(above, top);
-        }
-    }
-    return seen;
-}
-
-} // namespace
-
 QRegion FocusInSight::seenPart(const QWidget* control)
 {
     if (!control->isVisible())
         return {};
-    // A window of its own (a menu, a dropped list, a dialog) is seen where
-    // it stands, over what it belongs to.
-    if (control->isWindow())
-        return QRegion(control->rect());
-    const QWidget* top = control->window();
-    return uncovered(control, top, true).translated(-control->mapTo(top, QPoint(0, 0)));
+    return seenOf(control, control->rect(), false);
 }
 
-bool FocusInSight::userSees(const QWidget* control)
+QRect FocusInSight::workingPart(const QWidget* control)
+{
+    const QRect whole = control->rect();
+    // A box: its text cursor, where the next key goes. A cursor its box
+    // scrolled away from comes back with the first key.
+    const QWidget* box = lineOf(control);
+    if (!box && (qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control)))
+        box = control;
+    if (box) {
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (cursor.isValid() && !cursor.isEmpty()) {
+            const QRect room(box->mapTo(control, QPoint(0, 0)), box->size());
+            const QRect at = intoRoom(cursor.translated(room.topLeft()), room & whole);
+            if (!at.isEmpty())
+                return at;
+        }
+        return whole;
+    }
+    // A list or grid: its current cell, where the view shows it or would;
+    // without one, its first row, where the first key goes, or the top of
+    // an empty view.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
+        const QWidget* port = view->viewport();
+        const QRect room = QRect(port->mapTo(control, QPoint(0, 0)), port->size()) & whole;
+        if (room.isEmpty())
+            return whole;
+        QModelIndex at = view->currentIndex();
+        if (!at.isValid() && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+            at = view->model()->index(0, 0, view->rootIndex());
+        const QRect cell = at.isValid() ? view->visualRect(at) : QRect();
+        if (cell.isEmpty())
+            return QRect(room.topLeft(), QSize(room.width(), std::min(room.height(), view->fontMetrics().height() + 4)));
+        const QRect shown = intoRoom(cell.translated(port->mapTo(control, QPoint(0, 0))), room);
+        return shown.isEmpty() ? room : shown;
+    }
+    return whole;
+}
+
+bool FocusInSight::halfShown(const QWidget* control)
 {
     if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
         return false;
     if (control->isWindow())
         return true;
-    const QWidget* top = control->window();
-    QRect room = top->rect();
-    for (const QWidget* p = control->parentWidget(); p && p != top; p = p->parentWidget())
-        room &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
-    const qint64 seen = areaOf(seenPart(control));
-    const qint64 whole = qint64(control->width()) * control->height();
-    const qint64 roomArea = qint64(room.width()) * room.height();
-    return seen > 0 && 2 * seen >= std::min(whole, roomArea);
+    qint64 room = areaOf(control->rect());
+    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        room = std::min(room, std::max<qint64>(areaOf(p->rect()), 1));
+    return 2 * areaOf(seenPart(control)) >= room;
+}
+
+bool FocusInSight::seesWork(const QWidget* control)
+{
+    return seesHalfOfWork(control, false);
+}
+
+bool FocusInSight::workInReach(const QWidget* control)
+{
+    return seesHalfOfWork(control, true);
 }
 
 bool FocusInSight::seenWhole(const QWidget* control)
@@ -326,53 +521,20 @@ bool FocusInSight::outOfSight(const QWidget* control)
         return true;
     if (control->isWindow())
         return false;
-    if (isCovered(control) && !clicked(control))
-        return true;
-    const QWidget* top = control->window();
-    if (uncovered(control, top, false).isEmpty())
+    if (isCovered(control) && !focusByClick(control))
         return true;
     if (!seenPart(control).isEmpty())
         return false;
-    // Nothing of it shows: it is in sight only where a view can scroll it
-    // back, which only a control within one can be.
-    return !inAScrolledView(control);
+    // Nothing of it shows: it is in sight only where a page or the area can
+    // scroll it back, or a list or grid holds it.
+    return seenOf(control, control->rect(), true).isEmpty() && !inAScrolledView(control);
 }
 
 bool FocusInSight::keysSeen(const QWidget* control)
 {
-    if (userSees(control))
+    if (seesWork(control))
         return true;
-    return clicked(control) && !seenPart(control).isEmpty();
-}
-
-void FocusInSight::giveByClick(QWidget* control)
-{
-    control->setProperty(focusByClick, true);
-    control->setFocus(Qt::MouseFocusReason);
-}
-
-bool FocusInSight::clicked(const QWidget* control)
-{
-    return control->property(focusByClick).toBool();
-}
-
-void FocusInSight::forgetClick(QWidget* control)
-{
-    control->setProperty(focusByClick, QVariant());
-}
-
-void FocusInSight::tabPast(QWidget* unseen, bool back)
-{
-    QWidget* window = windowOf(unseen);
-    if (!window)
-        return;
-    const auto step = [back](QWidget* w) { return back ? w->previousInFocusChain() : w->nextInFocusChain(); };
-    for (QWidget* w = step(unseen); w && w != unseen; w = step(w))
-        if (takesTab(w, window) && !seenPart(w).isEmpty()) {
-            w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            ruleChanged(Rule::FocusInView, w);
-            return;
-        }
+    return focusByClick(control) && !seenPart(control).isEmpty();
 }
 
 QWidget* FocusInSight::nearestSeen(QWidget* from)
@@ -381,19 +543,34 @@ QWidget* FocusInSight::nearestSeen(QWidget* from)
     if (!window)
         return nullptr;
     // A box, list or grid first, then any control but one that leaves,
-    // closes or destroys, then whatever is seen.
+    // closes or destroys, then whatever is seen; one within reach of the
+    // views only where none is seen.
     const auto fits = [](int pass, const QWidget* w) {
-        switch (pass) {
+        switch (pass % 3) {
         case 0: return !acts(w) && !onlyHolds(w);
         case 1: return !leavesOrDestroys(w);
         default: return true;
         }
     };
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < 6; ++pass)
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-            if (takesTab(w, window) && fits(pass, w) && userSees(w))
+            if (takesTab(w, window) && fits(pass, w) && (pass < 3 ? seesWork(w) : workInReach(w)))
                 return w;
     return nullptr;
+}
+
+void FocusInSight::tabPast(QWidget* unseen, bool back)
+{
+    QWidget* window = windowOf(unseen);
+    if (!window || ++passes_ > 200)
+        return;
+    const auto step = [back](QWidget* w) { return back ? w->previousInFocusChain() : w->nextInFocusChain(); };
+    for (QWidget* w = step(unseen); w && w != unseen; w = step(w))
+        if (takesTab(w, window) && workInReach(w)) {
+            w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            ruleChanged(Rule::FocusInView, w);
+            return;
+        }
 }
 
 bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
@@ -403,46 +580,56 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     // click's handler gave a control under the pointer, within what was
     // clicked) is where the user is looking: the area stays where it is.
     noteClick(watched, event);
-    if (event->type() == QEvent::Resize) {
-        keepInView(watched);
+    switch (event->type()) {
+    case QEvent::Polish:
+        watchScrolling(watched);
         return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (movesTheFocus(watched, event->type()))
+            judgeSoon(Qt::OtherFocusReason);
+        return false;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            passes_ = 0;
+        break;
     }
-    if (event->type() == QEvent::FocusIn) {
+    case QEvent::FocusIn: {
         auto* control = qobject_cast<QWidget*>(watched);
+        if (!control)
+            return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool clicked = reason == Qt::MouseFocusReason
-            || (control && clickInHand_ && control->isVisible() && clickTarget_
+            || (clickInHand_ && control->isVisible() && clickTarget_
                 && (clickTarget_ == control || clickTarget_->isAncestorOf(control))
                 && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
-        if (control && clicked)
-            control->setProperty(focusByClick, true);
-        else if (control && control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        scrolledAway_ = nullptr;
+        if (clicked)
+            markFocusByClick(control);
+        else if (control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             bringIntoView(control);
-            // A control with nothing of it to see (no height, or in a part
-            // squeezed to nothing) is no Tab stop: once its window has had
-            // its say (it may bring the control into sight itself), Tab
-            // goes on past it.
-            if (seenPart(control).isEmpty())
-                QMetaObject::invokeMethod(
-                    this,
-                    [unseen = QPointer<QWidget>(control), back = reason == Qt::BacktabFocusReason] {
-                        if (unseen && unseen == QApplication::focusWidget() && seenPart(unseen).isEmpty())
-                            tabPast(unseen, back);
-                    },
-                    Qt::QueuedConnection);
-        }
-        else if (control && control->isVisible() && !userSees(control))
+        else if (control->isVisible() && !halfShown(control))
             bringIntoView(control, false);
+        if (control->isVisible())
+            judgeSoon(clicked ? Qt::MouseFocusReason : reason);
         return false;
     }
-    if (event->type() == QEvent::FocusOut) {
+    case QEvent::FocusOut: {
         // A menu, a dropped list, a message box or another window takes the
-        // keys for a while: the control keeps what the click gave it.
+        // keys for a while: the control keeps what the click gave it, and
+        // a box its text where the user sees it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && watched->isWidgetType()
-            && watched->property(focusByClick).isValid())
-            watched->setProperty(focusByClick, QVariant());
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && watched->isWidgetType()) {
+            forgetFocusByClick(static_cast<QWidget*>(watched));
+            restoreTyping(watched);
+        }
         return false;
+    }
+    default:
+        break;
     }
     // A key that a control in the main window's area or in a scrolling page
     // left unused goes on to the area or page, whose own handler would
@@ -455,6 +642,158 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     const auto* area = static_cast<QAbstractScrollArea*>(watched);
     QWidget* focus = QApplication::focusWidget();
     return focus && area->viewport()->isAncestorOf(focus);
+}
+
+// The user scrolls a page or the area (its bar dragged or clicked, the
+// wheel, a page key on the area itself): a focus within it stays where it is,
+// out of view, until a key brings the view back to it.
+void FocusInSight::watchScrolling(QObject* watched)
+{
+    auto* scrolling = qobject_cast<QAbstractScrollArea*>(watched);
+    if (!scrolling || !(qobject_cast<QScrollArea*>(scrolling) || qobject_cast<QMdiArea*>(scrolling))
+        || scrolling->property(scrollingWatched).isValid())
+        return;
+    scrolling->setProperty(scrollingWatched, true);
+    for (QScrollBar* bar : {scrolling->horizontalScrollBar(), scrolling->verticalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, scrolling] {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && scrolling->viewport()->isAncestorOf(focus))
+                scrolledAway_ = focus;
+        });
+}
+
+bool FocusInSight::movesTheFocus(const QObject* watched, QEvent::Type type)
+{
+    if (!watched->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(watched);
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || w->isWindow() || focus->isWindow() || w->window() != focus->window())
+        return false;
+    // A widget shown or hidden beside the focus (a panel over it, a part
+    // that takes or gives up room) may hide or move it.
+    if (w != focus && !w->isAncestorOf(focus))
+        return type == QEvent::Show || type == QEvent::Hide;
+    // A page, the area or a list scrolling moves what it holds: that is the
+    // user's doing, and the focus stays where he put the view.
+    const QWidget* parent = w->parentWidget();
+    const auto* scrolling = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return !(scrolling && scrolling->viewport() == parent);
+}
+
+bool FocusInSight::settle()
+{
+    if (!judgeQueued_)
+        return false;
+    // A judgement that moves the focus on asks for one of where it went.
+    for (int turn = 0; turn < 8 && judgeQueued_; ++turn)
+        judge();
+    return true;
+}
+
+bool FocusInSight::settleTheFocus()
+{
+    auto* sight = qApp ? qApp->findChild<QObject*>(QString::fromLatin1(sightName), Qt::FindDirectChildrenOnly) : nullptr;
+    return sight && static_cast<FocusInSight*>(sight)->settle();
+}
+
+void FocusInSight::judgeSoon(Qt::FocusReason how)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    // The strongest reason of those waiting: a click, then Tab, then the code.
+    if (!judgeQueued_ || focus != judged_.data())
+        judgedHow_ = how;
+    else if (how == Qt::MouseFocusReason
+             || (judgedHow_ != Qt::MouseFocusReason && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason)))
+        judgedHow_ = how;
+    judged_ = focus;
+    if (judgeQueued_)
+        return;
+    judgeQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+}
+
+// The focus the client gave, judged once the layout at work has settled: it
+// stands where the user sees the part its keys act on, brought into view
+// where a page or the area can show it; else it goes on, Tab's to the next
+// stop seen, any other to the nearest control seen. A focus the user clicked
+// stays, and a one-line box he clicked shows its text where he sees it.
+void FocusInSight::judge()
+{
+    judgeQueued_ = false;
+    // The layouts the last handlers asked for place the controls first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->isWindow() || !focus->isVisible() || QApplication::activePopupWidget()
+        || !focus->window()->isActiveWindow())
+        return;
+    const Qt::FocusReason how = focus == judged_.data() ? judgedHow_ : Qt::OtherFocusReason;
+    if (focusByClick(focus)) {
+        showTypingWhereSeen(focus);
+        return;
+    }
+    if (how == Qt::MouseFocusReason || seesWork(focus))
+        return;
+    // The user scrolled the view away from it: it keeps the keys, and the
+    // view goes back to it with the next key.
+    if (focus == scrolledAway_.data() && how == Qt::OtherFocusReason && !outOfSight(focus)
+        && (workInReach(focus) || inAScrolledView(focus)))
+        return;
+    const bool tabbed = how == Qt::TabFocusReason || how == Qt::BacktabFocusReason;
+    bringIntoView(focus, tabbed);
+    if (!seesWork(focus))
+        bringWorkIntoView(focus);
+    if (seesWork(focus))
+        return;
+    // A box a list or grid lays over its cell keeps the keys where the user
+    // scrolled the view away from it: the view goes back with the next key.
+    if (seenPart(focus).isEmpty() && inAScrolledView(focus) && !outOfSight(focus) && !tabbed)
+        return;
+    if (tabbed) {
+        tabPast(focus, how == Qt::BacktabFocusReason);
+    } else if (QWidget* to = nearestSeen(focus)) {
+        to->setFocus(Qt::OtherFocusReason);
+        ruleChanged(Rule::FocusInView, to);
+    }
+}
+
+void FocusInSight::showTypingWhereSeen(QWidget* control)
+{
+    auto* line = const_cast<QLineEdit*>(lineOf(control));
+    if (!line || line->property(alignedForSight).isValid() || seesWork(control))
+        return;
+    const QRect seen = seenPart(line).boundingRect();
+    const QRect text = line->rect().adjusted(4, 0, -4, 0);
+    if (seen.isEmpty())
+        return;
+    Qt::Alignment side;
+    if (seen.right() >= text.right() && seen.left() > text.left())
+        side = Qt::AlignRight;
+    else if (seen.left() <= text.left() && seen.right() < text.right())
+        side = Qt::AlignLeft;
+    else
+        return;
+    const Qt::Alignment before = line->alignment();
+    if ((before & Qt::AlignHorizontal_Mask) == side)
+        return;
+    line->setProperty(alignedForSight, int(before));
+    line->setAlignment((before & ~Qt::AlignHorizontal_Mask) | side);
+    ruleChanged(Rule::FocusInView, line);
+}
+
+void FocusInSight::restoreTyping(QObject* control)
+{
+    auto* w = qobject_cast<QWidget*>(control);
+    auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
+    if (!line)
+        return;
+    const QVariant before = line->property(alignedForSight);
+    if (!before.isValid())
+        return;
+    line->setProperty(alignedForSight, QVariant());
+    line->setAlignment(Qt::Alignment(before.toInt()));
 }
 
 QWidget* FocusInSight::windowOf(QWidget* control)
@@ -478,19 +817,12 @@ bool FocusInSight::focusFirstIn(QWidget* within)
 
 bool FocusInSight::bringIntoView(QWidget* control, bool fromItsStart)
 {
-    if (control->isWindow())
-        return false;   // shown where it stands
-    // Inner pages first: each moves the control within the next one out.
-    bool scrolled = false;
-    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto* page = qobject_cast<QScrollArea*>(w)) {
-            if (page->widget() && page->widget()->isAncestorOf(control))
-                scrolled = scrollTo(page, control, fromItsStart) || scrolled;
-        } else if (auto* area = qobject_cast<QMdiArea*>(w)) {
-            scrolled = scrollTo(area, control, fromItsStart) || scrolled;
-        }
-    }
-    return scrolled;
+    return showPart(control, control->rect(), fromItsStart);
+}
+
+bool FocusInSight::bringWorkIntoView(QWidget* control)
+{
+    return showPart(control, workingPart(control), false);
 }
 
 void FocusInSight::follow(QWidget* old, QWidget* now)
@@ -522,29 +854,6 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
             ruleChanged(Rule::FocusInView, to);
         }
     });
-}
-
-// The view of a scrolling page or of the area changed its size (a scroll bar
-// came or went, the window was laid out anew): a focus within it that the
-// user no longer sees is brought back into view, once the change is done.
-void FocusInSight::keepInView(QObject* resized)
-{
-    auto* view = qobject_cast<QWidget*>(resized);
-    auto* scrolling = view ? qobject_cast<QAbstractScrollArea*>(view->parentWidget()) : nullptr;
-    if (!scrolling || scrolling->viewport() != view
-        || (!qobject_cast<QMdiArea*>(scrolling) && !qobject_cast<QScrollArea*>(scrolling)))
-        return;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !view->isAncestorOf(focus))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [focus = QPointer<QWidget>(focus)] {
-            if (focus && focus == QApplication::focusWidget() && focus->isVisible() && !clicked(focus)
-                && !userSees(focus))
-                bringIntoView(focus, false);
-        },
-        Qt::QueuedConnection);
 }
 
 // A press, release or double click of the left button is in hand until the
@@ -585,7 +894,7 @@ void FocusInSight::handOnFromHidden(QWidget* now)
         if (focus->isVisible()) {
             // Shown again (a frame that hid its window to maximise it): in
             // view, where it is no longer seen.
-            if (!clicked(focus) && !userSees(focus))
+            if (!focusByClick(focus) && !halfShown(focus))
                 bringIntoView(focus, false);
             return;
         }

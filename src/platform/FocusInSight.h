@@ -4,35 +4,60 @@
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
+#include <QRect>
 
 class QRegion;
 class QWidget;
 
 namespace platform {
 
-// Keeps the focus on a control the user can see, in every window (the
-// client's application object makes one):
-// - a control that takes the focus from the keys or the code outside the
-//   shown part of a scrolling page or of the main window's area is scrolled
-//   into view, the page first, then the area; a click that gives a control
-//   the focus scrolls nothing (the user clicked what was seen, and a second
-//   press of a double click lands where the first did);
-// - when the control that has the focus is hidden or disabled and the focus
-//   is left on nothing, on the window's own frame or in another window, it
-//   goes on to the next control of the same window that takes Tab, as soon
-//   as the window has settled (a control shown in the same handler counts);
-// - an arrow or page key that the focused control leaves unused does not
+// Keeps the keys where the user sees them land, in every window (the
+// client's application object makes one).
+//
+// What "seen" means, for every rule of the client and its checks:
+// - What the user sees of a control (seenPart) is its place within every part
+//   that holds it (a page's or the area's view cuts it), less what is drawn
+//   over it there.
+// - The part a key acts on (workingPart) is where the next key goes: a box's
+//   text cursor, a list's or grid's current cell, the face of anything else
+//   (a button, a tick box, a caption that acts), which is all of it.
+// - The user sees where his keys land (seesWork) when he sees at least half
+//   of that part. A control in a page or the area that can scroll to it is
+//   within reach of his eyes (workInReach) when he would see half of it once
+//   they have scrolled, as they do for the focus.
+// - Nothing of a control is in sight (outOfSight) when it is not shown, lies
+//   wholly under a panel or under what is drawn over it, or is cut away by a
+//   part that does not scroll.
+//
+// The rules:
+// - Tab and Shift+Tab stop only at a control the user sees the working part
+//   of once the layout has settled: the pages and the area scroll it into
+//   view, and where even then it lies under a panel, a dropped calendar or
+//   list, or out of sight, Tab goes on past it to the next stop seen.
+// - A focus the client gives by itself (a window that opens, a panel that
+//   shows or hides, an answer, a layout that moves the control) is judged
+//   the same way once the layout has settled, and again whenever the control
+//   or a part holding it moves or changes size: brought into view where a
+//   page or the area can show it, else handed to the nearest control the
+//   user sees. A click scrolls nothing and moves nothing: the user clicked
+//   what was seen (a second press of a double click lands where the first
+//   did). A one-line box clicked where its text would stand under a panel
+//   shows its text in the part the user sees while it holds the keys, so
+//   what he types shows as he types it.
+// - A hidden or disabled focus, or one left on nothing, on the window's frame
+//   or in another window, goes on to the nearest control of the same window
+//   that the user sees, as soon as the window has settled (a control shown
+//   in the same handler counts).
+// - An arrow or page key that the focused control leaves unused does not
 //   scroll the main window's area or a page under it (Qt's default), which
-//   would carry the control out of view while it keeps the keys;
-// - a key goes to the control that holds the focus wherever the user sees
-//   any of it or it lies in a page or the area scrolled away from it: they
-//   scroll to it and the key acts there. A key that reaches a control the
-//   user cannot see at all (outOfSight) acts on nothing: the focus goes to
-//   the nearest control the user sees instead, and a control hidden with the
-//   focus, or given it while hidden, hands it on so as soon as the handler
-//   at work is done. A modifier pressed alone acts nowhere and moves
-//   nothing. A window of its own with the keys (a menu, a dropped list, a
-//   dialog) is where the user looks.
+//   would carry the control out of view while it keeps the keys.
+// - A key goes to the focus where the user sees the part it acts on, or can
+//   bring it into view by scrolling (the pages and the area scroll to it and
+//   the key acts there), or where the user clicked what he sees of it. A key
+//   at any other focus acts on nothing: the focus goes to the nearest
+//   control the user sees instead. A modifier pressed alone acts nowhere and
+//   moves nothing. A window of its own with the keys (a menu, a dropped
+//   list, a dialog) is where the user looks.
 class FocusInSight : public QObject {
 public:
     explicit FocusInSight(QObject* parent = nullptr);
@@ -45,9 +70,22 @@ public:
     // it or of a part holding it, where that one paints its place (its own
     // background, a box, a button, a list's view).
     static QRegion seenPart(const QWidget* control);
-    // Whether the user sees `control`: shown, with at least half of it seen,
-    // or half of its room where it is larger than the view that shows it.
-    static bool userSees(const QWidget* control);
+    // The part of `control` a key acts on, in its own coordinates: a box's
+    // text cursor, a list's or grid's current cell (where the view would
+    // show it: a cell scrolled away comes back with the first key), the whole
+    // of anything else.
+    static QRect workingPart(const QWidget* control);
+    // Whether the user sees at least half of the part of `control` a key
+    // acts on.
+    static bool seesWork(const QWidget* control);
+    // Whether he would, once the pages and the area that hold `control`
+    // scrolled to that part.
+    static bool workInReach(const QWidget* control);
+    // Whether the user sees half of `control`, or half of the room the views
+    // that hold it give it: a control the client gives the focus is brought
+    // into view where it shows less (the user sees what he is in), besides
+    // the part its keys act on (he sees where they land).
+    static bool halfShown(const QWidget* control);
     // Whether the user sees the whole of `control`.
     static bool seenWhole(const QWidget* control);
     // Whether the user can see nothing of `control`, nor bring it into view
@@ -55,20 +93,12 @@ public:
     // its window or under what is drawn over it, or cut away by a part that
     // does not scroll.
     static bool outOfSight(const QWidget* control);
-    // Whether the keys of `control` are where the user looks: it is seen, or
-    // the user clicked it and some of it shows.
+    // Whether the keys of `control` land where the user looks: he sees the
+    // part they act on, or he clicked the control and some of it shows.
     static bool keysSeen(const QWidget* control);
-    // Gives `control` the focus as the click of the user does. It keeps what
-    // the click gave it while a menu, a dropped list, a message box or
-    // another window has the keys.
-    static void giveByClick(QWidget* control);
-    // Whether `control` holds the focus a click gave it.
-    static bool clicked(const QWidget* control);
-    // Takes back what a click gave: `control` keeps the focus as if the code
-    // had given it.
-    static void forgetClick(QWidget* control);
     // The nearest control after `from` in its window's Tab order that takes
-    // Tab and that the user sees; null when there is none.
+    // Tab and whose working part the user sees (one he would see once the
+    // views scrolled to it, where none is seen now); null when there is none.
     static QWidget* nearestSeen(QWidget* from);
 
     // Scrolls the pages and the area that hold `control` so that it shows:
@@ -76,6 +106,8 @@ public:
     // corner, or, without `fromItsStart`, no further than it takes for it to
     // fill half of the view. True where a page or the area scrolled.
     static bool bringIntoView(QWidget* control, bool fromItsStart = true);
+    // Scrolls them so that the part of `control` a key acts on shows.
+    static bool bringWorkIntoView(QWidget* control);
     // The window a control belongs to: the window in a frame of the main
     // window's area, or its own top-level window.
     static QWidget* windowOf(QWidget* control);
@@ -83,14 +115,34 @@ public:
     // and enabled), in Tab order; false when there is none.
     static bool focusFirstIn(QWidget* within);
 
+    // Judges now the focus that waits to be judged once the layout has
+    // settled: the application object does so once it has delivered a key or
+    // a click, and the key rule before a key, as the application would have
+    // before it turned to the key. True where one waited.
+    bool settle();
+    // The same, for the application's own FocusInSight (a test's check asks
+    // it before it looks where a key lands).
+    static bool settleTheFocus();
+
 private:
     void follow(QWidget* old, QWidget* now);
     void handOnFromHidden(QWidget* now);
-    // Tab (Shift+Tab) reached a control of which nothing can be seen: the
-    // focus goes on to the next (previous) Tab stop the user sees any of.
-    static void tabPast(QWidget* unseen, bool back);
     void noteClick(QObject* watched, const QEvent* event);
-    void keepInView(QObject* resized);
+    // The focus is judged once the layout at work has settled: `how` is the
+    // reason it came (Tab, Shift+Tab, or another).
+    void judgeSoon(Qt::FocusReason how);
+    void judge();
+    // Whether a move or resize of `watched` may have moved the focus on the
+    // screen other than by the user's scrolling.
+    static bool movesTheFocus(const QObject* watched, QEvent::Type type);
+    void watchScrolling(QObject* watched);
+    // Tab (Shift+Tab) reached a control whose working part the user cannot
+    // see: the focus goes on to the next (previous) Tab stop he sees.
+    void tabPast(QWidget* unseen, bool back);
+    // A one-line box clicked where its text would stand unseen: its text
+    // stands in the part the user sees while it holds the keys.
+    static void showTypingWhereSeen(QWidget* control);
+    static void restoreTyping(QObject* control);
 
     // Where the click being handled now was made, in global coordinates, and
     // the widget it was made on: a control its handler gives the focus to
@@ -107,6 +159,16 @@ private:
     ClickKey clickKey_;
     QPointer<QWidget> clickTarget_;
     bool clickInHand_ = false;
+
+    // The judgement waiting for the layout, and what it judges.
+    bool judgeQueued_ = false;
+    Qt::FocusReason judgedHow_ = Qt::OtherFocusReason;
+    QPointer<QWidget> judged_;
+    // The focus whose page, area or list the user scrolled away from it.
+    QPointer<QWidget> scrolledAway_;
+    // Tab stops passed since the user's last key: a window whose every stop
+    // is unseen does not send Tab round it for ever.
+    int passes_ = 0;
 };
 
 } // namespace platform

@@ -238,7 +238,7 @@ private slots:
             QCoreApplication::processEvents();
         auto* total = child<QLineEdit>(w, u"Text8"_s);
         QCOMPARE(QApplication::focusWidget(), total);
-        QVERIFY(platform::FocusInSight::userSees(total));
+        QVERIFY(platform::FocusInSight::seesWork(total));
         QTest::keyClicks(total, u"30000"_s);
         QCOMPARE(total->text(), u"30000"_s);   // the amount shown is typed over
     }

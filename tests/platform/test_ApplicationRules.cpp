@@ -300,7 +300,7 @@ private slots:
         QTest::newRow("scrolling page: Down unused by its box")
             << keyed(top, Qt::Key_Down) << QStringList{u"KeysStayOffTheArea took KeyPress at page"_s};
         QTest::newRow("scrolling page: Tab to a box below its shown part")
-            << keyed(top, Qt::Key_Tab) << QStringList{u"FocusInView changed FocusChange at page"_s};
+            << keyed(top, Qt::Key_Tab) << QStringList{u"FocusInView changed FocusChange at Text9"_s};
         QTest::newRow("grid: Tab out of an editor that refuses")
             << Act([](RulesWindow& w) {
                    w.cellEditor->setGeometry(w.grid->visualRect(w.grid->model()->index(1, 1)));
@@ -528,17 +528,17 @@ private slots:
         QTest::newRow("scrolling page: a letter in a box scrolled away")
             << Act([](RulesWindow& w) {
                    w.top->setFocus(Qt::OtherFocusReason);
-                   w.page->verticalScrollBar()->setValue(w.page->verticalScrollBar()->maximum());   // the user drags the bar
+                   w.page->verticalScrollBar()->setSliderPosition(w.page->verticalScrollBar()->maximum());   // the user drags the bar
                    QTest::keyClick(w.top, Qt::Key_A);
                    QCOMPARE(w.top->text(), u"a"_s);
                    QVERIFY(platform::FocusInSight::seenWhole(w.top));
                })
-            << QStringList{u"FocusInView changed FocusChange at page"_s, u"KeysOnlyWhereSeen changed KeyPress at Text10"_s};
+            << QStringList{u"FocusInView changed FocusChange at Text10"_s, u"KeysOnlyWhereSeen changed KeyPress at Text10"_s};
         QTest::newRow("scrolling page: Shift alone at a box scrolled away")
             << Act([](RulesWindow& w) {
                    w.top->setFocus(Qt::OtherFocusReason);
                    const int away = w.page->verticalScrollBar()->maximum();
-                   w.page->verticalScrollBar()->setValue(away);
+                   w.page->verticalScrollBar()->setSliderPosition(away);   // the user drags the bar
                    QTest::keyClick(w.top, Qt::Key_Shift);
                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
                    QCOMPARE(w.page->verticalScrollBar()->value(), away);

@@ -65,13 +65,16 @@ QWidget* focused()
     return QApplication::focusWidget();
 }
 
-// The controls Tab stops at, once round from the control with the focus.
+// The controls Tab stops at, once round from the control with the focus,
+// each once the client has settled after the key.
 QList<QWidget*> tabRound()
 {
     QList<QWidget*> stops;
     QWidget* first = focused();
     for (int i = 0; i < 20 && focused(); ++i) {
         QTest::keyClick(focused(), Qt::Key_Tab);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         stops << focused();
         if (focused() == first)
             break;
@@ -366,16 +369,17 @@ private slots:
         QVERIFY(!platform::isCovered(list));
     }
 
-    // A control the panel lies partly over is one the user sees: it keeps
-    // its Tab stop and its keys, by Tab and by a click on what shows of it,
-    // while a control the panel hides wholly takes neither.
+    // A control the panel lies partly over keeps its Tab stop where the user
+    // sees the part its keys act on (a list's current row), and has none
+    // where that part lies under the panel; a click on what shows of it gives
+    // it the keys, and a control the panel hides wholly takes neither.
     void aControlPartlyUnderThePanelKeepsTabAndKeys()
     {
         ListWindow w;
         auto* partly = new QListWidget(&w.window);
         partly->setGeometry(0, 100, 250, 200);   // its top rows under the panel
         partly->addItems({u"一"_s, u"二"_s, u"三"_s});
-        partly->setCurrentRow(1);
+        partly->setCurrentRow(1);   // under the panel
         partly->stackUnder(w.panel);
         auto* hidden = new QLineEdit(&w.window);   // wholly under the panel
         hidden->setGeometry(40, 60, 100, 24);
@@ -388,10 +392,21 @@ private slots:
         QVERIFY(platform::isCovered(hidden));
         QVERIFY(platform::isCovered(w.list));
         QVERIFY(!platform::isCovered(partly));
-        const QList<QWidget*> stops = tabRound();
-        QVERIFY(stops.contains(partly));
+        QList<QWidget*> stops = tabRound();
+        QVERIFY(!stops.contains(partly));
         QVERIFY(!stops.contains(hidden));
         QVERIFY(!stops.contains(w.list));
+        // A click on a row that shows: the list takes the keys, and Tab comes
+        // back to it while its current row shows.
+        const QRect third = partly->visualItemRect(partly->item(2));
+        QVERIFY(!w.panel->geometry().intersects(QRect(partly->viewport()->mapTo(&w.window, third.topLeft()), third.size())
+                                                    .adjusted(0, 8, 0, 0)));
+        QTest::mouseClick(partly->viewport(), Qt::LeftButton, {}, third.center() + QPoint(0, 4));
+        QCOMPARE(focused(), static_cast<QWidget*>(partly));
+        QCOMPARE(partly->currentRow(), 2);
+        stops = tabRound();
+        QVERIFY(stops.contains(partly));
+        QVERIFY(!stops.contains(hidden));
         // Shift+Tab goes round the same stops.
         QTest::mouseClick(w.inPanel, Qt::LeftButton);
         for (int i = 0; i < 6; ++i) {
@@ -399,9 +414,7 @@ private slots:
             QVERIFY(focused() != hidden && focused() != w.list);
         }
         // A click on what shows of it, and its keys are its own.
-        const QPoint seen(100, 150);   // below the panel
-        QVERIFY(!w.panel->geometry().contains(partly->viewport()->mapTo(&w.window, seen)));
-        QTest::mouseClick(partly->viewport(), Qt::LeftButton, {}, seen);
+        QTest::mouseClick(partly->viewport(), Qt::LeftButton, {}, third.center() + QPoint(0, 4));
         QCOMPARE(focused(), static_cast<QWidget*>(partly));
         QTest::keyClick(partly, Qt::Key_Home);
         QCOMPARE(partly->currentRow(), 0);

@@ -121,7 +121,9 @@ private slots:
     void enterPassesOnWhenNothingActivates()
     {
         QWidget window;
+        window.resize(400, 300);
         auto* grid = new FlexGrid(&window);
+        grid->resize(300, 200);
         grid->setRows(3);
         grid->setCols(3);
         window.show();

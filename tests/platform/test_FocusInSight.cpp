@@ -25,6 +25,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QHBoxLayout>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -188,7 +191,7 @@ private slots:
         QScrollBar* down = scrolling->verticalScrollBar();
         // The box's top ten pixels show at the bottom of the view.
         const int seenFrom = view->height() - 10;
-        down->setValue(down->value() + box->mapTo(view, QPoint(0, 0)).y() - seenFrom);
+        down->setSliderPosition(down->value() + box->mapTo(view, QPoint(0, 0)).y() - seenFrom);   // the user drags the bar
         QCOMPARE(box->mapTo(view, QPoint(0, 0)).y(), seenFrom);
         const int before = down->value();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 4));
@@ -360,11 +363,13 @@ private slots:
         QCOMPARE(area.activeSubWindow()->widget(), window);
     }
 
-    // A key goes to the control that holds the focus wherever the user sees
-    // any of it or scrolled its page away from it (the page scrolls back and
-    // the key acts there). Only a focus the user cannot see at all takes no
-    // key: the focus goes to the nearest control the user sees, a box before
-    // a button. A modifier pressed alone acts nowhere and moves nothing.
+    // A key goes to the control that holds the focus where the user sees the
+    // part it acts on, scrolled its page away from it (the page scrolls back
+    // and the key acts there) or clicked what he sees of it. A focus the code
+    // gave where the user sees nothing of that part (a hidden panel, a text
+    // cursor under what is drawn over it) goes, once the client has settled,
+    // to the nearest control the user sees, a box before a button, and the
+    // keys with it. A modifier pressed alone acts nowhere and moves nothing.
     void aKeyActsWhereTheUserCanSeeTheFocus_data()
     {
         QTest::addColumn<QString>("where");
@@ -374,8 +379,9 @@ private slots:
         QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << true;
         QTest::newRow("a box scrolled half out of its page") << u"half scrolled"_s << true;
         QTest::newRow("a box seen whole") << u"seen"_s << true;
-        QTest::newRow("a box mostly under a frame") << u"mostly under"_s << true;
+        QTest::newRow("a box mostly under a frame") << u"mostly under"_s << false;
         QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true;
+        QTest::newRow("a caption squeezed to nothing") << u"squeezed"_s << false;
     }
     void aKeyActsWhereTheUserCanSeeTheFocus()
     {
@@ -415,9 +421,13 @@ private slots:
             panel->hide();
             agree->setFocus(Qt::OtherFocusReason);
             target = agree;
+        } else if (where == u"squeezed"_s) {
+            agree->setGeometry(0, 0, 80, 0);   // a bar that leaves it no height
+            agree->setFocus(Qt::OtherFocusReason);
+            target = agree;
         } else if (where == u"scrolled away"_s || where == u"half scrolled"_s) {
             paged->setFocus(Qt::OtherFocusReason);
-            page->verticalScrollBar()->setValue(where == u"half scrolled"_s ? 17 : 400);   // the user drags the bar
+            page->verticalScrollBar()->setSliderPosition(where == u"half scrolled"_s ? 17 : 400);   // the user drags the bar
             target = paged;
         } else if (where == u"clicked"_s) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 27));
@@ -425,32 +435,33 @@ private slots:
             box->setFocus(Qt::OtherFocusReason);
         }
         QCOMPARE(QApplication::focusWidget(), target);
-        QCOMPARE(platform::FocusInSight::outOfSight(target), !itsOwn);
-        const QString before = where == u"hidden panel"_s ? QString() : static_cast<QLineEdit*>(target)->text();
+        QCOMPARE(platform::FocusInSight::keysSeen(target) || platform::FocusInSight::workInReach(target), itsOwn);
+        const QString before = target == agree ? QString() : static_cast<QLineEdit*>(target)->text();
+        for (int turn = 0; turn < 3; ++turn)   // the client settles
+            QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        QCOMPARE(now == target, itsOwn);
         // Shift, Ctrl and Alt alone, pressed and let go: nothing moves.
         for (Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) {
-            QTest::keyPress(target, modifier);
-            QTest::keyRelease(target, modifier);
-            QCOMPARE(QApplication::focusWidget(), target);
+            QTest::keyPress(now, modifier);
+            QTest::keyRelease(now, modifier);
+            QCOMPARE(QApplication::focusWidget(), now);
         }
         QCOMPARE(page->verticalScrollBar()->value(), where == u"scrolled away"_s ? 400 : where == u"half scrolled"_s ? 17 : 0);
-        QTest::keyClick(target, Qt::Key_Space);
+        QTest::keyClick(now, Qt::Key_Space);
         QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+        QCOMPARE(QApplication::focusWidget(), now);
+        QVERIFY2(qobject_cast<QLineEdit*>(now), qPrintable(now->objectName()));
+        QCOMPARE(static_cast<QLineEdit*>(now)->text(), u" ab"_s);
         if (itsOwn) {
-            QCOMPARE(QApplication::focusWidget(), target);
-            QCOMPARE(static_cast<QLineEdit*>(target)->text(), u" ab"_s);
             if (target == paged)   // brought back into view
                 QVERIFY(inSight(paged, page->viewport()));
             return;
         }
         QCOMPARE(pressed, 0);
-        if (where != u"hidden panel"_s)
+        if (target != agree)
             QCOMPARE(static_cast<QLineEdit*>(target)->text(), before);
-        QWidget* now = QApplication::focusWidget();
-        QVERIFY(now != target);
-        QVERIFY(platform::FocusInSight::userSees(now));
-        QVERIFY2(qobject_cast<QLineEdit*>(now), qPrintable(now->objectName()));
-        QCOMPARE(static_cast<QLineEdit*>(now)->text(), u"ab"_s);   // the keys after it go where it went
+        QVERIFY(platform::FocusInSight::seesWork(now));
     }
 
     // Text an input method commits goes where typed keys go: into a box the
@@ -617,8 +628,64 @@ private slots:
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(attached));
-            QVERIFY(platform::FocusInSight::userSees(attached));
+            QVERIFY(platform::FocusInSight::seesWork(attached));
         }
+    }
+
+    // A click that shows a part gives the keys to a control of it that the
+    // part's layout then moves: the control is judged where the layout put
+    // it, once it has settled. It stands in view, and the next key acts
+    // there without scrolling to it.
+    void theFocusIsJudgedWhereTheLayoutPutsIt_data()
+    {
+        QTest::addColumn<bool>("inTheArea");
+        QTest::newRow("in the area") << true;
+        QTest::newRow("in a page") << false;
+    }
+    void theFocusIsJudgedWhereTheLayoutPutsIt()
+    {
+        QFETCH(bool, inTheArea);
+        QWidget top;
+        auto* window = new QWidget;
+        window->setObjectName(u"drafting"_s);
+        auto* column = new QVBoxLayout(window);
+        auto* route = new QWidget(window);   // the part the click shows, laid out at the top
+        auto* routeBar = new QHBoxLayout(route);
+        auto* find = platform::named(new QPushButton(u"查找"_s, route), u"Label1(10)"_s);
+        routeBar->addWidget(find);
+        routeBar->addStretch();
+        route->hide();
+        column->addWidget(route);
+        auto* body = platform::named(new QTextEdit(window), u"Text3"_s);
+        body->setMinimumHeight(500);
+        column->addWidget(body);
+        auto* show = platform::named(new QPushButton(u"文件流转路径"_s, window), u"Label1(37)"_s);
+        column->addWidget(show);
+        window->setMinimumSize(360, 640);
+        // Before its first layout the part stands where nothing placed it
+        // yet: down at the bottom, below the view.
+        route->setGeometry(0, 600, 300, 40);
+        connect(show, &QPushButton::clicked, window, [route, find] {
+            route->show();
+            find->setFocus(Qt::OtherFocusReason);
+        });
+        QAbstractScrollArea* scrolling = scrollingIn(top, window, inTheArea);
+        QScrollBar* down = scrolling->verticalScrollBar();
+        down->setSliderPosition(down->maximum());   // the user scrolls down to the button
+        QCoreApplication::processEvents();
+        QVERIFY(inSight(show, scrolling->viewport()));
+        QTest::mouseClick(show, Qt::LeftButton);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(find));
+        QVERIFY2(inSight(find, scrolling->viewport()),
+                 qPrintable(u"查找 at y %1 of the view"_s.arg(find->mapTo(scrolling->viewport(), QPoint(0, 0)).y())));
+        const int before = down->value();
+        int pressed = 0;
+        connect(find, &QPushButton::clicked, window, [&pressed] { ++pressed; });
+        QTest::keyClick(find, Qt::Key_Space);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(down->value(), before);
     }
 
     // A tall list whose top shows below the window's captions takes the
@@ -652,7 +719,7 @@ private slots:
             QVERIFY(value > 0);
             QCOMPARE(list->mapTo(scrolling->viewport(), QPoint(0, 0)).y(), 0);
         }
-        QVERIFY(platform::FocusInSight::userSees(list));
+        QVERIFY(platform::FocusInSight::seesWork(list));
     }
 };
 

@@ -204,6 +204,10 @@ inline void walkTab(QWidget* window, QStringList& problems)
         if (box)
             reached.insert(box);
         QTest::keyClick(focused, Qt::Key_Tab);
+        // The client settles before the user's next key, as it does between
+        // two keys of a keyboard.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         if (QApplication::focusWidget() == focused) {
             if (box)
                 problems << boxName(box) + u" keeps the focus at Tab"_s;

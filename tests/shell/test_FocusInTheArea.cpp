@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(in.area()->horizontalScrollBar()->value(), 0);
         QWidget* start = QApplication::focusWidget();
         if (start && w->isAncestorOf(start))
-            QVERIFY2(platform::FocusInSight::userSees(start), qPrintable(start->objectName()));
+            QVERIFY2(platform::FocusInSight::seesWork(start), qPrintable(start->objectName()));
         if (!start || !w->isAncestorOf(start)) {
             tabInto(w->nextInFocusChain());
             start = QApplication::focusWidget();
@@ -214,11 +214,12 @@ private slots:
                 elsewhere = c;
         QVERIFY(elsewhere);
         elsewhere->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        for (int turn = 0; turn < 3; ++turn)   // seen by the user before he scrolls
+            QCoreApplication::processEvents();
         QVERIFY(!tree->hasFocus());
         QScrollBar* down = in.area()->verticalScrollBar();
         QVERIFY2(down->maximum() > 0, "the window fits the area: nothing to scroll");
-        down->setValue(atTheEnd ? down->maximum() : 0);   // as the user drags the area's scroll bar
+        down->setSliderPosition(atTheEnd ? down->maximum() : 0);   // as the user drags the area's scroll bar
         QCoreApplication::processEvents();
         const int before = down->value();
         const QRect row = tree->visualItemRect(node);
@@ -270,7 +271,7 @@ private slots:
             QCoreApplication::processEvents();
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
-            QVERIFY2(platform::FocusInSight::userSees(focus), qPrintable(focus->objectName()));
+            QVERIFY2(platform::FocusInSight::seesWork(focus), qPrintable(focus->objectName()));
             // The window stays within the area's width, its boxes with room
             // to type in.
             QVERIFY2(w->width() <= in.area()->viewport()->width(),

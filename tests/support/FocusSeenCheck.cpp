@@ -58,22 +58,6 @@ const QWidget* windowShown(const QWidget* w)
     return p;
 }
 
-// Whether the views and parts that hold `w` leave at least half of it in
-// sight (or half of the smallest of them), whatever is drawn over it.
-bool halfInItsViews(const QWidget* w)
-{
-    const QWidget* top = w->window();
-    const QRect whole(w->mapTo(top, QPoint(0, 0)), w->size());
-    QRect left = whole, room = top->rect();
-    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
-        const QRect part(p->mapTo(top, QPoint(0, 0)), p->size());
-        left &= part;
-        room &= part;
-    }
-    const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    return !left.isEmpty() && 2 * size(left) >= std::min(size(whole), size(room));
-}
-
 } // namespace
 
 FocusSeenCheck::FocusSeenCheck()
@@ -117,11 +101,15 @@ bool FocusSeenCheck::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         && platform::isBareModifier(static_cast<const QKeyEvent*>(event)->key()))
         return false;
-    // A key meets the focus as it stands: it must be one the user can see
-    // some of or scroll to.
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()
-        && platform::FocusInSight::outOfSight(static_cast<QWidget*>(watched)))
-        check(u"when "_s + describe(watched, event) + u" arrived"_s);
+    // A key meets the focus as it stands: the user must see where it lands,
+    // or bring it into view by scrolling.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        // The focus the client gave is judged before the key, as the client
+        // does itself; the key then goes where the focus went.
+        platform::FocusInSight::settleTheFocus();
+        if (QWidget* focus = QApplication::focusWidget(); focus && !focus->isWindow() && !keyLandsInSight(focus))
+            check(u"when "_s + describe(watched, event) + u" arrived"_s, true);
+    }
     arm(watched, event);
     return false;
 }
@@ -146,39 +134,55 @@ void FocusSeenCheck::settle(quint64 generation, int turns)
             if (turns > 1)
                 settle(generation, turns - 1);
             else if (!paused())
-                check(u"after "_s + after_);
+                check(u"after "_s + after_, false);
         },
         Qt::QueuedConnection);
 }
 
-void FocusSeenCheck::check(const QString& when)
+bool FocusSeenCheck::keyLandsInSight(QWidget* focus) const
 {
+    using platform::FocusInSight;
+    if (FocusInSight::keysSeen(focus) || FocusInSight::workInReach(focus))
+        return true;
+    // A cell's box in a list or grid the user scrolled away from it: the
+    // view goes back to its cell.
+    return !FocusInSight::outOfSight(focus) && (focus == lastSeen_ || FocusInSight::seenPart(focus).isEmpty());
+}
+
+void FocusSeenCheck::check(const QString& when, bool atAKey)
+{
+    using platform::FocusInSight;
     QWidget* focus = QApplication::focusWidget();
     if (!QTest::currentTestFunction() || !focus || QApplication::activePopupWidget() || !focus->window()->isActiveWindow())
         return;
-    if (platform::FocusInSight::keysSeen(focus)) {
+    if (!atAKey && FocusInSight::keysSeen(focus)) {
         reported_ = nullptr;
         lastSeen_ = focus;
         return;
     }
-    // Some of it shows, and no view cuts it below half (a panel lies partly
-    // over it); or the user scrolled away from the control he had the keys
-    // in: it keeps them while he can see or scroll to any of it.
-    if (!platform::FocusInSight::outOfSight(focus) && (focus == lastSeen_ || halfInItsViews(focus)))
+    // The user scrolled away from the control he had the keys in: it keeps
+    // them while he can scroll back to where they land.
+    if (!atAKey && focus == lastSeen_
+        && (FocusInSight::workInReach(focus) || (FocusInSight::seenPart(focus).isEmpty() && !FocusInSight::outOfSight(focus))))
         return;
     if (reported_ == focus)
         return;
     reported_ = focus;
     const QRect seen = platform::FocusInSight::seenPart(focus).boundingRect();
-    const QString message = u"the focus is on %1 in %2, which the user does not see (%3 shown, %4×%5 seen of "
-                            u"%6×%7) %8"_s
+    const QRect work = platform::FocusInSight::workingPart(focus);
+    const QString message = u"the focus is on %1 in %2, whose keys the user does not see land (%3 shown, %4×%5 seen of "
+                            u"%6×%7, the part keys act on at %9,%10 %11×%12) %8"_s
                                 .arg(nameOf(focus), nameOf(windowShown(focus)),
                                      focus->isVisible() ? u"is"_s : u"not"_s)
                                 .arg(seen.width())
                                 .arg(seen.height())
                                 .arg(focus->width())
                                 .arg(focus->height())
-                                .arg(when);
+                                .arg(when)
+                                .arg(work.x())
+                                .arg(work.y())
+                                .arg(work.width())
+                                .arg(work.height());
     QTest::qFail(qPrintable(message), __FILE__, __LINE__);
 }
 

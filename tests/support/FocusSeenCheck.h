@@ -9,16 +9,16 @@ class QWidget;
 namespace testing {
 
 // Holds every window test under the client's application object to what
-// the user sees: whenever the application has settled after a key, a click,
-// a change of the focus or a window shown or hidden, and whenever a key
-// arrives, the control with the focus must be one the user sees (shown, at
-// least half of it in sight and not under what is drawn over it, or clicked
-// by the user and partly seen), or one of which the user sees some part while
-// the views that hold it show at least half of it (a panel lies partly over
-// it), or the one it last found seen, where the user has since scrolled away
-// from it and can still see or scroll to some of it. Where it is not, the test fails with the
-// control's name, its window and the event that led there. A modifier
-// pressed alone is no event to it.
+// the user sees (what "seen" means is said once, in platform/FocusInSight.h):
+// whenever the application has settled after a key, a click, a change of the
+// focus or a window shown or hidden, the control with the focus must be one
+// whose working part the user sees (its text cursor, its current cell, its
+// face), or one he clicked on what he sees of it, or the one it last found
+// so, where the user has since scrolled away from it and can scroll back to
+// where its keys land. When a key arrives, the user must see where it lands
+// or bring that into view by scrolling. Where it is not so, the test fails
+// with the control's name, its window and the event that led there. A
+// modifier pressed alone is no event to it.
 class FocusSeenCheck : public QObject {
 public:
     FocusSeenCheck();
@@ -39,7 +39,8 @@ public:
 private:
     void arm(QObject* watched, QEvent* event);
     void settle(quint64 generation, int turns);
-    void check(const QString& when);
+    void check(const QString& when, bool atAKey);
+    bool keyLandsInSight(QWidget* focus) const;
     static QString describe(const QObject* watched, const QEvent* event);
 
     quint64 generation_ = 0;

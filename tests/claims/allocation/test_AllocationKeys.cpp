@@ -376,6 +376,68 @@ private slots:
         QCOMPARE(unit->text(), u"恒通建材"_s);
     }
 
+    // With the payee book up, the keys land where the user sees them. From
+    // 出票单位, clicked beside the book, Shift+Tab passes 银行帐号 and 开户银行,
+    // whose text the book hides, and what is typed never lands in them. A
+    // click on what shows of either, at its right end, gives it the keys,
+    // and what is typed shows beside the book as it is typed.
+    void theKeysLandWhereTheUserSeesThem_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("Shift+Tab from 出票单位") << u"Text16"_s;
+        QTest::newRow("开户银行 at its right end") << u"Text9"_s;
+        QTest::newRow("银行帐号 at its right end") << u"Text10"_s;
+    }
+    void theKeysLandWhereTheUserSeesThem()
+    {
+        QFETCH(QString, clicked);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
+        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        QVERIFY(w);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+        QTest::mouseClick(sheet->Command11, Qt::LeftButton);   // …
+        AllocationPayeeBook* book = w->payeeBook();
+        QVERIFY(book->isVisible());
+        const QList<QLineEdit*> hidden{sheet->Text9, sheet->Text10};   // their text starts under the book
+        for (QLineEdit* box : hidden) {
+            const QRect under = placeIn(box, sheet) & placeIn(book, sheet);
+            QVERIFY2(under.width() > box->width() / 2 && under.left() <= placeIn(box, sheet).left(),
+                     qPrintable(box->objectName()));
+        }
+        auto* box = sheet->findChild<QLineEdit*>(clicked);
+        const QRect shows = placeIn(box, sheet).intersected(QRect(placeIn(book, sheet).right() + 1, 0, 100000, 100000));
+        QVERIFY(!shows.isEmpty());
+        // At the right end of what shows of it, beside the book.
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->mapFrom(sheet, QPoint(shows.right() - 6, shows.center().y())));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        if (box == sheet->Text16) {
+            for (int i = 1; i <= 3; ++i) {
+                keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+                for (QLineEdit* under : hidden)
+                    QVERIFY2(!holds(under), qPrintable(u"Shift+Tab %1 reached %2"_s.arg(i).arg(under->objectName())));
+            }
+            typeAtFocus(u"55"_s);
+            for (QLineEdit* under : hidden)
+                QVERIFY2(under->text().isEmpty(), qPrintable(under->objectName()));
+            return;
+        }
+        typeAtFocus(u"ABC"_s);
+        QCOMPARE(box->text(), u"ABC"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        // Where the box shows its text cursor once it has drawn what was typed.
+        box->repaint();
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect at(box->mapTo(sheet, cursor.topLeft()), cursor.size());
+        QVERIFY2(!at.intersects(placeIn(book, sheet)) && placeIn(box, sheet).contains(at.center()),
+                 qPrintable(u"the text cursor at x %1 of the box, the book up to x %2"_s.arg(cursor.x())
+                                .arg(placeIn(book, box).right())));
+        QVERIFY(book->isVisible());
+    }
+
     // The sheet opened from the list puts the focus on one of its controls
     // that shows it, not on the page that scrolls them nor on its ×: the
     // first keys go where the user sees the mark.

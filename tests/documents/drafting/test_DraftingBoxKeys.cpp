@@ -67,11 +67,12 @@ private slots:
     }
 
     // The calendar dropped by the ▼ beside 到期日期 lies over the body's
-    // 字号, B and I. A click on what is seen of the body beside it gives the
-    // body the keys and no more: Shift+Tab back along the tools never
-    // reaches the three under the calendar, and a size typed there never
-    // lands in 字号; Esc with the keys in the body closes the calendar and
-    // leaves the date as it was.
+    // 字号, B and I, and over all but the left end of 字体. A click on what
+    // is seen of the body beside it gives the body the keys and no more:
+    // Shift+Tab back along the tools never reaches the four, whose text or
+    // face the calendar hides, and a size typed there never lands in 字号 or
+    // 字体; Esc with the keys in the body closes the calendar and leaves the
+    // date as it was.
     void theToolsUnderTheCalendarTakeNoKeys_data()
     {
         QTest::addColumn<bool>("byEsc");
@@ -97,6 +98,8 @@ private slots:
         const QString due = child<QLineEdit>(*box, u"Text2(5)"_s)->text();
         auto* size = child<QLineEdit>(*box, u"Text9"_s);   // 字号
         const QString sizeBefore = size->text();
+        auto* font = child<QLineEdit>(*box, u"Text8"_s);   // 字体
+        const QString fontBefore = font->text();
         const QList<QWidget*> hidden{size, child<QWidget>(*box, u"Check3(0)"_s), child<QWidget>(*box, u"Check3(1)"_s)};
         QTest::mouseClick(child<QToolButton>(*box, u"Picture8(3)"_s), Qt::LeftButton);   // ▼ of 到期日期
         auto* calendar = child<QCalendarWidget>(*box, u"MonthView1"_s);
@@ -106,6 +109,9 @@ private slots:
         };
         for (const QWidget* c : hidden)
             QVERIFY2(placeIn(calendar).contains(placeIn(c)), qPrintable(c->objectName()));
+        // 字体 shows a strip at its left; its text ends under the calendar.
+        const QRect fontUnder = placeIn(calendar) & placeIn(font);
+        QVERIFY(fontUnder.width() > font->width() * 3 / 4 && fontUnder.width() < font->width());
 
         // The body, a corner of which lies under the calendar: a click on its
         // right, beside the calendar.
@@ -127,11 +133,12 @@ private slots:
                 testing::drive::keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
                 QWidget* at = QApplication::focusWidget();
                 QVERIFY(at);
-                QVERIFY2(!hidden.contains(at),
+                QVERIFY2(!hidden.contains(at) && at != font,
                          qPrintable(u"Shift+Tab %1 reached %2 under the calendar"_s.arg(i).arg(at->objectName())));
             }
             testing::drive::typeAtFocus(u"36"_s);
             QCOMPARE(size->text(), sizeBefore);
+            QCOMPARE(font->text(), fontBefore);
             QVERIFY(calendar->isVisible());
         }
         QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), due);

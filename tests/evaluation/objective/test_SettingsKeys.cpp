@@ -94,6 +94,54 @@ private slots:
         QCOMPARE(rawRows(), before);
     }
 
+    // On a smaller screen the tree dropped by 数据采集部门's … leaves a strip of
+    // the raw data's 新增 beside it: too little to see it by. Tab round the
+    // window never stops there, so no Space adds a raw-data row under the
+    // tree.
+    void aButtonMostlyUnderTheTreeTakesNoTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024×660") << QSize(1024, 660);
+        QTest::newRow("800×660") << QSize(800, 660);
+    }
+    void aButtonMostlyUnderTheTreeTakesNoTab()
+    {
+        QFETCH(QSize, size);
+        const QString before = rawRows();
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        const int rows = raw->rows();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command14"_s), Qt::LeftButton);   // … of 数据采集部门
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        auto* add = child<QPushButton>(*w, u"Command9"_s);   // the raw data's 新增
+        const auto placeIn = [w](const QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+        const QRect under = placeIn(add) & placeIn(tree);
+        const qint64 area = qint64(add->width()) * add->height();
+        QVERIFY2(!under.isEmpty() && under != placeIn(add) && 2 * qint64(under.width()) * under.height() > area,
+                 qPrintable(u"新增 (%1,%2 %3×%4) beside the tree (%5,%6 %7×%8)"_s.arg(placeIn(add).x())
+                                .arg(placeIn(add).y()).arg(add->width()).arg(add->height()).arg(placeIn(tree).x())
+                                .arg(placeIn(tree).y()).arg(tree->width()).arg(tree->height())));
+        QList<QWidget*> stops;
+        for (int i = 0; i < 40; ++i) {
+            keyAtFocus(Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            QVERIFY2(at != add, qPrintable(u"Tab %1 reached 新增 under the tree"_s.arg(i + 1)));
+            if (stops.contains(at))
+                break;
+            stops << at;
+        }
+        QVERIFY(stops.size() > 3);
+        QCOMPARE(raw->rows(), rows);
+        tree->setFocus(Qt::MouseFocusReason);
+        keyAtFocus(Qt::Key_Escape);
+        QCOMPARE(rawRows(), before);
+    }
+
     // A click on what is seen of 数据精度 beside the formula editor gives it
     // the keys and no more: Shift+Tab and a figure typed as if 默认数据
     // came before it never reach 默认数据 under the editor, and after 取消
