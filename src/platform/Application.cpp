@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -90,6 +91,62 @@ public:
     }
 };
 
+// A click on what takes no keys (a caption, a greyed control, an empty spot
+// of a page or frame) leaves them on the control that had them, as on the
+// desktop: Qt gives the focus on a press to the first enabled widget up
+// from the one pressed that takes it by a click, and a scrolling page and
+// the main window's area (Qt's scroll areas) take it so, though they only
+// hold other controls and show no focus. Such a holder (a scrolling page,
+// the area, a bare frame or widget) takes no focus by a click: set on every
+// one before it first shows, however a window made it. The keys, Tab and
+// the wheel reach it as before; a grid, a list or a box clicked takes the
+// keys as ever.
+class HoldersTakeNoClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish || !watched->isWidgetType())
+            return false;
+        auto* holder = static_cast<QWidget*>(watched);
+        if ((holder->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && onlyHoldsControls(holder)) {
+            holder->setFocusPolicy(Qt::FocusPolicy(holder->focusPolicy() & ~Qt::ClickFocus));
+            ruleChanged(Rule::HoldersTakeNoClick, holder, event);
+        }
+        return false;
+    }
+};
+
+// Shift+F10 asks for the context menu of the control that has the keys, as
+// the menu key does: the request goes to it at its text cursor (the middle
+// of a control without one), as Qt's own window hands on the menu key's
+// request, and the control, or the first of its parents that has a menu,
+// shows it. Only the desktop's own plugin on Windows turns Shift+F10 into
+// that request itself (the key then never reaches the client). A menu or a
+// popup with the keys, F10 alone (the menu bar's) and Shift+F10 with
+// another modifier go on as they are.
+class ShiftF10AsMenuKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || watched != focus || !focus->isEnabled() || QApplication::activePopupWidget()
+            || QWidget::keyboardGrabber())
+            return false;
+        const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint at = cursor.isValid() ? cursor.center() : focus->rect().center();
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), key->modifiers());
+        QCoreApplication::sendEvent(focus, &asked);
+        return true;
+    }
+};
+
 // Tab in a multi-line text box (an opinion, a reason, a document's body) moves
 // the focus to the next control and Shift+Tab back, as in every other box,
 // instead of going into the text: a keyboard user can leave the box, and no
@@ -145,8 +202,12 @@ public:
 // comes back in a month that has it (12-31 Down gives 11-30, then 10-31).
 // Full-width digits, as a Chinese input method types them (as keys or as
 // its taken text), go into a part as the digits they are, as in every other
-// box (rt::asciiDigits). Every date, time and date-and-time box behaves so,
-// however a window made it.
+// box (rt::asciiDigits). The arrows in its dropped calendar move the day,
+// and Enter or a click on a day takes it; Esc puts the calendar away and
+// gives the box back the date it had when the calendar dropped (Qt's own
+// calendar takes each day the arrows moved to as the one to go back to).
+// Every date, time and date-and-time box behaves so, however a window made
+// it.
 class DateBoxesGoByPart : public QObject {
 public:
     using QObject::QObject;
@@ -159,9 +220,17 @@ public:
                 ruleChanged(Rule::DateBoxesGoByPart, box, event);
             }
             return false;
+        case QEvent::Show:
+            if (QDateTimeEdit* box = droppedFrom(watched)) {
+                box->setProperty(dateAsDropped, box->dateTime());
+                ruleChanged(Rule::DateBoxesGoByPart, box, event);
+            }
+            return false;
         case QEvent::KeyPress:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
                 return keyPressed(box, *static_cast<QKeyEvent*>(event));
+            if (watched->isWidgetType())
+                return escapedFromCalendar(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
@@ -177,6 +246,41 @@ public:
     }
 
 private:
+    // The date a box had when its calendar last dropped, kept on the box.
+    static constexpr const char* dateAsDropped = "quenlorDateAsDropped";
+
+    // The box whose calendar `watched` is, as it drops.
+    static QDateTimeEdit* droppedFrom(QObject* watched)
+    {
+        if (!watched->isWidgetType())
+            return nullptr;
+        auto* popup = static_cast<QWidget*>(watched);
+        if (popup->windowType() != Qt::Popup)
+            return nullptr;
+        return qobject_cast<QDateTimeEdit*>(popup->parentWidget());
+    }
+
+    // Esc in a box's dropped calendar: the calendar goes, and the box has
+    // the date back that it had when the calendar dropped. Esc in the
+    // calendar's year editor only puts that editor away, as Qt does.
+    static bool escapedFromCalendar(QWidget* at, const QKeyEvent& key)
+    {
+        if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QWidget* popup = at->window();
+        QDateTimeEdit* box = droppedFrom(popup);
+        if (!box || !popup->isVisible())
+            return false;
+        const auto* yearEditor = popup->findChild<QWidget*>(u"qt_calendar_yearedit"_s);
+        if (yearEditor && yearEditor->isVisible())
+            return false;
+        const QVariant kept = box->property(dateAsDropped);
+        popup->close();
+        if (kept.isValid())
+            box->setDateTime(kept.toDateTime());
+        return true;
+    }
+
     static bool keyPressed(QDateTimeEdit* box, const QKeyEvent& key)
     {
         const Qt::KeyboardModifiers chord = key.modifiers() & ~Qt::KeypadModifier;
@@ -397,6 +501,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Each rule takes its place in the one list (platform/ApplicationRules),
     // which says the order in which they see an event.
     installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));
+    installRule(Rule::HoldersTakeNoClick, new HoldersTakeNoClick(this));
+    if (platformName() != u"windows"_s)
+        installRule(Rule::ShiftF10AsMenuKey, new ShiftF10AsMenuKey(this));
     installRule(Rule::TabLeavesTextBoxes, new TabLeavesTextBoxes(this));
     installRule(Rule::TabLeavesItemViews, new TabLeavesItemViews(this));
     installRule(Rule::DateBoxesGoByPart, new DateBoxesGoByPart(this));

@@ -30,6 +30,11 @@ constexpr RuleEntry ruleList[] = {
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
      "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
+    // After the editors' rule: a window whose cell editor refuses its text
+    // keeps the keys there.
+    {Rule::ShiftF10AsMenuKey, "ShiftF10AsMenuKey",
+     "Shift+F10 at the focus, no menu or popup having the keys: taken, the focus's context menu asked for at "
+     "its text cursor, as the menu key asks for it (not where the platform's own plugin asks: Windows)"},
     {Rule::KeysStayOffTheArea, "KeysStayOffTheArea",
      "an arrow or page key that a control in the main window's area or a scrolling page left unused: taken "
      "at the area or page, which would scroll the control out of view"},
@@ -50,7 +55,11 @@ constexpr RuleEntry ruleList[] = {
     {Rule::DateBoxesGoByPart, "DateBoxesGoByPart",
      "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
      "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "
-     "part (changed)"},
+     "part (changed); its calendar dropped: the box's date kept (changed); Esc in it: taken, the calendar put away "
+     "and the box given that date back"},
+    {Rule::HoldersTakeNoClick, "HoldersTakeNoClick",
+     "a scrolling page, the main window's area or a bare frame polished: takes no focus by a click, which leaves "
+     "the keys where they were (changed)"},
     {Rule::TabLeavesItemViews, "TabLeavesItemViews",
      "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
     {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",

@@ -17,7 +17,7 @@ namespace platform {
 
 // The client's application rules, in the order an event meets them. Every
 // event of the application passes one filter, which hands it to the first
-// twelve in turn (the application filters); the first that takes it ends its
+// fourteen in turn (the application filters); the first that takes it ends its
 // way there, and the widget never sees it. The watchers a rule sets on a
 // single widget see the event after every application filter, as that
 // widget's own filters do; the focus followers run after each change of the
@@ -27,6 +27,7 @@ enum class Rule : unsigned char {
     // Application filters.
     KeysOnlyWhereSeen,      // platform/FocusInSight.cpp
     CellEditorsFirst,       // platform/FlexGridInput.cpp
+    ShiftF10AsMenuKey,      // platform/Application.cpp
     KeysStayOffTheArea,     // platform/FocusInSight.cpp
     RaisedPanelsCover,      // platform/CoveringPanel.cpp
     ClickBesidePanel,       // platform/CoveringPanel.cpp
@@ -34,6 +35,7 @@ enum class Rule : unsigned char {
     CombosPickFromList,     // platform/Application.cpp
     PasteKeepsFirstLine,    // platform/Application.cpp
     DateBoxesGoByPart,      // platform/Application.cpp
+    HoldersTakeNoClick,     // platform/Application.cpp
     TabLeavesItemViews,     // platform/Application.cpp
     TabLeavesTextBoxes,     // platform/Application.cpp
     WheelPassesUnfocused,   // platform/Application.cpp

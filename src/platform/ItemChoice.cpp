@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStackedLayout>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -27,6 +29,10 @@ namespace {
 // Set on a view whose current entry the window's code made a mark it does
 // not show (markUnshown), for a choice watcher made afterwards.
 const char* const currentUnshown = "quenlorCurrentUnshown";
+// Set on a list, tree or calendar that its window drops down (dropsDown).
+const char* const droppedByItsWindow = "quenlorDropsDown";
+// The name of the object that watches how a view first comes into sight.
+const char* const firstShowingName = "quenlorFirstShowing";
 
 bool isKey(const QEvent* event)
 {
@@ -121,6 +127,61 @@ private:
     bool restore_ = false;
 };
 
+// Watches how a list, tree or calendar first comes into sight: with its
+// window (or with the part that holds it), or on its own after its window's
+// code had hidden it before it was ever shown: a drop-down, which the window
+// shows on the user's request (a "…" or ▼ beside a box) and puts away once
+// it has chosen. A page of a stack (a tab), hidden until its tab is chosen,
+// is none. Once a drop-down, always.
+class FirstShowing : public QObject {
+public:
+    explicit FirstShowing(QWidget* view) : QObject(view), view_(view), hiddenAtRest_(hiddenByCode(view))
+    {
+        setObjectName(QString::fromLatin1(firstShowingName));
+        if (!view->isVisible())   // shown already: decided
+            view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::HideToParent: hiddenAtRest_ = true; break;
+        case QEvent::ShowToParent: hiddenAtRest_ = false; break;   // shown again before its window showed
+        case QEvent::Show:
+            // Decided: the view is looked at no more.
+            if (hiddenAtRest_ && !aPage(view_))
+                view_->setProperty(droppedByItsWindow, true);
+            view_->removeEventFilter(this);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static bool hiddenByCode(const QWidget* view)
+    {
+        return view->testAttribute(Qt::WA_WState_ExplicitShowHide) && view->testAttribute(Qt::WA_WState_Hidden);
+    }
+
+    static bool aPage(const QWidget* view)
+    {
+        const QWidget* parent = view->parentWidget();
+        return parent
+            && (qobject_cast<const QStackedWidget*>(parent) || qobject_cast<const QStackedLayout*>(parent->layout()));
+    }
+
+    QWidget* view_;
+    bool hiddenAtRest_;   // hidden by the window's code, not shown again since
+};
+
+void watchFirstShowing(QWidget* view)
+{
+    if (!view->findChild<QObject*>(QString::fromLatin1(firstShowingName), Qt::FindDirectChildrenOnly))
+        new FirstShowing(view);
+}
+
 // Lets the view handle a user's key or mouse event in full first (its
 // current item and selection settle together), then reports what it chose.
 // The event is handed on to the view from inside the filter; the filter
@@ -140,6 +201,7 @@ public:
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        watchFirstShowing(view);
         static const char* const tabPasses = "quenlorTabPassesPlacedControls";
         if (!view->property(tabPasses).toBool()) {
             view->setProperty(tabPasses, true);
@@ -197,10 +259,13 @@ protected:
             view->setCurrentIndex(before);
         const QModelIndex now = view->currentIndex();
         seen_ = now;
-        const bool moved = !pressesOnly_ && now.isValid() && now != QModelIndex(before);
+        // In a drop-down the keys move the current entry and choose nothing;
+        // Enter or Space takes it, the one shown too.
+        const bool picking = picksByConfirm();
+        const bool moved = !pressesOnly_ && !picking && now.isValid() && now != QModelIndex(before);
         const bool pressedOn = press && now.isValid() && under.isValid() && now == QModelIndex(under);
         const bool confirmed = !pressesOnly_ && onView && isConfirm(event) && now.isValid()
-            && now == QModelIndex(before) && now != QModelIndex(shown_) && !ViewEditing::of(view);
+            && now == QModelIndex(before) && (picking || now != QModelIndex(shown_)) && !ViewEditing::of(view);
         if ((moved || pressedOn || confirmed) && context_)
             report(now);
         event->accept();   // handled: the view's parents have had their turn inside
@@ -208,6 +273,12 @@ protected:
     }
 
 private:
+    // Whether the view is a drop-down its window puts away once it has
+    // chosen (dropsDown). The view's own handler (a department tree that
+    // loads a department's posts as it becomes current) only shows more of
+    // the view, and follows the keys as ever.
+    bool picksByConfirm() const { return context_ != view_ && dropsDown(view_); }
+
     void report(const QModelIndex& index)
     {
         shown_ = index;
@@ -280,6 +351,11 @@ private:
 };
 
 } // namespace
+
+bool dropsDown(const QWidget* view)
+{
+    return view && view->property(droppedByItsWindow).toBool();
+}
 
 bool keysArePlacedOver(const QAbstractItemView* view)
 {
@@ -561,6 +637,7 @@ public:
     {
         days->installEventFilter(this);
         days->viewport()->installEventFilter(this);
+        watchFirstShowing(calendar);
         connect(calendar, &QCalendarWidget::clicked, this, [this] { clicked_ = inside_; });
     }
 
@@ -572,7 +649,10 @@ protected:
         const bool onDays = watched == days_;
         if (!(onDays && isKey(event)) && !(watched == days_->viewport() && isMouse(event)))
             return false;
-        if (picksOnly_ && isKey(event) && isEnter(event)) {
+        // A pop-up or dropped calendar: the keys move the selection and
+        // pick nothing; Enter picks it.
+        const bool picks = picksOnly_ || dropsDown(calendar_);
+        if (picks && isKey(event) && isEnter(event)) {
             const QDate date = calendar_->selectedDate();
             if (date.isValid() && context_) {
                 const auto action = action_;
@@ -593,7 +673,7 @@ protected:
             reportedInPress_ = QDate();
         // A click reports its date once: at the press that selected it, or
         // at the release over the date already selected.
-        const bool report = now.isValid() && !(picksOnly_ && isKey(event))
+        const bool report = now.isValid() && !(picks && isKey(event))
             && (now != before || (clicked_ && now != reportedInPress_));
         if (isMouse(event) && event->type() != QEvent::MouseButtonRelease && now != before)
             reportedInPress_ = now;

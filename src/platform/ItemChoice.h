@@ -13,6 +13,7 @@ class QObject;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace platform {
 
@@ -31,6 +32,20 @@ namespace platform {
 // searches, and a checkable entry still takes it as a tick. "Opened" runs on
 // Enter or a double click on an item.
 // Each action runs while `context` lives.
+//
+// A drop-down (dropsDown) chooses as a pick does, whichever helper its
+// window used: the keys move its current entry and choose nothing, and a
+// left press on an entry, Enter or Space takes it (the one shown too), so
+// that no arrow takes an entry and puts the list away under the user's
+// hand. A calendar that drops down so takes a click or Enter.
+
+// Whether `view` (a list, tree or calendar) is a drop-down: hidden as its
+// window first stood on the screen, then shown there on its own by the
+// window's code, as a list or tree dropped beside a box by its "…" or ▼ is.
+// A view shown with its window, or with a part that holds it, and a page of
+// a stack are none. Every choice watcher below looks at how its view first
+// comes into sight.
+bool dropsDown(const QWidget* view);
 
 // True while the keyboard is in a control that a window placed over the
 // view (a cell editor or a panel of its own, not an editor the view opened):

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTextBoundaryFinder>
@@ -191,6 +192,14 @@ bool isBareModifier(int key)
     default:
         return false;
     }
+}
+
+bool onlyHoldsControls(const QWidget* w)
+{
+    if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w))
+        return true;
+    const QMetaObject* kind = w->metaObject();
+    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
 }
 
 void focusNext(QWidget* from)

@@ -158,6 +158,12 @@ bool keysJudgedInBox(const QLineEdit* box);
 // AltGr, Meta and the like), which types nothing and moves nothing.
 bool isBareModifier(int key);
 
+// Whether `w` only holds other controls and draws no mark of its own when it
+// has the focus: a scrolling page, the main window's area, a bare frame or
+// widget. Keys typed there go nowhere the user sees, and a click on it gives
+// it no focus (the application's rule HoldersTakeNoClick).
+bool onlyHoldsControls(const QWidget* w);
+
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
 

@@ -9,6 +9,7 @@
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateTimeEdit>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <QDateEdit>
@@ -622,6 +625,90 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(w.value(), u"2026-12-15"_s);
+        QCOMPARE(QApplication::focusWidget(), w.box);
+    }
+
+    // In a box's dropped calendar the arrows move the day; Enter or a click
+    // on a day takes it, and Esc puts the calendar away with the date the
+    // box had when it dropped, however the calendar came (its arrow, F4,
+    // Alt+Down) and however often it dropped before. Esc in the calendar's
+    // year editor puts only that editor away.
+    void escInTheCalendarGivesTheDateBack_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("ends");   // Esc, Enter, a click on a day, the year editor's Esc
+        QTest::addColumn<QString>("value");
+        const QList<int> moves{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down};
+        QTest::newRow("Esc after the arrows") << u"Alt+Down"_s << moves << u"Esc"_s << u"2026-12-14"_s;
+        QTest::newRow("Esc, dropped by F4") << u"F4"_s << moves << u"Esc"_s << u"2026-12-14"_s;
+        QTest::newRow("Esc, dropped by its arrow") << u"arrow"_s << moves << u"Esc"_s << u"2026-12-14"_s;
+        QTest::newRow("Esc, nothing moved") << u"F4"_s << QList<int>{} << u"Esc"_s << u"2026-12-14"_s;
+        QTest::newRow("Enter after the arrows") << u"Alt+Down"_s << moves << u"Enter"_s << u"2026-12-29"_s;
+        QTest::newRow("a click on a day") << u"F4"_s << moves << u"click"_s << u"2026-12-03"_s;
+        QTest::newRow("Esc on the year editor") << u"F4"_s << QList<int>{} << u"year"_s << u"2026-12-14"_s;
+    }
+    void escInTheCalendarGivesTheDateBack()
+    {
+        QFETCH(QString, drop);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, ends);
+        QFETCH(QString, value);
+        DateWindow w(u"date"_s);
+        w.box->setCalendarPopup(true);
+        w.box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.box);
+        const auto dropIt = [&] {
+            if (drop == u"arrow"_s) {
+                QStyleOptionComboBox look;
+                look.initFrom(w.box);
+                look.editable = true;
+                look.subControls = QStyle::SC_All;
+                const QRect arrow = w.box->style()->subControlRect(QStyle::CC_ComboBox, &look,
+                                                                   QStyle::SC_ComboBoxArrow, w.box);
+                QTest::mouseClick(w.box, Qt::LeftButton, {}, arrow.center());
+            } else {
+                QTest::keyClick(w.box, drop == u"F4"_s ? Qt::Key_F4 : Qt::Key_Down,
+                                drop == u"F4"_s ? Qt::NoModifier : Qt::AltModifier);
+            }
+            QVERIFY(QApplication::activePopupWidget());
+        };
+        // Two drops taken before: the next one goes back to the date the
+        // last one took.
+        for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Right}) {
+            dropIt();
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(w.value(), k == Qt::Key_Left ? u"2026-12-13"_s : u"2026-12-14"_s);
+        }
+
+        dropIt();
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* calendar = popup->findChild<QCalendarWidget*>();
+        for (int k : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        if (!keys.isEmpty())
+            QCOMPARE(w.value(), u"2026-12-29"_s);   // the box follows the day the arrows reach
+        if (ends == u"Esc"_s) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (ends == u"Enter"_s) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (ends == u"click"_s) {
+            testing::drive::clickDate(calendar, QDate(2026, 12, 3));
+        } else {
+            auto* year = calendar->findChild<QAbstractButton*>(u"qt_calendar_yearbutton"_s);
+            QVERIFY(year);
+            QTest::mouseClick(year, Qt::LeftButton);
+            QWidget* editor = calendar->findChild<QWidget*>(u"qt_calendar_yearedit"_s);
+            QVERIFY(editor && editor->isVisible());
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QVERIFY(!editor->isVisible());
+            QCOMPARE(QApplication::activePopupWidget(), popup);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w.value(), value);
         QCOMPARE(QApplication::focusWidget(), w.box);
     }
 

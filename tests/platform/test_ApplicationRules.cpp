@@ -9,6 +9,7 @@
 #include "support/Drive.h"
 #include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
+#include "support/UserKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -341,6 +342,82 @@ private slots:
                })
             << QStringList();
 
+        QTest::newRow("scrolling page: a click beside its boxes")
+            << Act([](RulesWindow& w) {
+                   QTest::mouseClick(w.top->parentWidget(), Qt::LeftButton, {}, QPoint(300, 50));
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
+               })
+            << QStringList();
+        QTest::newRow("scrolling page: a click into its box")
+            << Act([](RulesWindow& w) {
+                   QTest::mouseClick(w.top, Qt::LeftButton);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.top));
+               })
+            << QStringList();
+
+        // Shift+F10 asks for the context menu at the focus, as the menu key
+        // does; F10 alone, a modifier alone, another modifier with it and
+        // Shift+F10 in a menu or a dropped list ask nothing.
+        const auto contextMenu = [](auto pick, QKeyCombination chord, bool shows) {
+            return Act([pick, chord, shows](RulesWindow& w) {
+                pick(w)->setFocus(Qt::OtherFocusReason);
+                testing::drive::keyAtFocus(chord.key(), chord.keyboardModifiers());
+                QWidget* menu = QApplication::activePopupWidget();
+                QCOMPARE(menu != nullptr, shows);
+                if (!menu)
+                    return;
+                QTest::keyClick(menu, Qt::Key_Escape);
+                QVERIFY(!QApplication::activePopupWidget());
+                QCOMPARE(QApplication::focusWidget(), pick(w));
+            });
+        };
+        QTest::newRow("box: Shift+F10") << contextMenu(box, Qt::ShiftModifier | Qt::Key_F10, true)
+                                        << QStringList{u"PasteKeepsFirstLine changed Show at qt_edit_menu"_s,
+                                                       u"ShiftF10AsMenuKey took KeyPress at Text1"_s};
+        QTest::newRow("box: F10") << contextMenu(box, QKeyCombination(Qt::Key_F10), false) << QStringList();
+        QTest::newRow("box: Ctrl+Shift+F10")
+            << contextMenu(box, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F10, false) << QStringList();
+        QTest::newRow("box: Shift alone")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::pressAlone(Qt::Key_Shift);
+                   QVERIFY(!QApplication::activePopupWidget());
+               })
+            << QStringList();
+        QTest::newRow("box: Shift+F10 in its context menu")
+            << Act([](RulesWindow& w) {
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_F10, Qt::ShiftModifier);
+                   QWidget* menu = QApplication::activePopupWidget();
+                   QVERIFY(menu);
+                   QTest::keyClick(menu, Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(QApplication::activePopupWidget(), menu);
+                   QTest::keyClick(menu, Qt::Key_Escape);
+               })
+            << QStringList{u"PasteKeepsFirstLine changed Show at qt_edit_menu"_s,
+                           u"ShiftF10AsMenuKey took KeyPress at Text1"_s};
+        QTest::newRow("combo: Shift+F10 in its open list")
+            << Act([](RulesWindow& w) {
+                   w.combo->setFocus(Qt::OtherFocusReason);
+                   w.combo->showPopup();
+                   QTRY_VERIFY(QApplication::activePopupWidget());
+                   QWidget* list = QApplication::activePopupWidget();
+                   QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(QApplication::activePopupWidget(), list);
+                   QTest::keyClick(list, Qt::Key_Escape);
+               })
+            << QStringList();
+        QTest::newRow("table: Shift+F10")
+            << Act([](RulesWindow& w) {
+                   int asked = 0;
+                   w.table->setContextMenuPolicy(Qt::CustomContextMenu);
+                   QObject::connect(w.table, &QWidget::customContextMenuRequested, w.table, [&] { ++asked; });
+                   w.table->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_F10, Qt::ShiftModifier);
+                   QCOMPARE(asked, 1);
+               })
+            << QStringList{u"ShiftF10AsMenuKey took KeyPress at Table1"_s};
+
         // A panel raised over the window.
         QTest::newRow("panel: shown over the controls")
             << Act([](RulesWindow& w) {
@@ -534,6 +611,9 @@ private slots:
         QTest::newRow("a list shows")
             << Act([](RulesWindow& w) { w.addShown(new QListWidget, u"List3"_s); })
             << QStringList{u"TabLeavesItemViews changed Polish at List3"_s};
+        QTest::newRow("a scrolling page shows")
+            << Act([](RulesWindow& w) { w.addShown(new QScrollArea, u"page2"_s); })
+            << QStringList{u"HoldersTakeNoClick changed Polish at page2"_s};
         QTest::newRow("a button shows")
             << Act([](RulesWindow& w) { w.addShown(new QPushButton(u"确定"_s), u"cmdOK"_s); })
             << QStringList();

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -347,6 +349,148 @@ private slots:
         QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s}));
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(building->child(0)).center());
         QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s, u"101室"_s}));
+    }
+
+    // A list, tree or calendar its window drops down beside a box and puts
+    // away once it has chosen takes an entry only by a press, Enter or Space
+    // (a calendar by a click or Enter), whichever helper the window used:
+    // the arrows move through it and choose nothing, so it stays. One shown
+    // with its window, with a part that holds it or as a page of a stack
+    // chooses as the arrows move; the view's own handler (a tree showing
+    // more of itself) follows the arrows in a drop-down too.
+    void aDropDownTakesOnlyAPressEnterOrSpace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown");   // dropped, with its window, with its part, as a page
+        QTest::addColumn<QString>("takes");   // by what the entry after the current one is taken
+        QTest::addColumn<bool>("arrowsChoose");
+        for (const QString kind : {u"list"_s, u"tree"_s, u"calendar"_s})
+            for (const QString takes : {u"Enter"_s, u"Space"_s, u"click"_s}) {
+                if (kind == u"calendar"_s && takes == u"Space"_s)
+                    continue;
+                QTest::addRow("%s dropped, %s", qPrintable(kind), qPrintable(takes))
+                    << kind << u"dropped"_s << takes << false;
+            }
+        for (const QString kind : {u"list"_s, u"tree"_s, u"calendar"_s})
+            QTest::addRow("%s shown with its window", qPrintable(kind)) << kind << u"window"_s << u"click"_s << true;
+        QTest::newRow("list shown with its part") << u"list"_s << u"part"_s << u"click"_s << true;
+        QTest::newRow("list as a page") << u"list"_s << u"page"_s << u"click"_s << true;
+    }
+    void aDropDownTakesOnlyAPressEnterOrSpace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        QFETCH(QString, takes);
+        QFETCH(bool, arrowsChoose);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        box->setGeometry(10, 10, 160, 24);
+        auto* holder = new QWidget(&window);
+        holder->setGeometry(10, 40, 260, 200);
+        auto* stack = new QStackedWidget(holder);
+        stack->setGeometry(holder->rect());
+        QWidget* parent = shown == u"page"_s ? static_cast<QWidget*>(stack) : holder;
+        if (shown != u"page"_s)
+            stack->hide();
+        QListWidget* list = nullptr;
+        QTreeWidget* tree = nullptr;
+        QCalendarWidget* calendar = nullptr;
+        QWidget* view = nullptr;
+        QStringList chosen;
+        QStringList ownSteps;   // what the tree's own handler saw
+        if (kind == u"list"_s) {
+            list = new QListWidget(parent);
+            list->addItems({u"0101 总经理室"_s, u"0102 财务部"_s, u"0103 人力资源部"_s});
+            platform::onRowChosen(list, &window, [&, list](int row) {
+                chosen << list->item(row)->text();
+                if (shown == u"dropped"_s)
+                    list->hide();
+            });
+            view = list;
+        } else if (kind == u"tree"_s) {
+            tree = new QTreeWidget(parent);
+            tree->setHeaderHidden(true);
+            for (const QString& d : {u"0101 总经理室"_s, u"0102 财务部"_s, u"0103 人力资源部"_s})
+                new QTreeWidgetItem(tree, {d});
+            platform::onNodeChosen(tree, tree, [&](QTreeWidgetItem* n) { ownSteps << n->text(0); });
+            platform::onNodeChosen(tree, &window, [&, tree](QTreeWidgetItem* n) {
+                chosen << n->text(0);
+                if (shown == u"dropped"_s)
+                    tree->hide();
+            });
+            view = tree;
+        } else {
+            calendar = new QCalendarWidget(parent);
+            calendar->setSelectedDate(QDate(2026, 12, 14));
+            platform::onDateChosen(calendar, &window, [&, calendar](QDate d) {
+                chosen << d.toString(Qt::ISODate);
+                if (shown == u"dropped"_s)
+                    calendar->hide();
+            });
+            view = calendar;
+        }
+        if (shown == u"page"_s) {
+            stack->addWidget(new QLabel(u"无"_s));
+            stack->addWidget(view);
+        } else {
+            view->setGeometry(holder->rect());
+        }
+        if (shown == u"dropped"_s)
+            view->hide();
+        if (shown == u"part"_s)
+            holder->hide();
+        window.resize(300, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        makeActive(&window);
+        // The window's "…" (or tab) brings the view up.
+        if (shown == u"dropped"_s)
+            view->show();
+        else if (shown == u"part"_s)
+            holder->show();
+        else if (shown == u"page"_s)
+            stack->setCurrentWidget(view);
+        QVERIFY(view->isVisible());
+        QCOMPARE(platform::dropsDown(view), shown == u"dropped"_s);
+        QWidget* keys = calendar ? calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s) : view;
+        keys->setFocus();
+        if (list)
+            list->setCurrentRow(0);
+        if (tree)
+            tree->setCurrentItem(tree->topLevelItem(0));
+        key(keys, Qt::Key_Down);
+        key(keys, calendar ? Qt::Key_Right : Qt::Key_Down);
+        key(keys, calendar ? Qt::Key_Left : Qt::Key_Up);
+        const QString second = list       ? list->item(1)->text()
+                               : tree     ? tree->topLevelItem(1)->text(0)
+                                          : u"2026-12-21"_s;
+        if (arrowsChoose) {
+            QCOMPARE(chosen.size(), 3);
+            QCOMPARE(chosen.last(), second);
+            return;
+        }
+        QVERIFY2(chosen.isEmpty(), qPrintable(chosen.join(u", "_s)));
+        QVERIFY(view->isVisible());
+        if (tree)
+            QCOMPARE(ownSteps.size(), 3);
+        if (takes == u"Enter"_s) {
+            key(keys, Qt::Key_Return);
+        } else if (takes == u"Space"_s) {
+            key(keys, Qt::Key_Space);
+        } else if (list) {
+            clickRow(list, 1);
+        } else if (tree) {
+            clickNode(tree, tree->topLevelItem(1));
+        } else {
+            clickDate(calendar, QDate(2026, 12, 21));
+        }
+        QCOMPARE(chosen, QStringList{second});
+        QVERIFY(!view->isVisible());
+        // Dropped again, Enter takes the entry it stands on, the one shown too.
+        view->show();
+        keys->setFocus();
+        key(keys, Qt::Key_Return);
+        QCOMPARE(chosen, (QStringList{second, second}));
     }
 
     void tableReportsRowAndColumn()

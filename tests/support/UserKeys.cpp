@@ -88,11 +88,15 @@ void typeText(const QString& text)
 void contextMenuKey(QKeyCombination key)
 {
     press(key);
+    // Shift+F10 asks for the menu through the client's own rule; the menu
+    // key through the desktop's plugin, as below.
+    if (key.key() != Qt::Key_Menu)
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (QApplication::activePopupWidget() || !focus)
         return;
-    // What the desktop makes of the key (the offscreen platform does not):
-    // a context menu asked for by the keyboard at the focus, where its
+    // What the desktop makes of the menu key (the offscreen platform does
+    // not): a context menu asked for by the keyboard at the focus, where its
     // cursor stands.
     const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QPoint at = cursor.isValid() ? cursor.center() : focus->rect().center();

@@ -35,7 +35,9 @@ void settle();
 // A key pressed and released on the keyboard, then settled.
 void press(QKeyCombination key);
 // Shift+F10 or the menu key: the focus's context menu, as the desktop
-// shows it for these keys.
+// shows it for these keys (Shift+F10 is only pressed: the client's own rule
+// asks for the menu; the menu key's request is made as the desktop's plugin
+// makes it).
 void contextMenuKey(QKeyCombination key);
 // Text typed: printable ASCII as its own key, anything else as an input
 // method hands it over, each settled.

@@ -423,6 +423,41 @@ private slots:
         QVERIFY(calendar->isHidden());
     }
 
+    // The calendar dropped under the date box by its "…": the arrows move
+    // its day and take none (the calendar stays, the box as it was), nor
+    // does Esc after them; Enter takes the day the arrows reached.
+    void calendarByTheKeys()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        w.新报销单();
+        auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
+        auto* calendar = child<QCalendarWidget>(w, u"MonthView1"_s);
+        auto* days = calendar->findChild<QAbstractItemView*>(u"qt_calendar_calendarview"_s);
+        const QString today = box->text();
+        for (const Qt::Key ends : {Qt::Key_Escape, Qt::Key_Return}) {
+            if (calendar->isHidden())
+                QTest::mouseClick(child<QPushButton>(w, u"Command10(1)"_s), Qt::LeftButton);
+            QVERIFY(calendar->isVisible());
+            const QDate from = calendar->selectedDate();
+            days->setFocus();
+            testing::drive::keyAtFocus(Qt::Key_Up);
+            testing::drive::keyAtFocus(Qt::Key_Left);
+            QCOMPARE(calendar->selectedDate(), from.addDays(-8));
+            QVERIFY(calendar->isVisible());
+            QCOMPARE(box->text(), today);
+            testing::drive::keyAtFocus(ends);
+            QCOMPARE(box->text(), ends == Qt::Key_Escape
+                                      ? today
+                                      : platform::rt::format(from.addDays(-8), platform::rt::forms::shortDate));
+        }
+        QVERIFY(calendar->isHidden());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     // Closing the subject picker, chosen or not, puts the balance icon into the line's 余额 cell.
     void balanceIconAfterPicker()
     {

@@ -6,6 +6,8 @@
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -282,6 +284,59 @@ private slots:
         QCOMPARE(scorers->rows(), 2);
         QCOMPARE(child<QLineEdit>(*w, u"Text3(0)"_s)->text(), u"0"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s), u"4"_s);
+    }
+
+    // The pickers dropped beside a superior scorer's boxes (the department
+    // tree of "…" beside 打分部门, the object list beside 对象选择) move by
+    // the arrows and take only Enter, Space
+    // or a click: no arrow takes an entry and puts the picker away, nor
+    // goes on into the post box under it.
+    void droppedPickersTakeOnlyEnterSpaceOrAClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("takes");
+        for (const int k : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+            const char* by = k == Qt::Key_Return ? "Enter" : "Space";
+            QTest::addRow("department tree, %s", by) << u"Command6"_s << u"TreeView1"_s << u"Text4"_s << k;
+            QTest::addRow("object list, %s", by) << u"Command5"_s << u"List1"_s << u"Text5"_s << k;
+        }
+    }
+    void droppedPickersTakeOnlyEnterSpaceOrAClick()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picker);
+        QFETCH(QString, box);
+        QFETCH(int, takes);
+        auto w = open(u"安全管理"_s);
+        goTo(*w, 1);
+        click(*w, u"Cmd_Add"_s);
+        auto* posts = child<QComboBox>(*w, u"Combo1"_s);
+        const QString post = posts->currentText();
+        click(*w, button);
+        auto* view = child<QAbstractItemView>(*w, picker);
+        QVERIFY(view->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        for (int i = 0; i < 3; ++i)
+            testing::drive::keyAtFocus(Qt::Key_Down);
+        QVERIFY2(view->isVisible(), "an arrow took an entry and put the picker away");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        auto* taken = child<QLineEdit>(*w, box);
+        QCOMPARE(taken->text(), QString());
+        QCOMPARE(posts->currentText(), post);
+        const QString current = view->currentIndex().data().toString();
+        QVERIFY(!current.isEmpty());
+        testing::drive::keyAtFocus(Qt::Key(takes));
+        QVERIFY(!view->isVisible());
+        QCOMPARE(taken->text(), current);
+        // Dropped again, a click takes an entry.
+        click(*w, button);
+        QVERIFY(view->isVisible());
+        const QModelIndex first = view->model()->index(0, 0);
+        testing::drive::clickIndex(view, first);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(taken->text(), first.data().toString());
     }
 
     void regionScorersOfTheSubordinateGroup()
