@@ -56,3 +56,6 @@ foreach(walk test_MenuByKeys test_RandomWalk)
     set_property(TEST shell/${walk} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 endforeach()
+client_add_test(shell test_AmountsAndOpinionsWhole.cpp)
+set_property(TEST shell/test_AmountsAndOpinionsWhole APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
