@@ -291,9 +291,9 @@ private slots:
     }
 
     // 考评数据输入 as 张伟 (0001), the sheet whose item stands beside a summary
-    // of 1,754 characters: the item's name and its stored score are drawn in
-    // sight; the score box opened on it lies within the grid's view, and
-    // what is typed there, taken with Enter, is drawn in sight.
+    // of 1,754 characters: the item's number and name and its stored score
+    // are drawn in sight; the score box opened on it lies within the grid's
+    // view, and what is typed there, taken with Enter, is drawn in sight.
     void aScoreStaysInSightBesideALongSummary_data() { sizes(); }
     void aScoreStaysInSightBesideALongSummary()
     {
@@ -315,6 +315,7 @@ private slots:
                  "the summary's row is no higher than the view");
         scores->scrollTo(scores->gridModel()->index(1, 4));
         settle();
+        QVERIFY2(inkInSight(scores, 1, 0), "the item's number is out of sight");
         QVERIFY2(inkInSight(scores, 1, 1), "the item's name is out of sight");
         QVERIFY2(inkInSight(scores, 1, 4), "the stored score is out of sight");
         // A click on the score's cell where the user sees it.

@@ -66,11 +66,13 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
         else if (c >= col(EntryCol::Item))
             grid->setColAlignment(c, platform::gridAlign::leftCentre);
     }
-    // The texts stand at their rows' tops: beside a long summary, the item,
-    // its score and its remark are read where the row starts, in sight.
+    // The texts stand at their rows' tops: beside a long summary, the
+    // item's number and name, its score and its remark are read where the
+    // row starts, in sight.
     for (const EntryCol c : {EntryCol::Item, EntryCol::Standard, EntryCol::Summary, EntryCol::Remark})
         grid->setColAlignment(col(c), platform::gridAlign::leftTop);
     grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreTop);
+    grid->setFixedAlignment(col(EntryCol::Number), platform::gridAlign::centreTop);
     grid->setColWidth(col(EntryCol::Number), 450);
     grid->setColWidth(col(EntryCol::Item), itemTwips);
     grid->setColWidth(col(EntryCol::Standard), 2800);
