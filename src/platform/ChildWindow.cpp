@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -390,6 +391,33 @@ public:
             setMinimumSize(least);
     }
 
+    // Restored by its button, the frame stands within the area where its
+    // window's least size lets it: the normal size it comes back to was
+    // given it in an area of another size, or before the area's scroll bar
+    // for a window taller than the area took its room.
+    void standWithinArea()
+    {
+        QMdiArea* area = mdiArea();
+        if (!area)
+            return;
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        QSize room = area->viewport()->size();
+        if (area->verticalScrollBar()->isVisible())
+            room.rwidth() += bar;
+        if (area->horizontalScrollBar()->isVisible())
+            room.rheight() += bar;
+        QSize size = this->size().boundedTo(room).expandedTo(minimumSize());
+        if (size.height() > room.height() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            room.rwidth() -= bar;
+        if (size.width() > room.width() && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            room.rheight() -= bar;
+        size = size.boundedTo(room).expandedTo(minimumSize());
+        if (size != this->size())
+            resize(size);
+        move(std::clamp(x(), 0, std::max(0, room.width() - width())),
+             std::clamp(y(), 0, std::max(0, room.height() - height())));
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -403,8 +431,15 @@ protected:
         const bool handled = QMdiSubWindow::event(event);
         switch (event->type()) {
         case QEvent::LayoutRequest:
-        case QEvent::Show:
-        case QEvent::WindowStateChange: keepWindowWhole(); break;
+        case QEvent::Show: keepWindowWhole(); break;
+        case QEvent::WindowStateChange: {
+            keepWindowWhole();
+            const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+            if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & large) && !(windowState() & large)
+                && !isShaded())
+                standWithinArea();
+            break;
+        }
         default: break;
         }
         if (keys && keys->isVisible() && keys->isEnabled() && QApplication::focusWidget() != keys.data()

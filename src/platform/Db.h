@@ -230,6 +230,16 @@ public:
 
     bool inTransaction() const { return depth_ > 0; }
 
+    // Writes nothing into an embedded file that a newer client upgraded:
+    // once told the mark (application id) its client gives a file and the
+    // newest structure version it knows, every write on the embedded file
+    // asks the file's header first (a transaction as it begins, holding the
+    // file's write lock; a statement of its own just before it runs) and
+    // throws AppError where a file of that mark holds a newer version. The
+    // one who opens the file says so (openEmbeddedDatabase); it holds for
+    // every connection this object opens after.
+    void refuseWritingNewerThan(int fileMark, int version);
+
     // What getdate() answers on the embedded database (the server's clock is
     // this machine's; tests fix it).
     void setEmbeddedNow(std::function<QDateTime()> now);

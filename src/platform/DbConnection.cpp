@@ -53,6 +53,11 @@ Db::~Db()
     close();
 }
 
+void Db::refuseWritingNewerThan(int fileMark, int version)
+{
+    d_->guard = {fileMark, version};
+}
+
 void Db::close()
 {
     d_->embedded = nullptr;

@@ -40,7 +40,7 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 dbshared::failTimedOut(storedQueryLimit_, sql, values, where);
         };
         try {
-            dbshared::EmbeddedStatement statement(d_->embedded, sql, values, where, [&](int prepared) {
+            dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where, [&](int prepared) {
                 preparation = prepared;
                 storedQueryPrepared();
             });
@@ -144,7 +144,7 @@ int Db::exec(const QString& sql, const QVariantList& values, std::source_locatio
     if (observer_)
         observer_(sql, values);
     if (engine() == Engine::Sqlite) {
-        const dbshared::EmbeddedStatement statement(d_->embedded, sql, values, where);
+        const dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where);
         // As the driver answered: what the connection's last finished write
         // changed, which a read or a table made leaves as it was.
         return sqlite3_changes(d_->embedded);

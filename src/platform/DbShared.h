@@ -31,6 +31,14 @@ struct Refusal {
     QByteArray function;
 };
 
+// What a write on the embedded file asks of its header first
+// (Db::refuseWritingNewerThan): the file's mark and the newest version
+// written; nothing is asked while `newest` is below 0.
+struct FileGuard {
+    int mark = 0;
+    int newest = -1;
+};
+
 } // namespace dbshared
 
 class Db::Impl {
@@ -45,6 +53,7 @@ public:
     // The engine's limits the outermost scope lowered (dbshared::
     // storedQueryLimits), as they were before; empty outside a scope.
     QList<int> limitsBeforeScope;
+    dbshared::FileGuard guard;
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
 };
@@ -109,6 +118,11 @@ inline constexpr qint64 storedQueryPreparationBytes = qint64(16) << 20;
 
 // ---------------------------------------------------------------- statements (DbStatements.cpp)
 
+// Throws AppError when the embedded file open on `handle` bears the guard's
+// mark and holds a structure version newer than the guard's: a newer client
+// at another station upgraded it since this one opened it.
+void refuseWritingNewerFile(sqlite3* handle, const FileGuard& guard);
+
 // A statement on the server; with a time-out in seconds when positive.
 QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
               const std::source_location& where, int timeoutSeconds = 0);
@@ -128,8 +142,9 @@ class EmbeddedStatement {
 public:
     // `prepared`, when given, is told the engine's answer to the preparation
     // as soon as it has one, before the statement is bound and begun.
-    EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values, const std::source_location& where,
-                      const std::function<void(int)>& prepared = {});
+    // A statement of its own that writes asks `guard` first (refuseWritingNewerFile).
+    EmbeddedStatement(sqlite3* db, const FileGuard& guard, const QString& sql, const QVariantList& values,
+                      const std::source_location& where, const std::function<void(int)>& prepared = {});
     EmbeddedStatement(const EmbeddedStatement&) = delete;
     EmbeddedStatement& operator=(const EmbeddedStatement&) = delete;
 

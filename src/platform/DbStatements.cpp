@@ -3,7 +3,6 @@
 #include "platform/DbShared.h"
 
 #include "platform/OdbcCalls.h"
-#include "platform/Schema.h"
 
 #include <QSqlError>
 #include <QSqlResult>
@@ -52,8 +51,30 @@ QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariant
     return q;
 }
 
-EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values,
-                                     const std::source_location& where, const std::function<void(int)>& onPrepared)
+void refuseWritingNewerFile(sqlite3* handle, const FileGuard& guard)
+{
+    if (guard.newest < 0)
+        return;
+    const auto header = [handle](const char* pragma) {
+        sqlite3_stmt* st = nullptr;
+        int value = 0;
+        if (sqlite3_prepare_v2(handle, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    };
+    if (header("PRAGMA application_id") != guard.mark)
+        return;
+    const int version = header("PRAGMA user_version");
+    if (version > guard.newest)
+        throw AppError(errnum::generic, u"数据库文件已由较新版本的程序升级到结构版本 %1（本程序为 %2），"
+                                        "本程序不能再写入它；请使用新版本的程序。"_s
+                                            .arg(version).arg(guard.newest));
+}
+
+EmbeddedStatement::EmbeddedStatement(sqlite3* db, const FileGuard& guard, const QString& sql,
+                                     const QVariantList& values, const std::source_location& where,
+                                     const std::function<void(int)>& onPrepared)
     : db_(db), sql_(sql), values_(values), where_(where)
 {
     if (!db)
@@ -83,7 +104,7 @@ EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVar
         fail(u"No query"_s, 0);
     // A write of its own (a transaction's asked as it began).
     if (sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(stmt))
-        refuseWritingNewerFile(db);
+        refuseWritingNewerFile(db, guard);
     onRow_ = step({});
 }
 

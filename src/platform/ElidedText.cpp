@@ -128,10 +128,11 @@ public:
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
     }
 
-    void setWidths(const QList<int>& pixels, int givingWay)
+    void setWidths(const QList<int>& pixels, int givingWay, const QList<int>& names)
     {
         widths_ = pixels;
         givingWay_ = givingWay;
+        names_ = names;
         fit();
     }
 
@@ -198,30 +199,39 @@ private:
             int spare = 0;
             for (int c = 0; c < count; ++c)
                 if (part[c])
-                    spare += shown[c] - least[c];
+                    spare += std::max(0, shown[c] - least[c]);
             const int give = std::min(wanted, spare);
             for (int c = 0; c < count && spare > 0; ++c)
-                if (part[c])
+                if (part[c] && shown[c] > least[c])
                     shown[c] -= int(std::ceil(double(give) * (shown[c] - least[c]) / spare));
             wanted -= give;
         };
         giveUp(texts, every);
-        // A column widened beyond the width asked for to show a long text
-        // gives that back before the column that gives way goes below its
-        // own: a long name is cut (whole in its tip) rather than the title.
+        const bool giving = givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_);
+        QList<bool> names(count, false), namesAndTitle(count, false);
+        for (int c = 0; c < count; ++c) {
+            names[c] = !header->isSectionHidden(c) && c != givingWay_ && names_.contains(c);
+            namesAndTitle[c] = names[c] || (giving && c == givingWay_);
+        }
+        // A name widened beyond the width asked for to show a long text
+        // gives that back before the title goes below its own: a long name
+        // is cut (whole in its tip) rather than the title.
         for (int c = 0; c < count; ++c)
             asked[c] = std::min(asked[c], shown[c]);
-        giveUp(asked, every);
-        // Then the column that gives way shares what is left with the
-        // columns that cut a long text already, each down to its heading,
-        // before any other cuts a text: the title is not cut to a few
-        // characters while a long name keeps the width asked for it.
-        if (givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_)) {
+        giveUp(asked, names);
+        // Then the title shares what is left with the names that cut a long
+        // text already, each down to its heading, before any other name cuts
+        // a text: the title is not cut to a few characters while a long name
+        // keeps the width asked for it. Then every name and the title go
+        // down to their headings; numbers, dates and amounts keep their
+        // texts whole until nothing else is left to give.
+        if (giving) {
             QList<bool> cutting(count, false);
             for (int c = 0; c < count; ++c)
-                cutting[c] = !header->isSectionHidden(c) && (c == givingWay_ || shown[c] < texts[c]);
+                cutting[c] = c == givingWay_ || (names[c] && shown[c] < texts[c]);
             giveUp(headings, cutting);
         }
+        giveUp(headings, namesAndTitle);
         giveUp(headings, every);
         for (int c = 0; c < count; ++c)
             if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
@@ -252,12 +262,13 @@ private:
     QTreeView* list_;
     QList<int> widths_;   // pixels
     int givingWay_ = -1;  // the column that gives way first, or none
+    QList<int> names_;    // the columns that narrow to their headings before the others cut a text
     bool pending_ = false;
 };
 
 } // namespace
 
-void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay)
+void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay, const QList<int>& names)
 {
     auto* share = list->findChild<ListWidthShare*>(QStringLiteral("quenlorListWidthShare"), Qt::FindDirectChildrenOnly);
     if (!share)
@@ -265,7 +276,7 @@ void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay)
     QList<int> pixels;
     for (const int t : twips)
         pixels << twipsToPixels(list, t);
-    share->setWidths(pixels, givingWay);
+    share->setWidths(pixels, givingWay, names);
 }
 
 } // namespace platform

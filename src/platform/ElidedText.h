@@ -55,15 +55,22 @@ protected:
 // room their texts do not need, then the room beyond their headings, each
 // in proportion to what it can spare, so that every column stays in view
 // without a sideways scroll (only headings wider than the list scroll it).
-// They follow the list as it is resized. A cell whose text its column cuts
-// shows it whole in its tip. Called again, it takes the new widths.
-// Given a column that gives way (a title among numbers, names and dates),
-// every other column is as wide as its texts need, beyond the width given
-// where they need more and the list has the room; short of room, a column so
-// widened gives back what it took beyond the width given before the column
-// that gives way goes below its own; shorter still, that column shares what
-// is left with the columns that cut a long text already, each down to its
-// heading, before any other cuts a text.
-void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1);
+// They follow the list as it is resized and as its rows change. A cell
+// whose text its column cuts shows it whole in its tip. Called again, it
+// takes the new widths.
+//
+// Given a column that gives way (a title among numbers, names, dates and
+// amounts), the list shares its width as a grid does (FlexGrid::
+// setGivingWay, setNarrowsToCaption): every other column is as wide as its
+// texts need, beyond the width given where they need more and the list has
+// the room; short of room, the names (`names`: columns a user can read whole
+// in the tip) give back what they took beyond the width given before the
+// title goes below its own; shorter still, the title shares what is left
+// with the names that cut a long text already, then with every name, each
+// down to its heading. The other columns (numbers, dates, amounts) keep
+// their texts whole; only where even the names and the title at their
+// headings leave too little do they go below their texts, down to their
+// headings.
+void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1, const QList<int>& names = {});
 
 } // namespace platform

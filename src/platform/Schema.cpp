@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -585,25 +583,6 @@ int embeddedSchemaVersion(Db& db)
     return db.scalar(u"PRAGMA user_version"_s).toInt();
 }
 
-void refuseWritingNewerFile(sqlite3* handle)
-{
-    const auto header = [handle](const char* pragma) {
-        sqlite3_stmt* st = nullptr;
-        int value = 0;
-        if (sqlite3_prepare_v2(handle, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return value;
-    };
-    if (header("PRAGMA application_id") != applicationId)
-        return;
-    const int version = header("PRAGMA user_version");
-    if (version > currentSchemaVersion())
-        throw AppError(errnum::generic, u"数据库文件已由较新版本的程序升级到结构版本 %1（本程序为 %2），"
-                                        "本程序不能再写入它；请使用新版本的程序。"_s
-                                            .arg(version).arg(currentSchemaVersion()));
-}
-
 void rebuildTableFromScript(Db& db, const QString& table, int from)
 {
     const auto it = scriptTables().constFind(bareName(table));
@@ -730,6 +709,9 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
     s.engine = Engine::Sqlite;
     s.sqlitePath = path;
     s.timeoutSeconds = timeoutSeconds;
+    // A newer client at another station may upgrade the file while this one
+    // has it open: this one writes nothing into it from then on.
+    db.refuseWritingNewerThan(applicationId, currentSchemaVersion());
     db.open(s);
     if (db.engine() != Engine::Sqlite)   // never on the company's server
         throw AppError(errnum::generic, u"只有内置数据库文件才能升级"_s);
@@ -752,6 +734,7 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
         db.close();
         runner(work, [&s, version, &where] {
             Db own;
+            own.refuseWritingNewerThan(applicationId, currentSchemaVersion());
             own.open(s);
             upgradeOpenFile(own, version, where);
         });

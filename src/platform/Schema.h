@@ -6,8 +6,6 @@
 
 #include <functional>
 
-struct sqlite3;
-
 namespace platform {
 
 class Db;
@@ -89,13 +87,5 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
 // The version the open embedded file holds; 0 for a file made before
 // versions were kept.
 int embeddedSchemaVersion(Db& db);
-
-// Throws AppError when the embedded file open on `handle` holds a structure
-// version newer than this client knows: a newer client at another station
-// upgraded it since this one opened it. The client writes nothing into such
-// a file; every write of the connection asks first (a transaction as it
-// begins, holding the file's write lock, a statement of its own just before
-// it runs).
-void refuseWritingNewerFile(sqlite3* handle);
 
 } // namespace platform

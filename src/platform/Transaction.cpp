@@ -2,7 +2,6 @@
 
 #include "platform/DbShared.h"
 
-#include "platform/Schema.h"
 #include "platform/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +16,8 @@ void Db::begin()
             exec(u"BEGIN IMMEDIATE"_s);
             // The file's write lock is held: its version stays as read.
             try {
-                refuseWritingNewerFile(sqliteHandle(u"BEGIN IMMEDIATE"_s, std::source_location::current()));
+                dbshared::refuseWritingNewerFile(sqliteHandle(u"BEGIN IMMEDIATE"_s, std::source_location::current()),
+                                                 d_->guard);
             } catch (...) {
                 rollbackOutermost();
                 throw;

@@ -343,9 +343,13 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
         // amount of it.
         if (*w.newAmount < Money())
             return Refusal{shell::digitsAndPointText, Field::NewAmount};
-        // The new amount is judged on its final value, as the entry does.
+        // The new amount is judged on its final value, as the entry does;
+        // one that leaves the charge as it is gives no waiver type: there is
+        // nothing to sign off.
         const WaiverTypeCheck type = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
                                                    *w.newAmount);
+        if (type.refused == WaiverRefusal::EqualToCharged)
+            return Refusal{u"该业户不进行减免,不必签报"_s};
         if (!type.refusal.isEmpty())
             return Refusal{type.refusal, Field::NewAmount};
         if (d.nature.isEmpty())

@@ -286,6 +286,40 @@ private slots:
         QCOMPARE(frame->width(), area->viewport()->width());
     }
 
+    // A window designed wider than the area that grows taller than the area
+    // once it is shown (a list filled, a long name in its status bar),
+    // maximised and then restored by its frame's button: it stands within
+    // the area across, beside the scroll bar its height brings, never at
+    // the width the area had before that bar took its room.
+    void aWindowRestoredStandsWithinTheArea()
+    {
+        QMainWindow main;
+        QMdiArea* area = scrollingAreaOf(main);
+        auto* w = new platform::ChildWindow;
+        auto* layout = new QVBoxLayout(w);
+        layout->addWidget(new QPushButton(u"新签报"_s));
+        auto* grows = new QWidget;
+        layout->addWidget(grows);
+        layout->addWidget(new QPushButton(u"关闭"_s));
+        w->resize(1000, 200);
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QVERIFY(frame);
+        QCoreApplication::processEvents();
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        grows->setMinimumHeight(700);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(area->verticalScrollBar()->maximum() > 0,
+                 qPrintable(u"%1×%2 min %3 in %4×%5"_s.arg(frame->width()).arg(frame->height()).arg(frame->minimumHeight())
+                                .arg(area->viewport()->width()).arg(area->viewport()->height())));
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+        frame->showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY2(frame->width() <= area->viewport()->width() && area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(u"the frame %1 px across, the area %2"_s.arg(frame->width()).arg(area->viewport()->width())));
+    }
+
     void oneInstanceByName()
     {
         platform::WindowRegistry registry;

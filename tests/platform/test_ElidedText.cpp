@@ -131,7 +131,7 @@ private slots:
         list.setHeaderLabels({u"文件编号"_s, u"主题"_s, u"文件类型"_s, u"发件日期"_s});
         new QTreeWidgetItem(&list, {u"XZ-1"_s, u"关于"_s + longName() + u"的请示"_s, u"物业工程维修及设施设备更新改造类请示"_s,
                                     u"2026-12-15"_s});
-        platform::shareListWidth(&list, {1000, 3000, 1400, 1400}, 1);
+        platform::shareListWidth(&list, {1000, 3000, 1400, 1400}, 1, {2});
         QVERIFY(testing::drive::showAt(list, 1000, 200));
         QCoreApplication::processEvents();
         QHeaderView* header = list.header();
@@ -159,6 +159,47 @@ private slots:
         QVERIFY2(header->sectionSize(2) < kindAsked - 1, qPrintable(widths));
         for (const int c : {1, 2})
             QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(widths));
+    }
+
+    // Beside a title that gives way and a name, a list's amount and date
+    // read whole as the list narrows: the name gives back what it took
+    // beyond its width, then the title and the name go down to their
+    // headings, and only then do the others go below their texts.
+    void anAmountBesideATitleReadsWhole()
+    {
+        QTreeWidget list;
+        list.setRootIsDecorated(false);
+        list.setHeaderLabels({u"序"_s, u"报销日期"_s, u"部门"_s, u"金额"_s, u"报销单类别"_s});
+        new QTreeWidgetItem(&list, {u"1"_s, u"2026/12/3"_s, u"阳光花园二期综合维修工程一部"_s, u"14814813.60"_s,
+                                    u"物业工程维修及设施设备更新改造类"_s});
+        platform::shareListWidth(&list, {500, 1200, 3400, 1000, 1000}, 2, {4});
+        QVERIFY(testing::drive::showAt(list, 900, 200));
+        QCoreApplication::processEvents();
+        QHeaderView* header = list.header();
+        const auto whole = [&](int col) {
+            const QAbstractItemView* view = &list;
+            return header->sectionSize(col) >= view->sizeHintForColumn(col);
+        };
+        // Each width down to where the title and the name stand at their
+        // headings beside the others' texts.
+        int least = 0;
+        for (int c = 0; c < 5; ++c) {
+            const QAbstractItemView* view = &list;
+            least += c == 2 || c == 4 ? header->sectionSizeHint(c)
+                                      : std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        }
+        for (int width = 900; width >= least + 40; width -= 20) {
+            list.resize(width, 200);
+            QCoreApplication::processEvents();
+            const QString widths = u"%1 %2 %3 %4 %5 of %6"_s.arg(header->sectionSize(0)).arg(header->sectionSize(1))
+                                       .arg(header->sectionSize(2)).arg(header->sectionSize(3))
+                                       .arg(header->sectionSize(4)).arg(list.viewport()->width());
+            QVERIFY2(header->length() <= list.viewport()->width(), qPrintable(widths));
+            for (const int c : {0, 1, 3})
+                QVERIFY2(whole(c), qPrintable(u"column %1 cut: "_s.arg(c) + widths));
+            for (int c = 0; c < 5; ++c)
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(widths));
+        }
     }
 };
 

@@ -151,8 +151,8 @@ protected:
     // Rows as long as a user's, for the lists the grid checks measure:
     // documents that ended in the last few days (their end with its time)
     // under long titles, each
-    // answered at every post that has a holder with an opinion, a date and
-    // a time (the file cabinet's week, the desk's search in the cabinet and
+    // answered at every post that has a holder with an opinion of two
+    // lines, a date and a time (the file cabinet's week, the desk's search in the cabinet and
     // the review status of a document opened from it); an objective data
     // item of a long name and formula; the budget plans waiting for
     // approval in amounts of millions.
@@ -193,7 +193,7 @@ protected:
                         " VALUES (?, ?, ?, ?, 0, 1, ?, 1, ?, ?, ?, 1, 0, 0, 0)"_s,
                         {id, post.text(u"职能部门代号"_s), post.text(u"岗位代号"_s), step, sent, post.text(u"工号"_s),
                          sent.addSecs(step * 1800 + 17),
-                         u"同意。请工程部会同财务部核实各项费用明细，并于本月底前将施工方案及预算报总经理办公室备案。"_s});
+                         u"同意。\r\n请工程部会同财务部核实各项费用明细，并于本月底前将施工方案及预算报总经理办公室备案。"_s});
             }
         }
         // A system of the head office's, with a finished sheet and each
@@ -221,13 +221,19 @@ protected:
                 " 十一月 = ROUND(十一月 * 1234.5678, 2), 十二月 = ROUND(十二月 * 1234.5678, 2)"
                 " WHERE 计划编号 IN (SELECT 计划编码 FROM 预算计划审批 WHERE 是否通过 = 0)"_s);
         // The engineering department under a name of fourteen characters,
-        // its claims in millions, its claimant under a name of four, and the
-        // seeded documents' type under a long name.
+        // its claims in millions, two of its lines of eight digits (one
+        // waiting for 李娜, one for 张伟), its claimant under a name of four,
+        // a two-line opinion on its claim approved by 李娜, and the seeded
+        // documents' type under a long name.
         db.exec(u"UPDATE 职能部门new SET 职能部门名称 = '阳光花园二期综合维修工程一部' WHERE 职能部门编号 = '0104'"_s);
         db.exec(u"UPDATE 报销单明细 SET 金额 = ROUND(金额 * 1234.5678, 2), 税额 = ROUND(税额 * 1234.5678, 2)"
                 " WHERE 报销单ID IN (SELECT 报销单ID FROM 报销单表 WHERE 部门代号 = '0104')"_s);
-        db.exec(u"UPDATE 报销单表 SET 金额 = ROUND(金额 * 1234.5678, 2), 报销人 = '欧阳志远', 制单人 = '欧阳志远'"
-                " WHERE 部门代号 = '0104'"_s);
+        db.exec(u"UPDATE 报销单明细 SET 金额 = 14814813.60 WHERE 摘要 IN ('全年复印纸', '水泵更换材料')"
+                " AND 报销单ID IN (SELECT 报销单ID FROM 报销单表 WHERE 部门代号 = '0104')"_s);
+        db.exec(u"UPDATE 报销单表 SET 金额 = (SELECT SUM(金额) FROM 报销单明细 WHERE 报销单明细.报销单ID = 报销单表.报销单ID),"
+                " 报销人 = '欧阳志远', 制单人 = '欧阳志远' WHERE 部门代号 = '0104'"_s);
+        db.exec(u"UPDATE 报销单审批 SET 审批意见 = ? WHERE 审批意见 = '合同付款凭据齐全，同意'"_s,
+                {u"合同付款凭据齐全，同意。\r\n请财务部按合同约定的付款进度复核后支付。"_s});
         db.exec(u"UPDATE 员工档案 SET 姓名 = '欧阳志远' WHERE 工号 = '0010'"_s);
         // The plans waiting for 李娜 answered first by 欧阳志远 (GW011).
         db.exec(u"INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, updatedate, czydh)"

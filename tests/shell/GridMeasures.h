@@ -11,7 +11,9 @@
 #include "support/Controls.h"
 
 #include <QDateTimeEdit>
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -173,18 +176,15 @@ inline void checkGrids(QWidget* window, QStringList& problems)
 }
 
 // The pixels of a view's columns from `left` to `right` (its viewport's
-// coordinates) stand within the viewport and, where its window stands
-// maximised in the main window's area, within the area: the user reads them
-// without scrolling the view or the area sideways.
+// coordinates) stand within the viewport and, where its window stands in the
+// main window's area, maximised or restored, within the area as it shows
+// them: the user reads them without scrolling the view or the area sideways.
 inline bool spanOnScreen(const QAbstractScrollArea* view, int left, int right)
 {
     if (left < 0 || right > view->viewport()->width())
         return false;
-    bool maximised = false;
     for (const QWidget* w = view; w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w))
-            maximised = frame->isMaximized();
-        else if (auto* area = qobject_cast<const QMdiArea*>(w); area && maximised) {
+        if (auto* area = qobject_cast<const QMdiArea*>(w)) {
             const QPoint from = view->viewport()->mapTo(area->viewport(), QPoint(left, 0));
             const QPoint to = view->viewport()->mapTo(area->viewport(), QPoint(right, 0));
             return from.x() >= 0 && to.x() <= area->viewport()->width();
@@ -268,36 +268,153 @@ inline bool readForItsRow(const QString& heading)
     return std::any_of(words.begin(), words.end(), [&](const QString& w) { return heading.contains(w); });
 }
 
+// A text that reads as an amount: digits with two decimals, with thousands
+// commas, a sign or a currency sign where it has them ("14,814,813.60",
+// "-5.00", ".50", "￥320.00").
+inline bool readsAsAmount(const QString& text)
+{
+    static const QRegularExpression amount(u"^[-+]?[￥¥]?(\\d{1,3}(,\\d{3})+|\\d*)\\.\\d{2}$"_s);
+    return amount.match(text.trimmed()).hasMatch();
+}
+
+// A column of amounts, known by its values whatever its heading (增减额,
+// 预算额, 余额, 本次付款): every text of its shown data rows reads as an
+// amount or its cell holds one, and at least one does.
+inline bool holdsAmounts(const platform::FlexGrid* grid, int col)
+{
+    bool any = false;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+        const QString text = grid->textMatrix(r, col).trimmed();
+        if (grid->isRowHidden(r) || text.isEmpty())
+            continue;
+        if (!grid->figure(r, col) && !readsAsAmount(text))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+inline bool holdsAmounts(const QAbstractItemView* list, int col)
+{
+    bool any = false;
+    const QAbstractItemModel* model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QString text = model->index(r, col).data().toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!readsAsAmount(text))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 inline bool keptInViewColumn(const QWidget* window, const platform::FlexGrid* grid, int col)
 {
     const QString heading = grid->textMatrix(0, col).trimmed();
     return keptInViewHeading(window, grid, heading)
-           || (readForItsRow(heading) && !scrollsSidewaysByDesign(window, grid));
+           || ((readForItsRow(heading) || holdsAmounts(grid, col)) && !scrollsSidewaysByDesign(window, grid));
 }
 
-// The lists that are no grid (a tree or table with headings): a column kept
-// in view stands whole in view with the list scrolled to its start.
+// A list's heading row: a tree's header, or a table's across the top.
+inline QHeaderView* listHeader(QAbstractItemView* view)
+{
+    if (auto* tree = qobject_cast<QTreeView*>(view))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(view))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
+// The text a list's cell would cut: a line wider than the cell less the
+// view's text margins (and its picture), or, in a view that wraps its texts,
+// more lines than the cell's height holds.
+inline bool listCellCut(const QAbstractItemView* view, const QModelIndex& index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    const QRect cell = view->visualRect(index);
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    qreal room = cell.width() - 2 * margin;
+    if (!index.data(Qt::DecorationRole).isNull())
+        room -= view->iconSize().width() + margin;
+    const QFontMetricsF metrics(view->font());
+    const auto* table = qobject_cast<const QTableView*>(view);
+    if (table && table->wordWrap()) {
+        const QRectF lines = metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, text);
+        return lines.width() > room + 0.01 || lines.height() > cell.height() + 0.01;
+    }
+    for (const QString& line : text.split(u'\n'))
+        if (metrics.horizontalAdvance(line.trimmed()) > room + 0.01)
+            return true;
+    return false;
+}
+
+// The tip a list shows over the cell, or nothing.
+inline QString listCellTip(QAbstractItemView* view, const QModelIndex& index)
+{
+    const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
+    if (cell.isEmpty())
+        return {};
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &help);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return tip;
+}
+
+// The lists that are no grid (a tree or table with headings), held to the
+// grids' measure with the list scrolled to its start: its headings show
+// whole; a column kept in view (by its heading, or one of amounts by its
+// values) stands whole in view and cuts none of its texts; a list in report
+// view shows a text it cuts whole in the cell's tip.
 inline void checkListColumns(QWidget* window, QStringList& problems)
 {
-    for (QTreeView* list : window->findChildren<QTreeView*>()) {
-        if (!list->isVisible() || !isNamedControl(list) || list->header()->isHidden())
+    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || qobject_cast<platform::FlexGrid*>(list) || !isNamedControl(list))
+            continue;
+        QHeaderView* header = listHeader(list);
+        if (!header || header->isHidden())
             continue;
         QScrollBar* across = list->horizontalScrollBar();
         const int scrolled = across->value();
         across->setValue(across->minimum());
-        for (int c = 0; c < list->header()->count(); ++c) {
-            const QString heading = list->model()->headerData(c, Qt::Horizontal).toString().trimmed();
-            const bool kept = keptInViewHeading(window, list, heading)
-                              || (readForItsRow(heading) && !scrollsSidewaysByDesign(window, list));
-            if (list->header()->isSectionHidden(c) || !kept)
+        const QAbstractItemModel* model = list->model();
+        const bool report = qobject_cast<QTreeView*>(list) != nullptr;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
                 continue;
-            const int at = list->header()->sectionViewportPosition(c);
-            if (!spanOnScreen(list, at, at + list->header()->sectionSize(c)))
+            const QString heading = model->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (!heading.isEmpty() && header->count() > 1 && header->sectionSize(c) < header->sectionSizeHint(c))
+                problems << u"%1: its heading \"%2\" is cut (%3 px of %4)"_s.arg(list->objectName(), heading)
+                                .arg(header->sectionSize(c)).arg(header->sectionSizeHint(c));
+            const bool kept = keptInViewHeading(window, list, heading)
+                              || ((readForItsRow(heading) || holdsAmounts(list, c))
+                                  && !scrollsSidewaysByDesign(window, list));
+            const int at = header->sectionViewportPosition(c);
+            if (kept && !spanOnScreen(list, at, at + header->sectionSize(c)))
                 problems << u"%1: \"%2\", a column kept in view, is out of view (at %3 px, %4 wide, of %5)"_s
                                 .arg(list->objectName(), heading)
                                 .arg(at)
-                                .arg(list->header()->sectionSize(c))
+                                .arg(header->sectionSize(c))
                                 .arg(list->viewport()->width());
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, c);
+                if (!listCellCut(list, index))
+                    continue;
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (kept) {
+                    problems << u"%1 cuts \"%2\" (row %3) in \"%4\", a column kept in view (%5 px wide)"_s
+                                    .arg(list->objectName(), text).arg(r).arg(heading).arg(header->sectionSize(c));
+                    break;
+                }
+                if (report && listCellTip(list, index) != text) {
+                    problems << u"%1 cuts \"%2\" (row %3, column \"%4\") without its tip"_s
+                                    .arg(list->objectName(), text).arg(r).arg(heading);
+                    break;
+                }
+            }
         }
         across->setValue(scrolled);
     }

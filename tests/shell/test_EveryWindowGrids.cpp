@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QToolTip>
 
@@ -205,6 +206,42 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  clickNode(claims, claims->topLevelItem(0));
                  QVERIFY(child<platform::FlexGrid>(w, u"Text1"_s)->rows() > 1);
              }},
+            // 李娜's claim of eight-digit lines waiting for her, opened,
+            // and its approval history.
+            {u"Frm报销审批处理"_s, u"a claim opened"_s, u"0003"_s,
+             [](QWidget& w) {
+                 auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+                 const int row = rowHolding(list, u"2026-0104-000232"_s);
+                 QVERIFY(row > 0);
+                 clickCell(list, row, 1, true);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->isVisible());
+             }},
+            {u"Frm报销审批处理"_s, u"its approval history"_s, u"0003"_s,
+             [](QWidget& w) {
+                 auto* history = child<QLabel>(w, u"Label1(57)"_s);
+                 QVERIFY(history->isVisible());
+                 QTest::mouseClick(history, Qt::LeftButton);
+                 QVERIFY(gridShown(w, u"Picture5"_s, u"MSFlexGrid1"_s));
+             }},
+            // 欧阳志远's claim refused by 李娜, opened from 未批准, and its
+            // approval steps with her reason.
+            {u"frm报销单处理"_s, u"a refused claim's approval steps"_s, u"0010"_s,
+             [](QWidget& w) {
+                 QPushButton* refused = nullptr;
+                 for (QPushButton* b : w.findChildren<QPushButton*>())
+                     if (b->text() == u"未批准"_s)
+                         refused = b;
+                 QVERIFY(refused);
+                 QTest::mouseClick(refused, Qt::LeftButton);
+                 auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+                 const int row = rowHolding(list, u"2026-0104-000236"_s);
+                 QVERIFY(row > 0);
+                 clickCell(list, row, 1, true);
+                 auto* steps = child<QPushButton>(w, u"Label1(39)"_s);
+                 QTRY_VERIFY(steps->isVisible());
+                 QTest::mouseClick(steps, Qt::LeftButton);
+                 QVERIFY(gridShown(w, u"Picture7"_s, u"MSFlexGrid2"_s));
+             }},
             // The desk's folders of documents sent and reviewed.
             {u"frmXZQuenlor"_s, u"正在流转文件"_s, u"0001"_s, [](QWidget& w) { clickCaption(w, 28); }},
             {u"frmXZQuenlor"_s, u"全部文件"_s, u"0001"_s, [](QWidget& w) { clickCaption(w, 29); }},
@@ -342,11 +379,18 @@ private slots:
                 problems << state + u": the frame stays maximised"_s;
                 return;
             }
-            // Its normal size is its design size where that fits in the area.
+            // Its normal size is its design size where that fits in the area;
+            // it stands within the area across, its columns read there
+            // without the area scrolled sideways, unless it cannot be any
+            // narrower (its least width, its frame's borders included).
             const QSize room = area->viewport()->size().shrunkBy(sub->contentsMargins());
             const bool fits = design_.width() <= room.width() && design_.height() <= room.height();
             if (fits && (w->width() < design_.width() - 1 || w->height() < design_.height() - 1))
                 problems << state + u": restored at %1, its design %2"_s.arg(sizeName(w->size()), sizeName(design_));
+            if (sub->width() > area->viewport()->width() && sub->width() > sub->minimumWidth())
+                problems << state + u": restored, it stands %1 px across, the area %2 (its least %3): the area "
+                                    u"scrolls sideways"_s
+                                .arg(sub->width()).arg(area->viewport()->width()).arg(sub->minimumWidth());
             readAs(state);
         };
         settle();

@@ -356,6 +356,8 @@ private slots:
         QTest::newRow("long: no new amount") << d << u"请输入减免后的金额"_s << int(Field::NewAmount);
         d = longTermDraft(); d.waiver.newAmount = Money::fromText(u"150"_s);
         QTest::newRow("long: above standard") << d << u"减免后金额不能大于标准金额"_s << int(Field::NewAmount);
+        d = longTermDraft(); d.waiver.newAmount = Money::fromText(u"80"_s);
+        QTest::newRow("long: the charge kept") << d << u"该业户不进行减免,不必签报"_s << int(Field::None);
         d = longTermDraft(); d.nature.clear();
         QTest::newRow("long: no nature") << d << u"请选择签报性质!"_s << int(Field::None);
         d = longTermDraft(); d.reason = u"   "_s;

@@ -216,6 +216,30 @@ private slots:
                  qPrintable(u"%1 px of text in %2"_s.arg(needed).arg(testing::textRoom(progress, 1, col).width())));
     }
 
+    // 刘一's long-term waiver of 01 (standard 100.00, charged 80.00) whose
+    // new amount leaves the charge as it is: the entry says so as it is
+    // typed, and 确定 stores nothing: there is no waiver to sign off.
+    void aWaiverThatChangesNothingIsNotSignedOff()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        QTest::mouseClick(signoffChild<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        QTest::keyClicks(signoffChild<QLineEdit>(w, u"Text6"_s), u"80"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text8"_s)->text(), QString());
+        testing::drive::type(signoffChild<QPlainTextEdit>(w, u"Text1"_s), u"低保家庭"_s);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo5"_s), 0);
+        const QString before = signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报减免信息"_s, {}).join(u'|');
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"该业户不进行减免,不必签报"_s});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报减免信息"_s, {}).join(u'|'), before);
+    }
+
     // 刘一's long-term waiver of 01 (standard 100.00, charged 80.00): the new
     // amount is judged key by key against the amounts shown; one above the
     // standard is refused with the information icon and emptied, one equal

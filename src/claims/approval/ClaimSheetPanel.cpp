@@ -78,6 +78,12 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
         MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid3->setRowHeight(0, 300);
+    // The codes and figures widen to their texts (an amount of eight digits
+    // reads whole); the summary takes what they leave, and short of room
+    // the subject's name narrows to its heading before the summary goes
+    // below its least. A text cut shows whole in its tip.
+    MSFlexGrid3->setGivingWay(column(SheetLineCol::Summary), 1500);
+    MSFlexGrid3->setNarrowsToCaption(column(SheetLineCol::SubjectName), true);
     capitals_ = new QLabel(Picture1);
     capitals_->setObjectName(u"Label1(53)"_s);
     rmb_ = new QLabel(Picture1);
@@ -266,6 +272,8 @@ void ClaimSheetPanel::fillOrdinary(const ClaimSheet& s)
                                 l.tax.toText(), u"附件"_s};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid3->setTextMatrix(row, c, cells[c]);
+        for (const SheetLineCol c : {SheetLineCol::Subject, SheetLineCol::Amount, SheetLineCol::Tax})
+            MSFlexGrid3->widenColumnTo(row, column(c));
         if (row % 2 == 0)
             for (int c = column(SheetLineCol::Summary); c <= column(SheetLineCol::Tax); ++c)
                 MSFlexGrid3->setCellBackColor(row, c, sheetShade);

@@ -131,8 +131,11 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     Command6->setObjectName(u"Command6"_s);
     platform::placeTwips(Command6, 4800, 2220, 1500, 330);
 
+    // The purchase panel lies over the whole contract row and hides it:
+    // shown, the user sees its caption, number and 查看 alone there.
     Picture1 = new QWidget(Frame1);
     Picture1->setObjectName(u"Picture1"_s);
+    Picture1->setAutoFillBackground(true);
     platform::placeTwips(Picture1, 60, 2200, 6900, 380);
     (new QLabel(u"采购单编号"_s, Picture1))->setGeometry(platform::twipsToPixels(this, 60), 0,
                                                      platform::twipsToPixels(this, 960), platform::twipsToPixels(this, 330));

@@ -229,6 +229,14 @@ void ClaimEditorPanel::buildPanels()
         MSFlexGrid2_->setTextMatrix(0, c, stepHeads[c]);
         MSFlexGrid2_->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
+    // The opinion takes what the other columns leave and wraps in it, each
+    // row as high as its lines: a refused claim's reason reads whole. The
+    // department's name narrows to its heading before the opinion goes
+    // below its least.
+    MSFlexGrid2_->setColWidth(column(ClaimStepCol::Opinion), 3600);
+    MSFlexGrid2_->setGivingWay(column(ClaimStepCol::Opinion), 1800);
+    MSFlexGrid2_->setNarrowsToCaption(column(ClaimStepCol::Department), true);
+    MSFlexGrid2_->setRowsFollow({column(ClaimStepCol::Opinion)});
     Picture7_ = editorPopup(this, cmdSteps_, {u"Picture7"_s, u"Label1(46)"_s, u"审批情况"_s, u"Label1(49)"_s, u"返回"_s},
                             MSFlexGrid2_);
 }
@@ -384,8 +392,9 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     linesWriter_ = d.writerCode;
     platform::showStored(claimant_, d.claimant);
     payments_->showClaim(d);
-    payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
-                                             : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));
+    // The payment summary line starts empty for every claim shown; the card
+    // and payee panels compose it when the writer applies them.
+    payment_->clear();
     fillPaymentState(d);
     fillApprovalSteps(c.id);
     lines_->reload(c.id);
@@ -416,33 +425,14 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
                                     pending ? u"在审批中"_s : platform::rt::format(s.decidedAt), mark};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid2_->setTextMatrix(r, c, cells[c]);
-            fitOpinionRow(r);
+            for (const ClaimStepCol c : {ClaimStepCol::No, ClaimStepCol::Department, ClaimStepCol::Approver,
+                                         ClaimStepCol::AnsweredAt, ClaimStepCol::Mark})
+                MSFlexGrid2_->widenColumnTo(r, column(c));
             ++r;
         }
     }))
         return;
     MSFlexGrid2_->show();
-}
-
-// A step's row is as tall as its opinion needs: one text line per line of
-// the opinion, more where a line is wider than the column.
-void ClaimEditorPanel::fitOpinionRow(int row)
-{
-    const int columnWidth = MSFlexGrid2_->colWidth(column(ClaimStepCol::Opinion));
-    if (columnWidth <= 0)
-        return;
-    const QStringList lines = MSFlexGrid2_->textMatrix(row, column(ClaimStepCol::Opinion)).split(u"\r\n"_s);
-    int n = int(lines.size());
-    const QFontMetrics fm(MSFlexGrid2_->font());
-    const double twipsPerPixel = MSFlexGrid2_->twipsPerPixelX();
-    for (const QString& line : lines) {
-        const int width = int(fm.horizontalAdvance(line) * twipsPerPixel) + 90;
-        if (width > columnWidth)
-            n += width / columnWidth;
-    }
-    const int lineHeight = int(fm.height() * MSFlexGrid2_->twipsPerPixelY());
-    if (n * lineHeight > MSFlexGrid2_->rowHeight(row))
-        MSFlexGrid2_->setRowHeight(row, n * lineHeight);
 }
 
 void ClaimEditorPanel::markSaved(const SavedClaim& saved)

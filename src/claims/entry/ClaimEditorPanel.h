@@ -89,7 +89,6 @@ private:
     ClaimService& service_;
     QList<ExpenseCategory> categories_;
     void applyBar();
-    void fitOpinionRow(int row);
     int storedCategoryItem_ = -1;             // the list entry of an ended category a shown claim holds
     void showCategory(const QString& name);
     QString mode_;

@@ -9,6 +9,7 @@
 #include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlowLayout.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
@@ -75,8 +76,10 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({u"序"_s, u"报销日期"_s, u"部门"_s, u"金额"_s, u"报销单类别"_s});   // 设置列表标题
     // The department gives way to the date, the amount and the kind, which
-    // stay in view as the pane narrows; a name cut shows whole in its tip.
-    platform::shareListWidth(ListView1, {500, 1200, 3400, 1000, 1000}, 2);
+    // stay in view as the pane narrows, and short of room the kind's name
+    // gives way with it: the date and the amount read whole. A name cut
+    // shows whole in its tip.
+    platform::shareListWidth(ListView1, {500, 1200, 3400, 1000, 1000}, 2, {4});
     auto* frame2 = new QGroupBox(left);
     frame2->setObjectName(u"Frame2"_s);
     Combo1 = new QComboBox(frame2);
@@ -131,21 +134,27 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     heading_->setFont(big);
     state_ = new platform::ElidedLabel(u"状态"_s, picture1);
     state_->setObjectName(u"Label1(15)"_s);
-    auto* head = new QGridLayout;
+    // The header's fields stand in as many columns as the sheet's width
+    // lets every number and date read whole (four, or fewer on a narrow
+    // sheet); the department's and the category's names are cut to the
+    // room their column leaves, whole in their tips.
+    auto* head = new platform::FlowLayout;
+    head->setColumns(4);
     const QList<std::pair<QString, int>> fields{{u"报销单编号"_s, 12}, {u"报销日期"_s, 13}, {u"报销部门"_s, 1},
                                                 {u"报销类型"_s, 5},    {u"费用类别"_s, 7}, {u"支付方式"_s, 9},
                                                 {u"交审日期"_s, 11}};
-    for (int i = 0; i < fields.size(); ++i) {
-        auto* value = new platform::ElidedLabel(picture1);
-        value->setObjectName(u"Label1(%1)"_s.arg(fields[i].second));
+    for (const auto& [caption, index] : fields) {
+        const bool name = index == 1 || index == 7;
+        QLabel* value = name ? new platform::ElidedLabel(picture1) : new QLabel(picture1);
+        value->setObjectName(u"Label1(%1)"_s.arg(index));
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
         header_.append(value);
-        head->addWidget(new QLabel(fields[i].first, picture1), i / 4, (i % 4) * 2);
-        head->addWidget(value, i / 4, (i % 4) * 2 + 1);
+        auto* field = new QHBoxLayout;
+        field->addWidget(new QLabel(caption, picture1));
+        field->addWidget(value, 1);
+        head->addLayout(field);
     }
-    for (int c = 1; c < 8; c += 2)
-        head->setColumnStretch(c, 1);
     lines_ = new platform::FlexGrid(picture1);
     lines_->setObjectName(u"Text1"_s);
     lines_->setCols(column(InquiryLineCol::Account) + 1);
@@ -157,10 +166,13 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         lines_->setColWidth(c, lineWidths[c]);
     }
     lines_->setColAlignment(column(InquiryLineCol::Amount), platform::gridAlign::rightCentre);
-    // The summary and the subject's name share what the codes, amounts and
-    // actions leave, so those stay in view; a long text shows whole in its tip.
+    // The codes and amounts widen to their texts (an amount of eight digits
+    // reads whole); the summary takes what they, the subject's name and
+    // the actions leave, so those stay in view, and short of room the
+    // subject's name narrows to its heading before the summary goes below
+    // its least. A text cut shows whole in its tip.
     lines_->setGivingWay(column(InquiryLineCol::Summary), 1200);
-    lines_->setGivingWay(column(InquiryLineCol::SubjectName), 900);
+    lines_->setNarrowsToCaption(column(InquiryLineCol::SubjectName), true);
     total_ = new QLabel(picture1);
     total_->setObjectName(u"Text4(7)"_s);
     Label4 = new QLabel(picture1);
@@ -200,6 +212,9 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
     MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 0);
     MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 600);
+    // An opinion wraps in its column, each row as high as its lines, as
+    // the column's width changes.
+    MSFlexGrid1->setRowsFollow({column(InquiryStepCol::Opinion)});
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
     r->addWidget(picture1, 3);
@@ -280,10 +295,30 @@ void Frm报销审批查询::chooseDepartment(QTreeWidgetItem* node)
     ShouList1();
 }
 
+namespace {
+
+// A header field's value: a name cut to its room is whole in its label.
+void showValue(QLabel* value, const QString& text)
+{
+    if (auto* name = dynamic_cast<platform::ElidedLabel*>(value))
+        name->setWholeText(text);
+    else
+        value->setText(text);
+}
+
+QString valueOf(const QLabel* value)
+{
+    if (const auto* name = dynamic_cast<const platform::ElidedLabel*>(value))
+        return name->wholeText();
+    return value->text();
+}
+
+} // namespace
+
 void Frm报销审批查询::清空报销单()
 {
-    for (platform::ElidedLabel* l : header_)
-        l->setWholeText({});
+    for (QLabel* l : header_)
+        showValue(l, {});
     header_[2]->setProperty("deptCode", QString());
     Label4->clear();
     Label5->clear();
@@ -340,13 +375,15 @@ void Frm报销审批查询::showSelectedClaim()
                                  s.payment,
                                  platform::rt::format(s.submittedAt, platform::rt::forms::generalDate)};
         for (int i = 0; i < header_.size(); ++i)
-            header_[i]->setWholeText(values[i]);
+            showValue(header_[i], values[i]);
         header_[2]->setProperty("deptCode", s.deptCode);
         Label4->setText(u"制单人："_s + s.writer);
         Label5->setText(u"报销人："_s + s.claimant);
         for (const InquiryLine& l : s.lines) {
             lines_->addItem(QStringList{l.summary, l.subject, l.subjectName, l.amountText, u"附件"_s, u"…"_s}
                                 .join(u'\t'));
+            for (const InquiryLineCol c : {InquiryLineCol::Subject, InquiryLineCol::Amount})
+                lines_->widenColumnTo(lines_->rows() - 1, column(c));
             lineIds_.append(l.id);
         }
         shownClaim_ = claimId;
@@ -369,10 +406,6 @@ void Frm报销审批查询::审批情况显示(qint64 claimId)
         MSFlexGrid1->addItem(cells.join(u'\t'));
         for (int c = 0; c <= column(InquiryStepCol::Approver); ++c)
             MSFlexGrid1->widenColumnTo(MSFlexGrid1->rows() - 1, c);
-        const int opinionWidth = MSFlexGrid1->colWidth(column(InquiryStepCol::Opinion));
-        const int wanted = MSFlexGrid1->textWidth(cells[column(InquiryStepCol::Opinion)]) + 90;
-        if (wanted > opinionWidth)
-            MSFlexGrid1->setRowHeight(row, wanted * MSFlexGrid1->rowHeight(0) / opinionWidth + 45);
     }
 }
 
@@ -402,8 +435,8 @@ void Frm报销审批查询::openAccountPicker()
     AccountPickerHandOver handOver;
     handOver.deptCode = header_[2]->property("deptCode").toString();
     handOver.opener = u"审批"_s;
-    handOver.kind = header_[3]->wholeText();
-    handOver.accountClass = header_[4]->wholeText();
+    handOver.kind = valueOf(header_[3]);
+    handOver.accountClass = valueOf(header_[4]);
     errors_.run([&] { pickAccount(s_, this, handOver); });
 }
 

@@ -76,9 +76,10 @@ private:
 
     platform::ElidedLabel* heading_ = nullptr;   // Label1(14)
     platform::ElidedLabel* state_ = nullptr;     // Label1(15)
-    // Label1(12), (13), (1), (5), (7), (9), (11): stored names and numbers,
+    // Label1(12), (13), (1), (5), (7), (9), (11): the numbers, dates and
+    // short words read whole; the department's and the category's names are
     // cut to the room the window has, whole in their tips.
-    QList<platform::ElidedLabel*> header_;
+    QList<QLabel*> header_;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     platform::FlexGrid* lines_ = nullptr; // every line: 摘要, 科目代码, 科目名称, 金额, 附件, 科目

@@ -209,11 +209,16 @@ void frmXZ文件柜::setColumns(std::initializer_list<std::pair<QString, int>> c
     ListView1->setHeaderLabels(captions);
     // Narrower than the design's widths, the columns share the list's width:
     // the numbers, senders, types and dates show whole and the subject gives
-    // way; a subject cut shows whole in its tip.
-    QList<int> widths;
-    for (const auto& c : columns)
+    // way; short of room still, the senders' and types' names give way with
+    // it, and the numbers and dates stay whole. A text cut shows whole in its
+    // tip.
+    QList<int> widths, names;
+    for (const auto& c : columns) {
+        if (c.first == u"发件人"_s || c.first == u"文件类型"_s)
+            names << int(widths.size());
         widths << c.second;
-    platform::shareListWidth(ListView1, widths, 1);
+    }
+    platform::shareListWidth(ListView1, widths, 1, names);
 }
 
 void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)

@@ -66,7 +66,13 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
         else if (c >= col(EntryCol::Item))
             grid->setColAlignment(c, platform::gridAlign::leftCentre);
     }
-    grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreCentre);
+    // The texts stand at their rows' tops: beside a long summary, the
+    // item's number and name, its score and its remark are read where the
+    // row starts, in sight.
+    for (const EntryCol c : {EntryCol::Item, EntryCol::Standard, EntryCol::Summary, EntryCol::Remark})
+        grid->setColAlignment(col(c), platform::gridAlign::leftTop);
+    grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreTop);
+    grid->setFixedAlignment(col(EntryCol::Number), platform::gridAlign::centreTop);
     grid->setColWidth(col(EntryCol::Number), 450);
     grid->setColWidth(col(EntryCol::Item), itemTwips);
     grid->setColWidth(col(EntryCol::Standard), 2800);
@@ -450,7 +456,14 @@ QRect frm考评数据输入::editorRect(const QWidget* editor, platform::FlexGri
 {
     const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
     int top = cell.top();
-    const int height = sameHeight ? cell.height() : editor->sizeHint().height();
+    // A box lies exactly over its cell, but over a cell taller than the
+    // grid's view (an item beside a long self-summary) it keeps its own
+    // height at the cell's top, where the item and its score stand, so
+    // that what is typed stays in sight.
+    const int own = editor->sizeHint().height();
+    int height = own;
+    if (sameHeight)
+        height = cell.height() <= grid->viewport()->height() ? cell.height() : std::min(own, cell.height());
     if (!sameHeight && top + height > grid->viewport()->height())
         top = cell.bottom() + 1 - height;
     return {cell.left(), top, cell.width(), height};
@@ -474,6 +487,8 @@ void frm考评数据输入::keepEditorsOverTheirCells()
 
 void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight)
 {
+    // The row's top in view: a row taller than the view shows where it starts.
+    grid->scrollTo(grid->gridModel()->index(row, col));
     editor->setGeometry(editorRect(editor, grid, row, col, sameHeight));
     editor->raise();
     editor->show();

@@ -70,14 +70,13 @@ QList<Standard> StandardsService::standards(qint64 itemId)
     return result;
 }
 
+// A grade is stored as its boxes hold it, empty boxes too (an empty score
+// as Null): only a score that is no number is refused, as its column
+// refuses it.
 EntryProblem StandardsService::gradeProblem(const Standard& entry)
 {
     const Standard e = trimmedStandard(entry);
-    if (e.等级.isEmpty())
-        return {u"请输入等级！"_s, StandardField::Grade};
-    if (e.分值.isEmpty())
-        return {u"请输入分值！"_s, StandardField::Score};
-    if (!enteredNumber(e.分值))
+    if (!e.分值.isEmpty() && !enteredNumber(e.分值))
         return {notANumberText(u"分值"_s), StandardField::Score};
     return {};
 }

@@ -47,7 +47,8 @@ public:
     // The item's standards in ascending 序.
     QList<Standard> standards(qint64 itemId);
 
-    // The checks before a write; the first failure's message and box.
+    // The checks before a write; the first failure's message and box. A
+    // grade's boxes may be empty; its score, where given, is a number.
     static EntryProblem gradeProblem(const Standard& entry);
     static EntryProblem bandProblem(const Standard& entry);
 

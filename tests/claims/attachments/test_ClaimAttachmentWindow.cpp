@@ -252,6 +252,37 @@ private slots:
         QVERIFY(box(*w, 6)->isReadOnly());
     }
 
+    // A record of a purchase order with a contract number: the purchase
+    // panel lies over the whole contract row, and what the user sees there
+    // is the panel alone (its caption, number and 查看), none of the
+    // contract row's caption, box or 浏览合同信息 beneath it.
+    void thePurchasePanelHidesTheContractRow()
+    {
+        db().exec(u"UPDATE 报销附件 SET 采购单编号 = 'CG2026-0001', 合同编号 = 'HT2026-0088'"_s);
+        auto w = open(lineOf(u"办公用品"_s), true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* panel = w->findChild<QWidget*>(u"Picture1"_s);
+        QVERIFY(panel->isVisible());
+        auto* frame = w->findChild<QWidget*>(u"Frame1"_s);
+        QRect row = box(*w, 4)->geometry().united(w->findChild<QPushButton*>(u"Command6"_s)->geometry());
+        for (QLabel* caption : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (caption->text() == u"合同编号"_s)
+                row = row.united(caption->geometry());
+        const QRect covered(panel->mapTo(frame, QPoint(0, 0)), panel->size());
+        QVERIFY2(covered.contains(row), "the panel does not lie over the whole contract row");
+        // The window as drawn, where the panel lies, against the panel drawn alone.
+        const QImage seen = frame->grab(covered).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage alone = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(seen.size(), alone.size());
+        int differing = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                if (seen.pixel(x, y) != alone.pixel(x, y))
+                    ++differing;
+        QVERIFY2(differing == 0, qPrintable(u"%1 pixels of the contract row show through"_s.arg(differing)));
+    }
+
     // Digits and one point only; a refused key moves on; the amount is
     // shown with two decimals once left.
     void amountInput()

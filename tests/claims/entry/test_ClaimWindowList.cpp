@@ -565,7 +565,8 @@ private slots:
         QCOMPARE(order, (QStringList{u"新报销单"_s, u"审批中"_s, u"支付中"_s, u"已支付"_s, u"未批准"_s, u"出纳拒付"_s}));
     }
 
-    // A claim in approval shows its steps, its payment state and the payment details.
+    // A claim in approval shows its steps and its payment state; its payment
+    // summary line starts empty (the card and payee panels compose it).
     void approvalStepsAndPaymentState()
     {
         const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s);
@@ -581,7 +582,7 @@ private slots:
         grid->setCol(9);
         w.MSFlexGrid1_Click(grid->row(), grid->col());
         QCOMPARE(w.mode(), u"审批中"_s);
-        QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(), u"【发卡银行】中国工商银行 【卡号】6222"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(), QString());
         QCOMPARE(child<QComboBox>(w, u"Text5(4)"_s)->currentText(), u"吴刚"_s);
         auto* steps = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         QCOMPARE(steps->rows(), 3);

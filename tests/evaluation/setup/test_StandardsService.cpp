@@ -78,33 +78,43 @@ private slots:
         QCOMPARE(p.field, field);
     }
 
-    void gradeCheckRefusesEmptyBoxes_data()
+    // A grade is stored as its boxes hold it, empty ones too (an empty
+    // score as nothing); only a score that is no number is refused.
+    void gradeCheckRefusesOnlyAScoreThatIsNoNumber_data()
     {
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("message");
-        QTest::newRow("both empty") << QString() << QString() << u"请输入等级！"_s;
-        QTest::newRow("empty score") << u"优"_s << u"  "_s << u"请输入分值！"_s;
-        QTest::newRow("filled") << u"优"_s << u"10"_s << QString();
-        QTest::newRow("pasted score no number") << u"优"_s << u"十分"_s << u"分值必须是数字！"_s;
-        QTest::newRow("pasted score with a comma") << u"优"_s << u"8,5"_s << u"分值必须是数字！"_s;
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("both empty") << QString() << QString() << QString() << u"/-/1"_s;
+        QTest::newRow("empty score") << u"优"_s << u"  "_s << QString() << u"优/-/1"_s;
+        QTest::newRow("filled") << u"优"_s << u"10"_s << QString() << u"优/10/1"_s;
+        QTest::newRow("pasted score no number") << u"优"_s << u"十分"_s << u"分值必须是数字！"_s << QString();
+        QTest::newRow("pasted score with a comma") << u"优"_s << u"8,5"_s << u"分值必须是数字！"_s << QString();
     }
 
-    void gradeCheckRefusesEmptyBoxes()
+    void gradeCheckRefusesOnlyAScoreThatIsNoNumber()
     {
         QFETCH(QString, grade);
         QFETCH(QString, score);
         QFETCH(QString, message);
+        QFETCH(QString, stored);
         const qint64 item = setupfixture::addItem(db(), system_, u"01"_s, u"态度"_s, true);
         const qint64 id = setupfixture::addStandard(db(), item, u"良"_s, 8, {}, {}, 1);
         StandardsService s(fixture_.session());
         Standard e{id, grade, score, {}, {}, {}};
+        const auto grades = [&] {
+            return fixture_.directly(u"SELECT IFNULL(等级, '') || '/' || IFNULL(CAST(分值 AS INTEGER), '-') || '/' || 序"
+                                     " FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s.arg(item));
+        };
+        QCOMPARE(StandardsService::gradeProblem(e).text, message);
         if (message.isEmpty()) {
             s.updateGrade(item, e, 1);
-            QCOMPARE(rows(item), QStringList{u"优/-/-/10/1"_s});
+            QCOMPARE(grades(), QStringList{stored});
+            s.addGrade(item, e, 2);
+            QCOMPARE(grades(), (QStringList{stored, stored.chopped(1) + u'2'}));
             return;
         }
-        QCOMPARE(StandardsService::gradeProblem(e).text, message);
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateGrade(item, e, 1));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.addGrade(item, e, 2));
         QCOMPARE(rows(item), QStringList{u"良/-/-/8/1"_s});

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 using evaluation::setup::frm考评标准设置;
 using namespace setupdrive;
 
-// The standards window driven as a user does: the grade panel's refusal of
-// empty boxes, the band panel's check and positions, and the copy panel.
+// The standards window driven as a user does: the grade panel storing what
+// its boxes hold, the band panel's check and positions, and the copy panel.
 class TestStandardsWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -45,7 +45,9 @@ private slots:
         system_ = setupfixture::addSystem(fixture_.db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
     }
 
-    void gradePanelRefusesEmptyBoxes()
+    // The grade panel checks nothing before writing: 确定 stores what its
+    // boxes hold, empty boxes too (an empty score as nothing).
+    void gradePanelStoresWhatItsBoxesHold()
     {
         const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"01"_s, u"态度"_s, true);
         setupfixture::addStandard(fixture_.db(), item, u"良"_s, 8, {}, {}, 1);
@@ -56,27 +58,32 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"良"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"工作态度"_s);
 
-        // 新增 then 取消新增 empties the boxes; 确定 in edit mode refuses them.
+        // 新增 then 取消新增 empties the boxes; 确定 in edit mode changes the
+        // row from them.
         click(w, u"Cmd_Add"_s);
         click(w, u"Cmd_Add"_s);
         QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
         click(w, u"CMD_SAVE"_s);
-        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入等级！"_s});
-        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
-        QCOMPARE(fixture_.messages().shown[0].title, platform::programFileTitle());
-        QCOMPARE(stored(item), QStringList{u"良/-/-/8/1"_s});
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT IFNULL(等级, '') || '/' || IFNULL(分值, '-') || '/' || 序 FROM 项目考评标准"
+                                   " WHERE 项目ID = %1"_s.arg(item)),
+                 QStringList{u"/-/1"_s});
 
-        // A new grade: the score box takes digits only.
-        fixture_.messages().clear();
+        // A new grade without a score is stored so; the score box takes
+        // digits only.
         click(w, u"Cmd_Add"_s);
         type(child<QLineEdit>(w, u"Text1(0)"_s), u"优"_s);
         click(w, u"CMD_SAVE"_s);
-        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入分值！"_s});
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        click(w, u"Cmd_Add"_s);
+        type(child<QLineEdit>(w, u"Text1(0)"_s), u"中"_s);
         type(child<QLineEdit>(w, u"Text1(1)"_s), u"1x0"_s);
         click(w, u"CMD_SAVE"_s);
-        QCOMPARE(stored(item), (QStringList{u"良/-/-/8/1"_s, u"优/-/-/10/2"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT IFNULL(等级, '') || '/' || IFNULL(CAST(分值 AS INTEGER), '-') || '/' || 序"
+                                   " FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s.arg(item)),
+                 (QStringList{u"/-/1"_s, u"优/-/2"_s, u"中/10/3"_s}));
         auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
-        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->rows(), 4);
         QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
     }
 

@@ -1,0 +1,344 @@
+#include "shell/EveryWindowFixture.h"
+
+#include <QPushButton>
+
+// What users with data of their own read in the claim windows and the score
+// entry, in the main window of either size, restored and maximised: claim
+// lines of eight digits, a department of fourteen characters and opinions
+// of two lines (EveryWindowFixture::seedLongRows); a self-summary of 1,754
+// characters beside the item a scorer scores.
+class TestAmountsAndOpinionsWhole : public EveryWindowFixture {
+    Q_OBJECT
+
+    qint64 longSummarySheet_ = 0;
+
+    // The window opened from its menu item as that demo user, at that size,
+    // maximised or restored by its frame's button.
+    platform::ChildWindow* openAs(const QString& window, const QString& staff, QSize mainSize, bool maximised)
+    {
+        QString item;
+        for (const auto& [menuItem, name] : registeredWindows())
+            if (name == window)
+                item = menuItem;
+        platform::ChildWindow* w = open(item, window, false, staff, mainSize);
+        if (!w)
+            return nullptr;
+        settle();
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (maximised)
+            sub->showMaximized();
+        else
+            sub->showNormal();
+        settle();
+        return w;
+    }
+
+    // Restored, the window stands within the area across: what it shows is
+    // read without the area scrolled sideways.
+    static QString standsInTheArea(QWidget* w)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QMdiArea* area = sub->mdiArea();
+        if (sub->width() > area->viewport()->width() || area->horizontalScrollBar()->maximum() > 0)
+            return u"the window needs %1 px across, the area %2"_s.arg(sub->width()).arg(area->viewport()->width());
+        return {};
+    }
+
+    // The grid's cells of a column that the grid cuts, or that stand out of
+    // the user's sight (out of the grid's view or the area's).
+    static QStringList notWhole(platform::FlexGrid* grid, int col)
+    {
+        QStringList found;
+        if (!columnInView(grid, col))
+            found << u"\"%1\" out of view (at %2 px, %3 wide, of %4)"_s.arg(grid->textMatrix(0, col))
+                         .arg(grid->columnViewportPosition(col)).arg(grid->columnWidth(col))
+                         .arg(grid->viewport()->width());
+        for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+            if (!grid->isRowHidden(r) && cutShort(grid, r, col))
+                found << u"\"%1\" cut in %2 px"_s.arg(grid->textMatrix(r, col)).arg(grid->columnWidth(col));
+        return found;
+    }
+
+    // Where the grid draws something of the cell within its view: the ink
+    // of the cell's text, read from the drawn pixels of the part in sight.
+    static bool inkInSight(platform::FlexGrid* grid, int row, int col)
+    {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(row, col)).intersected(grid->viewport()->rect());
+        if (cell.height() < 3 || cell.width() < 3)
+            return false;
+        const QImage shot = grid->viewport()->grab().toImage();
+        const int background = shot.pixelColor(cell.left() + 1, cell.top() + 1).lightness();
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            for (int x = cell.left() + 1; x < cell.right(); ++x)
+                if (std::abs(shot.pixelColor(x, y).lightness() - background) > 80)
+                    return true;
+        return false;
+    }
+
+    static void sizes()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("maximised");
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const bool maximised : {false, true})
+                QTest::newRow(qPrintable(sizeName(size) + (maximised ? u" maximised"_s : u" restored"_s)))
+                    << size << maximised;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        EveryWindowFixture::initTestCase();
+        seedLongRows();
+        // A sheet for 张伟 (GW001) to score whose item the object summed up
+        // in 1,754 characters; a score of 85 stored already.
+        const QString sentence = u"本季度管理处围绕服务质量提升开展了多项工作，业户满意度调查得分较上季度提高，"
+                                 u"投诉处理及时率达到百分之九十八，公共区域保洁与绿化养护按标准执行。"_s;
+        QString summary;
+        while (summary.size() < 1754)
+            summary += sentence;
+        summary.truncate(1754);
+        longSummarySheet_ = testing::addSheet(fixture_, {.number = u"KP01-G-9"_s, .name = u"2026年第四季度服务考核"_s});
+        const qint64 line = testing::addLine(fixture_, longSummarySheet_,
+                                             {.item = u"服务质量"_s, .weight = 40, .summary = true, .summaryText = summary});
+        testing::addScoreRow(fixture_, longSummarySheet_, line,
+                             {.dept = u"01"_s, .post = u"GW001"_s, .group = u"独评"_s, .weight = 40, .score = 85,
+                              .scored = true, .itemId = testing::itemIdOf(fixture_, u"服务质量"_s)});
+    }
+
+    void cleanup() { session().windows().closeAll(); }
+
+    // 报销审批查询 as 陈静 (0005): the department's claims of every state,
+    // their amounts (one of eight digits) and dates whole in the list beside
+    // the department's long name; the claim with the eight-digit line and
+    // the two-line opinion chosen: its number and dates whole in the header,
+    // its lines' amounts whole, its approval steps' opinions wrapped whole;
+    // restored, the window stands within the area.
+    void theInquiryReadsEveryAmountWhole_data() { sizes(); }
+    void theInquiryReadsEveryAmountWhole()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, mainSize, maximised);
+        QVERIFY(w);
+        for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto* combo = testing::drive::child<QComboBox>(*w, name);
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(combo, Qt::Key_End);
+        }
+        testing::drive::click(*w, u"Command3"_s);
+        settle();
+        QStringList problems;
+        if (!maximised)
+            problems << standsInTheArea(w);
+        auto* claims = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        QVERIFY(claims->topLevelItemCount() > 0);
+        QTreeWidgetItem* eightDigits = nullptr;
+        for (int r = 0; r < claims->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* item = claims->topLevelItem(r);
+            if (item->text(3).size() >= 11)
+                eightDigits = item;
+            for (const int c : {1, 3})
+                if (listCellCut(claims, claims->model()->index(r, c)))
+                    problems << u"the list cuts \"%1\" in %2 px"_s.arg(item->text(c)).arg(claims->header()->sectionSize(c));
+        }
+        const int amountAt = claims->header()->sectionViewportPosition(3);
+        if (!spanOnScreen(claims, amountAt, amountAt + claims->header()->sectionSize(3)))
+            problems << u"the list's 金额 is out of view"_s;
+        QVERIFY2(eightDigits, "no claim of eight digits is listed");
+        testing::drive::clickNode(claims, eightDigits);
+        settle();
+        for (const int index : {12, 13, 11}) {
+            auto* value = testing::drive::child<QLabel>(*w, u"Label1(%1)"_s.arg(index));
+            const int needed = value->fontMetrics().horizontalAdvance(value->text());
+            if (value->text().isEmpty() || needed > value->contentsRect().width() || !value->toolTip().isEmpty())
+                problems << u"Label1(%1) shows \"%2\" in %3 px, which needs %4"_s.arg(index).arg(value->text())
+                                .arg(value->contentsRect().width()).arg(needed);
+        }
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"Text1"_s);
+        for (const QString& p : notWhole(lines, 3))
+            problems << u"lines: "_s + p;
+        auto* steps = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QVERIFY(steps->rows() > 1);
+        for (const int c : {4, 5})
+            for (const QString& p : notWhole(steps, c))
+                problems << u"steps: "_s + p;
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 报销审批查询 opened in the main window of the default size (it
+    // maximises itself), the main window then made smaller, and the window
+    // restored by its frame's button: it stands within the smaller area,
+    // the list's amounts whole there, not at the width the larger area gave
+    // it.
+    void aWindowRestoredInASmallerAreaStandsWithinIt()
+    {
+        platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, defaultMain, true);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub->isMaximized());
+        main_->resize(smallerMain);
+        settle();
+        sub->showNormal();
+        settle();
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(standsInTheArea(w), QString());
+        auto* claims = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        QVERIFY(claims->topLevelItemCount() > 0);
+        const int amountAt = claims->header()->sectionViewportPosition(3);
+        QVERIFY(spanOnScreen(claims, amountAt, amountAt + claims->header()->sectionSize(3)));
+        for (int r = 0; r < claims->topLevelItemCount(); ++r)
+            QVERIFY2(!listCellCut(claims, claims->model()->index(r, 3)), qPrintable(claims->topLevelItem(r)->text(3)));
+    }
+
+    // In the default main window the inquiry's lines show their summaries
+    // whole where the other columns hold room beyond their texts: the
+    // demo's "设备厂家培训差旅" beside a short subject name.
+    void theInquirysSummaryTakesTheRoomBesideIt_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("restored") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void theInquirysSummaryTakesTheRoomBesideIt()
+    {
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, defaultMain, maximised);
+        QVERIFY(w);
+        for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto* combo = testing::drive::child<QComboBox>(*w, name);
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(combo, Qt::Key_End);
+        }
+        testing::drive::click(*w, u"Command3"_s);
+        auto* claims = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        QTreeWidgetItem* training = nullptr;   // the claim of 860.00, ×1234.5678
+        for (int r = 0; r < claims->topLevelItemCount(); ++r)
+            if (claims->topLevelItem(r)->text(3) == u"1061728.31"_s)
+                training = claims->topLevelItem(r);
+        QVERIFY(training);
+        testing::drive::clickNode(claims, training);
+        settle();
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"Text1"_s);
+        QCOMPARE(lines->textMatrix(1, 0), u"设备厂家培训差旅"_s);
+        QVERIFY2(!cutShort(lines, 1, 0),
+                 qPrintable(u"摘要 %1 px, 科目名称 %2 px"_s.arg(lines->columnWidth(0)).arg(lines->columnWidth(2))));
+    }
+
+    // 报销单审批 as 李娜 (0003): her claim of an eight-digit line opened, each
+    // line's amount and tax whole in view.
+    void theApprovalSheetReadsEightDigits_data() { sizes(); }
+    void theApprovalSheetReadsEightDigits()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"Frm报销审批处理"_s, u"0003"_s, mainSize, maximised);
+        QVERIFY(w);
+        auto* pending = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        int row = 0;
+        for (int r = 1; r < pending->rows(); ++r)
+            if (pending->textMatrix(r, 1) == u"2026-0104-000232"_s)
+                row = r;
+        QVERIFY(row > 0);
+        testing::drive::clickCell(pending, row, 1, true);
+        settle();
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+        QVERIFY(lines->isVisible());
+        QCOMPARE(lines->textMatrix(1, 4), u"14814813.60"_s);
+        QStringList problems;
+        for (const int c : {4, 5})
+            problems << notWhole(lines, c);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 报销单填报 as 欧阳志远 (0010): his claim refused by 李娜 opened from
+    // 未批准, and its approval steps: her reason reads whole, wrapped in a
+    // row as high as its lines, in view.
+    void aRefusedClaimsReasonReadsWhole_data() { sizes(); }
+    void aRefusedClaimsReasonReadsWhole()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
+        QVERIFY(w);
+        QPushButton* refused = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == u"未批准"_s)
+                refused = b;
+        QVERIFY(refused);
+        QTest::mouseClick(refused, Qt::LeftButton);
+        auto* list = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        int row = 0;
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->textMatrix(r, 1) == u"2026-0104-000236"_s)
+                row = r;
+        QVERIFY(row > 0);
+        testing::drive::clickCell(list, row, 1, true);
+        auto* stepsButton = testing::drive::child<QPushButton>(*w, u"Label1(39)"_s);
+        QTRY_VERIFY(stepsButton->isVisible());
+        QTest::mouseClick(stepsButton, Qt::LeftButton);
+        settle();
+        auto* steps = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        QVERIFY(steps->isVisible());
+        int reason = 0;
+        for (int r = 1; r < steps->rows(); ++r)
+            if (steps->textMatrix(r, 3) == u"考察未经审批，请补办出差审批后重新填报"_s)
+                reason = r;
+        QVERIFY(reason > 0);
+        const QStringList problems = notWhole(steps, 3);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 考评数据输入 as 张伟 (0001), the sheet whose item stands beside a summary
+    // of 1,754 characters: the item's number and name and its stored score
+    // are drawn in sight; the score box opened on it lies within the grid's
+    // view, and what is typed there, taken with Enter, is drawn in sight.
+    void aScoreStaysInSightBesideALongSummary_data() { sizes(); }
+    void aScoreStaysInSightBesideALongSummary()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"frm考评数据输入"_s, u"0001"_s, mainSize, maximised);
+        QVERIFY(w);
+        auto* sheets = testing::drive::child<platform::FlexGrid>(*w, u"MS1"_s);
+        int sheet = 0;
+        for (int r = 1; r < sheets->rows(); ++r)
+            if (sheets->rowKey(r).toLongLong() == longSummarySheet_)
+                sheet = r;
+        QVERIFY(sheet > 0);
+        testing::drive::clickCell(sheets, sheet, 2);
+        settle();
+        auto* scores = testing::drive::child<platform::FlexGrid>(*w, u"MS3"_s);
+        QCOMPARE(scores->rows(), 2);
+        QVERIFY2(scores->rowHeight(1) > scores->viewport()->height() * scores->twipsPerPixelY(),
+                 "the summary's row is no higher than the view");
+        scores->scrollTo(scores->gridModel()->index(1, 4));
+        settle();
+        QVERIFY2(inkInSight(scores, 1, 0), "the item's number is out of sight");
+        QVERIFY2(inkInSight(scores, 1, 1), "the item's name is out of sight");
+        QVERIFY2(inkInSight(scores, 1, 4), "the stored score is out of sight");
+        // A click on the score's cell where the user sees it.
+        const QRect seen =
+            scores->visualRect(scores->gridModel()->index(1, 4)).intersected(scores->viewport()->rect());
+        QVERIFY(!seen.isEmpty());
+        QTest::mouseClick(scores->viewport(), Qt::LeftButton, {}, seen.center());
+        auto* box = testing::drive::child<QLineEdit>(*w, u"Text1"_s);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY2(scores->viewport()->rect().contains(box->geometry()),
+                 qPrintable(u"the score box at %1,%2 %3×%4 in a view of %5"_s.arg(box->x()).arg(box->y())
+                                .arg(box->width()).arg(box->height()).arg(sizeName(scores->viewport()->size()))));
+        QVERIFY2(inkInSight(scores, 1, 1), "the item's name is out of sight");
+        QTest::keyClicks(box, u"88"_s);
+        QCOMPARE(box->text(), u"88"_s);
+        QVERIFY(scores->viewport()->rect().contains(box->geometry()));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(scores->textMatrix(1, 4), u"88"_s);
+        QVERIFY(!box->isVisible());
+        settle();
+        QVERIFY2(inkInSight(scores, 1, 4), "the score typed is out of sight");
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestAmountsAndOpinionsWhole)
+#include "test_AmountsAndOpinionsWhole.moc"
