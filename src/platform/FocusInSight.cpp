@@ -738,8 +738,7 @@ void FocusInSight::judge()
         return;
     // The user scrolled the view away from it: it keeps the keys, and the
     // view goes back to it with the next key.
-    if (focus == scrolledAway_.data() && how == Qt::OtherFocusReason && !outOfSight(focus)
-        && (workInReach(focus) || inAScrolledView(focus)))
+    if (focus == scrolledAway_.data() && !outOfSight(focus) && (workInReach(focus) || inAScrolledView(focus)))
         return;
     const bool tabbed = how == Qt::TabFocusReason || how == Qt::BacktabFocusReason;
     bringIntoView(focus, tabbed);

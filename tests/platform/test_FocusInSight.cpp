@@ -632,10 +632,10 @@ private slots:
         }
     }
 
-    // A click that shows a part gives the keys to a control of it that the
-    // part's layout then moves: the control is judged where the layout put
-    // it, once it has settled. It stands in view, and the next key acts
-    // there without scrolling to it.
+    // A click that shows a part gives the keys to a control of it, and puts
+    // away another part above it, which the layout takes out only once the
+    // handler is done: the control is judged where the layout then puts it.
+    // It stands in view, and the next key acts there without scrolling.
     void theFocusIsJudgedWhereTheLayoutPutsIt_data()
     {
         QTest::addColumn<bool>("inTheArea");
@@ -649,7 +649,10 @@ private slots:
         auto* window = new QWidget;
         window->setObjectName(u"drafting"_s);
         auto* column = new QVBoxLayout(window);
-        auto* route = new QWidget(window);   // the part the click shows, laid out at the top
+        auto* header = platform::named(new QTextEdit(window), u"Text2"_s);   // put away by the click
+        header->setFixedHeight(300);
+        column->addWidget(header);
+        auto* route = new QWidget(window);   // the part the click shows
         auto* routeBar = new QHBoxLayout(route);
         auto* find = platform::named(new QPushButton(u"查找"_s, route), u"Label1(10)"_s);
         routeBar->addWidget(find);
@@ -657,21 +660,23 @@ private slots:
         route->hide();
         column->addWidget(route);
         auto* body = platform::named(new QTextEdit(window), u"Text3"_s);
-        body->setMinimumHeight(500);
+        body->setMinimumHeight(360);
         column->addWidget(body);
         auto* show = platform::named(new QPushButton(u"文件流转路径"_s, window), u"Label1(37)"_s);
         column->addWidget(show);
-        window->setMinimumSize(360, 640);
-        // Before its first layout the part stands where nothing placed it
-        // yet: down at the bottom, below the view.
-        route->setGeometry(0, 600, 300, 40);
-        connect(show, &QPushButton::clicked, window, [route, find] {
+        auto* notes = platform::named(new QTextEdit(window), u"Text4"_s);
+        notes->setMinimumHeight(300);
+        column->addWidget(notes);
+        window->setMinimumSize(360, 1100);
+        connect(show, &QPushButton::clicked, window, [header, route, find] {
             route->show();
             find->setFocus(Qt::OtherFocusReason);
+            header->hide();
         });
         QAbstractScrollArea* scrolling = scrollingIn(top, window, inTheArea);
         QScrollBar* down = scrolling->verticalScrollBar();
-        down->setSliderPosition(down->maximum());   // the user scrolls down to the button
+        // The user scrolls down to the button.
+        down->setSliderPosition(show->mapTo(scrolling->viewport(), QPoint(0, 0)).y() - 100 + down->value());
         QCoreApplication::processEvents();
         QVERIFY(inSight(show, scrolling->viewport()));
         QTest::mouseClick(show, Qt::LeftButton);

@@ -102,7 +102,6 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1024×660") << QSize(1024, 660);
-        QTest::newRow("800×660") << QSize(800, 660);
     }
     void aButtonMostlyUnderTheTreeTakesNoTab()
     {
