@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
 #include "platform/ClickedFocus.h"
+#include "platform/UiHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -92,31 +93,20 @@ bool takesTab(const QWidget* w, const QWidget* scope)
         && w->isVisibleTo(scope);
 }
 
-// Whether `w` only holds other controls and draws no mark of its own when it
-// has the focus: a scrolling page, a bare frame or widget. The keys typed
-// there go nowhere the user sees.
-bool showsNoFocus(const QWidget* w)
-{
-    if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w))
-        return true;
-    const QMetaObject* kind = w->metaObject();
-    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
-}
-
 // `from` when it takes the focus by Tab, else its first control that does,
 // in the Tab order: one that shows the focus and starts no close, delete or
 // the like first; else its first close; a bare page or frame only where the
 // part has nothing else.
 QWidget* firstStop(QWidget* from, QWidget* scope)
 {
-    if (takesTab(from, scope) && !showsNoFocus(from))
+    if (takesTab(from, scope) && !onlyHoldsControls(from))
         return from;
     QWidget* closing = nullptr;
     QWidget* bare = takesTab(from, scope) ? from : nullptr;
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         if (!from->isAncestorOf(w) || !takesTab(w, scope))
             continue;
-        if (showsNoFocus(w)) {
+        if (onlyHoldsControls(w)) {
             if (!bare)
                 bare = w;
         } else if (leavesOrDestroys(w)) {
@@ -724,7 +714,7 @@ bool onlyInforms(const QWidget* panel)
         return false;
     for (const QWidget* c : panel->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(panel) || !c->isEnabled() || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus
-            || showsNoFocus(c) || closes(c))
+            || onlyHoldsControls(c) || closes(c))
             continue;
         if (const auto* box = qobject_cast<const QLineEdit*>(c); box && box->isReadOnly())
             continue;

@@ -217,15 +217,6 @@ bool acts(const QWidget* w)
     return qobject_cast<const QAbstractButton*>(w) || dynamic_cast<const ActionLabel*>(w);
 }
 
-// Whether `w` only holds other controls and shows no mark of the focus: a
-// scrolling page, the area, a bare frame.
-bool onlyHolds(const QWidget* w)
-{
-    const QMetaObject* kind = w->metaObject();
-    return qobject_cast<const QScrollArea*>(w) || qobject_cast<const QMdiArea*>(w)
-        || kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
-}
-
 // The keys that go on from a control the user does not see as they would:
 // Tab and Shift+Tab leave it, Esc is its window's, which acts on what is
 // seen, and a modifier pressed alone acts nowhere and moves nothing.
@@ -547,7 +538,7 @@ QWidget* FocusInSight::nearestSeen(QWidget* from)
     // views only where none is seen.
     const auto fits = [](int pass, const QWidget* w) {
         switch (pass % 3) {
-        case 0: return !acts(w) && !onlyHolds(w);
+        case 0: return !acts(w) && !onlyHoldsControls(w);
         case 1: return !leavesOrDestroys(w);
         default: return true;
         }
