@@ -1,4 +1,5 @@
 #include "shell/EveryWindowFixture.h"
+#include "support/GridReading.h"
 
 #include <QPushButton>
 
@@ -236,10 +237,7 @@ private slots:
         platform::ChildWindow* w = openAs(u"Frm报销审批处理"_s, u"0003"_s, mainSize, maximised);
         QVERIFY(w);
         auto* pending = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
-        int row = 0;
-        for (int r = 1; r < pending->rows(); ++r)
-            if (pending->textMatrix(r, 1) == u"2026-0104-000232"_s)
-                row = r;
+        const int row = testing::rowHolding(pending, 1, u"2026-0104-000232"_s);
         QVERIFY(row > 0);
         testing::drive::clickCell(pending, row, 1, true);
         settle();
@@ -269,10 +267,7 @@ private slots:
         QVERIFY(refused);
         QTest::mouseClick(refused, Qt::LeftButton);
         auto* list = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
-        int row = 0;
-        for (int r = 1; r < list->rows(); ++r)
-            if (list->textMatrix(r, 1) == u"2026-0104-000236"_s)
-                row = r;
+        const int row = testing::rowHolding(list, 1, u"2026-0104-000236"_s);
         QVERIFY(row > 0);
         testing::drive::clickCell(list, row, 1, true);
         auto* stepsButton = testing::drive::child<QPushButton>(*w, u"Label1(39)"_s);
@@ -281,11 +276,7 @@ private slots:
         settle();
         auto* steps = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
         QVERIFY(steps->isVisible());
-        int reason = 0;
-        for (int r = 1; r < steps->rows(); ++r)
-            if (steps->textMatrix(r, 3) == u"考察未经审批，请补办出差审批后重新填报"_s)
-                reason = r;
-        QVERIFY(reason > 0);
+        QVERIFY(testing::rowHolding(steps, 3, u"考察未经审批，请补办出差审批后重新填报"_s) > 0);
         const QStringList problems = notWhole(steps, 3);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }

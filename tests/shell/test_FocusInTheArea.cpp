@@ -52,13 +52,7 @@ class TestFocusInTheArea : public QObject {
     // The user the windows open for, with the registry's windows at hand.
     void signIn(const QString& code, const QString& name, const QString& post, const QString& department = {})
     {
-        shell::CurrentUser& user = fixture_.session().user;
-        user = {};
-        user.CurrentUserCode = code;
-        user.CurrentUserName = name;
-        user.CurrentPostCode = post;
-        user.CurrentDeptCode = department;
-        catalog::registerWindows(fixture_.session());
+        testing::drive::signIn(fixture_.session(), code, name, post, department);
     }
 
 private slots:

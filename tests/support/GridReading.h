@@ -10,6 +10,15 @@
 
 namespace testing {
 
+// The first data row whose cell in `col` holds `text`; 0 when none does.
+inline int rowHolding(const platform::FlexGrid* grid, int col, const QString& text)
+{
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        if (grid->textMatrix(r, col) == text)
+            return r;
+    return 0;
+}
+
 // The room a grid cell gives its text, in pixels: the cell as the view
 // paints it (its grid line already left out) less the view's text margins.
 inline QRect textRoom(const platform::FlexGrid* grid, int row, int col)

@@ -1,5 +1,6 @@
 #include "support/InTheArea.h"
 
+#include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
@@ -13,6 +14,18 @@
 using namespace Qt::StringLiterals;
 
 namespace testing::drive {
+
+void signIn(shell::Session& session, const QString& code, const QString& name, const QString& post,
+            const QString& department)
+{
+    shell::CurrentUser& user = session.user;
+    user = {};
+    user.CurrentUserCode = code;
+    user.CurrentUserName = name;
+    user.CurrentPostCode = post;
+    user.CurrentDeptCode = department;
+    catalog::registerWindows(session);
+}
 
 void mainWindowSizes(const char* atTheDefaultSize)
 {

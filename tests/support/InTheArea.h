@@ -20,6 +20,11 @@ void mainWindowSizes(const char* atTheDefaultSize = nullptr);
 // with a warning, where it does not come to that.
 bool showActive(QWidget& w, QSize size);
 
+// The user the windows open for, at a post and in a department, with the
+// registry's windows at hand.
+void signIn(shell::Session& session, const QString& code, const QString& name, const QString& post,
+            const QString& department = {});
+
 // The main window at a size over a session and the window one of its menu
 // items opened. Every window of the session is closed when it goes.
 class InTheArea {

@@ -138,6 +138,21 @@ class TestAllocationKeys : public QObject {
         typeAtFocus(text);
         QCOMPARE(box->text(), text);
     }
+    // 费用分摊 opened in the area, a new sheet paid by bank (银行-网上银行), and
+    // its payee book put up by the … beside 对方单位; null where it is not up.
+    static frm费用分摊* withThePayeeBookUp(InTheArea& in)
+    {
+        if (!in.open(u"费用分摊"_s, InTheArea::Desk::Closed))
+            return nullptr;
+        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        if (!w)
+            return nullptr;
+        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);
+        QTest::mouseClick(sheet->Command11, Qt::LeftButton);
+        return w->payeeBook()->isVisible() ? w : nullptr;
+    }
     // A new sheet paid by bank, filled in by the mouse and the keys but for
     // its 附件类型: 4 × 250.00 of 办公费 on 复印机租赁, all of it to 工程部, the
     // account 660201 chosen in the account picker; the page scrolled back to
@@ -347,15 +362,10 @@ private slots:
     {
         catalog::registerWindows(fixture_.session());
         InTheArea in(fixture_.session(), QSize(1024, 700));
-        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
-        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        frm费用分摊* w = withThePayeeBookUp(in);
         QVERIFY(w);
-        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
         AllocationSheetPanel* sheet = w->sheetPanel();
-        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);
-        QTest::mouseClick(sheet->Command11, Qt::LeftButton);
         AllocationPayeeBook* book = w->payeeBook();
-        QVERIFY(book->isVisible());
         QVERIFY(inside(book));
         auto* unit = sheet->Text8;   // 对方单位
         QCOMPARE(seenPart(unit, w).size(), unit->size());
@@ -393,15 +403,10 @@ private slots:
         QFETCH(QString, clicked);
         catalog::registerWindows(fixture_.session());
         InTheArea in(fixture_.session(), QSize(1024, 700));
-        QVERIFY(in.open(u"费用分摊"_s, InTheArea::Desk::Closed));
-        auto* w = dynamic_cast<frm费用分摊*>(in.window());
+        frm费用分摊* w = withThePayeeBookUp(in);
         QVERIFY(w);
-        QTest::mouseClick(w->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);   // 新增
         AllocationSheetPanel* sheet = w->sheetPanel();
-        QTest::mouseClick(sheet->findChild<QRadioButton*>(u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
-        QTest::mouseClick(sheet->Command11, Qt::LeftButton);   // …
         AllocationPayeeBook* book = w->payeeBook();
-        QVERIFY(book->isVisible());
         const QList<QLineEdit*> hidden{sheet->Text9, sheet->Text10};   // their text starts under the book
         for (QLineEdit* box : hidden) {
             const QRect under = placeIn(box, sheet) & placeIn(book, sheet);
