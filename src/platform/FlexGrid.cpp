@@ -17,6 +17,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
 {
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(this));
+    typesIntoItsCells(this);   // a printable key goes into the current cell's editor
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);

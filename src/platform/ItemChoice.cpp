@@ -1,7 +1,6 @@
 #include "platform/ItemChoice.h"
 
 #include "platform/ApplicationRules.h"
-#include "platform/FlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -395,6 +394,9 @@ private:
     QAbstractItemView* view_;
 };
 
+// Set on a grid that takes a printable key into its cell's editor itself.
+const char* const typesItself = "quenlorTypesIntoItsCells";
+
 // A printable key never makes another row current where rows are records
 // a window acts on: in every table (the platform's grid has its own rule:
 // the key goes into the current cell's editor) and in every list or tree
@@ -411,7 +413,7 @@ public:
             return false;
         auto* view = qobject_cast<QAbstractItemView*>(watched);
         // The key's first delivery, to the view that has the focus.
-        if (!view || view != QApplication::focusWidget() || qobject_cast<FlexGrid*>(view))
+        if (!view || view != QApplication::focusWidget() || view->property(typesItself).toBool())
             return false;
         const bool table = qobject_cast<QTableView*>(view) && !insideCalendar(view);
         if (!table && !choiceRunsAnAction(view))
@@ -444,6 +446,11 @@ private:
 };
 
 } // namespace
+
+void typesIntoItsCells(QAbstractItemView* view)
+{
+    view->setProperty(typesItself, true);
+}
 
 void keepRowsFromTyping()
 {

@@ -76,6 +76,9 @@ bool choiceRunsAnAction(const QAbstractItemView* view);
 // Sets that rule on the application, once: the application object does so
 // as it starts, and onChosen does for a program without it.
 void keepRowsFromTyping();
+// A grid that takes a printable key into its current cell's editor itself
+// (the platform's grid) says so: that rule leaves its keys to it.
+void typesIntoItsCells(QAbstractItemView* view);
 void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 
 // A pick from a drop-down list or tree: a left press on an entry, or Enter
