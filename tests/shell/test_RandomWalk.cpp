@@ -2,12 +2,16 @@
 // main window over the demo database, walked at random as a user who tries
 // anything (support/RandomWalk.h): questions answered at random, file and
 // print dialogs cancelled, 退出系统 left alone. A row fails on a crash, a
-// hang, the focus check or the keys' check, and says how to replay it. The
-// run's seed is QUENLOR_WALK_SEED; each row walks QUENLOR_WALK_STEPS steps
-// (300 by default, for CI: the same choices on every machine). With
-// QUENLOR_WALK_SECONDS the run walks that long instead, spread over the rows,
-// from a seed drawn afresh and printed where none is given; with
-// QUENLOR_WALK_TRACE each step is logged. A step that takes longer than
+// hang, the focus check or the keys' check, or where a tenth of its steps
+// walked nothing (no window active, the keys on no control), and says how to
+// replay it: the steps that led there, the row alone, and the run up to it
+// (QUENLOR_WALK_UNTIL names the last row walked; QUENLOR_WALK_ROW_STEPS gives
+// the steps each row of a timed run walked, so the rows before it walk as
+// they did). The run's seed is QUENLOR_WALK_SEED; each row walks
+// QUENLOR_WALK_STEPS steps (300 by default, for CI: the same choices on every
+// machine). With QUENLOR_WALK_SECONDS the run walks that long instead, spread
+// over the rows, from a seed drawn afresh and printed where none is given;
+// with QUENLOR_WALK_TRACE each step is logged. A step that takes longer than
 // QUENLOR_WALK_HANG seconds (a minute by default) is a hang.
 
 #include "WindowCatalog.h"
@@ -76,6 +80,10 @@ class TestRandomWalk : public QObject {
     quint64 seed_ = 0;
     qint64 perRow_ = 0;     // milliseconds
     qint64 steps_ = 0;      // a row's steps, where given
+    QString until_;         // the last row to walk, where given
+    bool pastUntil_ = false;
+    QList<qint64> rowSteps_;   // the steps each row walks, where given row by row
+    QStringList walked_;    // the steps each row walked so far, in order
 
     shell::Session& session() { return fixture_.session(); }
 
@@ -115,6 +123,9 @@ private slots:
         steps_ = qEnvironmentVariable("QUENLOR_WALK_STEPS").toLongLong(&stepsGiven);
         if (!stepsGiven && !timed)
             steps_ = defaultSteps;
+        until_ = qEnvironmentVariable("QUENLOR_WALK_UNTIL");
+        for (const QString& n : qEnvironmentVariable("QUENLOR_WALK_ROW_STEPS").split(u',', Qt::SkipEmptyParts))
+            rowSteps_ << n.toLongLong();
         keysLand_ = std::make_unique<testing::KeysLandCheck>([this] { return fixture_.messages().shown.size(); });
         const int hang = qEnvironmentVariableIntValue("QUENLOR_WALK_HANG");
         watchdog_ = std::make_unique<testing::walk::Watchdog>(hang > 0 ? hang : 60);
@@ -159,6 +170,11 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QSize, size);
         const QString name = QString::fromUtf8(QTest::currentDataTag());
+        if (pastUntil_)
+            QSKIP("past the last row to walk");
+        pastUntil_ = name == until_;
+        const qsizetype row = walked_.size();
+        walked_ << u"0"_s;   // until it walks
         const quint64 seed = RandomWalk::seedFor(seed_, name);
         // Said first, so that a crash or a hang names what replays it.
         say(u"the walk of %1: QUENLOR_WALK_SEED=%2"_s.arg(name).arg(seed_));
@@ -186,7 +202,10 @@ private slots:
         if (!w)
             QSKIP("the window does not open by itself");
         RandomWalk walk(seed, name, in->main().menuBar(), [&] { return open(*in, item, window); });
-        const bool passed = walk.walk(w, perRow_, steps_, *watchdog_);
+        const qint64 steps = row < rowSteps_.size() ? rowSteps_.at(row) : steps_;
+        const bool passed = walk.walk(w, steps > 0 ? 0 : perRow_, steps, *watchdog_);
+        walked_[row] = QString::number(walk.stepsTaken());
+        const qint64 nothing = walk.stepsWithNoWindow() + walk.stepsWithNoControl();
         {
             // The windows closed all at once, as no user closes them: the
             // focus passing through them on the way is no one's to see.
@@ -195,15 +214,25 @@ private slots:
             session().windows().closeAll();
             testing::drive::settle();
         }
-        if (passed && !QTest::currentTestFailed())
+        if (nothing > 0 || walk.activationsGivenBack() > 0)
+            say(u"the walk of %1: %2 steps with no window active, %3 with the keys on no control; the "
+                u"activation given back %4 times"_s.arg(name)
+                    .arg(walk.stepsWithNoWindow())
+                    .arg(walk.stepsWithNoControl())
+                    .arg(walk.activationsGivenBack()));
+        if (passed && !QTest::currentTestFailed() && nothing * 10 < walk.stepsTaken())
             return;
         // The test failed on the way, where the check met it: what led there.
-        for (const QString& step : walk.lastSteps())
+        for (const QString& step : walk.steps())
             say(step);
         say(u"the walk failed at step %1: QUENLOR_WALK_SEED=%2 QUENLOR_WALK_STEPS=%1 "
-                               u"test_RandomWalk \"everyWindow:%3\" walks it again"_s.arg(walk.stepsTaken())
-                                   .arg(seed_)
-                                   .arg(name));
+            u"test_RandomWalk \"everyWindow:%3\" walks the row alone again; QUENLOR_WALK_SEED=%2 "
+            u"QUENLOR_WALK_UNTIL=\"%3\" QUENLOR_WALK_ROW_STEPS=%4 test_RandomWalk everyWindow walks the run "
+            u"up to it as it went"_s.arg(walk.stepsTaken())
+                .arg(seed_)
+                .arg(name, walked_.join(u',')));
+        QVERIFY2(nothing * 10 < walk.stepsTaken(),
+                 qPrintable(u"%1 of the %2 steps walked nothing"_s.arg(nothing).arg(walk.stepsTaken())));
     }
 };
 

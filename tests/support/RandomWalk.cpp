@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QTest>
@@ -89,6 +90,8 @@ bool RandomWalk::walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog
     steps_ = steps;
     done_ = false;
     taken_ = 0;
+    noWindow_ = noControl_ = givenBack_ = 0;
+    last_.clear();
     home_ = home;
     clock_.start();
     QEventLoop loop;
@@ -116,7 +119,25 @@ QWidget* RandomWalk::stage() const
         return popup;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+void RandomWalk::activateAsTheDesktop()
+{
+    // A window closed may keep the activation on the offscreen platform:
+    // the desktop hands it on all the same.
+    if (QApplication::activePopupWidget()
+        || (QApplication::activeWindow() && QApplication::activeWindow()->isVisible()))
+        return;
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next && bar_)
+        next = bar_->window();
+    if (!next || !next->isVisible())
+        return;
+    next->activateWindow();
+    (void)QTest::qWaitForWindowActive(next, 1000);
+    ++givenBack_;
 }
 
 void RandomWalk::tick()
@@ -190,6 +211,13 @@ bool RandomWalk::inQuitMenu() const
 void RandomWalk::step()
 {
     ++taken_;
+    activateAsTheDesktop();
+    if (!stage())
+        ++noWindow_;
+    else if (QWidget* focus = QApplication::focusWidget();
+             !QApplication::activePopupWidget()
+             && (!focus || focus->isWindow() || qobject_cast<QMdiSubWindow*>(focus)))
+        ++noControl_;
     // A modal window of the client's own is walked a while, then closed.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != modal_) {
@@ -210,8 +238,6 @@ void RandomWalk::step()
     }
     const QString line = u"step %1: %2 (focus %3)"_s.arg(taken_).arg(what, nameOf(QApplication::focusWidget()));
     last_.append(line);
-    if (last_.size() > 20)
-        last_.removeFirst();
     if (qEnvironmentVariableIsSet("QUENLOR_WALK_TRACE"))
         std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     watchdog_->beat(u"%1, seed %2, %3"_s.arg(what_).arg(seed_).arg(line));
@@ -222,6 +248,11 @@ void RandomWalk::step()
     }
     if (what.startsWith(u"!"_s))
         return;   // done as it was chosen
+    testing::drive::settle();
+    // What the step closed is gone before the next step, as it is before
+    // the user's next key or click: the walk's loop is the one the windows
+    // were closed in, which deletes them only once the step came back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testing::drive::settle();
     // The window walked gone, it is opened again as its item opens it.
     if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget() && reopen_

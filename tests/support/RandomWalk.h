@@ -15,7 +15,14 @@
 // machine, so a replay meets the same states mostly, not always). A step
 // limit given, it walks that many steps; else it walks until its time is up.
 // It stops at the first failure of the test it runs in (the focus check, the
-// keys' check), and says the seed and the step to replay it. A step that does
+// keys' check), and says the seed and the step to replay it, and every step
+// it took to get there.
+//
+// As the desktop does, the walk gives the activation back where a window
+// that had it closed and left none active (a dialog, a popup): to the modal
+// window still open, else to the main window. A step taken all the same
+// with no window active, or with the keys on no control (on nothing, a
+// window's frame), walks nothing: the walk counts them. A step that does
 // not come back (a hang) ends the program with the seed, the step and the
 // stack, after `hangSeconds`.
 
@@ -71,7 +78,13 @@ public:
     bool walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog& watchdog);
 
     qint64 stepsTaken() const { return taken_; }
-    const QStringList& lastSteps() const { return last_; }
+    // Every step taken, as said.
+    const QStringList& steps() const { return last_; }
+    // The steps taken with no window active, and with the keys on no
+    // control; the times the walk gave the activation back.
+    qint64 stepsWithNoWindow() const { return noWindow_; }
+    qint64 stepsWithNoControl() const { return noControl_; }
+    qint64 activationsGivenBack() const { return givenBack_; }
 
     // A seed drawn afresh.
     static quint64 drawnSeed();
@@ -90,6 +103,7 @@ private:
     bool inQuitMenu() const;
     void closeModal(QWidget* modal);
     QWidget* stage() const;
+    void activateAsTheDesktop();
 
     quint64 seed_;
     QString what_;
@@ -103,6 +117,9 @@ private:
     qint64 taken_ = 0;
     bool done_ = false;
     QStringList last_;
+    qint64 noWindow_ = 0;
+    qint64 noControl_ = 0;
+    qint64 givenBack_ = 0;
     // The event loop level each step under way began in: a tick at that
     // level (its settling) waits for it, one in a loop it started walks on.
     QList<int> busy_;
