@@ -4,6 +4,7 @@
 // must name, and the ways a box turns a key away itself, or shows what
 // follows from the typing in another, that it must let be.
 
+#include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
 #include "support/KeysLand.h"
 #include "support/UserKeys.h"
@@ -13,6 +14,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -78,6 +80,26 @@ private:
     Astray how_;
     QLineEdit* first_;
     QLineEdit* second_;
+};
+
+// A rule that types a printable key into the box itself, in front of the
+// client's rules, as a client rule that let the key in wrongly would.
+class StraightIn : public QObject {
+public:
+    explicit StraightIn(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~StraightIn() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress
+            || static_cast<QKeyEvent*>(event)->text().isEmpty())
+            return false;
+        static_cast<QObject*>(box_)->event(event);
+        return true;
+    }
+
+private:
+    QWidget* box_;
 };
 
 } // namespace
@@ -152,6 +174,68 @@ private slots:
         else
             testing::drive::typeText(typed);
 
+        QVERIFY(check.keysChecked() > 0);
+        if (fault.isEmpty())
+            QVERIFY2(check.firstFault().isEmpty(), qPrintable(check.firstFault()));
+        else
+            QVERIFY2(check.firstFault().contains(fault), qPrintable(check.firstFault()));
+    }
+
+    // What a box takes shows as it is typed: the check names a key let into
+    // a box whose text stands under an opaque panel over it or clipped by the
+    // frame it stands in, and lets be the key whose text shows in the part seen.
+    void typingShows_data()
+    {
+        QTest::addColumn<QString>("where");   // "panel:<covered left, right>" or "clipped"
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("the panel over the box's right, the text at its left")
+            << u"panel:120,300"_s << QString();
+        QTest::newRow("the panel over the box's left, where the text goes")
+            << u"panel:0,180"_s << u"does not show"_s;
+        QTest::newRow("the lines typed below what the box's frame shows") << u"clipped"_s << u"does not show"_s;
+    }
+    void typingShows()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, fault);
+        QWidget window;
+        window.setObjectName(u"frmCovered"_s);
+        window.resize(320, 200);
+        QWidget* box = nullptr;
+        if (where.startsWith(u"panel:"_s)) {
+            const QStringList span = where.mid(6).split(u',');
+            auto* line = new QLineEdit(&window);
+            line->setObjectName(u"Text1"_s);
+            line->setGeometry(10, 20, 290, 24);
+            auto* panel = new QWidget(&window);   // opaque, as the client's panels are
+            panel->setObjectName(u"Picture1"_s);
+            panel->setAutoFillBackground(true);
+            panel->setGeometry(10 + span.at(0).toInt(), 10, span.at(1).toInt() - span.at(0).toInt(), 60);
+            panel->raise();
+            box = line;
+        } else {
+            auto* frame = new QWidget(&window);   // shows the box's first lines, clips the rest
+            frame->setGeometry(10, 10, 300, 80);
+            auto* text = new QPlainTextEdit(frame);
+            text->setObjectName(u"Text2"_s);
+            text->setGeometry(0, 0, 280, 400);
+            text->setPlainText(QString(u"行\n"_s).repeated(20));
+            box = text;
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+            QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);   // to the last line, out of sight
+        // The client's own rules keep such keys out: a rule in front of
+        // them lets them in, and the focus check, which would name the focus
+        // first, waits.
+        const testing::FocusSeenCheck::Pause letIn;
+        StraightIn rule(box);
+        testing::KeysLandCheck check({}, false);
+        testing::drive::typeText(u"12"_s);
         QVERIFY(check.keysChecked() > 0);
         if (fault.isEmpty())
             QVERIFY2(check.firstFault().isEmpty(), qPrintable(check.firstFault()));

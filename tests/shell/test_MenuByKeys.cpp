@@ -3,8 +3,9 @@
 // every heading and every item and back, Enter on each item (its window
 // opens), Esc out; in each window an item opened, the context menu of a box
 // and of a grid the user sees (Shift+F10 or the menu key, the arrows, Esc), and
-// a list dropped down and a calendar by Alt+Down and the arrows. Every key
-// meets the focus check and the check that keys land where typed.
+// a list dropped down and a calendar by Alt+Down and the arrows (Esc gives
+// back the date the box had, Enter takes the day moved to). Every key meets
+// the focus check and the check that keys land where typed.
 
 #include "WindowCatalog.h"
 #include "platform/ChildWindow.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -287,7 +289,25 @@ class TestMenuByKeys : public QObject {
         if (auto* date = firstSeen<QDateTimeEdit>(w, [](QDateTimeEdit* d) {
                 return d->calendarPopup() && !d->isReadOnly();
             })) {
+            // Esc gives back the date the box had; Enter takes the day the
+            // arrows moved to.
+            const QDate had = date->date();
             dropDown(date);
+            QVERIFY2(date->date() == had, qPrintable(u"Esc in the calendar of %1 leaves %2, not %3"_s.arg(
+                                              nameOf(date), date->date().toString(Qt::ISODate),
+                                              had.toString(Qt::ISODate))));
+            press(Qt::AltModifier | Qt::Key_Down);
+            auto* calendar = QApplication::activePopupWidget()
+                                 ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
+                                 : nullptr;
+            QVERIFY2(calendar, qPrintable(u"Alt+Down drops no calendar at %1"_s.arg(nameOf(date))));
+            press(Qt::Key_Right);
+            const QDate moved = calendar->selectedDate();
+            press(Qt::Key_Return);
+            QVERIFY2(!QApplication::activePopupWidget(), "Enter leaves the calendar open");
+            QVERIFY2(date->date() == moved && moved != had,
+                     qPrintable(u"Enter in the calendar of %1 leaves %2, the day moved to %3"_s.arg(
+                         nameOf(date), date->date().toString(Qt::ISODate), moved.toString(Qt::ISODate))));
             ++calendars_;
         }
     }

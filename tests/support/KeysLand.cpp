@@ -43,6 +43,27 @@ bool printable(const QString& text)
     return true;
 }
 
+// The widget that draws a box's text and where the box's text cursor stands
+// in it, as the next paint shows it (a line scrolls its text to the cursor
+// as it paints).
+std::pair<QWidget*, QRect> cursorOf(QWidget* box)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(box);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        line = spin->findChild<QLineEdit*>();
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        line = list->lineEdit();
+    if (line) {
+        line->repaint();
+        return {line, line->inputMethodQuery(Qt::ImCursorRectangle).toRect()};
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return {plain->viewport(), plain->cursorRect()};
+    if (auto* rich = qobject_cast<QTextEdit*>(box))
+        return {rich->viewport(), rich->cursorRect()};
+    return {nullptr, {}};
+}
+
 // Notes whether a key reached a control's own handling: a filter set on
 // the control last sees it before the control's other filters and the
 // control, after every filter of the application's.
@@ -188,6 +209,24 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
         if (valueOf(box) == before && !reached && !offScreen && !said)
             fault(u"%1 was taken before it reached the box: it still holds \"%2\", and the focus is on %3"_s
                       .arg(what, before, nameOf(QApplication::focusWidget())));
+        // What the box took shows as it is typed: its text cursor stands in
+        // the part of it the user sees (Qt's clipping of it and the opaque
+        // controls over it taken away), not under a panel or out of view.
+        if (tookIt && !offScreen && !QApplication::activePopupWidget()) {
+            const auto [drawer, cursor] = cursorOf(box);
+            const QRegion seen = drawer ? drawer->visibleRegion() : QRegion();
+            if (drawer && !seen.isEmpty() && !seen.intersects(cursor))
+                fault(u"%1 does not show: the box's text cursor stands at (%2,%3) of %4, out of the part the user "
+                      u"sees, %5 by %6 at (%7,%8)"_s
+                          .arg(what)
+                          .arg(cursor.x())
+                          .arg(cursor.y())
+                          .arg(nameOf(drawer))
+                          .arg(seen.boundingRect().width())
+                          .arg(seen.boundingRect().height())
+                          .arg(seen.boundingRect().x())
+                          .arg(seen.boundingRect().y()));
+        }
     }
     return true;
 }

@@ -12,6 +12,9 @@
 //   sees it, while the box's text stays, is lost. Where nothing of the box is
 //   left on the screen (Qt's own clipping of it), a key it does not take is
 //   let be: the focus check speaks for such a focus.
+// - What the box took shows as it is typed: its text cursor stands in the
+//   part of the box the user sees, not under an opaque control over it nor
+//   clipped out of a view.
 // - No other box of its window that the user sees and can edit takes the
 //   text meanwhile: the key or text sent to it, or its text grown while the
 //   box typed in kept its own. A box that shows what follows from the typing
