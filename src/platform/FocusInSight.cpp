@@ -37,9 +37,9 @@ namespace {
 // The room kept around a control scrolled into view.
 constexpr int sightMargin = 4;
 
-// The alignment a one-line box had before its text was set to the side the
-// user sees.
-const char* const alignedForSight = "quenlorAlignedForSight";
+// The text margins a one-line box had before its text was kept to the part
+// the user sees.
+const char* const marginsForSight = "quenlorMarginsForSight";
 
 // The name of the application's one FocusInSight.
 const char* const sightName = "quenlorFocusInSight";
@@ -721,12 +721,10 @@ void FocusInSight::judge()
         || !focus->window()->isActiveWindow())
         return;
     const Qt::FocusReason how = focus == judged_.data() ? judgedHow_ : Qt::OtherFocusReason;
-    if (focusByClick(focus)) {
+    if (focusByClick(focus) || how == Qt::MouseFocusReason || seesWork(focus)) {
         showTypingWhereSeen(focus);
         return;
     }
-    if (how == Qt::MouseFocusReason || seesWork(focus))
-        return;
     // The user scrolled the view away from it: it keeps the keys, and the
     // view goes back to it with the next key.
     if (focus == scrolledAway_.data() && !outOfSight(focus) && (workInReach(focus) || inAScrolledView(focus)))
@@ -752,24 +750,21 @@ void FocusInSight::judge()
 void FocusInSight::showTypingWhereSeen(QWidget* control)
 {
     auto* line = const_cast<QLineEdit*>(lineOf(control));
-    if (!line || line->property(alignedForSight).isValid() || seesWork(control))
+    if (!line || line->property(marginsForSight).isValid())
         return;
+    // The box's text keeps to the part of it the user sees, one side or
+    // both under something: what he types, and the cursor his arrows move,
+    // stay in sight, the text scrolling within that part.
     const QRect seen = seenPart(line).boundingRect();
-    const QRect text = line->rect().adjusted(4, 0, -4, 0);
-    if (seen.isEmpty())
+    if (seen.isEmpty() || (seen.left() <= 0 && seen.right() >= line->width() - 1))
         return;
-    Qt::Alignment side;
-    if (seen.right() >= text.right() && seen.left() > text.left())
-        side = Qt::AlignRight;
-    else if (seen.left() <= text.left() && seen.right() < text.right())
-        side = Qt::AlignLeft;
-    else
+    const QMargins before = line->textMargins();
+    const int left = std::max(before.left(), seen.left());
+    const int right = std::max(before.right(), line->width() - 1 - seen.right());
+    if (left == before.left() && right == before.right())
         return;
-    const Qt::Alignment before = line->alignment();
-    if ((before & Qt::AlignHorizontal_Mask) == side)
-        return;
-    line->setProperty(alignedForSight, int(before));
-    line->setAlignment((before & ~Qt::AlignHorizontal_Mask) | side);
+    line->setProperty(marginsForSight, QVariantList{before.left(), before.top(), before.right(), before.bottom()});
+    line->setTextMargins(left, before.top(), right, before.bottom());
     ruleChanged(Rule::FocusInView, line);
 }
 
@@ -779,11 +774,11 @@ void FocusInSight::restoreTyping(QObject* control)
     auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
     if (!line)
         return;
-    const QVariant before = line->property(alignedForSight);
-    if (!before.isValid())
+    const QVariantList before = line->property(marginsForSight).toList();
+    if (before.size() != 4)
         return;
-    line->setProperty(alignedForSight, QVariant());
-    line->setAlignment(Qt::Alignment(before.toInt()));
+    line->setProperty(marginsForSight, QVariant());
+    line->setTextMargins(before.at(0).toInt(), before.at(1).toInt(), before.at(2).toInt(), before.at(3).toInt());
 }
 
 QWidget* FocusInSight::windowOf(QWidget* control)

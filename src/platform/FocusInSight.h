@@ -139,8 +139,9 @@ private:
     // Tab (Shift+Tab) reached a control whose working part the user cannot
     // see: the focus goes on to the next (previous) Tab stop he sees.
     void tabPast(QWidget* unseen, bool back);
-    // A one-line box clicked where its text would stand unseen: its text
-    // stands in the part the user sees while it holds the keys.
+    // A one-line box that keeps the keys with a part of it under something
+    // (clicked there, or reached with its cursor seen): its text keeps to
+    // the part the user sees while it holds the keys.
     static void showTypingWhereSeen(QWidget* control);
     static void restoreTyping(QObject* control);
 
