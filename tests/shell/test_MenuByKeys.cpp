@@ -82,8 +82,11 @@ template <typename T> T* firstSeen(QWidget* within, const std::function<bool(T*)
 // A click into the middle of what the user sees of a control.
 void clickInto(QWidget* w)
 {
+    // On the control the desktop gives the click to: the one at that point
+    // (a date box's text, not the box around it).
     const QPoint at = w->visibleRegion().boundingRect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QWidget* on = w->childAt(at) ? w->childAt(at) : w;
+    QTest::mouseClick(on, Qt::LeftButton, {}, on->mapFrom(w, at));
     testing::drive::settle();
 }
 
@@ -301,7 +304,7 @@ class TestMenuByKeys : public QObject {
                                  ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
                                  : nullptr;
             QVERIFY2(calendar, qPrintable(u"Alt+Down drops no calendar at %1"_s.arg(nameOf(date))));
-            press(Qt::Key_Right);
+            press(Qt::Key_Left);   // the day before: a log takes no day to come
             const QDate moved = calendar->selectedDate();
             press(Qt::Key_Return);
             QVERIFY2(!QApplication::activePopupWidget(), "Enter leaves the calendar open");

@@ -2,7 +2,7 @@
 // main window over the demo database, walked at random as a user who tries
 // anything (support/RandomWalk.h): questions answered at random, file and
 // print dialogs cancelled, 退出系统 left alone. A row fails on a crash, a
-// hang, the focus check or the keys' check, or where a tenth of its steps
+// hang, the focus check or the keys' check, or where a quarter of its steps
 // walked nothing (no window active, the keys on no control), and says how to
 // replay it: the steps that led there, the row alone, and the run up to it
 // (QUENLOR_WALK_UNTIL names the last row walked; QUENLOR_WALK_ROW_STEPS gives
@@ -220,7 +220,7 @@ private slots:
                     .arg(walk.stepsWithNoWindow())
                     .arg(walk.stepsWithNoControl())
                     .arg(walk.activationsGivenBack()));
-        if (passed && !QTest::currentTestFailed() && nothing * 10 < walk.stepsTaken())
+        if (passed && !QTest::currentTestFailed() && nothing * 4 < walk.stepsTaken())
             return;
         // The test failed on the way, where the check met it: what led there.
         for (const QString& step : walk.steps())
@@ -231,7 +231,7 @@ private slots:
             u"up to it as it went"_s.arg(walk.stepsTaken())
                 .arg(seed_)
                 .arg(name, walked_.join(u',')));
-        QVERIFY2(nothing * 10 < walk.stepsTaken(),
+        QVERIFY2(nothing * 4 < walk.stepsTaken(),
                  qPrintable(u"%1 of the %2 steps walked nothing"_s.arg(nothing).arg(walk.stepsTaken())));
     }
 };

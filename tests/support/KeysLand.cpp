@@ -215,9 +215,11 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
         if (tookIt && !offScreen && !QApplication::activePopupWidget()) {
             const auto [drawer, cursor] = cursorOf(box);
             const QRegion seen = drawer ? drawer->visibleRegion() : QRegion();
-            if (drawer && !seen.isEmpty() && !seen.intersects(cursor))
-                fault(u"%1 does not show: the box's text cursor stands at (%2,%3) of %4, out of the part the user "
-                      u"sees, %5 by %6 at (%7,%8)"_s
+            if (drawer && !seen.isEmpty() && !seen.intersects(cursor)) {
+                QWidget* top = drawer->window();
+                QWidget* over = top->childAt(drawer->mapTo(top, cursor.center()));
+                fault(u"%1 does not show: the box's text cursor stands at (%2,%3) of %4, under %9, out of the part "
+                      u"the user sees, %5 by %6 at (%7,%8)"_s
                           .arg(what)
                           .arg(cursor.x())
                           .arg(cursor.y())
@@ -225,7 +227,9 @@ bool KeysLandCheck::typed(QWidget* at, QEvent* event, const QString& text)
                           .arg(seen.boundingRect().width())
                           .arg(seen.boundingRect().height())
                           .arg(seen.boundingRect().x())
-                          .arg(seen.boundingRect().y()));
+                          .arg(seen.boundingRect().y())
+                          .arg(nameOf(over)));
+            }
         }
     }
     return true;

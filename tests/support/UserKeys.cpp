@@ -33,8 +33,11 @@ QString nameOf(const QObject* o)
 
 QWidget* keysAt()
 {
+    // A popup's keys go to the control in it that has its focus (a dropped
+    // calendar's days, a dropped list's entries), as the desktop delivers
+    // them; a menu has none and takes them itself.
     if (QWidget* popup = QApplication::activePopupWidget())
-        return popup;
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     if (QWidget* focus = QApplication::focusWidget())
         return focus;
     if (QWidget* modal = QApplication::activeModalWidget())
