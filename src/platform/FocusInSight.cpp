@@ -40,6 +40,10 @@ constexpr int sightMargin = 4;
 // The text margins a one-line box had before its text was kept to the part
 // the user sees.
 const char* const marginsForSight = "quenlorMarginsForSight";
+// The control a box of many lines was brought in front of while it holds the
+// keys, and what was raised to bring it there.
+const char* const frontForSight = "quenlorFrontForSight";
+const char* const frontRaised = "quenlorFrontRaised";
 
 // The name of the application's one FocusInSight.
 const char* const sightName = "quenlorFocusInSight";
@@ -747,8 +751,42 @@ void FocusInSight::judge()
     }
 }
 
+// A box of many lines that keeps the keys with a part of it under a control
+// above it (a panel over the body): what holds it, up to the level where
+// that control stands, comes in front while it holds the keys, so every line
+// the user types shows; it goes back under the same control after.
+static void bringTypingToFront(QWidget* box)
+{
+    if (box->property(frontForSight).isValid())
+        return;
+    const QWidget* top = box->window();
+    for (QWidget* w = box; w != top && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList& stacking = w->parentWidget()->children();
+        const QRect place = w->geometry();
+        QWidget* over = nullptr;   // the first control above it that lies over it
+        for (qsizetype i = stacking.indexOf(w) + 1; i < stacking.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(stacking.at(i));
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(place)) {
+                over = above;
+                break;
+            }
+        }
+        if (!over)
+            continue;
+        box->setProperty(frontForSight, QVariant::fromValue(QPointer<QWidget>(over)));
+        box->setProperty(frontRaised, QVariant::fromValue(QPointer<QWidget>(w)));
+        w->raise();
+        ruleChanged(Rule::FocusInView, box);
+        return;
+    }
+}
+
 void FocusInSight::showTypingWhereSeen(QWidget* control)
 {
+    if (auto* text = qobject_cast<QTextEdit*>(control); text && !text->isReadOnly() && !seenWhole(text))
+        bringTypingToFront(text);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control); plain && !plain->isReadOnly() && !seenWhole(plain))
+        bringTypingToFront(plain);
     auto* line = const_cast<QLineEdit*>(lineOf(control));
     if (!line || line->property(marginsForSight).isValid())
         return;
@@ -771,6 +809,14 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
 void FocusInSight::restoreTyping(QObject* control)
 {
     auto* w = qobject_cast<QWidget*>(control);
+    if (w && w->property(frontForSight).isValid()) {
+        const auto over = w->property(frontForSight).value<QPointer<QWidget>>();
+        const auto raised = w->property(frontRaised).value<QPointer<QWidget>>();
+        w->setProperty(frontForSight, QVariant());
+        w->setProperty(frontRaised, QVariant());
+        if (over && raised && over->parentWidget() == raised->parentWidget())
+            raised->stackUnder(over);
+    }
     auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
     if (!line)
         return;

@@ -141,7 +141,8 @@ private:
     void tabPast(QWidget* unseen, bool back);
     // A one-line box that keeps the keys with a part of it under something
     // (clicked there, or reached with its cursor seen): its text keeps to
-    // the part the user sees while it holds the keys.
+    // the part the user sees while it holds the keys; a box of many lines
+    // comes in front of what lies over it till then.
     static void showTypingWhereSeen(QWidget* control);
     static void restoreTyping(QObject* control);
 

@@ -143,6 +143,56 @@ private slots:
         }
         QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), due);
     }
+
+    // 文件起草 at 800×560: the route's 盖章 puts the seal panel over the
+    // middle of the body; a click on the body's right, beside the panel, then
+    // Enter and a line typed: every line typed shows, its text cursor in what
+    // the user sees of the body (Qt's own clipping of it and the panel over
+    // it taken away), and the panel is back over the body once the keys
+    // leave it.
+    void theLinesTypedBesideTheSealPanelShow()
+    {
+        shell::CurrentUser& user = db_.session().user;
+        user = {};
+        user.CurrentUserCode = u"0001"_s;
+        user.CurrentUserName = u"张伟"_s;
+        user.CurrentPostCode = u"GW001"_s;
+        user.CurrentDeptCode = u"01"_s;
+        catalog::registerWindows(db_.session());
+        InTheArea in(db_.session(), QSize(800, 560));
+        QVERIFY(in.show(InTheArea::Desk::Closed));
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), in.area(), QString(), u"文件起草"_s);
+        QVERIFY(box);
+        QTRY_VERIFY(QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget()));
+        auto* seal = child<QWidget>(*box, u"Label1(38)"_s);
+        QVERIFY(seal->isVisible());
+        QTest::mouseClick(seal, Qt::LeftButton, {}, seal->rect().center());
+        auto* panel = child<QWidget>(*box, u"Picture1"_s);
+        QTRY_VERIFY(panel->isVisible());
+        auto* body = child<QTextEdit>(*box, u"Text3"_s);
+        const auto placeIn = [box](const QWidget* c) {
+            return QRect(box->mapFromGlobal(c->mapToGlobal(QPoint(0, 0))), c->size());
+        };
+        const QRect over = placeIn(panel), page = placeIn(body->viewport());
+        QVERIFY2(over.intersects(page) && page.right() > over.right() + 20,
+                 "the seal panel does not stand over the body's middle");
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(page.width() - 10, 5));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+        for (const QString& line : {u"第一行"_s, u"第二行"_s}) {
+            testing::drive::keyAtFocus(Qt::Key_Return);
+            testing::drive::typeAtFocus(line);
+            QVERIFY(body->toPlainText().contains(line));
+            const QRect cursor = body->cursorRect();
+            QVERIFY2(body->viewport()->visibleRegion().intersects(cursor),
+                     qPrintable(u"\"%1\" typed at (%2,%3) of the body, out of what the user sees of it"_s.arg(line)
+                                    .arg(cursor.x())
+                                    .arg(cursor.y())));
+        }
+        testing::drive::keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != body);
+        QVERIFY2(!body->viewport()->visibleRegion().contains(over.center() - page.topLeft()),
+                 "the body stays in front of the seal panel after the keys left it");
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestDraftingBoxKeys)
