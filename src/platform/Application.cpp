@@ -553,8 +553,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
         // say, the focus it moved is judged where the layout put it.
         if (sight_ && atAWidget
             && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                || type == QEvent::MouseButtonDblClick || type == QEvent::InputMethod))
+                || type == QEvent::MouseButtonDblClick || type == QEvent::InputMethod)) {
+            if (type == QEvent::KeyPress || type == QEvent::InputMethod)
+                sight_->judgeAfterKey();
             sight_->settle();
+        }
         return handled;
     } catch (const AppError& e) {
         report(e);

@@ -686,6 +686,22 @@ bool FocusInSight::settle()
     return true;
 }
 
+void FocusInSight::judgeAfterKey()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || judgeQueued_ || focus->isWindow() || !focus->isVisible() || QApplication::activePopupWidget()
+        || !focus->window()->isActiveWindow() || seesWork(focus))
+        return;
+    // A click gave a box the keys where the user saw it; in a list or grid
+    // it gave them the cell clicked, which the key has left.
+    if (focusByClick(focus)) {
+        if (!qobject_cast<QAbstractItemView*>(focus))
+            return;
+        forgetFocusByClick(focus);
+    }
+    judgeSoon(Qt::OtherFocusReason);
+}
+
 bool FocusInSight::settleTheFocus()
 {
     auto* sight = qApp ? qApp->findChild<QObject*>(QString::fromLatin1(sightName), Qt::FindDirectChildrenOnly) : nullptr;

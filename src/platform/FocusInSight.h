@@ -120,6 +120,10 @@ public:
     // a click, and the key rule before a key, as the application would have
     // before it turned to the key. True where one waited.
     bool settle();
+    // A key has been handled: where it moved what the focus works on (a
+    // grid's current cell) under something, the focus is judged as one the
+    // client gave.
+    void judgeAfterKey();
     // The same, for the application's own FocusInSight (a test's check asks
     // it before it looks where a key lands).
     static bool settleTheFocus();

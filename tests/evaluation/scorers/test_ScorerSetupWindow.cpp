@@ -182,6 +182,32 @@ private slots:
                  u"0.0"_s);
     }
 
+    // The arrows take the group weights grid's current cell along the row
+    // 去设置 stands on: where they bring it under the button, the keys do not
+    // stay on a cell the user cannot see, they go to a control he sees.
+    void theArrowsLeaveNoCellUnderTheButton()
+    {
+        auto w = open(u"服务质量"_s);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* button = child<QPushButton>(*w, u"Command4"_s);
+        clickCell(grid, 2, 0);   // 独评: no weight editor
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QVERIFY(button->isVisible());
+        for (int i = 0; i < 2; ++i) {
+            testing::drive::keyAtFocus(Qt::Key_Right);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && focus->isVisible());
+            if (focus != grid)
+                continue;
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            const QPoint middle = grid->viewport()->mapTo(w.get(), cell.center());
+            QVERIFY2(w->childAt(middle) != button,
+                     qPrintable(u"Right %1 leaves the keys on the cell under 去设置"_s.arg(i + 1)));
+        }
+    }
+
     // The group weights grid holds the design's three widths within its
     // frame at the window's design size: it never scrolls sideways, each
     // heading's characters show whole (the blanks padding it clipped), and a
