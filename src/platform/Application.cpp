@@ -554,7 +554,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (sight_ && atAWidget
             && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
                 || type == QEvent::MouseButtonDblClick || type == QEvent::InputMethod)) {
-            if (type == QEvent::KeyPress || type == QEvent::InputMethod)
+            // Shift, Ctrl, Alt or Meta alone moves nothing.
+            if (type == QEvent::InputMethod
+                || (type == QEvent::KeyPress && !isBareModifier(static_cast<QKeyEvent*>(event)->key())))
                 sight_->judgeAfterKey();
             sight_->settle();
         }
