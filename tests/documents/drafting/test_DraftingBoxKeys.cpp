@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;
 using testing::drive::child;
@@ -26,6 +28,29 @@ using testing::drive::InTheArea;
 class TestDraftingBoxKeys : public QObject {
     Q_OBJECT
     testing::TestDb db_;
+
+    // 张伟 (0001) in a main window of `size` (`in`), the desk closed, the
+    // drafting box opened as the desk's 文件起草 opens it, the keys in it;
+    // null where any of it failed.
+    frmXZ文件草稿箱New* draftAsZhangWei(std::unique_ptr<InTheArea>& in, QSize size)
+    {
+        shell::CurrentUser& user = db_.session().user;
+        user = {};
+        user.CurrentUserCode = u"0001"_s;
+        user.CurrentUserName = u"张伟"_s;
+        user.CurrentPostCode = u"GW001"_s;
+        user.CurrentDeptCode = u"01"_s;
+        catalog::registerWindows(db_.session());
+        in = std::make_unique<InTheArea>(db_.session(), size);
+        if (!in->show(InTheArea::Desk::Closed))
+            return nullptr;
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), in->area(), QString(), u"文件起草"_s);
+        if (!box || !QTest::qWaitFor([box] {
+                return QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget());
+            }))
+            return nullptr;
+        return box;
+    }
 
 private slots:
     void init()
@@ -82,19 +107,9 @@ private slots:
     void theToolsUnderTheCalendarTakeNoKeys()
     {
         QFETCH(bool, byEsc);
-        shell::CurrentUser& user = db_.session().user;
-        user = {};
-        user.CurrentUserCode = u"0001"_s;
-        user.CurrentUserName = u"张伟"_s;
-        user.CurrentPostCode = u"GW001"_s;
-        user.CurrentDeptCode = u"01"_s;
-        catalog::registerWindows(db_.session());
-        InTheArea in(db_.session(), QSize(1024, 700));
-        QVERIFY(in.show(InTheArea::Desk::Closed));
-        // As the desk's 文件起草 opens it.
-        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), in.area(), QString(), u"文件起草"_s);
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsZhangWei(in, QSize(1024, 700));
         QVERIFY(box);
-        QTRY_VERIFY(QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget()));
         const QString due = child<QLineEdit>(*box, u"Text2(5)"_s)->text();
         auto* size = child<QLineEdit>(*box, u"Text9"_s);   // 字号
         const QString sizeBefore = size->text();
@@ -152,18 +167,9 @@ private slots:
     // leave it.
     void theLinesTypedBesideTheSealPanelShow()
     {
-        shell::CurrentUser& user = db_.session().user;
-        user = {};
-        user.CurrentUserCode = u"0001"_s;
-        user.CurrentUserName = u"张伟"_s;
-        user.CurrentPostCode = u"GW001"_s;
-        user.CurrentDeptCode = u"01"_s;
-        catalog::registerWindows(db_.session());
-        InTheArea in(db_.session(), QSize(800, 560));
-        QVERIFY(in.show(InTheArea::Desk::Closed));
-        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), in.area(), QString(), u"文件起草"_s);
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsZhangWei(in, QSize(800, 560));
         QVERIFY(box);
-        QTRY_VERIFY(QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget()));
         auto* seal = child<QWidget>(*box, u"Label1(38)"_s);
         QVERIFY(seal->isVisible());
         QTest::mouseClick(seal, Qt::LeftButton, {}, seal->rect().center());
