@@ -234,13 +234,20 @@ bool passesUnseen(const QEvent* event)
 }
 
 // Whether `control` lies in the view of a scrolling part (a page, the area,
-// a list or grid, whose scrolling the user controls).
+// a list or grid, whose scrolling the user controls), and nothing between
+// them that does not scroll cuts it off (a panel a window moves by hand).
 bool inAScrolledView(const QWidget* control)
 {
-    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        if (const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(w);
-            scrolling && scrolling->viewport()->isAncestorOf(control))
+    QRect place = control->rect();
+    for (const QWidget* w = control; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        place.translate(w->pos());
+        const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (scrolling && scrolling->viewport() == parent)
             return true;
+        if (!place.intersects(parent->rect()))
+            return false;
+    }
     return false;
 }
 

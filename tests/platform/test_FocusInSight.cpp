@@ -382,6 +382,7 @@ private slots:
         QTest::newRow("a box mostly under a frame") << u"mostly under"_s << false;
         QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true;
         QTest::newRow("a caption squeezed to nothing") << u"squeezed"_s << false;
+        QTest::newRow("a button a part of the page cuts off") << u"cut off"_s << false;
     }
     void aKeyActsWhereTheUserCanSeeTheFocus()
     {
@@ -410,6 +411,12 @@ private slots:
         inside->resize(150, 600);
         auto* paged = platform::named(new QLineEdit(inside), u"Text3"_s);
         paged->setGeometry(5, 5, 100, 24);
+        // A part of the page that shows its top alone (a sheet a window
+        // moves by hand), its button below what it shows.
+        auto* sheet = new QWidget(inside);
+        sheet->setGeometry(5, 40, 140, 50);
+        auto* cut = platform::named(new QPushButton(u"打印"_s, sheet), u"Command4"_s);
+        cut->setGeometry(0, 80, 60, 24);
         page->setWidget(inside);
         window.show();
         makeActive(&window);
@@ -429,6 +436,9 @@ private slots:
             paged->setFocus(Qt::OtherFocusReason);
             page->verticalScrollBar()->setSliderPosition(where == u"half scrolled"_s ? 17 : 400);   // the user drags the bar
             target = paged;
+        } else if (where == u"cut off"_s) {
+            cut->setFocus(Qt::OtherFocusReason);
+            target = cut;
         } else if (where == u"clicked"_s) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 27));
         } else {
@@ -436,7 +446,8 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), target);
         QCOMPARE(platform::FocusInSight::keysSeen(target) || platform::FocusInSight::workInReach(target), itsOwn);
-        const QString before = target == agree ? QString() : static_cast<QLineEdit*>(target)->text();
+        const auto* targetBox = qobject_cast<QLineEdit*>(target);
+        const QString before = targetBox ? targetBox->text() : QString();
         for (int turn = 0; turn < 3; ++turn)   // the client settles
             QCoreApplication::processEvents();
         QWidget* now = QApplication::focusWidget();
@@ -447,7 +458,9 @@ private slots:
             QTest::keyRelease(now, modifier);
             QCOMPARE(QApplication::focusWidget(), now);
         }
-        QCOMPARE(page->verticalScrollBar()->value(), where == u"scrolled away"_s ? 400 : where == u"half scrolled"_s ? 17 : 0);
+        if (target != cut)   // the page's own move toward the button is no key's
+            QCOMPARE(page->verticalScrollBar()->value(),
+                     where == u"scrolled away"_s ? 400 : where == u"half scrolled"_s ? 17 : 0);
         QTest::keyClick(now, Qt::Key_Space);
         QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
         QCOMPARE(QApplication::focusWidget(), now);
@@ -459,8 +472,8 @@ private slots:
             return;
         }
         QCOMPARE(pressed, 0);
-        if (target != agree)
-            QCOMPARE(static_cast<QLineEdit*>(target)->text(), before);
+        if (targetBox)
+            QCOMPARE(targetBox->text(), before);
         QVERIFY(platform::FocusInSight::seesWork(now));
     }
 
