@@ -2,7 +2,7 @@
 
 // The grid's own cell painter, for the grid's files alone: windows never use it.
 
-#include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 // The grid's texts and per-row and per-column settings, and the look of each
 // cell.
 
-#include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
 
 #include "platform/AppError.h"
 
