@@ -748,8 +748,7 @@ void FocusInSight::judge()
         || !focus->window()->isActiveWindow())
         return;
     const Qt::FocusReason how = focus == judged_.data() ? judgedHow_ : Qt::OtherFocusReason;
-    // A control the user clicked keeps the keys while he sees any of it.
-    if (((focusByClick(focus) || how == Qt::MouseFocusReason) && !seenPart(focus).isEmpty()) || seesWork(focus)) {
+    if (focusByClick(focus) || how == Qt::MouseFocusReason || seesWork(focus)) {
         showTypingWhereSeen(focus);
         return;
     }

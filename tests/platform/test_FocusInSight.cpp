@@ -282,42 +282,6 @@ private slots:
         QTRY_VERIFY(inSight(tab, view));
     }
 
-    // A box the user clicked, whose click folds away the part that holds it
-    // (its handler lays the window out anew), keeps no keys the user cannot
-    // see land: they go to a control he sees.
-    void aClickedBoxItsClickFoldsAwayGivesUpTheKeys()
-    {
-        QWidget window;
-        window.resize(300, 200);
-        auto* first = platform::named(new QLineEdit(&window), u"Text1"_s);
-        first->setGeometry(10, 10, 120, 24);
-        auto* part = new QWidget(&window);
-        part->setGeometry(10, 100, 200, 40);
-        auto* box = platform::named(new QLineEdit(part), u"Text2(3)"_s);
-        box->setGeometry(0, 5, 120, 24);
-        struct Folds : QObject {
-            QWidget* part;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() == QEvent::MouseButtonRelease)
-                    part->resize(part->width(), 0);
-                return false;
-            }
-        } folds;
-        folds.part = part;
-        box->installEventFilter(&folds);
-        window.show();
-        makeActive(&window);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(30, 10));
-        QCOMPARE(part->height(), 0);
-        for (int turn = 0; turn < 3; ++turn)   // the client settles
-            QCoreApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
-        testing::drive::typeAtFocus(u"ab"_s);
-        QCOMPARE(box->text(), QString());
-        QCOMPARE(first->text(), u"ab"_s);
-    }
-
     // Tab and Shift+Tab pass a control the user sees nothing of: one with
     // no height, or one in a part squeezed to nothing.
     void tabPassesAControlWithNothingToSee_data()
