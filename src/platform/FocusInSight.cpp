@@ -806,10 +806,10 @@ static void bringTypingToFront(QWidget* box)
 
 void FocusInSight::showTypingWhereSeen(QWidget* control)
 {
-    if (auto* text = qobject_cast<QTextEdit*>(control); text && !text->isReadOnly() && !seenWhole(text))
-        bringTypingToFront(text);
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control); plain && !plain->isReadOnly() && !seenWhole(plain))
-        bringTypingToFront(plain);
+    const auto* text = qobject_cast<const QTextEdit*>(control);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(control);
+    if (((text && !text->isReadOnly()) || (plain && !plain->isReadOnly())) && !seenWhole(control))
+        bringTypingToFront(control);
     auto* line = const_cast<QLineEdit*>(lineOf(control));
     if (!line || line->property(marginsForSight).isValid())
         return;

@@ -88,6 +88,18 @@ class TestSignoffWindows : public QObject {
         QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 
+    // A new long-term waiver for 刘一's 101室 of the first fee item
+    // (01: standard 100.00, charged 80.00), chosen as the user chooses.
+    static void newLongTermWaiverOfLiuYi(QWidget& w)
+    {
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        QTest::mouseClick(signoffChild<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+    }
+
 private slots:
     void init()
     {
@@ -223,12 +235,7 @@ private slots:
     {
         signoff::frmKRP减免签报 w(fixture_.session());
         w.show();
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
-        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
-        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
-        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
-        QTest::mouseClick(signoffChild<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);
-        pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        newLongTermWaiverOfLiuYi(w);
         QTest::keyClicks(signoffChild<QLineEdit>(w, u"Text6"_s), u"80"_s);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text8"_s)->text(), QString());
         testing::drive::type(signoffChild<QPlainTextEdit>(w, u"Text1"_s), u"低保家庭"_s);
@@ -269,12 +276,7 @@ private slots:
         QFETCH(QString, type);
         signoff::frmKRP减免签报 w(fixture_.session());
         w.show();
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
-        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
-        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
-        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
-        QTest::mouseClick(signoffChild<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);
-        pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        newLongTermWaiverOfLiuYi(w);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text2"_s)->text(), u"100.00"_s);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text5"_s)->text(), u"80.00"_s);
         fixture_.messages().clear();
