@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -341,10 +342,27 @@ QRegion seenOf(const QWidget* control, const QRect& part, bool scrolled)
     return seen.translated(-(control->mapTo(top, QPoint(0, 0)) + moved));
 }
 
+// The box in which a calendar shows the figures of a date typed into its
+// days while they come, over the days (the current one too): where the user
+// sees the keys land. None while no figures are being typed.
+const QWidget* typedDateBox(const QWidget* control)
+{
+    const auto* calendar = qobject_cast<const QCalendarWidget*>(control->parentWidget());
+    if (!calendar || !qobject_cast<const QAbstractItemView*>(control))
+        return nullptr;
+    for (const QObject* o : calendar->children())
+        if (const auto* box = qobject_cast<const QFrame*>(o);
+            box && box->metaObject() == &QFrame::staticMetaObject && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 // Whether the user sees at least half of the part of `control` its keys act
 // on, as things stand or once the views scrolled to it.
 bool seesHalfOfWork(const QWidget* control, bool scrolled)
 {
+    if (const QWidget* box = typedDateBox(control))
+        return seesHalfOfWork(box, scrolled);
     if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
         return false;
     if (control->isWindow())
@@ -775,13 +793,15 @@ void FocusInSight::judge()
 }
 
 // A box of many lines that keeps the keys with a part of it under a control
-// above it (a panel over the body): what holds it, up to the level where
-// that control stands, comes in front while it holds the keys, so every line
-// the user types shows; it goes back under the same control after.
+// above it (a panel over the body): what holds it, at each level where such a
+// control stands, comes in front while it holds the keys, so every line the
+// user types shows; each goes back under the same control after.
 static void bringTypingToFront(QWidget* box)
 {
     if (box->property(frontForSight).isValid())
         return;
+    QVariantList overs;
+    QVariantList raised;
     const QWidget* top = box->window();
     for (QWidget* w = box; w != top && w->parentWidget(); w = w->parentWidget()) {
         const QObjectList& stacking = w->parentWidget()->children();
@@ -796,12 +816,15 @@ static void bringTypingToFront(QWidget* box)
         }
         if (!over)
             continue;
-        box->setProperty(frontForSight, QVariant::fromValue(QPointer<QWidget>(over)));
-        box->setProperty(frontRaised, QVariant::fromValue(QPointer<QWidget>(w)));
+        overs.append(QVariant::fromValue(QPointer<QWidget>(over)));
+        raised.append(QVariant::fromValue(QPointer<QWidget>(w)));
         w->raise();
-        ruleChanged(Rule::FocusInView, box);
-        return;
     }
+    if (overs.isEmpty())
+        return;
+    box->setProperty(frontForSight, overs);
+    box->setProperty(frontRaised, raised);
+    ruleChanged(Rule::FocusInView, box);
 }
 
 void FocusInSight::showTypingWhereSeen(QWidget* control)
@@ -811,21 +834,29 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
     if (((text && !text->isReadOnly()) || (plain && !plain->isReadOnly())) && !seenWhole(control))
         bringTypingToFront(control);
     auto* line = const_cast<QLineEdit*>(lineOf(control));
-    if (!line || line->property(marginsForSight).isValid())
+    if (!line)
         return;
     // The box's text keeps to the part of it the user sees, one side or
     // both under something: what he types, and the cursor his arrows move,
-    // stay in sight, the text scrolling within that part.
+    // stay in sight, the text scrolling within that part. The margins follow
+    // that part as it changes (the box resized, what lay over it moved), and
+    // a box seen whole again has its own back.
+    const QVariantList kept = line->property(marginsForSight).toList();
+    const QMargins own = kept.size() == 4
+        ? QMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt())
+        : line->textMargins();
     const QRect seen = seenPart(line).boundingRect();
-    if (seen.isEmpty() || (seen.left() <= 0 && seen.right() >= line->width() - 1))
+    QMargins wanted = own;
+    if (!seen.isEmpty()) {
+        wanted.setLeft(std::max(own.left(), seen.left()));
+        wanted.setRight(std::max(own.right(), line->width() - 1 - seen.right()));
+    }
+    if (wanted == line->textMargins())
         return;
-    const QMargins before = line->textMargins();
-    const int left = std::max(before.left(), seen.left());
-    const int right = std::max(before.right(), line->width() - 1 - seen.right());
-    if (left == before.left() && right == before.right())
-        return;
-    line->setProperty(marginsForSight, QVariantList{before.left(), before.top(), before.right(), before.bottom()});
-    line->setTextMargins(left, before.top(), right, before.bottom());
+    line->setProperty(marginsForSight, wanted == own ? QVariant()
+                                                     : QVariant(QVariantList{own.left(), own.top(), own.right(),
+                                                                             own.bottom()}));
+    line->setTextMargins(wanted);
     ruleChanged(Rule::FocusInView, line);
 }
 
@@ -833,12 +864,16 @@ void FocusInSight::restoreTyping(QObject* control)
 {
     auto* w = qobject_cast<QWidget*>(control);
     if (w && w->property(frontForSight).isValid()) {
-        const auto over = w->property(frontForSight).value<QPointer<QWidget>>();
-        const auto raised = w->property(frontRaised).value<QPointer<QWidget>>();
+        const QVariantList overs = w->property(frontForSight).toList();
+        const QVariantList raised = w->property(frontRaised).toList();
         w->setProperty(frontForSight, QVariant());
         w->setProperty(frontRaised, QVariant());
-        if (over && raised && over->parentWidget() == raised->parentWidget())
-            raised->stackUnder(over);
+        for (qsizetype i = std::min(overs.size(), raised.size()) - 1; i >= 0; --i) {
+            const auto over = overs.at(i).value<QPointer<QWidget>>();
+            const auto up = raised.at(i).value<QPointer<QWidget>>();
+            if (over && up && over->parentWidget() == up->parentWidget())
+                up->stackUnder(over);
+        }
     }
     auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
     if (!line)

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QDialog>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -608,6 +609,108 @@ private slots:
         panel->hide();
         agree->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+
+    // A box the user clicked beside a panel over its right half shows what he
+    // types in the half he sees; made narrower than where the panel begins
+    // (its window's layout changed), it is seen whole and what he types
+    // shows within it again.
+    void aBoxResizedOutFromUnderAPanelShowsItsTextWithin()
+    {
+        QWidget window;
+        window.resize(320, 120);
+        auto* box = platform::named(new QLineEdit(&window), u"Text8"_s);
+        box->setGeometry(10, 10, 200, 24);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(110, 0, 200, 60);
+        panel->setAutoFillBackground(true);
+        window.show();
+        makeActive(&window);
+        const auto cursorIn = [box](const QRect& part) {
+            const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return part.contains(cursor.center());
+        };
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
+        QCOMPARE(QApplication::focusWidget(), box);
+        typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
+        // A box places its text as it paints it.
+        QTRY_VERIFY(cursorIn(QRect(0, 0, 100, 24)));
+        box->resize(90, 24);
+        typeAtFocus(u"ABC"_s);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTRY_VERIFY2(cursorIn(box->rect()), qPrintable(u"the cursor at %1 of a box %2 wide"_s.arg(
+                                                           box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x())
+                                                           .arg(box->width())));
+        QCOMPARE(box->textMargins(), QMargins());
+    }
+
+    // A box of many lines under a panel of its window and, within its own
+    // part, beside a caption that reaches over its corner: clicked on its
+    // seen top, every line typed shows (it comes in front at both levels),
+    // and once the keys leave it the panel is over it again.
+    void linesTypedShowWhereTwoLevelsLieOverTheBox()
+    {
+        QWidget window;
+        window.resize(320, 260);
+        auto* part = new QWidget(&window);
+        part->setGeometry(0, 0, 320, 220);
+        auto* body = platform::named(new QTextEdit(part), u"Text3"_s);
+        body->setGeometry(10, 10, 300, 200);
+        auto* caption = new QLabel(u"正文"_s, part);
+        caption->setGeometry(260, 190, 60, 24);
+        auto* after = platform::named(new QLineEdit(&window), u"Text1"_s);
+        after->setGeometry(10, 228, 200, 24);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(0, 60, 320, 160);
+        panel->setAutoFillBackground(true);
+        window.show();
+        makeActive(&window);
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+        for (const QString& line : {u"第一行"_s, u"第二行"_s, u"第三行"_s, u"第四行"_s, u"第五行"_s}) {
+            keyAtFocus(Qt::Key_Return);
+            typeAtFocus(line);
+            const QRect cursor = body->cursorRect();
+            QVERIFY2(body->viewport()->visibleRegion().intersects(cursor),
+                     qPrintable(u"\"%1\" typed at (%2,%3) of the body, out of what the user sees of it"_s.arg(line)
+                                    .arg(cursor.x())
+                                    .arg(cursor.y())));
+        }
+        QTest::mouseClick(after, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
+        QVERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
+    }
+
+    // A year typed by its figures into a calendar's days: the calendar shows
+    // them in a box over its days as they come (over the current day too),
+    // every figure goes there, and Enter takes the day in that year.
+    void figuresTypedIntoACalendarShowOverItsDays()
+    {
+        QWidget window;
+        auto* calendar = platform::named(new QCalendarWidget(&window), u"MonthView1"_s);
+        calendar->setGeometry(0, 0, 260, 170);
+        auto* after = platform::named(new QLineEdit(&window), u"Text1"_s);
+        after->setGeometry(0, 180, 200, 24);
+        window.resize(270, 210);
+        calendar->setSelectedDate(QDate(2026, 12, 16));
+        window.show();
+        makeActive(&window);
+        auto* days = calendar->findChild<QWidget*>(u"qt_calendar_calendarview"_s);
+        QVERIFY(days);
+        QTest::mouseClick(days, Qt::LeftButton, {}, days->rect().center());
+        QCOMPARE(QApplication::focusWidget(), days);
+        const QDate clicked = calendar->selectedDate();
+        for (const QChar figure : u"2025"_s) {
+            typeAtFocus(QString(figure));
+            QCOMPARE(QApplication::focusWidget(), days);
+        }
+        const QList<QLabel*> shown = calendar->findChildren<QLabel*>();
+        QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [](const QLabel* l) {
+            return l->isVisible() && l->text().contains(u"2025"_s);
+        }));
+        keyAtFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), days);
+        QCOMPARE(calendar->selectedDate(), clicked.addYears(-1));
     }
 
     // The user maximises the window's frame, then restores it: the frame
