@@ -1,5 +1,7 @@
 #include "support/FocusSeenCheck.h"
 
+#include "platform/ClickedFocus.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FocusInSight.h"
 #include "platform/UiHelpers.h"
 
@@ -56,6 +58,25 @@ const QWidget* windowShown(const QWidget* w)
     while (p->parentWidget() && !p->isWindow() && p->parentWidget()->windowType() != Qt::SubWindow)
         p = p->parentWidget();
     return p;
+}
+
+// What keeps the user from seeing the part keys act on: a panel over it, the
+// click that gave it the keys, what stands at the part's middle, and each
+// parent that cuts it off, with its place.
+QString whyUnseen(const QWidget* focus, const QRect& work)
+{
+    QStringList why;
+    why << u"covered %1, clicked %2"_s.arg(platform::isCovered(focus) ? u"yes"_s : u"no"_s,
+                                           platform::focusByClick(focus) ? u"yes"_s : u"no"_s);
+    const QWidget* window = windowShown(focus);
+    const QPoint middle = focus->mapTo(window, work.center());
+    why << u"at its middle %1"_s.arg(nameOf(window->childAt(middle)));
+    for (const QWidget* p = focus->parentWidget(); p && p != window->parentWidget(); p = p->parentWidget()) {
+        const QRect inIt(focus->mapTo(p, work.topLeft()), work.size());
+        if (!p->rect().contains(inIt))
+            why << u"%1 %2×%3 holds it at %4,%5"_s.arg(nameOf(p)).arg(p->width()).arg(p->height()).arg(inIt.x()).arg(inIt.y());
+    }
+    return why.join(u"; "_s);
 }
 
 } // namespace
@@ -171,7 +192,7 @@ void FocusSeenCheck::check(const QString& when, bool atAKey)
     const QRect seen = platform::FocusInSight::seenPart(focus).boundingRect();
     const QRect work = platform::FocusInSight::workingPart(focus);
     const QString message = u"the focus is on %1 in %2, whose keys the user does not see land (%3 shown, %4×%5 seen of "
-                            u"%6×%7, the part keys act on at %9,%10 %11×%12) %8"_s
+                            u"%6×%7, the part keys act on at %9,%10 %11×%12: %13) %8"_s
                                 .arg(nameOf(focus), nameOf(windowShown(focus)),
                                      focus->isVisible() ? u"is"_s : u"not"_s)
                                 .arg(seen.width())
@@ -182,7 +203,8 @@ void FocusSeenCheck::check(const QString& when, bool atAKey)
                                 .arg(work.x())
                                 .arg(work.y())
                                 .arg(work.width())
-                                .arg(work.height());
+                                .arg(work.height())
+                                .arg(whyUnseen(focus, work));
     QTest::qFail(qPrintable(message), __FILE__, __LINE__);
 }
 
