@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -174,6 +175,39 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*w, u"Command17"_s), Qt::LeftButton);   // 取消
         QVERIFY(!editor->isVisible());
         QCOMPARE(fallback->text(), before);
+    }
+
+    // The raw data's 新增, pressed until the new row lies below what the
+    // grid shows: the grid scrolls the row into view and the name box opens
+    // over its cell there, so every name typed shows where it goes.
+    void aNewRawRowIsNamedInView()
+    {
+        InTheArea in(fixture_.session(), QSize(800, 560));
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        clickCell(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1, 2);   // K-000001
+        QTest::mouseClick(child<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);   // 修改
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        auto* name = child<QLineEdit>(*w, u"Text3"_s);
+        const int caption = raw->verticalHeader()->sectionSize(0);
+        const int shown = raw->viewport()->height() / qMax(1, caption);
+        for (int added = 0; added < shown + 2; ++added) {
+            QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // 新增
+            const int row = raw->rows() - 1;
+            QVERIFY(name->isVisible());
+            const QRect seen = raw->viewport()->rect().adjusted(0, caption, 0, 0);
+            QVERIFY2(seen.contains(name->geometry()),
+                     qPrintable(u"row %1: the name box (%2,%3 %4×%5) outside what the grid shows (%6×%7)"_s.arg(row)
+                                    .arg(name->x()).arg(name->y()).arg(name->width()).arg(name->height())
+                                    .arg(seen.width()).arg(seen.height())));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+            typeAtFocus(u"原始%1"_s.arg(row));
+            QCOMPARE(raw->textMatrix(row, 2), u"原始%1"_s.arg(row));
+            QTest::mouseClick(child<QPushButton>(*w, u"Command10"_s), Qt::LeftButton);   // 保存
+            QVERIFY2(fixture_.messages().texts().isEmpty(), qPrintable(fixture_.messages().texts().join(u'\n')));
+        }
+        QCOMPARE(fixture_.directly(u"SELECT Y名称 FROM KG原始数据设置 NOT INDEXED WHERE Y名称 COLLATE BINARY = '原始%1'"_s.arg(raw->rows() - 1)),
+                 QStringList{u"原始%1"_s.arg(raw->rows() - 1)});
     }
 
     // The statement editor opened over a raw-data row's Select语句 stands
