@@ -91,8 +91,12 @@ struct ConnectionSettings {
     QString password;        // kept in memory only; never part of connectionString()
     QString odbcConnectionString;  // a whole ODBC connection string, used as given when set
     int timeoutSeconds = 30;
-    // On the server, the session is first given the lock wait of
-    // timeoutSeconds by a statement in the server's own SQL
+    // How long a statement waits for another station's lock before it gives
+    // up, in milliseconds, where not the whole timeoutSeconds (0).
+    int lockWaitMilliseconds = 0;
+    int lockWait() const { return lockWaitMilliseconds > 0 ? lockWaitMilliseconds : timeoutSeconds * 1000; }
+    // On the server, the session is first given the lock wait (lockWait())
+    // by a statement in the server's own SQL
     // (Dialect::connectionSetup). Off only for an ODBC source whose server
     // speaks another SQL: the tests run the driver path on one.
     bool serverSessionSetup = true;

@@ -89,7 +89,7 @@ void Db::open(const ConnectionSettings& s)
         watchEmbeddedMemory();
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, d_->name);
         db.setDatabaseName(s.sqlitePath);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(s.timeoutSeconds * 1000));
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(s.lockWait()));
         connectionString_ = u"sqlite:"_s + s.sqlitePath;
     } else {
         db = QSqlDatabase::addDatabase(u"QODBC"_s, d_->name);
@@ -116,7 +116,7 @@ void Db::open(const ConnectionSettings& s)
     }
     // A statement that waits for another station's lock gives up after the
     // same wait on either engine.
-    if (const QString setup = s.serverSessionSetup ? dialect_.connectionSetup(s.timeoutSeconds) : QString();
+    if (const QString setup = s.serverSessionSetup ? dialect_.connectionSetup(s.lockWait()) : QString();
         !setup.isEmpty()) {
         QSqlQuery q(db);
         if (!q.exec(setup)) {

@@ -113,10 +113,10 @@ QString Dialect::numberKeyIndex(const QString& index, const QString& table, cons
     return u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(index, table, numberKey(column));
 }
 
-QString Dialect::connectionSetup(int waitSeconds) const
+QString Dialect::connectionSetup(int waitMilliseconds) const
 {
     if (engine_ == Engine::SqlServer)
-        return u"SET LOCK_TIMEOUT %1"_s.arg(qint64(waitSeconds) * 1000);
+        return u"SET LOCK_TIMEOUT %1"_s.arg(waitMilliseconds);
     return {};
 }
 

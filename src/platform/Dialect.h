@@ -89,11 +89,11 @@ public:
     static QString numberKeyValue(qint64 number);
 
     // What a new connection is told once it is open, so that a statement
-    // waiting for a lock another station holds gives up after `waitSeconds`,
+    // waiting for a lock another station holds gives up after `waitMilliseconds`,
     // as a write on the embedded file does (its busy time-out): on SQL Server
     // SET LOCK_TIMEOUT, whose expiry is error 1222; empty on the embedded
     // file, which is given the wait as it opens.
-    QString connectionSetup(int waitSeconds) const;
+    QString connectionSetup(int waitMilliseconds) const;
 
     // One statement of the schema script, written in SQL Server's form, in
     // the form this engine runs.

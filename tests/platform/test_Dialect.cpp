@@ -68,8 +68,8 @@ private slots:
         QTest::newRow("ddl unchanged") << s.ddl(ddl) << ddl;
         // A write that waits for another station's lock gives up after the
         // connection's wait, as on the embedded file, with error 1222.
-        QTest::newRow("lock wait at open") << s.connectionSetup(30) << u"SET LOCK_TIMEOUT 30000"_s;
-        QTest::newRow("lock wait of five seconds") << s.connectionSetup(5) << u"SET LOCK_TIMEOUT 5000"_s;
+        QTest::newRow("lock wait at open") << s.connectionSetup(30000) << u"SET LOCK_TIMEOUT 30000"_s;
+        QTest::newRow("lock wait of five seconds") << s.connectionSetup(5000) << u"SET LOCK_TIMEOUT 5000"_s;
     }
     void serverText()
     {
@@ -93,7 +93,7 @@ private slots:
                                       << u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s;
         QTest::newRow("own count") << e.countingChanges(u"UPDATE t SET a = ?"_s) << QString();
         // The embedded file is given its wait as it opens (its busy time-out).
-        QTest::newRow("nothing told at open") << e.connectionSetup(30) << QString();
+        QTest::newRow("nothing told at open") << e.connectionSetup(30000) << QString();
         QTest::newRow("ddl")
             << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"
                      " m NVARCHAR(MAX), d DATETIME, b VARBINARY(MAX), f BIT)"_s)

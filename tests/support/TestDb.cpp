@@ -133,6 +133,10 @@ std::unique_ptr<shell::Session> TestDb::otherStation(platform::Printer* printer,
                            *machineSettings_, bodyViews ? *bodyViews : *bodyViews_});
     platform::ConnectionSettings s = db().settings();
     s.timeoutSeconds = 1;
+    // The tests hold the first station's transaction open in the same thread
+    // while the second acts: a wait for its lock never ends in the lock, only
+    // in the time-out, and a short one keeps the tests quick.
+    s.lockWaitMilliseconds = 200;
     other->db().open(s);
     return other;
 }

@@ -198,6 +198,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings settings = db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(settings);
         BudgetAdjustmentService here(db(), fixture_.clock(), liNa);
         BudgetAdjustmentService there(second, fixture_.clock(), liuYang);

@@ -260,6 +260,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings settings = db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(settings);
         const shell::CurrentUser who = userOf(u"0003"_s);
         BudgetPlanService here(db(), fixture_.clock(), who);
@@ -284,6 +285,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings settings = db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(settings);
         const shell::CurrentUser li = userOf(u"0003"_s);
         const shell::CurrentUser zhang = userOf(u"0001"_s);

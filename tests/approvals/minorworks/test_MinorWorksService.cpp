@@ -252,6 +252,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings settings = db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(settings);
         shell::CurrentUser other;
         other.CurrentUserCode = u"0006"_s;

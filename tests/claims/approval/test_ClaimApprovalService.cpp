@@ -253,6 +253,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings settings = db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(settings);
         ClaimApprovalService other(second, fixture_.session().user, fixture_.clock());
         if (!fixture_.onServer()) {

@@ -176,6 +176,7 @@ private slots:
         platform::Db second;
         platform::ConnectionSettings s = db().settings();
         s.timeoutSeconds = 1;   // the second station gives up instead of waiting
+        s.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         second.open(s);
         ClaimService other(second, fixture_.session().user, fixture_.clock());
         SavedClaim a;

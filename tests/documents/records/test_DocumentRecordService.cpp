@@ -355,6 +355,7 @@ private slots:
         platform::Db other;
         platform::ConnectionSettings settings = db_.db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         other.open(settings);
         DocumentRecordService there(other, db_.paths(), db_.clock(), u"U2"_s);
         {
@@ -407,6 +408,7 @@ private slots:
         platform::Db other;
         platform::ConnectionSettings settings = db_.db().settings();
         settings.timeoutSeconds = 1;
+        settings.lockWaitMilliseconds = 200;   // a wait for the held lock ends only in the time-out
         other.open(settings);
         DocumentRecordService there(other, db_.paths(), db_.clock(), u"U2"_s);
         {
