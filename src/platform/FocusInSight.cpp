@@ -41,6 +41,9 @@ constexpr int sightMargin = 4;
 // The text margins a one-line box had before its text was kept to the part
 // the user sees.
 const char* const marginsForSight = "quenlorMarginsForSight";
+// Set on a one-line box whose margins for sight were given back, until the
+// keys leave it.
+const char* const marginsGivenUp = "quenlorMarginsGivenUp";
 // The control a box of many lines was brought in front of while it holds the
 // keys, and what was raised to bring it there.
 const char* const frontForSight = "quenlorFrontForSight";
@@ -838,25 +841,37 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
         return;
     // The box's text keeps to the part of it the user sees, one side or
     // both under something: what he types, and the cursor his arrows move,
-    // stay in sight, the text scrolling within that part. The margins follow
-    // that part as it changes (the box resized, what lay over it moved), and
-    // a box seen whole again has its own back.
+    // stay in sight, the text scrolling within that part. The margins change
+    // what the box asks of its layout, so they are set once while it keeps
+    // the keys: where the layout then moves or narrows the box so that its
+    // text no longer stands in that part, the box gets its own margins back
+    // for as long as it keeps the keys.
     const QVariantList kept = line->property(marginsForSight).toList();
-    const QMargins own = kept.size() == 4
-        ? QMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt())
-        : line->textMargins();
-    const QRect seen = seenPart(line).boundingRect();
-    QMargins wanted = own;
-    if (!seen.isEmpty()) {
-        wanted.setLeft(std::max(own.left(), seen.left()));
-        wanted.setRight(std::max(own.right(), line->width() - 1 - seen.right()));
-    }
-    if (wanted == line->textMargins())
+    if (kept.size() == 4) {
+        const QMargins now = line->textMargins();
+        const QRect seen = seenPart(line).boundingRect();
+        const int from = now.left();
+        const int to = line->width() - 1 - now.right();
+        if (to >= from && from >= seen.left() && to <= seen.right())
+            return;
+        line->setProperty(marginsForSight, QVariant());
+        line->setProperty(marginsGivenUp, true);
+        line->setTextMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt());
+        ruleChanged(Rule::FocusInView, line);
         return;
-    line->setProperty(marginsForSight, wanted == own ? QVariant()
-                                                     : QVariant(QVariantList{own.left(), own.top(), own.right(),
-                                                                             own.bottom()}));
-    line->setTextMargins(wanted);
+    }
+    if (line->property(marginsGivenUp).toBool())
+        return;
+    const QRect seen = seenPart(line).boundingRect();
+    if (seen.isEmpty() || (seen.left() <= 0 && seen.right() >= line->width() - 1))
+        return;
+    const QMargins before = line->textMargins();
+    const int left = std::max(before.left(), seen.left());
+    const int right = std::max(before.right(), line->width() - 1 - seen.right());
+    if (left == before.left() && right == before.right())
+        return;
+    line->setProperty(marginsForSight, QVariantList{before.left(), before.top(), before.right(), before.bottom()});
+    line->setTextMargins(left, before.top(), right, before.bottom());
     ruleChanged(Rule::FocusInView, line);
 }
 
@@ -878,6 +893,7 @@ void FocusInSight::restoreTyping(QObject* control)
     auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
     if (!line)
         return;
+    line->setProperty(marginsGivenUp, QVariant());
     const QVariantList before = line->property(marginsForSight).toList();
     if (before.size() != 4)
         return;
