@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMetaEnum>
 #include <QTest>
 #include <QTimer>
@@ -178,7 +179,10 @@ void FocusSeenCheck::check(const QString& when, bool atAKey)
         return;
     if (!atAKey && FocusInSight::keysSeen(focus)) {
         reported_ = nullptr;
-        lastSeen_ = focus;
+        // The menu bar holds the keys only while the user goes through it:
+        // the control he left for it is the one he knows the keys are in.
+        if (!qobject_cast<QMenuBar*>(focus))
+            lastSeen_ = focus;
         return;
     }
     // The user scrolled away from the control he had the keys in: it keeps
