@@ -647,7 +647,7 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && watched->isWidgetType()) {
             forgetFocusByClick(static_cast<QWidget*>(watched));
-            restoreTyping(watched);
+            restoreTyping(watched, reason);
         }
         return false;
     }
@@ -875,7 +875,7 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
     ruleChanged(Rule::FocusInView, line);
 }
 
-void FocusInSight::restoreTyping(QObject* control)
+void FocusInSight::restoreTyping(QObject* control, Qt::FocusReason reason)
 {
     auto* w = qobject_cast<QWidget*>(control);
     if (w && w->property(frontForSight).isValid()) {
@@ -883,7 +883,23 @@ void FocusInSight::restoreTyping(QObject* control)
         const QVariantList raised = w->property(frontRaised).toList();
         w->setProperty(frontForSight, QVariant());
         w->setProperty(frontRaised, QVariant());
-        for (qsizetype i = std::min(overs.size(), raised.size()) - 1; i >= 0; --i) {
+        // The levels that hold the control the user clicked stay in front
+        // until the keys leave it too (a tool beside the body he clicked
+        // while the body was in front); the others go back under, and all of
+        // them where Tab or the client moved the keys on.
+        QWidget* next = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
+        qsizetype kept = std::min(overs.size(), raised.size());
+        while (kept > 0 && next && next != w) {
+            const auto up = raised.at(kept - 1).value<QPointer<QWidget>>();
+            if (!up || (up != next && !up->isAncestorOf(next)))
+                break;
+            --kept;
+        }
+        if (kept < std::min(overs.size(), raised.size())) {
+            next->setProperty(frontForSight, overs.mid(kept));
+            next->setProperty(frontRaised, raised.mid(kept));
+        }
+        for (qsizetype i = kept - 1; i >= 0; --i) {
             const auto over = overs.at(i).value<QPointer<QWidget>>();
             const auto up = raised.at(i).value<QPointer<QWidget>>();
             if (over && up && over->parentWidget() == up->parentWidget())

@@ -146,9 +146,10 @@ private:
     // A one-line box that keeps the keys with a part of it under something
     // (clicked there, or reached with its cursor seen): its text keeps to
     // the part the user sees while it holds the keys; a box of many lines
-    // comes in front of what lies over it till then.
+    // comes in front of what lies over it till then (what holds a control
+    // the user clicked while it was in front stays so while that has them).
     static void showTypingWhereSeen(QWidget* control);
-    static void restoreTyping(QObject* control);
+    static void restoreTyping(QObject* control, Qt::FocusReason reason);
 
     // Where the click being handled now was made, in global coordinates, and
     // the widget it was made on: a control its handler gives the focus to

@@ -646,22 +646,26 @@ private slots:
 
     // A box of many lines under a panel of its window and, within its own
     // part, beside a caption that reaches over its corner: clicked on its
-    // seen top, every line typed shows (it comes in front at both levels),
-    // and once the keys leave it the panel is over it again.
+    // seen top, every line typed shows (it comes in front at both levels).
+    // A box of its part that shows while the part is in front takes the
+    // keys by a click and stays in sight with them; once the keys leave the
+    // part the panel is over it again.
     void linesTypedShowWhereTwoLevelsLieOverTheBox()
     {
         QWidget window;
-        window.resize(320, 260);
+        window.resize(320, 300);
         auto* part = new QWidget(&window);
-        part->setGeometry(0, 0, 320, 220);
+        part->setGeometry(0, 0, 320, 250);
         auto* body = platform::named(new QTextEdit(part), u"Text3"_s);
-        body->setGeometry(10, 10, 300, 200);
+        body->setGeometry(10, 10, 300, 180);
         auto* caption = new QLabel(u"正文"_s, part);
-        caption->setGeometry(260, 190, 60, 24);
+        caption->setGeometry(260, 170, 60, 24);
+        auto* tool = platform::named(new QLineEdit(part), u"Text9"_s);
+        tool->setGeometry(10, 200, 120, 24);
         auto* after = platform::named(new QLineEdit(&window), u"Text1"_s);
-        after->setGeometry(10, 228, 200, 24);
+        after->setGeometry(10, 262, 200, 24);
         auto* panel = new QFrame(&window);
-        panel->setGeometry(0, 60, 320, 160);
+        panel->setGeometry(0, 60, 320, 190);
         panel->setAutoFillBackground(true);
         window.show();
         makeActive(&window);
@@ -676,9 +680,16 @@ private slots:
                                     .arg(cursor.x())
                                     .arg(cursor.y())));
         }
+        QVERIFY(!tool->visibleRegion().isEmpty());
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tool));
+        QVERIFY(platform::FocusInSight::seesWork(tool));
+        typeAtFocus(u"12"_s);
+        QCOMPARE(tool->text(), u"12"_s);
         QTest::mouseClick(after, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
         QVERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
+        QVERIFY(tool->visibleRegion().isEmpty());
     }
 
     // A year typed by its figures into a calendar's days: the calendar shows

@@ -351,6 +351,11 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         });
     }
     outer->addWidget(Picture11);
+    // The recipient panel stays on the tab strip wherever the layouts move
+    // the strip, the editor or its holder.
+    for (QWidget* moving : {static_cast<QWidget*>(Picture11), static_cast<QWidget*>(this), Picture21->parentWidget()})
+        if (moving != Picture21)
+            moving->installEventFilter(this);
 
     // The editor of the user's own saved paths, over the whole route editor.
     Picture14 = panel(this, u"Picture14"_s);
@@ -448,6 +453,9 @@ bool RouteEditor::eventFilter(QObject* watched, QEvent* event)
     // The route itself put away, not the window or the editor around it.
     if (watched == Picture3 && event->type() == QEvent::Hide && Picture3->isHidden())
         Picture14->hide();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && Picture21->isVisible()
+        && (watched == this || watched == Picture21->parentWidget() || watched == Label1(48)->parentWidget()))
+        placeRecipients();
     if (watched == MSFlexGrid2 && event->type() == QEvent::Resize && route_.RouteLoaded()) {
         const int before = MSFlexGrid2->cols();
         layoutCards();

@@ -159,6 +159,31 @@ private slots:
         QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), due);
     }
 
+    // 文件起草's recipient panel (收件人设置) rises from the route's tab strip:
+    // the main window made smaller and larger again by the user, it stays
+    // on the strip, never left over the body where the strip was.
+    void theRecipientPanelStaysOnItsTabStrip()
+    {
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsZhangWei(in, QSize(1024, 700));
+        QVERIFY(box);
+        auto* tab = child<QWidget>(*box, u"Label1(48)"_s);   // 收件人设置
+        QTest::mouseClick(tab, Qt::LeftButton);
+        auto* recipients = child<QWidget>(*box, u"Picture21"_s);
+        QVERIFY(recipients->isVisible());
+        const auto onTheStrip = [&] {
+            const QWidget* holder = recipients->parentWidget();
+            const int strip = tab->parentWidget()->mapTo(holder, QPoint(0, 0)).y();
+            return recipients->geometry().bottom() + 1 == strip;
+        };
+        QVERIFY(onTheStrip());
+        for (const QSize size : {QSize(800, 560), QSize(1024, 700)}) {
+            in->main().resize(size);
+            QTRY_VERIFY2(onTheStrip(), qPrintable(u"at %1×%2 the panel stands at %3 of the holder"_s.arg(size.width())
+                                                      .arg(size.height()).arg(recipients->geometry().bottom())));
+        }
+    }
+
     // 文件起草 at 800×560: the route's 盖章 puts the seal panel over the
     // middle of the body; a click on the body's right, beside the panel, then
     // Enter and a line typed: every line typed shows, its text cursor in what
