@@ -44,8 +44,9 @@ const char* const marginsForSight = "quenlorMarginsForSight";
 // Set on a one-line box whose margins for sight were given back, until the
 // keys leave it.
 const char* const marginsGivenUp = "quenlorMarginsGivenUp";
-// The control a box of many lines was brought in front of while it holds the
-// keys, and what was raised to bring it there.
+// Where a box of many lines was brought in front of what lay over it while it
+// holds the keys: the control that stood right above each part raised, and
+// the parts raised.
 const char* const frontForSight = "quenlorFrontForSight";
 const char* const frontRaised = "quenlorFrontRaised";
 
@@ -810,16 +811,19 @@ static void bringTypingToFront(QWidget* box)
         const QObjectList& stacking = w->parentWidget()->children();
         const QRect place = w->geometry();
         QWidget* over = nullptr;   // the first control above it that lies over it
-        for (qsizetype i = stacking.indexOf(w) + 1; i < stacking.size(); ++i) {
+        QWidget* next = nullptr;   // the one right above it, for its place back
+        for (qsizetype i = stacking.indexOf(w) + 1; i < stacking.size() && !over; ++i) {
             auto* above = qobject_cast<QWidget*>(stacking.at(i));
-            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(place)) {
+            if (!above || above->isWindow())
+                continue;
+            if (!next)
+                next = above;
+            if (above->isVisible() && above->geometry().intersects(place))
                 over = above;
-                break;
-            }
         }
         if (!over)
             continue;
-        overs.append(QVariant::fromValue(QPointer<QWidget>(over)));
+        overs.append(QVariant::fromValue(QPointer<QWidget>(next)));
         raised.append(QVariant::fromValue(QPointer<QWidget>(w)));
         w->raise();
     }

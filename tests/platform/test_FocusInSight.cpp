@@ -7,6 +7,7 @@
 #include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QInputMethodEvent>
@@ -649,7 +650,8 @@ private slots:
     // seen top, every line typed shows (it comes in front at both levels).
     // A box of its part that shows while the part is in front takes the
     // keys by a click and stays in sight with them; once the keys leave the
-    // part the panel is over it again.
+    // part the panel is over it again, and the part is back under what stood
+    // over it before.
     void linesTypedShowWhereTwoLevelsLieOverTheBox()
     {
         QWidget window;
@@ -662,6 +664,16 @@ private slots:
         caption->setGeometry(260, 170, 60, 24);
         auto* tool = platform::named(new QLineEdit(part), u"Text9"_s);
         tool->setGeometry(10, 200, 120, 24);
+        part->setAutoFillBackground(true);
+        // A box of the window's over the part's empty corner, that the
+        // window's Ctrl+H shows.
+        auto* header = platform::named(new QLineEdit(&window), u"Text2(6)"_s);
+        header->setGeometry(200, 0, 110, 10);
+        header->hide();
+        auto* showHeader = new QAction(&window);
+        showHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        QObject::connect(showHeader, &QAction::triggered, header, &QWidget::show);
+        window.addAction(showHeader);
         auto* after = platform::named(new QLineEdit(&window), u"Text1"_s);
         after->setGeometry(10, 262, 200, 24);
         auto* panel = new QFrame(&window);
@@ -680,6 +692,8 @@ private slots:
                                     .arg(cursor.x())
                                     .arg(cursor.y())));
         }
+        keyAtFocus(Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(header->isVisible());
         QVERIFY(!tool->visibleRegion().isEmpty());
         QTest::mouseClick(tool, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tool));
@@ -690,6 +704,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
         QVERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
         QVERIFY(tool->visibleRegion().isEmpty());
+        QVERIFY2(platform::FocusInSight::seenWhole(header), "the window's box is left under the part");
     }
 
     // A year typed by its figures into a calendar's days: the calendar shows
