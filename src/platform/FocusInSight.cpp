@@ -796,6 +796,30 @@ void FocusInSight::judge()
     }
 }
 
+// Puts the parts raised for a box of many lines back to their places, but
+// the ones that hold `next`, the control the user clicked while they were in
+// front: those stay in front until the keys leave it.
+static void sendBack(const QVariantList& overs, const QVariantList& raised, QWidget* next)
+{
+    qsizetype kept = std::min(overs.size(), raised.size());
+    while (kept > 0 && next) {
+        const auto up = raised.at(kept - 1).value<QPointer<QWidget>>();
+        if (!up || (up != next && !up->isAncestorOf(next)))
+            break;
+        --kept;
+    }
+    if (kept < std::min(overs.size(), raised.size())) {
+        next->setProperty(frontForSight, next->property(frontForSight).toList() + overs.mid(kept));
+        next->setProperty(frontRaised, next->property(frontRaised).toList() + raised.mid(kept));
+    }
+    for (qsizetype i = kept - 1; i >= 0; --i) {
+        const auto over = overs.at(i).value<QPointer<QWidget>>();
+        const auto up = raised.at(i).value<QPointer<QWidget>>();
+        if (over && up && over->parentWidget() == up->parentWidget())
+            up->stackUnder(over);
+    }
+}
+
 // A box of many lines that keeps the keys with a part of it under a control
 // above it (a panel over the body): what holds it, at each level where such a
 // control stands, comes in front while it holds the keys, so every line the
@@ -887,28 +911,14 @@ void FocusInSight::restoreTyping(QObject* control, Qt::FocusReason reason)
         const QVariantList raised = w->property(frontRaised).toList();
         w->setProperty(frontForSight, QVariant());
         w->setProperty(frontRaised, QVariant());
-        // The levels that hold the control the user clicked stay in front
-        // until the keys leave it too (a tool beside the body he clicked
-        // while the body was in front); the others go back under, and all of
-        // them where Tab or the client moved the keys on.
-        QWidget* next = reason == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr;
-        qsizetype kept = std::min(overs.size(), raised.size());
-        while (kept > 0 && next && next != w) {
-            const auto up = raised.at(kept - 1).value<QPointer<QWidget>>();
-            if (!up || (up != next && !up->isAncestorOf(next)))
-                break;
-            --kept;
-        }
-        if (kept < std::min(overs.size(), raised.size())) {
-            next->setProperty(frontForSight, overs.mid(kept));
-            next->setProperty(frontRaised, raised.mid(kept));
-        }
-        for (qsizetype i = kept - 1; i >= 0; --i) {
-            const auto over = overs.at(i).value<QPointer<QWidget>>();
-            const auto up = raised.at(i).value<QPointer<QWidget>>();
-            if (over && up && over->parentWidget() == up->parentWidget())
-                up->stackUnder(over);
-        }
+        // A click's handlers may still move the keys on (to a control a
+        // panel had covered, once the press is handled): the parts stay in
+        // front until they are done.
+        if (reason == Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(
+                qApp, [overs, raised] { sendBack(overs, raised, QApplication::focusWidget()); }, Qt::QueuedConnection);
+        else
+            sendBack(overs, raised, nullptr);
     }
     auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
     if (!line)

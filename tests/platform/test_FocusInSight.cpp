@@ -702,7 +702,8 @@ private slots:
         QCOMPARE(tool->text(), u"12"_s);
         QTest::mouseClick(after, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
-        QVERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
+        // Once the click is handled.
+        QTRY_VERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
         QVERIFY(tool->visibleRegion().isEmpty());
         QVERIFY2(platform::FocusInSight::seenWhole(header), "the window's box is left under the part");
     }

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 #include <QTest>
+#include "platform/FocusInSight.h"
 #include <QToolButton>
 
 #include <memory>
@@ -182,6 +183,30 @@ private slots:
             QTRY_VERIFY2(onTheStrip(), qPrintable(u"at %1×%2 the panel stands at %3 of the holder"_s.arg(size.width())
                                                       .arg(size.height()).arg(recipients->geometry().bottom())));
         }
+    }
+
+    // 文件起草 at 1024×700, the calendar of 到期日期 dropped over the body's
+    // tools: a click on the body's top brings it and its tools in front; the
+    // font-size box the user then clicks there keeps the keys where he sees
+    // it, and what he types goes into it.
+    void aToolClickedWhileTheBodyIsInFrontStaysInSight()
+    {
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsZhangWei(in, QSize(1024, 700));
+        QVERIFY(box);
+        QTest::mouseClick(child<QToolButton>(*box, u"Picture8(3)"_s), Qt::LeftButton);   // ▼ of 到期日期
+        QVERIFY(child<QCalendarWidget>(*box, u"MonthView1"_s)->isVisible());
+        auto* body = child<QTextEdit>(*box, u"Text3"_s);
+        auto* size = child<QLineEdit>(*box, u"Text9"_s);   // 字号
+        QVERIFY(platform::FocusInSight::seenPart(size).isEmpty());
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(30, 0));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+        QVERIFY(platform::FocusInSight::seenWhole(size));
+        QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() - 4, 1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(size));
+        testing::drive::typeAtFocus(u"4"_s);
+        QVERIFY(platform::FocusInSight::seesWork(size));
+        QVERIFY(size->text().endsWith(u'4'));
     }
 
     // 文件起草 at 800×560: the route's 盖章 puts the seal panel over the
