@@ -823,7 +823,7 @@ static void sendBack(const QVariantList& overs, const QVariantList& raised, QWid
 // A box of many lines that keeps the keys with a part of it under a control
 // above it (a panel over the body): what holds it, at each level where such a
 // control stands, comes in front while it holds the keys, so every line the
-// user types shows; each goes back under the same control after.
+// user types shows; each goes back to its place after (sendBack).
 static void bringTypingToFront(QWidget* box)
 {
     if (box->property(frontForSight).isValid())
