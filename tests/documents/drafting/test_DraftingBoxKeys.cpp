@@ -35,12 +35,8 @@ class TestDraftingBoxKeys : public QObject {
     // null where any of it failed.
     frmXZ文件草稿箱New* draftAsZhangWei(std::unique_ptr<InTheArea>& in, QSize size)
     {
-        shell::CurrentUser& user = db_.session().user;
-        user = {};
-        user.CurrentUserCode = u"0001"_s;
-        user.CurrentUserName = u"张伟"_s;
-        user.CurrentPostCode = u"GW001"_s;
-        user.CurrentDeptCode = u"01"_s;
+        db_.loginAs(u"0001"_s, u"张伟"_s, u"01"_s, QString(), QString());
+        db_.session().user.CurrentPostCode = u"GW001"_s;
         catalog::registerWindows(db_.session());
         in = std::make_unique<InTheArea>(db_.session(), size);
         if (!in->show(InTheArea::Desk::Closed))
