@@ -39,11 +39,12 @@ class TestDbStoredQuery : public DbFixture {
     // and checks that it was stopped with the time-out's kind of error: with
     // the time-out's own message when `ownMessage` (the memory budget, with
     // its own, may come first where the engine copies the texts).
-    void stopsByTime(const QString& sql, bool ownMessage)
+    void stopsByTime(const QString& sql, bool ownMessage,
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(300))
     {
         const auto usual = db().storedQueryLimit();
         const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
-        db().setStoredQueryLimit(std::chrono::milliseconds(300));
+        db().setStoredQueryLimit(limit);
         const Db::StoredQueryScope limited(db());
         try {
             db().query(sql);
@@ -101,30 +102,39 @@ private slots:
     void storedQueryStopsInsideOneRow_data()
     {
         QTest::addColumn<QString>("call");   // over x and y, the long texts
+        QTest::addColumn<int>("times");      // in the row
         for (const char* call : {"len(x)", "datalength(x)", "substring(x, 2, 3)", "charindex('丙', x)",
-                                 "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "ltrim(x) = ''", "rtrim(x) = ''",
-                                 "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
-                                 "x COLLATE SQLSERVER < y",
+                                 "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "rtrim(x) = ''", "\"left\"(x, 1)",
+                                 "\"right\"(x, 1)", "x COLLATE SQLSERVER = y", "x COLLATE SQLSERVER < y",
                                  // The engine's own operators, which it works through without a look.
-                                 "x || ''", "x || '' || '' || '' || ''", "x = y", "x < y",
-                                 "x IN (y, y, y, y, y, y, y, y, y, y)",
-                                 "cast(x AS blob) = cast(y AS blob)"})
-            QTest::newRow(call) << QString::fromUtf8(call);
+                                 "x || ''", "x || '' || '' || '' || ''"})
+            QTest::newRow(call) << QString::fromUtf8(call) << 100;
+        // Ten comparisons a call: fewer calls keep the row below the steps.
+        QTest::newRow("x IN (y, y, y, y, y, y, y, y, y, y)") << u"x IN (y, y, y, y, y, y, y, y, y, y)"_s << 25;
+        // Calls that end within a few milliseconds each: as many as the row
+        // holds below the handler's steps, so that the row takes well over the
+        // limit on a fast machine too.
+        QTest::newRow("ltrim(x) = ''") << u"ltrim(x) = ''"_s << 180;
+        QTest::newRow("x = y") << u"x = y"_s << 180;
+        QTest::newRow("x < y") << u"x < y"_s << 180;
+        QTest::newRow("cast(x AS blob) = cast(y AS blob)") << u"cast(x AS blob) = cast(y AS blob)"_s << 125;
     }
     void storedQueryStopsInsideOneRow()
     {
         if (fixture_.onServer())
             QSKIP("the embedded engine's steps");
         QFETCH(QString, call);
+        QFETCH(int, times);
         const auto dropped = longTexts();
         // Few enough that the engine makes the row in fewer steps than its
         // progress handler waits for, which would otherwise stop the
-        // statement as the row is handed back, however late. The engine
-        // copies x and y for each call (they come from a subquery).
-        const QStringList calls(100, call);
-        stopsByTime(u"WITH t (x, y) AS (SELECT max(x), max(y) FROM 长文) SELECT "_s + calls.join(u", "_s)
-                        + u" FROM t"_s,
-                    false);
+        // statement as the row is handed back, however late: the whole
+        // program, run once, is shorter. The engine copies x and y for each
+        // call (they come from a subquery).
+        const QString sql = u"WITH t (x, y) AS (SELECT max(x), max(y) FROM 长文) SELECT "_s
+            + QStringList(times, call).join(u", "_s) + u" FROM t"_s;
+        QCOMPARE_LT(db().query(u"EXPLAIN "_s + sql).size(), 1000);
+        stopsByTime(sql, false, std::chrono::milliseconds(150));
         QCOMPARE(db().scalar(u"SELECT len('abc') + charindex('b', 'abc')"_s).toInt(), 5);
     }
 
