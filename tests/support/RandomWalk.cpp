@@ -211,6 +211,7 @@ bool RandomWalk::inQuitMenu() const
 void RandomWalk::step()
 {
     ++taken_;
+    reopenIfGone();
     activateAsTheDesktop();
     if (!stage())
         ++noWindow_;
@@ -254,9 +255,20 @@ void RandomWalk::step()
     // were closed in, which deletes them only once the step came back.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testing::drive::settle();
-    // The window walked gone, it is opened again as its item opens it.
-    if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget() && reopen_
-        && (!home_ || !home_->isVisible()))
+}
+
+void RandomWalk::reopenIfGone()
+{
+    // The window walked gone (a click on its 退出, Esc as its close, a key's
+    // answer), it is opened again as its item opens it before the next step
+    // is taken, as the user would open it again before going on: keys sent
+    // meanwhile would walk a window that is no longer there.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || !reopen_
+        || (home_ && home_->isVisible()))
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::drive::settle();
+    if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget() && (!home_ || !home_->isVisible()))
         home_ = reopen_();
 }
 

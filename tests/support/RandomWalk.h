@@ -103,6 +103,7 @@ private:
     bool inQuitMenu() const;
     void closeModal(QWidget* modal);
     QWidget* stage() const;
+    void reopenIfGone();
     void activateAsTheDesktop();
 
     quint64 seed_;
