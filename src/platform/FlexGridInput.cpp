@@ -193,8 +193,14 @@ protected:
                 if (grid->inCellEditor(target) && !tabOut)
                     continue;   // the editor's own
                 if (target == grid || target == grid->viewport()
-                    || (grid->isAncestorOf(target) && !grid->viewport()->isAncestorOf(target)))
+                    || (grid->isAncestorOf(target) && !grid->viewport()->isAncestorOf(target))) {
+                    // A press on the grid's border chooses no cell: the keys
+                    // stay in the open editor, which Qt took them from as
+                    // the press came.
+                    if (type == QEvent::MouseButtonPress && target == grid)
+                        grid->refocusEditor();
                     continue;   // the grid's own press or key, which commits itself
+                }
             }
             if (!grid->commitEditors()) {
                 grid->refocusEditor();
@@ -518,6 +524,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     captionPressRow_ = -1;
     captionPressCol_ = -1;
     event->accept();
+    // A press beside the cells chooses none: the keys stay in an open editor.
+    if (!onCell && hasShownEditor())
+        refocusEditor();
     if (event->button() != Qt::LeftButton || !onCell)
         return;
     // A press leaves an open editor's cell: its text is taken first, and a

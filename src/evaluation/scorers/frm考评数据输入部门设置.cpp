@@ -121,10 +121,15 @@ void frm考评数据输入部门设置::buildFrame()
     const QString names[] = {groups::上评, groups::独评, groups::互评, groups::自评, groups::下评};
     for (int row = 1; row <= 5; ++row)
         MSFlexGrid1->setTextMatrix(row, col(GroupCol::Group), names[row - 1]);
-    Text2 = named(new QLineEdit(Picture2), u"Text2"_s);
+    // The weight editor lies in the grid's view, so that it goes with its
+    // cell as the grid scrolls and never stands beside it: the grid's cell
+    // editor, which the window's actions leave as they leave every cell
+    // editor (it writes its cell as it is typed).
+    Text2 = named(new QLineEdit(MSFlexGrid1->viewport()), u"Text2"_s);
     Text2->hide();
     shell::attachDigitKeyFilter(s_, Text2, true, true);
     Text2->installEventFilter(this);   // after the digit filter, so Enter reaches it first
+    MSFlexGrid1->addCellEditor(Text2, [] { return true; });
     Command4 = named(new QPushButton(u"去设置"_s, Picture2), u"Command4"_s);
     placeTwips(Command4, 0, 0, 720, 270);
     Command4->hide();
@@ -366,7 +371,7 @@ void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int column)
     shownRow_ = row;
     if (column == col(GroupCol::Weight) && (row == row上评 || row == row下评)) {
         weightRow_ = row;
-        Text2->setGeometry(MSFlexGrid1->cellRect(row, col(GroupCol::Weight), Picture2));
+        Text2->setGeometry(MSFlexGrid1->cellRect(row, col(GroupCol::Weight), MSFlexGrid1->viewport()));
         Text2->setText(MSFlexGrid1->textMatrix(row, col(GroupCol::Weight)));
         Text2->show();
         Text2->raise();

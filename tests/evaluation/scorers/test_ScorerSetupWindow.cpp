@@ -5,6 +5,7 @@
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
+#include "support/UserKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -180,6 +181,37 @@ private slots:
         QCOMPARE(shown(), u"权重“.”不是有效的数字，请重新输入"_s);
         QCOMPARE(one(u"SELECT 下评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"服务质量"_s))),
                  u"0.0"_s);
+    }
+
+    // A click on the group weights grid's border or beside its cells while the
+    // weight editor is open leaves the keys in the editor: what the user
+    // types next goes into the weight he sees, not to the grid's current
+    // cell lying under the editor. The editor keeps to its cell.
+    void aClickOnTheGridsBorderLeavesTheKeysInTheWeightEditor()
+    {
+        auto w = open(u"服务质量"_s);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* editor = child<QLineEdit>(*w, u"Text2"_s);
+        clickCell(grid, 5, 1);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        const QRect cell = grid->cellRect(5, 1, w.get());
+        QCOMPARE(QRect(editor->mapTo(w.get(), QPoint(0, 0)), editor->size()), cell);
+        // The left and bottom borders, and the view below the last row.
+        QWidget* const view = grid->viewport();
+        const std::pair<QWidget*, QPoint> presses[] = {{grid, QPoint(0, grid->height() / 2)},
+                                                       {grid, QPoint(grid->width() / 2, grid->height() - 1)},
+                                                       {view, QPoint(view->width() / 2, view->height() - 3)}};
+        for (const auto& [at, point] : presses) {
+            QTest::mouseClick(at, Qt::LeftButton, {}, point);
+            QVERIFY2(QApplication::focusWidget() == editor,
+                     qPrintable(u"the keys went to %1"_s.arg(nameOf(QApplication::focusWidget()))));
+        }
+        typeAtFocus(u"3"_s);
+        QCOMPARE(grid->textMatrix(5, 1), editor->text());
+        QVERIFY(editor->text().contains(u'3'));
     }
 
     // The arrows take the group weights grid's current cell along the row
