@@ -51,11 +51,12 @@ void DepartmentTree::setCheckable(bool checkable)
     }
 }
 
-QTreeWidgetItem* DepartmentTree::newDepartmentItem(const PlacedDepartment& d, QTreeWidgetItem* parent)
+QTreeWidgetItem* DepartmentTree::newDepartmentItem(const PlacedDepartment& d, QTreeWidgetItem* parent,
+                                                   const QIcon& icon)
 {
     auto* item = parent ? new QTreeWidgetItem(parent, DepartmentItem) : new QTreeWidgetItem(this, DepartmentItem);
     item->setText(0, d.code + u' ' + d.name);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setIcon(0, icon);
     item->setData(0, KeyRole, departmentKey(d.code));
     item->setData(0, CodeRole, d.code);
     item->setData(0, NameRole, d.name);
@@ -74,9 +75,12 @@ void DepartmentTree::refresh()
     clear();
     byKey_.clear();
     loadOrder_.clear();
+    // One icon for every department: the style reads its images anew for
+    // each icon it makes, which took more time than the tree's rows.
+    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
     for (const PlacedDepartment& d : placed) {
         QTreeWidgetItem* parent = d.parentCode.isEmpty() ? nullptr : byKey_.value(departmentKey(d.parentCode));
-        byKey_.insert(departmentKey(d.code), newDepartmentItem(d, parent));
+        byKey_.insert(departmentKey(d.code), newDepartmentItem(d, parent, icon));
     }
 }
 

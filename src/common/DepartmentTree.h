@@ -102,7 +102,7 @@ public:
     QList<PickedPost> checkedPosts() const;
 
 private:
-    QTreeWidgetItem* newDepartmentItem(const PlacedDepartment& d, QTreeWidgetItem* parent);
+    QTreeWidgetItem* newDepartmentItem(const PlacedDepartment& d, QTreeWidgetItem* parent, const QIcon& icon);
     void clicked(QTreeWidgetItem* item);
     void changed(QTreeWidgetItem* item);
     void spreadCheck(QTreeWidgetItem* department, Qt::CheckState state);

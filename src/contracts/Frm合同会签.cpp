@@ -238,18 +238,20 @@ void Frm合同会签::会签合同列表()
     TreeView1->clear();
     QTreeWidgetItem* department = nullptr;
     int count = 0;
+    const QIcon departmentIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon entryIcon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const PendingContract& p : pending) {
         if (!department || department->data(0, keyRole).toString() != u'B' + p.deptCode) {
             department = new QTreeWidgetItem(TreeView1);
             department->setData(0, keyRole, QString(u'B' + p.deptCode));
-            department->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+            department->setIcon(0, departmentIcon);
             department->setExpanded(true);
             count = 0;
         }
         auto* entry = new QTreeWidgetItem(department, {p.number + u' ' + p.name});
         entry->setData(0, keyRole, QString(u'H' + p.number));
         entry->setData(0, vetoRole, p.veto);
-        entry->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        entry->setIcon(0, entryIcon);
         department->setText(0, departmentText(p.deptCode, p.deptName, ++count));
     }
     TreeView1->expandAll();

@@ -183,17 +183,19 @@ void frmKRP签报审批::fillList(bool answered)
         const QList<WorkStep> steps = service_.workSteps(answered);
         TreeView1->clear();
         QTreeWidgetItem* estate = nullptr;
+        const QIcon estateIcon = style()->standardIcon(QStyle::SP_DirHomeIcon);
+        const QIcon stepIcon = style()->standardIcon(QStyle::SP_FileIcon);
         for (const WorkStep& step : steps) {
             if (!estate || estate->data(0, approvalKeyRole).toString() != u'G' + step.estateCode) {
                 estate = new QTreeWidgetItem(TreeView1, {step.estateName});
                 estate->setData(0, approvalKeyRole, QString(u'G' + step.estateCode));
                 estate->setData(0, approvalNameRole, step.estateName);
-                estate->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+                estate->setIcon(0, estateIcon);
             }
             auto* node = new QTreeWidgetItem(estate, {step.text()});
             node->setData(0, approvalKeyRole, step.key());
             node->setData(0, approvalTagRole, step.tag());
-            node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+            node->setIcon(0, stepIcon);
         }
         for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
             QTreeWidgetItem* e = TreeView1->topLevelItem(i);
