@@ -432,6 +432,15 @@ private:
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)
     bool pressRefused_ = false;    // the last press stopped at an editor's refusal
+    // The selection a one-line editor had as the keys last left it, which
+    // refocusEditor gives back with the keys (Qt takes it away as they go).
+    struct LeftSelection {
+        QPointer<QWidget> box;
+        int start = -1;
+        int length = 0;
+        int cursor = 0;
+    };
+    LeftSelection leftSelection_;
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
 };
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -258,6 +259,10 @@ void FlexGrid::watchPlacedBox(QWidget* box)
 // grid, where the user was typing, rather than on the window's next box.
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && inCellEditor(box))
+            leftSelection_ = {box, box->selectionStart(), int(box->selectedText().size()), box->cursorPosition()};
+    }
     if (event->type() == QEvent::Hide) {
         auto* box = qobject_cast<QWidget*>(watched);
         QWidget* focus = window()->focusWidget();
@@ -328,8 +333,20 @@ void FlexGrid::refocusEditor()
 {
     for (const CellEditor& e : std::as_const(editors_))
         if (e.editor && e.editor->isVisibleTo(window())) {
-            if (!e.editor->isAncestorOf(QApplication::focusWidget()))
-                e.editor->setFocus(Qt::OtherFocusReason);
+            if (e.editor->isAncestorOf(QApplication::focusWidget()))
+                return;
+            e.editor->setFocus(Qt::OtherFocusReason);
+            // The keys come back as they left, onto the text the user had
+            // chosen: what he types next takes its place.
+            auto* box = qobject_cast<QLineEdit*>(e.editor.data());
+            const LeftSelection was = std::exchange(leftSelection_, {});
+            if (box && was.box == box && was.length > 0 && was.start >= 0
+                && was.start + was.length <= box->text().size()) {
+                if (was.cursor == was.start)
+                    box->setSelection(was.start + was.length, -was.length);
+                else
+                    box->setSelection(was.start, was.length);
+            }
             return;
         }
 }

@@ -186,7 +186,8 @@ private slots:
     // A click on the group weights grid's border or beside its cells while the
     // weight editor is open leaves the keys in the editor: what the user
     // types next goes into the weight he sees, not to the grid's current
-    // cell lying under the editor. The editor keeps to its cell.
+    // cell lying under the editor, in place of the figure he had chosen. The
+    // editor keeps to its cell.
     void aClickOnTheGridsBorderLeavesTheKeysInTheWeightEditor()
     {
         auto w = open(u"服务质量"_s);
@@ -209,9 +210,11 @@ private slots:
             QVERIFY2(QApplication::focusWidget() == editor,
                      qPrintable(u"the keys went to %1"_s.arg(nameOf(QApplication::focusWidget()))));
         }
+        // The weight he had chosen in the editor is still chosen: the figure
+        // typed takes its place.
         typeAtFocus(u"3"_s);
-        QCOMPARE(grid->textMatrix(5, 1), editor->text());
-        QVERIFY(editor->text().contains(u'3'));
+        QCOMPARE(editor->text(), u"3"_s);
+        QCOMPARE(grid->textMatrix(5, 1), u"3"_s);
     }
 
     // The arrows take the group weights grid's current cell along the row
