@@ -100,6 +100,12 @@ class TestScorerSetupWindow : public QObject {
             qFatal("not shown");
         return w;
     }
+    // The window made the active one, as the user's click on it would.
+    static bool takesTheKeys(QWidget& w)
+    {
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
     // Opens the panel of a row of the group weights grid.
     static void goTo(QWidget& w, int row)
     {
@@ -191,8 +197,7 @@ private slots:
     void aClickOnTheGridsBorderLeavesTheKeysInTheWeightEditor()
     {
         auto w = open(u"服务质量"_s);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(takesTheKeys(*w));
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
         auto* editor = child<QLineEdit>(*w, u"Text2"_s);
         clickCell(grid, 5, 1);
@@ -223,8 +228,7 @@ private slots:
     void theArrowsLeaveNoCellUnderTheButton()
     {
         auto w = open(u"服务质量"_s);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(takesTheKeys(*w));
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
         auto* button = child<QPushButton>(*w, u"Command4"_s);
         clickCell(grid, 2, 0);   // 独评: no weight editor
