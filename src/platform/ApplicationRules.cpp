@@ -29,7 +29,9 @@ constexpr RuleEntry ruleList[] = {
      "Esc, a modifier alone and a window of its own with the keys (a menu, a dropped list, a dialog) go on"},
     {Rule::CellEditorsFirst, "CellEditorsFirst",
      "a press, key or shortcut in a window whose grid has an open cell editor: held back (taken) when the "
-     "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor"},
+     "editor's commit refuses its text; an action that leaves the window (LeavingActions) drops the editor; a "
+     "press on the grid's border or beside its cells: the keys back in the editor, its chosen text still chosen "
+     "(changed)"},
     // After the editors' rule: a window whose cell editor refuses its text
     // keeps the keys there.
     {Rule::ShiftF10AsMenuKey, "ShiftF10AsMenuKey",

@@ -316,6 +316,38 @@ private slots:
         QVERIFY(with.editor->hasFocus());
     }
 
+    // A press on the grid that chooses no cell (its border, its view below
+    // the rows) leaves the keys in the open editor as they were, its chosen
+    // text still chosen: the figure typed next takes its place, and nothing
+    // is committed.
+    void aPressBesideTheCellsLeavesTheKeysInTheEditor()
+    {
+        QWidget window;
+        GridWithEditor with(window, true);
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        with.grid->setTextMatrix(1, 1, u"8.00"_s);
+        with.editor->setGeometry(with.grid->visualRect(with.grid->model()->index(1, 1)));
+        with.editor->setText(u"8.00"_s);
+        with.editor->show();
+        with.editor->setFocus(Qt::TabFocusReason);   // its text chosen, as Tab chooses it
+        QCOMPARE(with.editor->selectedText(), u"8.00"_s);
+        QWidget* const view = with.grid->viewport();
+        const std::pair<QWidget*, QPoint> presses[] = {{with.grid, QPoint(0, 200)},
+                                                       {view, QPoint(300, view->height() - 4)}};
+        for (const auto& [at, point] : presses) {
+            QTest::mouseClick(at, Qt::LeftButton, {}, point);
+            QVERIFY(with.editor->hasFocus());
+            QCOMPARE(with.editor->selectedText(), u"8.00"_s);
+        }
+        typeIntoFocus(u"5"_s);
+        QCOMPARE(with.editor->text(), u"5"_s);
+        QCOMPARE(with.asked, 0);
+    }
+
     // The actions that leave a window, or only hide its editors, never wait
     // on an open editor, refused or not: they drop it, the cell keeps what it
     // held, and the action goes on. So do the frame's own presses and the
