@@ -165,7 +165,7 @@ private slots:
         auto* editor = child<QLineEdit>(*w, u"Text2"_s);
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->text(), u"60"_s);
-        QVERIFY(editor->geometry().intersects(grid->geometry()));
+        QCOMPARE(QRect(editor->mapTo(w.get(), QPoint(0, 0)), editor->size()), grid->cellRect(1, 1, w.get()));
         type(editor, u"１2a．５."_s);
         QCOMPARE(editor->text(), u"12.5"_s);
         QCOMPARE(grid->textMatrix(1, 1), u"12.5"_s);
