@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -858,6 +859,25 @@ static void bringTypingToFront(QWidget* box)
     ruleChanged(Rule::FocusInView, box);
 }
 
+// Whether `layout`, or a layout within it, places `w`.
+static bool layoutHolds(const QLayout* layout, const QWidget* w)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item && (item->widget() == w || layoutHolds(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// Whether its parent's layout places `w`.
+static bool inLayout(const QWidget* w)
+{
+    return w->parentWidget() && layoutHolds(w->parentWidget()->layout(), w);
+}
+
 void FocusInSight::showTypingWhereSeen(QWidget* control)
 {
     const auto* text = qobject_cast<const QTextEdit*>(control);
@@ -869,11 +889,14 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
         return;
     // The box's text keeps to the part of it the user sees, one side or
     // both under something: what he types, and the cursor his arrows move,
-    // stay in sight, the text scrolling within that part. The margins change
-    // what the box asks of its layout, so they are set once while it keeps
-    // the keys: where the layout then moves or narrows the box so that its
-    // text no longer stands in that part, the box gets its own margins back
-    // for as long as it keeps the keys.
+    // stay in sight, the text scrolling within that part. In a layout the
+    // margins change what the box asks of it, so they are set once while it
+    // keeps the keys: where the layout then moves or narrows the box so that
+    // its text no longer stands in that part, the box gets its own margins
+    // back for as long as it keeps the keys. A box its window places by hand
+    // (a cell's editor following the current cell) asks nothing of a layout:
+    // its margins follow the part the user sees wherever it is placed.
+    const bool placedByHand = !inLayout(line);
     const QVariantList kept = line->property(marginsForSight).toList();
     if (kept.size() == 4) {
         const QMargins now = line->textMargins();
@@ -883,10 +906,12 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
         if (to >= from && from >= seen.left() && to <= seen.right())
             return;
         line->setProperty(marginsForSight, QVariant());
-        line->setProperty(marginsGivenUp, true);
         line->setTextMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt());
         ruleChanged(Rule::FocusInView, line);
-        return;
+        if (!placedByHand) {
+            line->setProperty(marginsGivenUp, true);
+            return;
+        }
     }
     if (line->property(marginsGivenUp).toBool())
         return;

@@ -645,6 +645,37 @@ private slots:
         QCOMPARE(box->textMargins(), QMargins());
     }
 
+    // A box its window places by hand (a cell's editor following the
+    // current cell) moved while it has the keys to a place where a panel
+    // covers more of it: what is typed next shows in the part the user
+    // sees there.
+    void aBoxPlacedElsewhereUnderAPanelKeepsItsTextInSight()
+    {
+        QWidget window;
+        window.resize(320, 120);
+        auto* box = platform::named(new QLineEdit(&window), u"Text3"_s);
+        box->setGeometry(10, 10, 200, 24);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(110, 0, 200, 60);
+        panel->setAutoFillBackground(true);
+        window.show();
+        makeActive(&window);
+        const auto cursorIn = [box](const QRect& part) {
+            const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            return part.contains(cursor.center());
+        };
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
+        QCOMPARE(QApplication::focusWidget(), box);
+        typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
+        QTRY_VERIFY(cursorIn(QRect(0, 0, 100, 24)));
+        box->setGeometry(60, 10, 200, 24);   // 50 of it before the panel
+        typeAtFocus(u"ABC"_s);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTRY_VERIFY2(cursorIn(QRect(0, 0, 50, 24)),
+                     qPrintable(u"the cursor at %1 of the box, the panel from 50"_s.arg(
+                         box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x())));
+    }
+
     // A box of many lines under a panel of its window and, within its own
     // part, beside a caption that reaches over its corner: clicked on its
     // seen top, every line typed shows (it comes in front at both levels).
