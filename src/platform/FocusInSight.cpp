@@ -412,6 +412,10 @@ public:
         if (passesUnseen(event))
             return false;
         if (!FocusInSight::outOfSight(focus)) {
+            // The text of a one-line box keeps to what the user sees of it
+            // now, whatever moved since it took the keys (the grid it lies
+            // in scrolled, a panel shown over it).
+            FocusInSight::keepTextInSight(focus);
             if (!FocusInSight::seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
             if (!FocusInSight::seesWork(focus) && FocusInSight::bringWorkIntoView(focus))
@@ -884,6 +888,11 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
     const auto* plain = qobject_cast<const QPlainTextEdit*>(control);
     if (((text && !text->isReadOnly()) || (plain && !plain->isReadOnly())) && !seenWhole(control))
         bringTypingToFront(control);
+    keepTextInSight(control);
+}
+
+void FocusInSight::keepTextInSight(QWidget* control)
+{
     auto* line = const_cast<QLineEdit*>(lineOf(control));
     if (!line)
         return;

@@ -150,6 +150,12 @@ private:
     // the user clicked while it was in front stays so while that has them).
     static void showTypingWhereSeen(QWidget* control);
     static void restoreTyping(QObject* control, Qt::FocusReason reason);
+public:
+    // The one-line box `control`, holding the keys, keeps its text to the
+    // part of it the user sees (see showTypingWhereSeen); asked before each
+    // key it takes. Anything else is left as it is.
+    static void keepTextInSight(QWidget* control);
+private:
 
     // Where the click being handled now was made, in global coordinates, and
     // the widget it was made on: a control its handler gives the focus to

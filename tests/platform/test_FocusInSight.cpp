@@ -646,14 +646,24 @@ private slots:
     }
 
     // A box its window places by hand (a cell's editor following the
-    // current cell) moved while it has the keys to a place where a panel
-    // covers more of it: what is typed next shows in the part the user
-    // sees there.
+    // current cell, in its grid's view) moved while it has the keys to a
+    // place where a panel covers more of it: what is typed next shows in the
+    // part the user sees there. In a plain part and in a view alike.
+    void aBoxPlacedElsewhereUnderAPanelKeepsItsTextInSight_data()
+    {
+        QTest::addColumn<bool>("inAView");
+        QTest::newRow("in a part") << false;
+        QTest::newRow("in a view") << true;
+    }
     void aBoxPlacedElsewhereUnderAPanelKeepsItsTextInSight()
     {
+        QFETCH(bool, inAView);
         QWidget window;
         window.resize(320, 120);
-        auto* box = platform::named(new QLineEdit(&window), u"Text3"_s);
+        auto* view = new QScrollArea(&window);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setGeometry(0, 0, 320, 120);
+        auto* box = platform::named(new QLineEdit(inAView ? view->viewport() : &window), u"Text3"_s);
         box->setGeometry(10, 10, 200, 24);
         auto* panel = new QFrame(&window);
         panel->setGeometry(110, 0, 200, 60);
@@ -668,7 +678,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
         QTRY_VERIFY(cursorIn(QRect(0, 0, 100, 24)));
-        box->setGeometry(60, 10, 200, 24);   // 50 of it before the panel
+        box->move(60, 10);   // 50 of it before the panel
         typeAtFocus(u"ABC"_s);
         QCOMPARE(QApplication::focusWidget(), box);
         QTRY_VERIFY2(cursorIn(QRect(0, 0, 50, 24)),
