@@ -86,6 +86,35 @@ class TestFocusInSight : public QObject {
         return view->rect().contains(QRect(control->mapTo(view, QPoint(0, 0)), control->size()));
     }
 
+    // Whether the text cursor of `box` stands within `part` of it.
+    static bool cursorIn(const QLineEdit* box, const QRect& part)
+    {
+        return part.contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    }
+    static int cursorAt(const QLineEdit* box) { return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); }
+
+    // `window`, shown, with a box 200 wide at (10, 10) of `holder` (the
+    // window, or a part within it) and a panel over the window from x 110:
+    // the user clicks on the box's left and types the alphabet into it,
+    // which shows in the 100 of it he sees.
+    static QLineEdit* typedBesideAPanel(QWidget& window, QWidget* holder)
+    {
+        window.resize(320, 120);
+        auto* box = platform::named(new QLineEdit(holder), u"Text3"_s);
+        box->setGeometry(10, 10, 200, 24);
+        auto* panel = new QFrame(&window);
+        panel->setGeometry(110, 0, 200, 60);
+        panel->setAutoFillBackground(true);
+        window.show();
+        makeActive(&window);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
+        if (QApplication::focusWidget() != box)
+            return nullptr;
+        typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
+        // A box places its text as it paints it.
+        return QTest::qWaitFor([box] { return cursorIn(box, QRect(0, 0, 100, 24)); }) ? box : nullptr;
+    }
+
 private slots:
     void theFocusScrollsTheControlIntoView_data()
     {
@@ -619,29 +648,13 @@ private slots:
     void aBoxResizedOutFromUnderAPanelShowsItsTextWithin()
     {
         QWidget window;
-        window.resize(320, 120);
-        auto* box = platform::named(new QLineEdit(&window), u"Text8"_s);
-        box->setGeometry(10, 10, 200, 24);
-        auto* panel = new QFrame(&window);
-        panel->setGeometry(110, 0, 200, 60);
-        panel->setAutoFillBackground(true);
-        window.show();
-        makeActive(&window);
-        const auto cursorIn = [box](const QRect& part) {
-            const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            return part.contains(cursor.center());
-        };
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
-        QCOMPARE(QApplication::focusWidget(), box);
-        typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
-        // A box places its text as it paints it.
-        QTRY_VERIFY(cursorIn(QRect(0, 0, 100, 24)));
+        QLineEdit* box = typedBesideAPanel(window, &window);
+        QVERIFY(box);
         box->resize(90, 24);
         typeAtFocus(u"ABC"_s);
         QCOMPARE(QApplication::focusWidget(), box);
-        QTRY_VERIFY2(cursorIn(box->rect()), qPrintable(u"the cursor at %1 of a box %2 wide"_s.arg(
-                                                           box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x())
-                                                           .arg(box->width())));
+        QTRY_VERIFY2(cursorIn(box, box->rect()),
+                     qPrintable(u"the cursor at %1 of a box %2 wide"_s.arg(cursorAt(box)).arg(box->width())));
         QCOMPARE(box->textMargins(), QMargins());
     }
 
@@ -659,31 +672,16 @@ private slots:
     {
         QFETCH(bool, inAView);
         QWidget window;
-        window.resize(320, 120);
         auto* view = new QScrollArea(&window);
         view->setFrameShape(QFrame::NoFrame);
         view->setGeometry(0, 0, 320, 120);
-        auto* box = platform::named(new QLineEdit(inAView ? view->viewport() : &window), u"Text3"_s);
-        box->setGeometry(10, 10, 200, 24);
-        auto* panel = new QFrame(&window);
-        panel->setGeometry(110, 0, 200, 60);
-        panel->setAutoFillBackground(true);
-        window.show();
-        makeActive(&window);
-        const auto cursorIn = [box](const QRect& part) {
-            const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            return part.contains(cursor.center());
-        };
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
-        QCOMPARE(QApplication::focusWidget(), box);
-        typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
-        QTRY_VERIFY(cursorIn(QRect(0, 0, 100, 24)));
+        QLineEdit* box = typedBesideAPanel(window, inAView ? view->viewport() : &window);
+        QVERIFY(box);
         box->move(60, 10);   // 50 of it before the panel
         typeAtFocus(u"ABC"_s);
         QCOMPARE(QApplication::focusWidget(), box);
-        QTRY_VERIFY2(cursorIn(QRect(0, 0, 50, 24)),
-                     qPrintable(u"the cursor at %1 of the box, the panel from 50"_s.arg(
-                         box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x())));
+        QTRY_VERIFY2(cursorIn(box, QRect(0, 0, 50, 24)),
+                     qPrintable(u"the cursor at %1 of the box, the panel from 50"_s.arg(cursorAt(box))));
     }
 
     // A box of many lines under a panel of its window and, within its own
