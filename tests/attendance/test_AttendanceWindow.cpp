@@ -68,8 +68,9 @@ private slots:
         fixture_.reset();
         platform::Db& db = fixture_.db();
         // The demo's punches are dated from the day the file was made: the
-        // test's day holds only its own, whatever today is.
-        db.exec(u"DELETE FROM 考勤机数据 WHERE 时间 >= '2026-12-16' AND 时间 < '2026-12-17'"_s);
+        // test's day holds only its own, and the day after it none, whatever
+        // today is.
+        db.exec(u"DELETE FROM 考勤机数据 WHERE 时间 >= '2026-12-16' AND 时间 < '2026-12-18'"_s);
         db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间, 考勤机编号) VALUES ('0006', '2026-12-16 08:01:00', 'K01'),"
                 " ('0006', '2026-12-16 17:35:00', 'K02'), ('0009', '2026-11-16 08:00:00', 'K01')"_s);
         // The demo's own notes are dated from the day the file was made: the
