@@ -96,6 +96,10 @@ public:
     // Whether the keys of `control` land where the user looks: he sees the
     // part they act on, or he clicked the control and some of it shows.
     static bool keysSeen(const QWidget* control);
+    // The one-line box `control`, holding the keys, keeps its text to the
+    // part of it the user sees (see showTypingWhereSeen); asked before each
+    // key it takes. Anything else is left as it is.
+    static void keepTextInSight(QWidget* control);
     // The nearest control after `from` in its window's Tab order that takes
     // Tab and whose working part the user sees (one he would see once the
     // views scrolled to it, where none is seen now); null when there is none.
@@ -150,12 +154,6 @@ private:
     // the user clicked while it was in front stays so while that has them).
     static void showTypingWhereSeen(QWidget* control);
     static void restoreTyping(QObject* control, Qt::FocusReason reason);
-public:
-    // The one-line box `control`, holding the keys, keeps its text to the
-    // part of it the user sees (see showTypingWhereSeen); asked before each
-    // key it takes. Anything else is left as it is.
-    static void keepTextInSight(QWidget* control);
-private:
 
     // Where the click being handled now was made, in global coordinates, and
     // the widget it was made on: a control its handler gives the focus to
