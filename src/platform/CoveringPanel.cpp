@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QGridLayout>
+#include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -233,6 +234,17 @@ public:
     {
         setObjectName(QString::fromLatin1(coverName));
         panel->installEventFilter(this);
+        all().append(this);
+    }
+    ~Cover() override { all().removeOne(this); }
+
+    // Every watcher alive, in the order they were made: coversOf asks after
+    // each focus change and key, and a search of the window's objects by name
+    // for them was a tenth of the time a walk through the windows took.
+    static QList<Cover*>& all()
+    {
+        static QList<Cover*> covers;
+        return covers;
     }
 
     void setFirst(QWidget* first) { first_ = first; }
@@ -471,16 +483,81 @@ private:
     qulonglong shownAt_ = 0;   // the how-manieth panel shown in its window
 };
 
+// Where an object stands in its scope's tree: the index of each of its
+// ancestors among their siblings, from the scope down.
+QVarLengthArray<qsizetype, 16> treePosition(const QObject* o, const QObject* scope)
+{
+    QVarLengthArray<qsizetype, 16> path;
+    for (; o && o != scope; o = o->parent())
+        path.append(o->parent() ? o->parent()->children().indexOf(o) : 0);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The watchers of the panels whose scope is `scope`, in the order of the
+// scope's tree (a panel's parents before its children, siblings in their
+// order), as a search of the scope's children would give them.
 QList<Cover*> coversOf(QWidget* scope)
 {
     QList<Cover*> covers;
-    for (QObject* o : scope->findChildren<QObject*>(QString::fromLatin1(coverName))) {
-        auto* cover = static_cast<Cover*>(o);
+    for (Cover* cover : Cover::all())
         if (scopeOf(cover->panel()) == scope)
             covers.append(cover);
-    }
+    if (covers.size() > 1)
+        std::sort(covers.begin(), covers.end(), [scope](const Cover* a, const Cover* b) {
+            const auto pa = treePosition(a, scope);
+            const auto pb = treePosition(b, scope);
+            return std::lexicographical_compare(pa.cbegin(), pa.cend(), pb.cbegin(), pb.cend());
+        });
     return covers;
 }
+
+// The controls a shown panel took the focus from, each holding the policy it
+// had in its property policyBeforeCover. The covers of a window are worked
+// out again over all its controls whenever one of its panels shows, hides or
+// moves; reading that property by name on each control was half the time.
+class Deafened {
+public:
+    // Whether `w` holds a policy of its own from before it was covered.
+    static bool holds(const QWidget* w)
+    {
+        const auto at = controls().constFind(w);
+        return at != controls().cend() && *at == w;   // not another one since deleted
+    }
+    static void cover(QWidget* w)
+    {
+        w->setProperty(policyBeforeCover, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+        auto& all = controls();
+        if (all.size() >= 64)
+            all.removeIf([](const auto& entry) { return entry.value().isNull(); });
+        all.insert(w, w);
+    }
+    static void uncover(QWidget* w)
+    {
+        const QVariant before = w->property(policyBeforeCover);
+        if (before.isValid() && w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::FocusPolicy(before.toInt()));
+        w->setProperty(policyBeforeCover, QVariant());
+        controls().remove(w);
+    }
+    // Those of `scope`, alive.
+    static QList<QWidget*> in(const QWidget* scope)
+    {
+        QList<QWidget*> found;
+        for (const QPointer<QWidget>& w : std::as_const(controls()))
+            if (w && w != scope && scopeOf(w) == scope)
+                found.append(w);
+        return found;
+    }
+
+private:
+    static QHash<const QWidget*, QPointer<QWidget>>& controls()
+    {
+        static QHash<const QWidget*, QPointer<QWidget>> all;
+        return all;
+    }
+};
 
 // Every control of the scope under a shown panel takes no focus; every other
 // one takes it as it did before it was covered.
@@ -490,23 +567,24 @@ void updateCovers(QWidget* scope)
     for (Cover* cover : coversOf(scope))
         if (cover->covering())
             shown.append(cover);
+    if (shown.isEmpty()) {
+        for (QWidget* w : Deafened::in(scope))
+            Deafened::uncover(w);
+        return;
+    }
     for (QWidget* w : scope->findChildren<QWidget*>()) {
-        const QVariant before = w->property(policyBeforeCover);
-        if (w->focusPolicy() == Qt::NoFocus && !before.isValid())
+        const bool held = Deafened::holds(w);
+        if (w->focusPolicy() == Qt::NoFocus && !held)
             continue;
         if (scopeOf(w) != scope)
             continue;
         const bool under = std::any_of(shown.cbegin(), shown.cend(), [w](const Cover* c) { return c->covers(w); });
         if (under) {
             // A policy set while the control was covered is the one it gets back.
-            if (w->focusPolicy() != Qt::NoFocus) {
-                w->setProperty(policyBeforeCover, int(w->focusPolicy()));
-                w->setFocusPolicy(Qt::NoFocus);
-            }
-        } else if (before.isValid()) {
-            if (w->focusPolicy() == Qt::NoFocus)
-                w->setFocusPolicy(Qt::FocusPolicy(before.toInt()));
-            w->setProperty(policyBeforeCover, QVariant());
+            if (w->focusPolicy() != Qt::NoFocus)
+                Deafened::cover(w);
+        } else if (held) {
+            Deafened::uncover(w);
         }
     }
 }
