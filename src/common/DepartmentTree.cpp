@@ -75,9 +75,7 @@ void DepartmentTree::refresh()
     clear();
     byKey_.clear();
     loadOrder_.clear();
-    // One icon for every department: the style reads its images anew for
-    // each icon it makes, which took more time than the tree's rows.
-    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon icon = platform::standardIcon(this, QStyle::SP_DirIcon);
     for (const PlacedDepartment& d : placed) {
         QTreeWidgetItem* parent = d.parentCode.isEmpty() ? nullptr : byKey_.value(departmentKey(d.parentCode));
         byKey_.insert(departmentKey(d.code), newDepartmentItem(d, parent, icon));
@@ -96,7 +94,7 @@ void DepartmentTree::loadPosts(QTreeWidgetItem* department)
     const QString deptCode = department->data(0, CodeRole).toString();
     const QList<Post> posts = service_.posts(deptCode, postScope_);
     const QSignalBlocker quiet(this);
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon icon = platform::standardIcon(this, QStyle::SP_FileIcon);
     for (const Post& p : posts) {
         if (byKey_.contains(postKey(p.code)))
             continue;

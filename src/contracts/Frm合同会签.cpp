@@ -238,8 +238,8 @@ void Frm合同会签::会签合同列表()
     TreeView1->clear();
     QTreeWidgetItem* department = nullptr;
     int count = 0;
-    const QIcon departmentIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon entryIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon departmentIcon = platform::standardIcon(this, QStyle::SP_DirIcon);
+    const QIcon entryIcon = platform::standardIcon(this, QStyle::SP_FileIcon);
     for (const PendingContract& p : pending) {
         if (!department || department->data(0, keyRole).toString() != u'B' + p.deptCode) {
             department = new QTreeWidgetItem(TreeView1);

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -218,6 +219,20 @@ void focusNext(QWidget* from)
 QCursor handCursor()
 {
     return QCursor(Qt::PointingHandCursor);
+}
+
+QIcon standardIcon(const QWidget* widget, QStyle::StandardPixmap which)
+{
+    static QHash<std::pair<const QStyle*, int>, QIcon> made;
+    QStyle* style = widget->style();
+    const auto key = std::pair<const QStyle*, int>(style, which);
+    if (const auto at = made.constFind(key); at != made.cend())
+        return *at;
+    if (std::none_of(made.keyBegin(), made.keyEnd(), [style](const auto& k) { return k.first == style; }))
+        QObject::connect(style, &QObject::destroyed, [style] {
+            made.removeIf([style](const auto& entry) { return entry.key().first == style; });
+        });
+    return *made.insert(key, style->standardIcon(which));
 }
 
 void runWhileWindowsPaint(const std::function<void()>& work)

@@ -2,8 +2,10 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
@@ -169,6 +171,10 @@ void focusNext(QWidget* from);
 
 // The hand shown over clickable items.
 QCursor handCursor();
+
+// The standard icon of `widget`'s style, made once for the process: the style
+// reads the icon's images from their files anew for every icon it makes.
+QIcon standardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 
 // One panel of a window's status bar: a fixed text, or the date or the time
 // of the client's clock, kept current while the window is open. A Spring is

@@ -70,7 +70,7 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     platform::placeTwips(Text1_0, 120, 330, 4470, 300);
     Command1 = new QToolButton(this);
     Command1->setObjectName(u"Command1"_s);
-    Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Command1->setIcon(platform::standardIcon(this, QStyle::SP_DirOpenIcon));
     platform::placeTwips(Command1, 4590, 330, 360, 300);
 
     Label1_1 = new QLabel(u"文档标题"_s, this);
@@ -107,10 +107,10 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     Grid1->setFixedCols(0);
     platform::placeTwips(Grid1, 150, 1860, 4770, 960);
 
-    Command2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"确定"_s, this);
+    Command2 = new QPushButton(platform::standardIcon(this, QStyle::SP_DialogOkButton), u"确定"_s, this);
     Command2->setObjectName(u"Command2"_s);
     platform::placeTwips(Command2, 2820, 2970, 1020, 390);
-    Command3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), u"退出"_s, this);
+    Command3 = new QPushButton(platform::standardIcon(this, QStyle::SP_DialogCloseButton), u"退出"_s, this);
     Command3->setObjectName(u"Command3"_s);
     platform::placeTwips(Command3, 3930, 2970, 1020, 390);
 

@@ -45,7 +45,7 @@ frmAbout::frmAbout(Session& session, QWidget* parent) : ChildWindow(parent), s_(
     setWindowTitle(u"关于Tresvale系统2011版"_s);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    icon->setPixmap(platform::standardIcon(this, QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     Label7 = new QLabel(this);
     Label7->setObjectName(u"Label7"_s);
     QFont big = Label7->font();

@@ -64,13 +64,13 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
     // Picture buttons without captions; the picture says what they do.
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(u"cmdOK"_s);
-    cmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cmdOK->setIcon(platform::standardIcon(this, QStyle::SP_DialogOkButton));
     cmdOK->setToolTip(u"登录"_s);
     cmdOK->setAccessibleName(u"登录"_s);
     cmdOK->setGeometry(275, 78, 48, 58);
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cmdCancel->setIcon(platform::standardIcon(this, QStyle::SP_DialogCancelButton));
     cmdCancel->setToolTip(u"退出"_s);
     cmdCancel->setAccessibleName(u"退出"_s);
     cmdCancel->setGeometry(333, 78, 48, 58);

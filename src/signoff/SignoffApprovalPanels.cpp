@@ -186,7 +186,7 @@ void ApprovalSheetPanel::showSheet(const ApprovalSheet& sheet)
     } else if (sheet.type == u"更名签报"_s) {
         showRename(sheet);
     }
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon icon = platform::standardIcon(this, QStyle::SP_FileIcon);
     for (const AttachmentEntry& a : sheet.attachments) {
         auto* item = new QListWidgetItem(icon, a.name, ListView1);
         item->setData(approvalPanelAttachmentRole, a.storedId);

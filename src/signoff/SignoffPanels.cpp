@@ -1,6 +1,7 @@
 #include "signoff/SignoffPanels.h"
 
 #include "platform/Conversions.h"
+#include "platform/UiHelpers.h"
 #include "platform/FlexGrid.h"
 
 #include <QBoxLayout>
@@ -167,7 +168,7 @@ void SignoffAttachmentPanel::addEntry(const AttachmentEntry& entry)
 void SignoffAttachmentPanel::append(const AttachmentEntry& e)
 {
     auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
-    item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    item->setIcon(platform::standardIcon(this, QStyle::SP_FileIcon));
     item->setData(attachmentIdRole, e.storedId);
     item->setData(attachmentPathRole, e.path);
 }

@@ -183,8 +183,8 @@ void frmKRP签报审批::fillList(bool answered)
         const QList<WorkStep> steps = service_.workSteps(answered);
         TreeView1->clear();
         QTreeWidgetItem* estate = nullptr;
-        const QIcon estateIcon = style()->standardIcon(QStyle::SP_DirHomeIcon);
-        const QIcon stepIcon = style()->standardIcon(QStyle::SP_FileIcon);
+        const QIcon estateIcon = platform::standardIcon(this, QStyle::SP_DirHomeIcon);
+        const QIcon stepIcon = platform::standardIcon(this, QStyle::SP_FileIcon);
         for (const WorkStep& step : steps) {
             if (!estate || estate->data(0, approvalKeyRole).toString() != u'G' + step.estateCode) {
                 estate = new QTreeWidgetItem(TreeView1, {step.estateName});

@@ -155,7 +155,7 @@ void frm工资单审批::待审批列表()
     pending_ = service_.pending();
     const QSignalBlocker block(TreeView1);
     TreeView1->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon icon = platform::standardIcon(this, QStyle::SP_FileIcon);
     for (const PendingSheet& p : std::as_const(pending_)) {
         auto* node = new QTreeWidgetItem(TreeView1, {p.text()});
         node->setData(0, Qt::UserRole, p.key());

@@ -382,7 +382,7 @@ void frm报销单附件::发票图片刷新(qint64 attachmentId)
     if (!errors_.run([&] { files_ = service_->files(attachmentId); }))
         return;
     MSFlexGrid3->setCols(int(files_.size()));
-    const QPixmap documentIcon = style()->standardIcon(QStyle::SP_FileIcon).pixmap(50, 51);
+    const QPixmap documentIcon = platform::standardIcon(this, QStyle::SP_FileIcon).pixmap(50, 51);
     for (int c = 0; c < files_.size(); ++c) {
         QPixmap picture;
         // A thumbnail decodes from the stored bytes; a document, or a

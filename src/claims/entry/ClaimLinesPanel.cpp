@@ -80,12 +80,12 @@ private:
 
 QPixmap claimDocumentsIcon(const QWidget* w)
 {
-    return w->style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    return platform::standardIcon(w, QStyle::SP_FileIcon).pixmap(16, 16);
 }
 
 QPixmap claimBalanceIcon(const QWidget* w)
 {
-    return w->style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16);
+    return platform::standardIcon(w, QStyle::SP_FileDialogInfoView).pixmap(16, 16);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "claims/vouchers/SheetView.h"
 
+#include "platform/UiHelpers.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -87,7 +89,7 @@ void SheetView::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(t.left * k, t.top * k, width, height), sheetAlignment(t), t.text);
     }
     if (iconVisible_)
-        style()->standardIcon(QStyle::SP_FileIcon).paint(&painter, iconRect().toRect());
+        platform::standardIcon(this, QStyle::SP_FileIcon).paint(&painter, iconRect().toRect());
 }
 
 void SheetView::mousePressEvent(QMouseEvent* event)

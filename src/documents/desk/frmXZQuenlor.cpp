@@ -237,10 +237,10 @@ QWidget* frmXZQuenlor::buildNavigation()
     greetingRows->addWidget(date);
     column->addWidget(greeting);
 
-    const QIcon icons[] = {style()->standardIcon(QStyle::SP_MessageBoxInformation),
-                           style()->standardIcon(QStyle::SP_FileDialogInfoView),
-                           style()->standardIcon(QStyle::SP_DialogApplyButton),
-                           style()->standardIcon(QStyle::SP_FileIcon)};
+    const QIcon icons[] = {platform::standardIcon(this, QStyle::SP_MessageBoxInformation),
+                           platform::standardIcon(this, QStyle::SP_FileDialogInfoView),
+                           platform::standardIcon(this, QStyle::SP_DialogApplyButton),
+                           platform::standardIcon(this, QStyle::SP_FileIcon)};
     struct Entry { int label; QString caption; int count; int icon; };
     const auto addEntries = [&](int heading, const QString& headingText, std::initializer_list<Entry> entries) {
         QLabel* head = addLabel(heading, headingText, nav, false);
@@ -259,7 +259,7 @@ QWidget* frmXZQuenlor::buildNavigation()
             if (e.icon < int(std::size(icons)))
                 icon->setPixmap(icons[e.icon].pixmap(16, 16));
             else
-                icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+                icon->setPixmap(platform::standardIcon(this, QStyle::SP_DirIcon).pixmap(16, 16));
             row->addWidget(icon);
             QLabel* entry = addLabel(e.label, e.caption, nav);
             paintDeskBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));

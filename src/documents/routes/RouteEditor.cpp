@@ -142,11 +142,11 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
 
     Picture17_0 = new QToolButton(Picture3);
     Picture17_0->setObjectName(u"Picture17(0)"_s);
-    Picture17_0->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Picture17_0->setIcon(platform::standardIcon(this, QStyle::SP_FileDialogDetailedView));
     Picture17_0->setToolTip(u"修改"_s);
     Picture17_1 = new QToolButton(Picture3);
     Picture17_1->setObjectName(u"Picture17(1)"_s);
-    Picture17_1->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    Picture17_1->setIcon(platform::standardIcon(this, QStyle::SP_DialogDiscardButton));
     Picture17_1->setToolTip(u"删除"_s);
     Picture17_0->hide();
     Picture17_1->hide();
