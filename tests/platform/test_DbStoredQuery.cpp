@@ -25,12 +25,17 @@ class TestDbStoredQuery : public DbFixture {
     // dates a day apart, each followed by 8,000,000 blanks, as a date column
     // may hold them, made outside any scope; the table goes when what this
     // returns does.
-    auto longTexts()
+    // The long texts x and y, or with `dates` the long dates dx and dy: only
+    // the pair a statement reads, the writing of each to the file being most
+    // of a row's time.
+    auto longTexts(bool dates = false)
     {
         db().exec(u"CREATE TABLE 长文 (x, y, dx, dy)"_s);
-        db().exec(u"INSERT INTO 长文 (x, y, dx, dy) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
-                  " replicate('管', 5000000) || '乙' || space(3000000), '2026-12-12' || space(8000000),"
-                  " '2026-12-13' || space(8000000)"_s);
+        if (dates)
+            db().exec(u"INSERT INTO 长文 (dx, dy) SELECT '2026-12-12' || space(8000000), '2026-12-13' || space(8000000)"_s);
+        else
+            db().exec(u"INSERT INTO 长文 (x, y) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
+                      " replicate('管', 5000000) || '乙' || space(3000000)"_s);
         return qScopeGuard([this] { db().exec(u"DROP TABLE 长文"_s); });
     }
 
@@ -166,7 +171,7 @@ private slots:
         if (fixture_.onServer())
             QSKIP("the embedded engine's collations");
         QFETCH(QString, comparisons);
-        const auto dropped = longTexts();
+        const auto dropped = longTexts(comparisons.contains(u"max(dx)"_s));
         stopsByTime(u"SELECT "_s + comparisons + u" FROM 长文"_s, true);
         QCOMPARE(db().scalar(u"SELECT ('a' COLLATE NOCASE = 'A') + ('a ' COLLATE RTRIM = 'a')"_s).toInt(), 2);
     }
