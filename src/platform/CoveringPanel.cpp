@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -675,8 +676,10 @@ void watchFocus()
     installRule(Rule::ClickBesidePanel, watcher);
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
         // Left for another control of its window: covered again like the
-        // rest. A menu, a dropped list or another window only borrows the keys.
-        if (old && now && focusByClick(old) && !now->isWindow() && now->window() == old->window())
+        // rest. A menu, the menu bar, a dropped list or another window only
+        // borrows the keys.
+        if (old && now && focusByClick(old) && !now->isWindow() && now->window() == old->window()
+            && !qobject_cast<QMenuBar*>(now))
             forgetFocusByClick(old);
         if (now && isCovered(now) && !focusByClick(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);

@@ -647,11 +647,12 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusOut: {
-        // A menu, a dropped list, a message box or another window takes the
-        // keys for a while: the control keeps what the click gave it, and
-        // a box its text where the user sees it.
+        // A menu, the menu bar (Alt), a dropped list, a message box or
+        // another window takes the keys for a while: the control keeps what
+        // the click gave it, and a box its text where the user sees it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && watched->isWidgetType()) {
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::MenuBarFocusReason && watched->isWidgetType()) {
             forgetFocusByClick(static_cast<QWidget*>(watched));
             restoreTyping(watched, reason);
         }

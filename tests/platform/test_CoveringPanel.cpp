@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -424,21 +425,26 @@ private slots:
     }
 
     // A box the panel hides but for its border rows, clicked there, keeps
-    // the keys the click gave it across its own menu and a message box:
-    // what is typed after Esc goes on into it, not into the panel.
+    // the keys the click gave it across its own menu, a message box and the
+    // window's menu bar: what is typed after Esc goes on into it, not into
+    // the panel.
     void aClickedControlKeepsItsKeysAcrossAMenu_data()
     {
-        QTest::addColumn<bool>("byMenu");
-        QTest::newRow("its own menu") << true;
-        QTest::newRow("a message box") << false;
+        QTest::addColumn<QString>("borrower");
+        QTest::newRow("its own menu") << u"menu"_s;
+        QTest::newRow("a message box") << u"box"_s;
+        QTest::newRow("the menu bar, by Alt") << u"bar"_s;
     }
     void aClickedControlKeepsItsKeysAcrossAMenu()
     {
-        QFETCH(bool, byMenu);
+        QFETCH(QString, borrower);
         ListWindow w;
         auto* box = new QLineEdit(&w.window);
         box->setGeometry(40, 118, 100, 24);   // the panel ends above its last two rows
         box->stackUnder(w.panel);
+        auto* bar = new QMenuBar(&w.window);
+        bar->addMenu(u"文件(&F)"_s)->addAction(u"退出"_s);
+        bar->setGeometry(0, 270, 400, 30);
         platform::coversWhatLiesBeneath(w.panel);
         QVERIFY(w.show());
         w.panel->show();
@@ -446,6 +452,23 @@ private slots:
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, 23));
         QCOMPARE(focused(), static_cast<QWidget*>(box));
         QTest::keyClicks(box, u"A"_s);
+        if (borrower == u"bar"_s) {
+            // Alt alone takes the keys to the menu bar; Esc gives them back.
+            QTest::qWait(50);   // the click is over
+            QTest::keyClick(box, Qt::Key_Alt, Qt::AltModifier);
+            QTRY_COMPARE(focused(), static_cast<QWidget*>(bar));
+            QTest::keyClick(bar, Qt::Key_Escape);
+            QTRY_COMPARE(focused(), static_cast<QWidget*>(box));
+            // The client settles where the keys went, after each key.
+            for (const QChar c : u"BC"_s) {
+                QTest::qWait(50);
+                QTest::keyClicks(focused(), QString(c));
+            }
+            QCOMPARE(box->text(), u"ABC"_s);
+            QVERIFY(w.inPanel->text().isEmpty());
+            return;
+        }
+        const bool byMenu = borrower == u"menu"_s;
         bool opened = false;
         QTimer::singleShot(0, [&opened] {
             QWidget* other = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
