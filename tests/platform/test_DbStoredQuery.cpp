@@ -21,13 +21,11 @@ class TestDbStoredQuery : public DbFixture {
     Q_OBJECT
 
     // 长文 (x, y, dx, dy): one row of two texts of 18,000,000 bytes that
-    // differ only in their last character before 3,000,000 blanks, and of two
-    // dates a day apart, each followed by 8,000,000 blanks, as a date column
-    // may hold them, made outside any scope; the table goes when what this
-    // returns does.
-    // The long texts x and y, or with `dates` the long dates dx and dy: only
-    // the pair a statement reads, the writing of each to the file being most
-    // of a row's time.
+    // differ only in their last character before 3,000,000 blanks, or with
+    // `dates` of two dates a day apart, each followed by 8,000,000 blanks, as
+    // a date column may hold them (only the pair a statement reads: writing
+    // them to the file is most of a row's time), made outside any scope; the
+    // table goes when what this returns does.
     auto longTexts(bool dates = false)
     {
         db().exec(u"CREATE TABLE 长文 (x, y, dx, dy)"_s);
