@@ -688,7 +688,6 @@ void watchFocus()
     });
 }
 
-const QLayout* layoutOf(const QLayout* layout, const QWidget* w);
 bool stackedOver(const QLayout* layout, const QWidget* w);
 
 // Whether `w` is a panel or a dropped list that a window may lay over its
@@ -712,23 +711,8 @@ bool mayCover(const QWidget* w)
     for (const QWidget* p = parent; p; p = p->parentWidget())
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
             return false;
-    const QLayout* placing = layoutOf(parent->layout(), w);
+    const QLayout* placing = placingLayout(w);
     return !placing || stackedOver(placing, w);
-}
-
-// The layout, `layout` or one within it, that places `w`; null when none.
-const QLayout* layoutOf(const QLayout* layout, const QWidget* w)
-{
-    if (!layout)
-        return nullptr;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w)
-            return layout;
-        if (const QLayout* inner = layoutOf(item->layout(), w))
-            return inner;
-    }
-    return nullptr;
 }
 
 // Whether `layout` places `w` in the same place as another widget: a grid's

@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -864,25 +863,6 @@ static void bringTypingToFront(QWidget* box)
     ruleChanged(Rule::FocusInView, box);
 }
 
-// Whether `layout`, or a layout within it, places `w`.
-static bool layoutHolds(const QLayout* layout, const QWidget* w)
-{
-    if (!layout)
-        return false;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item && (item->widget() == w || layoutHolds(item->layout(), w)))
-            return true;
-    }
-    return false;
-}
-
-// Whether its parent's layout places `w`.
-static bool inLayout(const QWidget* w)
-{
-    return w->parentWidget() && layoutHolds(w->parentWidget()->layout(), w);
-}
-
 void FocusInSight::showTypingWhereSeen(QWidget* control)
 {
     const auto* text = qobject_cast<const QTextEdit*>(control);
@@ -906,7 +886,7 @@ void FocusInSight::keepTextInSight(QWidget* control)
     // back for as long as it keeps the keys. A box its window places by hand
     // (a cell's editor following the current cell) asks nothing of a layout:
     // its margins follow the part the user sees wherever it is placed.
-    const bool placedByHand = !inLayout(line);
+    const bool placedByHand = !placingLayout(line);
     const QVariantList kept = line->property(marginsForSight).toList();
     if (kept.size() == 4) {
         const QMargins now = line->textMargins();

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -214,6 +215,31 @@ void focusNext(QWidget* from)
             return;
         }
     }
+}
+
+namespace {
+
+const QLayout* placingWithin(const QLayout* layout, const QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item)
+            continue;
+        if (item->widget() == w)
+            return layout;
+        if (const QLayout* inner = placingWithin(item->layout(), w))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const QLayout* placingLayout(const QWidget* w)
+{
+    return w->parentWidget() ? placingWithin(w->parentWidget()->layout(), w) : nullptr;
 }
 
 QCursor handCursor()

@@ -13,6 +13,7 @@
 #include <utility>
 
 class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -168,6 +169,10 @@ bool onlyHoldsControls(const QWidget* w);
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
+
+// The layout, its parent's or one within that, that places `w`; null when
+// its window places it by hand.
+const QLayout* placingLayout(const QWidget* w);
 
 // The hand shown over clickable items.
 QCursor handCursor();
