@@ -536,6 +536,49 @@ Application* Application::instance()
     return dynamic_cast<Application*>(QCoreApplication::instance());
 }
 
+namespace {
+
+// A key, a press, release or double click, or an input method's text.
+bool madeByTheUser(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An event the event loop hands out itself: from the window system, a
+// timer, a queued call, a layout or paint asked for, or one of the client's
+// own posted; not one that a handler's work sends on the spot (a focus
+// change, a show, a move), which is part of what that handler does.
+bool comesFromTheLoop(const QEvent* event)
+{
+    if (event->spontaneous())
+        return true;
+    switch (event->type()) {
+    case QEvent::Timer:
+    case QEvent::ZeroTimerEvent:
+    case QEvent::MetaCall:
+    case QEvent::LayoutRequest:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::DeferredDelete:
+    case QEvent::SockAct:
+        return true;
+    default:
+        return event->type() >= QEvent::User;
+    }
+}
+
+} // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     // What a handler threw, shown once where it stopped, over the active
@@ -545,6 +588,26 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (messages_)
             showError(*messages_, QApplication::activeWindow(), e);
     };
+    // The focus the handler left is judged as the event is done, whether
+    // the handler returned or threw.
+    struct Delivering {
+        FocusInSight* sight;
+        bool byTheUser;
+        bool fromTheLoop;
+        Delivering(FocusInSight* s, const QEvent* e)
+            : sight(s), byTheUser(madeByTheUser(e)), fromTheLoop(byTheUser || comesFromTheLoop(e))
+        {
+            if (sight)
+                sight->eventBegins(byTheUser);
+        }
+        ~Delivering()
+        {
+            if (sight)
+                sight->eventEnds(byTheUser, fromTheLoop);
+        }
+        Delivering(const Delivering&) = delete;
+        Delivering& operator=(const Delivering&) = delete;
+    } delivering(sight_, event);
     try {
         const QEvent::Type type = event->type();
         const bool atAWidget = receiver->isWidgetType();   // the handler may delete it

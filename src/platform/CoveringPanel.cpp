@@ -652,7 +652,8 @@ void watchEscIn(QWidget* scope)
         new EscInTheWindow(scope);
 }
 
-// Presses of the left button, looked at for clickedBeside.
+// Presses of the left button, looked at for clickedBeside, and the way the
+// focus came last.
 class ClicksBeside : public QObject {
 public:
     using QObject::QObject;
@@ -662,8 +663,12 @@ public:
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             clickedBeside(static_cast<QWidget*>(watched), event);
+        if (type == QEvent::FocusIn)
+            cameBy = static_cast<QFocusEvent*>(event)->reason();
         return false;
     }
+    // How the focus came to the control that took it last.
+    static inline Qt::FocusReason cameBy = Qt::OtherFocusReason;
 };
 
 // Code that gives a covered control the focus sends it into the panel.
@@ -676,12 +681,18 @@ void watchFocus()
     installRule(Rule::ClickBesidePanel, watcher);
     QObject::connect(qApp, &QApplication::focusChanged, watcher, [](QWidget* old, QWidget* now) {
         // Left for another control of its window: covered again like the
-        // rest. A menu, the menu bar, a dropped list or another window only
+        // rest. A menu, the menu bar, a dropped list, another window or the
+        // frame that holds it (taking the keys on a press there) only
         // borrows the keys.
         if (old && now && focusByClick(old) && !now->isWindow() && now->window() == old->window()
-            && !qobject_cast<QMenuBar*>(now))
+            && !qobject_cast<QMenuBar*>(now) && !now->isAncestorOf(old))
             forgetFocusByClick(old);
-        if (now && isCovered(now) && !focusByClick(now)) {
+        // Tab and Shift+Tab go on past it in their direction instead, to the
+        // next stop the user sees (FocusInSight): sent into the panel, they
+        // would come back to it from there for ever.
+        const bool tabbed = ClicksBeside::cameBy == Qt::TabFocusReason
+            || ClicksBeside::cameBy == Qt::BacktabFocusReason;
+        if (now && isCovered(now) && !focusByClick(now) && !tabbed) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
             settleFocus(scopeOf(now));
         }

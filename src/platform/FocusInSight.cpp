@@ -7,6 +7,7 @@
 #include "platform/UiHelpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,7 +31,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -215,6 +219,41 @@ qint64 areaOf(const QRegion& region)
 qint64 areaOf(const QRect& r)
 {
     return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// Does now, in a bounded number of steps, the layouts the handlers asked
+// for in the window of `focus` and the parts holding it, that the judgement
+// sees the controls where they will stand: each layout once its inner ones
+// are done (their sizes feed it), and each page that fits its content to its
+// view. Nothing else waiting in the queue is delivered meanwhile.
+void settleLayouts(QWidget* focus)
+{
+    QWidget* window = FocusInSight::windowOf(focus);
+    if (!window)
+        return;
+    QList<QWidget*> order;   // inner ones first
+    const std::function<void(QWidget*)> collect = [&](QWidget* w) {
+        for (QObject* o : w->children())
+            if (auto* inner = qobject_cast<QWidget*>(o); inner && !inner->isWindow() && !inner->isHidden())
+                collect(inner);
+        order.append(w);
+    };
+    collect(window);
+    for (QWidget* w = window->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        order.append(w);
+    for (int pass = 0; pass < 2; ++pass) {
+        bool redone = false;
+        for (QWidget* w : std::as_const(order)) {
+            if (QLayout* layout = w->layout())
+                redone = layout->activate() || redone;
+            if (auto* page = qobject_cast<QScrollArea*>(w); page && page->widgetResizable() && page->widget()) {
+                QEvent fit(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(page, &fit);
+            }
+        }
+        if (!redone)
+            break;
+    }
 }
 
 // Whether a control acts when pressed (a button or action label) rather
@@ -467,6 +506,10 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
 {
     setObjectName(QString::fromLatin1(sightName));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { follow(old, now); });
+    // The event loop turning to its events again: those it delivers now are
+    // dispatched at this depth (a dialog's own loop inside a handler, too).
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { loopDepth_ = depth_; });
     installRule(Rule::KeysStayOffTheArea, this);
     installRule(Rule::KeysOnlyWhereSeen, new KeysOnlyWhereSeen(this));
 }
@@ -587,6 +630,41 @@ QWidget* FocusInSight::nearestSeen(QWidget* from)
     return nullptr;
 }
 
+bool FocusInSight::revealFromUnder(QWidget* control, bool back)
+{
+    if (!control->isVisible() || control->isWindow())
+        return false;
+    QScrollArea* page = nullptr;
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow() && !page; w = w->parentWidget())
+        if (auto* p = qobject_cast<QScrollArea*>(w); p && p->widget() && p->widget()->isAncestorOf(control))
+            page = p;
+    if (!page)
+        return false;
+    QScrollBar* down = page->verticalScrollBar();
+    const int before = down->value();
+    if (down->maximum() <= down->minimum())
+        return false;
+    // Where the control stands at the top of the view, at its foot, and
+    // the page's two ends: the nearest of them that shows it wins.
+    const int top = control->mapTo(page->widget(), QPoint(0, 0)).y();
+    const int room = page->viewport()->height();
+    QList<int> tries{top - sightMargin, top + control->height() + sightMargin - room, down->minimum(), down->maximum()};
+    std::sort(tries.begin(), tries.end(), [before](int a, int b) { return std::abs(a - before) < std::abs(b - before); });
+    for (const int at : std::as_const(tries)) {
+        // Tab moves down the page, Shift+Tab up it.
+        if (back ? at > before : at < before)
+            continue;
+        down->setValue(std::clamp(at, down->minimum(), down->maximum()));
+        if (!isCovered(control) && seenWhole(control)) {
+            if (down->value() != before)
+                ruleChanged(Rule::FocusInView, control);
+            return true;
+        }
+    }
+    down->setValue(before);
+    return false;
+}
+
 void FocusInSight::tabPast(QWidget* unseen, bool back)
 {
     QWidget* window = windowOf(unseen);
@@ -594,7 +672,7 @@ void FocusInSight::tabPast(QWidget* unseen, bool back)
         return;
     const auto step = [back](QWidget* w) { return back ? w->previousInFocusChain() : w->nextInFocusChain(); };
     for (QWidget* w = step(unseen); w && w != unseen; w = step(w))
-        if (takesTab(w, window) && workInReach(w)) {
+        if (takesTab(w, window) && (workInReach(w) || revealFromUnder(w, back))) {
             w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             ruleChanged(Rule::FocusInView, w);
             return;
@@ -616,7 +694,9 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (movesTheFocus(watched, event->type()))
+        // What the judgement's own settling of the layout moves is judged
+        // by the judgement itself.
+        if (!judging_ && movesTheFocus(watched, event->type()))
             judgeSoon(Qt::OtherFocusReason);
         return false;
     case QEvent::KeyPress: {
@@ -634,6 +714,26 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
             || (clickInHand_ && control->isVisible() && clickTarget_
                 && (clickTarget_ == control || clickTarget_->isAncestorOf(control))
                 && QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(clickAt_));
+        if (lentTo_) {
+            // The part holding the control that had the keys (its window's
+            // frame, taking them on a press) gives them back: what the
+            // user's click gave it stays while he still sees some of it, and
+            // it is judged once the press is done, as it stands then (a
+            // press on a page's bar scrolls the page away from it, the
+            // user's doing, and the page stays where he put it).
+            if (control == lentTo_.data()) {
+                lentTo_ = nullptr;
+                if (seenPart(control).isEmpty())
+                    forgetFocusByClick(control);
+                judgeSoon(Qt::OtherFocusReason);
+                return false;
+            }
+            if (!control->isAncestorOf(lentTo_)) {
+                forgetFocusByClick(lentTo_);
+                restoreTyping(lentTo_, Qt::OtherFocusReason);
+                lentTo_ = nullptr;
+            }
+        }
         scrolledAway_ = nullptr;
         if (clicked)
             markFocusByClick(control);
@@ -650,6 +750,13 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
         // another window takes the keys for a while: the control keeps what
         // the click gave it, and a box its text where the user sees it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // So does the part holding it, its window's frame, which takes them
+        // on a press there and hands them back.
+        if (QWidget* taker = QApplication::focusWidget(); taker && watched->isWidgetType()
+            && taker->isAncestorOf(static_cast<QWidget*>(watched))) {
+            lentTo_ = static_cast<QWidget*>(watched);
+            return false;
+        }
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::MenuBarFocusReason && watched->isWidgetType()) {
             forgetFocusByClick(static_cast<QWidget*>(watched));
@@ -683,6 +790,11 @@ void FocusInSight::watchScrolling(QObject* watched)
         || scrolling->property(scrollingWatched).isValid())
         return;
     scrolling->setProperty(scrollingWatched, true);
+    // A page that holds controls is no Tab stop of its own: it shows no
+    // focus, and what is typed there acts on nothing. Tab goes on to the
+    // controls it holds (a click still gives it the keys its bars take).
+    if (auto* page = qobject_cast<QScrollArea*>(scrolling); page && page->widget())
+        page->setFocusPolicy(Qt::FocusPolicy(page->focusPolicy() & ~Qt::TabFocus));
     for (QScrollBar* bar : {scrolling->horizontalScrollBar(), scrolling->verticalScrollBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, scrolling] {
             QWidget* focus = QApplication::focusWidget();
@@ -712,12 +824,49 @@ bool FocusInSight::movesTheFocus(const QObject* watched, QEvent::Type type)
 
 bool FocusInSight::settle()
 {
-    if (!judgeQueued_)
+    if (!judgeQueued_ || judging_)
         return false;
     // A judgement that moves the focus on asks for one of where it went.
+    judging_ = true;
     for (int turn = 0; turn < 8 && judgeQueued_; ++turn)
         judge();
+    judging_ = false;
+    judgeQueued_ = false;
     return true;
+}
+
+void FocusInSight::eventEnds(bool byTheUser, bool fromTheLoop)
+{
+    --depth_;
+    if (byTheUser)
+        --userDepth_;
+    if (depth_ < loopDepth_)
+        loopDepth_ = depth_;
+    // Only once an event the loop dispatched, or the user's own, is done,
+    // and not again from within what this does.
+    const bool dispatched = (depth_ == loopDepth_ && fromTheLoop) || (byTheUser && userDepth_ == 0);
+    if (!dispatched || ending_)
+        return;
+    ending_ = true;
+    settle();
+    clickInHand_ = false;
+    for (int turn = 0; turn < 8 && !afterHandler_.isEmpty(); ++turn) {
+        const QList<std::function<void()>> looks = std::exchange(afterHandler_, {});
+        for (const std::function<void()>& look : looks)
+            look();
+        settle();
+    }
+    afterHandler_.clear();
+    ending_ = false;
+}
+
+void FocusInSight::afterTheHandler(std::function<void()> look)
+{
+    afterHandler_.append(std::move(look));
+    // Code run outside any event (a program's start, before its loop) has
+    // nothing to wait for but the loop's first turn.
+    if (depth_ == 0 && !ending_ && afterHandler_.size() == 1)
+        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
 }
 
 void FocusInSight::judgeAfterKey()
@@ -757,7 +906,10 @@ void FocusInSight::judgeSoon(Qt::FocusReason how)
     if (judgeQueued_)
         return;
     judgeQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+    // Judged as the event at work is done (eventEnds), or within the
+    // judgement going on; code run outside any event waits for the loop.
+    if (depth_ == 0 && !judging_ && !ending_)
+        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
 }
 
 // The focus the client gave, judged once the layout at work has settled: it
@@ -768,12 +920,14 @@ void FocusInSight::judgeSoon(Qt::FocusReason how)
 void FocusInSight::judge()
 {
     judgeQueued_ = false;
-    // The layouts the last handlers asked for place the controls first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->isWindow() || !focus->isVisible() || QApplication::activePopupWidget()
         || !focus->window()->isActiveWindow())
         return;
+    // The layouts the last handlers asked for place the controls first.
+    settleLayouts(focus);
+    if (focus != QApplication::focusWidget() || !focus->isVisible())
+        return;   // judged where it went
     const Qt::FocusReason how = focus == judged_.data() ? judgedHow_ : Qt::OtherFocusReason;
     if (focusByClick(focus) || how == Qt::MouseFocusReason || seesWork(focus)) {
         showTypingWhereSeen(focus);
@@ -792,6 +946,10 @@ void FocusInSight::judge()
     // A box a list or grid lays over its cell keeps the keys where the user
     // scrolled the view away from it: the view goes back with the next key.
     if (seenPart(focus).isEmpty() && inAScrolledView(focus) && !outOfSight(focus) && !tabbed)
+        return;
+    // Under a panel that stands over the page it lies in: the page shows
+    // it beside the panel where it can.
+    if (tabbed && revealFromUnder(focus, how == Qt::BacktabFocusReason))
         return;
     if (tabbed) {
         tabPast(focus, how == Qt::BacktabFocusReason);
@@ -899,14 +1057,29 @@ void FocusInSight::keepTextInSight(QWidget* control)
         line->setTextMargins(kept.at(0).toInt(), kept.at(1).toInt(), kept.at(2).toInt(), kept.at(3).toInt());
         ruleChanged(Rule::FocusInView, line);
         if (!placedByHand) {
+            // What it types still shows: the box comes in front of what
+            // lies over it while it keeps the keys.
             line->setProperty(marginsGivenUp, true);
+            bringTypingToFront(line);
             return;
         }
     }
     if (line->property(marginsGivenUp).toBool())
         return;
     const QRect seen = seenPart(line).boundingRect();
-    if (seen.isEmpty() || (seen.left() <= 0 && seen.right() >= line->width() - 1))
+    if (seen.isEmpty() || (seen.left() <= 0 && seen.right() >= line->width() - 1 && seen.top() <= 0
+                           && seen.bottom() >= line->height() - 1))
+        return;
+    // Covered from above or below so that the line of text itself lies
+    // under something: no margin across brings it out; the box comes in
+    // front while it keeps the keys.
+    const int textHeight = std::min(line->height(), line->fontMetrics().height());
+    const int textTop = (line->height() - textHeight) / 2;
+    if (seen.top() > textTop || seen.bottom() < textTop + textHeight - 1) {
+        bringTypingToFront(line);
+        return;
+    }
+    if (seen.left() <= 0 && seen.right() >= line->width() - 1)
         return;
     const QMargins before = line->textMargins();
     const int left = std::max(before.left(), seen.left());
@@ -930,8 +1103,7 @@ void FocusInSight::restoreTyping(QObject* control, Qt::FocusReason reason)
         // panel had covered, once the press is handled): the parts stay in
         // front until they are done.
         if (reason == Qt::MouseFocusReason)
-            QMetaObject::invokeMethod(
-                qApp, [overs, raised] { sendBack(overs, raised, QApplication::focusWidget()); }, Qt::QueuedConnection);
+            afterTheHandler([overs, raised] { sendBack(overs, raised, QApplication::focusWidget()); });
         else
             sendBack(overs, raised, nullptr);
     }
@@ -986,15 +1158,15 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
         return;
     // Looked at once the handler that hid or disabled the control is done:
     // it may show and focus another control itself.
-    QTimer::singleShot(0, window, [window, lost = QPointer<QWidget>(old), then = QPointer<QWidget>(now)] {
+    afterTheHandler([window = QPointer<QWidget>(window), lost = QPointer<QWidget>(old), then = QPointer<QWidget>(now)] {
         QWidget* focus = QApplication::focusWidget();
-        if (focus != then.data() || !window->isVisible() || !window->isEnabled() || !astray(focus, window))
+        if (!window || focus != then.data() || !window->isVisible() || !window->isEnabled() || !astray(focus, window))
             return;
         if (focus && focus->window() != window->window())
             return;   // another top-level window has the keys
         // The nearest box, list or grid the user sees first: never an action
         // that stores, sends or leaves while there is one.
-        QWidget* from = lost && window->isAncestorOf(lost) ? lost.data() : window;
+        QWidget* from = lost && window->isAncestorOf(lost) ? lost.data() : window.data();
         QWidget* to = nearestSeen(from);
         for (QWidget* w = from->nextInFocusChain(); !to && w && w != from; w = w->nextInFocusChain())
             if (takesTab(w, window))
@@ -1007,7 +1179,7 @@ void FocusInSight::follow(QWidget* old, QWidget* now)
 }
 
 // A press, release or double click of the left button is in hand until the
-// application next turns to what was queued meanwhile.
+// event the loop dispatched is done.
 void FocusInSight::noteClick(QObject* watched, const QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -1026,10 +1198,7 @@ void FocusInSight::noteClick(QObject* watched, const QEvent* event)
         clickTarget_ = widget;
     }
     clickAt_ = mouse->globalPosition().toPoint();
-    if (clickInHand_)
-        return;
-    clickInHand_ = true;
-    QMetaObject::invokeMethod(this, [this] { clickInHand_ = false; }, Qt::QueuedConnection);
+    clickInHand_ = true;   // until the event is done (eventEnds)
 }
 
 // A control given the focus while hidden (or with a hidden part holding it)
@@ -1037,7 +1206,7 @@ void FocusInSight::noteClick(QObject* watched, const QEvent* event)
 // done: it may show the control itself.
 void FocusInSight::handOnFromHidden(QWidget* now)
 {
-    QTimer::singleShot(0, this, [hidden = QPointer<QWidget>(now)] {
+    afterTheHandler([hidden = QPointer<QWidget>(now)] {
         QWidget* focus = QApplication::focusWidget();
         if (!hidden || focus != hidden.data())
             return;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
 #include <QRect>
+
+#include <functional>
 
 class QRegion;
 class QWidget;
@@ -132,6 +135,25 @@ public:
     // it before it looks where a key lands).
     static bool settleTheFocus();
 
+    // The application object calls these around each event it delivers:
+    // once an event the event loop dispatched has been handled (not one a
+    // handler sent on its way), what the handler did to the focus is judged
+    // then and there, on the layout as it stands once the layouts that
+    // handler asked for have been done. Nothing waits for a later turn of
+    // the loop, so the same events give the same focus however late they
+    // come.
+    // The user's own keys, clicks and typed text count as dispatched,
+    // wherever they come from, once no other one is being delivered; an
+    // event a handler's work sends on the spot (a focus change, a show) is
+    // part of that work, never dispatched.
+    void eventBegins(bool byTheUser)
+    {
+        ++depth_;
+        if (byTheUser)
+            ++userDepth_;
+    }
+    void eventEnds(bool byTheUser, bool fromTheLoop);
+
 private:
     void follow(QWidget* old, QWidget* now);
     void handOnFromHidden(QWidget* now);
@@ -147,13 +169,18 @@ private:
     // Tab (Shift+Tab) reached a control whose working part the user cannot
     // see: the focus goes on to the next (previous) Tab stop he sees.
     void tabPast(QWidget* unseen, bool back);
+    // Scrolls the page that holds `control` on in Tab's direction (down for
+    // Tab, up for Shift+Tab: `back`) to the nearest place where it shows
+    // whole beside the panels over the page, where there is one; else leaves
+    // the page where it was. True where it now shows.
+    static bool revealFromUnder(QWidget* control, bool back);
     // A one-line box that keeps the keys with a part of it under something
     // (clicked there, or reached with its cursor seen): its text keeps to
     // the part the user sees while it holds the keys; a box of many lines
     // comes in front of what lies over it till then (what holds a control
     // the user clicked while it was in front stays so while that has them).
     static void showTypingWhereSeen(QWidget* control);
-    static void restoreTyping(QObject* control, Qt::FocusReason reason);
+    void restoreTyping(QObject* control, Qt::FocusReason reason);
 
     // Where the click being handled now was made, in global coordinates, and
     // the widget it was made on: a control its handler gives the focus to
@@ -171,10 +198,26 @@ private:
     QPointer<QWidget> clickTarget_;
     bool clickInHand_ = false;
 
+    // What waits for the handler at work to be done: a look at a focus the
+    // handler hid, disabled or left hidden, and the parts brought in front
+    // for a box it clicked away from.
+    QList<std::function<void()>> afterHandler_;
+    void afterTheHandler(std::function<void()> look);
+    // How deep in the delivery of events the application is, and the depth
+    // at which the event loop running now dispatches them.
+    int depth_ = 0;
+    int loopDepth_ = 0;
+    int userDepth_ = 0;
+    // Set while a judgement runs: what its own layout moves is not judged again.
+    bool judging_ = false;
+    bool ending_ = false;
+
     // The judgement waiting for the layout, and what it judges.
     bool judgeQueued_ = false;
     Qt::FocusReason judgedHow_ = Qt::OtherFocusReason;
     QPointer<QWidget> judged_;
+    // The control whose keys the part holding it took for a while.
+    QPointer<QWidget> lentTo_;
     // The focus whose page, area or list the user scrolled away from it.
     QPointer<QWidget> scrolledAway_;
     // Tab stops passed since the user's last key: a window whose every stop

@@ -459,8 +459,11 @@ private slots:
                    QTest::keyClick(w.box, Qt::Key_A);
                    QCOMPARE(w.box->text(), u"a"_s);
                })
+            // Its line of text under the panel: the box comes in front while
+            // it keeps the keys, so that what is typed shows.
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
-                           u"ClickBesidePanel changed MouseButtonPress at Text1"_s};
+                           u"ClickBesidePanel changed MouseButtonPress at Text1"_s,
+                           u"FocusInView changed FocusChange at Text1"_s};
         QTest::newRow("panel: a click on a box beside it")
             << Act([](RulesWindow& w) {
                    w.panel->setGeometry(QRect(w.grid->mapTo(&w.window, QPoint(0, 0)), w.grid->size()));

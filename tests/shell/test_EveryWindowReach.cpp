@@ -1,4 +1,7 @@
 #include "shell/EveryWindowFixture.h"
+#include "support/TabRound.h"
+
+#include <QScrollArea>
 
 // Controls a window places by its size, in view or in reach.
 class TestEveryWindowReach : public EveryWindowFixture {
@@ -81,6 +84,49 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(w->width()).arg(w->height())
                                                  + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
+    // A window whose controls stand on a page that scrolls: Tab and
+    // Shift+Tab from its first control go round every control seen, stop
+    // only where the user sees the focus (never on the page itself, which
+    // shows none and on which a letter or Space acts on nothing) and come
+    // back.
+    void noTabStopOnAPage_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("back");
+        for (const bool back : {false, true}) {
+            const QString way = back ? u", Shift+Tab"_s : u", Tab"_s;
+            for (const QSize size : {defaultMain, smallerMain})
+                QTest::newRow(qPrintable(u"留言板 at "_s + sizeName(size) + way))
+                    << u"留言板"_s << u"frm留言板"_s << u"MSFlexGrid1"_s << size << back;
+            QTest::newRow(qPrintable(u"预算调整审批 at "_s + sizeName(smallerMain) + way))
+                << u"预算调整审批"_s << u"frm预算调整单审批"_s << QString() << smallerMain << back;
+        }
+    }
+    void noTabStopOnAPage()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, from);
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, back);
+        platform::ChildWindow* w = open(item, window, false, QString(), mainSize);
+        QVERIFY(w);
+        settle();
+        QVERIFY2(w->findChild<QScrollArea*>(), "the window holds no page");
+        if (!from.isEmpty()) {
+            QWidget* start = testing::drive::child<QWidget>(*w, from);
+            testing::drive::tabInto(start);
+            QCOMPARE(QApplication::focusWidget(), start);
+        }
+        QVERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        const QStringList problems = testing::tabRound(back);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
         session().windows().closeAll();
     }
 };

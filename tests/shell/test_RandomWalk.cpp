@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,55 @@ class TestRandomWalk : public QObject {
         }
         testing::drive::settle();
         return w;
+    }
+
+    // The main window at `size` for the first demo post that may use the
+    // item (any, for a window others open); null where none may.
+    std::unique_ptr<testing::drive::InTheArea> signedIn(const QString& item, QSize size)
+    {
+        for (const shell::PostChoice& post : testing::drive::demoPosts(session())) {
+            session().user = post.fields.trimmed();
+            auto candidate = std::make_unique<testing::drive::InTheArea>(session(), size);
+            const QAction* a = item.isEmpty() ? nullptr : candidate->main().menuControl(item);
+            if (item.isEmpty() || (a && a->isEnabled()))
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    // The steps a walk of the row takes from a fresh demo database, slowed
+    // by `slow` microseconds a turn of the loop; empty where it failed.
+    QStringList walkOnce(const QString& item, const QString& window, QSize size, qint64 steps, int slow,
+                         std::optional<quint64> runSeed = std::nullopt)
+    {
+        fixture_.reset();
+        catalog::registerWindows(session());
+        const QString name = u"%1 %2×%3"_s.arg(item.isEmpty() ? window : item).arg(size.width()).arg(size.height());
+        const quint64 seed = RandomWalk::seedFor(runSeed.value_or(seed_), name);
+        std::mt19937_64 answers(seed + 1);
+        fixture_.messages().answering = [&answers](const platform::Message& m) {
+            const QList<platform::Answer> offered = answersOf(m.buttons);
+            return offered.at(qsizetype(answers() % quint64(offered.size())));
+        };
+        std::unique_ptr<testing::drive::InTheArea> in = signedIn(item, size);
+        if (!in || !in->show())
+            return {};
+        testing::drive::settle();
+        QStringList taken;
+        if (platform::ChildWindow* w = open(*in, item, window)) {
+            RandomWalk walk(seed, name, in->main().menuBar(), [&] { return open(*in, item, window); });
+            walk.slowBy(slow);
+            if (walk.walk(w, 0, steps, *watchdog_))
+                taken = walk.steps();
+            else
+                for (const QString& step : walk.steps())
+                    say(step);
+        }
+        const testing::FocusSeenCheck::Pause closing;
+        in.reset();
+        session().windows().closeAll();
+        testing::drive::settle();
+        return taken;
     }
 
 private slots:
@@ -183,17 +233,7 @@ private slots:
             const QList<platform::Answer> offered = answersOf(m.buttons);
             return offered.at(qsizetype(answers() % quint64(offered.size())));
         };
-        // The first demo post that may use the item; any, for a window others open.
-        std::unique_ptr<testing::drive::InTheArea> in;
-        for (const shell::PostChoice& post : testing::drive::demoPosts(session())) {
-            session().user = post.fields.trimmed();
-            auto candidate = std::make_unique<testing::drive::InTheArea>(session(), size);
-            const QAction* a = item.isEmpty() ? nullptr : candidate->main().menuControl(item);
-            if (item.isEmpty() || (a && a->isEnabled())) {
-                in = std::move(candidate);
-                break;
-            }
-        }
+        std::unique_ptr<testing::drive::InTheArea> in = signedIn(item, size);
         if (!in)
             QSKIP("no demo post may use the item");
         QVERIFY(in->show());
@@ -202,6 +242,7 @@ private slots:
         if (!w)
             QSKIP("the window does not open by itself");
         RandomWalk walk(seed, name, in->main().menuBar(), [&] { return open(*in, item, window); });
+        walk.slowBy(qEnvironmentVariableIntValue("QUENLOR_WALK_SLOW"));
         const qint64 steps = row < rowSteps_.size() ? rowSteps_.at(row) : steps_;
         const bool passed = walk.walk(w, steps > 0 ? 0 : perRow_, steps, *watchdog_);
         walked_[row] = QString::number(walk.stepsTaken());
@@ -233,6 +274,67 @@ private slots:
                 .arg(name, walked_.join(u',')));
         QVERIFY2(nothing * 4 < walk.stepsTaken(),
                  qPrintable(u"%1 of the %2 steps walked nothing"_s.arg(nothing).arg(walk.stepsTaken())));
+    }
+
+    // The same walk on a busy machine, each turn of the event loop late so
+    // that timers and posted events come in other company, takes the same
+    // steps with the focus where it was quiet: where a key lands never
+    // depends on how fast the machine is. The rows are windows whose panels,
+    // pages and menus the walk met under load.
+    void slowedAsQuiet_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("费用分摊 800×560") << u"费用分摊"_s << u"frm费用分摊"_s << QSize(800, 560);
+        QTest::newRow("frmXZ文件草稿箱New 1024×700") << QString() << u"frmXZ文件草稿箱New"_s << QSize(1024, 700);
+        QTest::newRow("客观数据设置 800×560") << u"客观数据设置"_s << u"frm客观数据设置"_s << QSize(800, 560);
+        QTest::newRow("留言板 800×560") << u"留言板"_s << u"frm留言板"_s << QSize(800, 560);
+    }
+    void slowedAsQuiet()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        if (!session().windows().has(window))
+            QFAIL(qPrintable(u"no window %1"_s.arg(window)));
+        constexpr qint64 steps = 120;
+        const QStringList quiet = walkOnce(item, window, size, steps, 0);
+        QVERIFY2(quiet.size() == steps, "the quiet walk failed");
+        const QStringList slowed = walkOnce(item, window, size, steps, 3000);
+        QVERIFY2(slowed.size() == steps, "the slowed walk failed");
+        for (qsizetype i = 0; i < steps; ++i)
+            QVERIFY2(quiet.at(i) == slowed.at(i),
+                     qPrintable(u"quiet: %1\nslowed: %2"_s.arg(quiet.at(i), slowed.at(i))));
+    }
+
+    // Two walks that once froze the client on a busy machine, a scroll area
+    // showing and hiding its bar for ever under the focus rule's settling,
+    // each on a click on 关于软件: walked slowed past the step they froze at,
+    // they end (a step that does not come back ends the program as a hang).
+    void walksThatFrozeEnd_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<quint64>("runSeed");
+        QTest::addColumn<qint64>("steps");
+        QTest::newRow("费用分摊 800×560, seed 99") << u"费用分摊"_s << u"frm费用分摊"_s << quint64(99) << qint64(1560);
+        QTest::newRow("考评意见 800×560, seed 1012") << u"考评意见"_s << QString() << quint64(1012) << qint64(1450);
+    }
+    void walksThatFrozeEnd()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(quint64, runSeed);
+        QFETCH(qint64, steps);
+        QString opens = window;
+        if (opens.isEmpty())
+            for (const shell::MenuItemDef& d : shell::mainMenu())
+                if (d.name == item)
+                    opens = d.opens;
+        QVERIFY2(session().windows().has(opens), qPrintable(item));
+        const QStringList taken = walkOnce(item, opens, QSize(800, 560), steps, 1000, runSeed);
+        QCOMPARE(taken.size(), steps);
     }
 };
 

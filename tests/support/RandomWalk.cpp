@@ -2,6 +2,7 @@
 
 #include "support/UserKeys.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -106,7 +107,13 @@ bool RandomWalk::walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog
         }
     });
     ticks.start();
+    QMetaObject::Connection late;
+    if (slow_ > 0)
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            late = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher,
+                                    [this] { std::this_thread::sleep_for(std::chrono::microseconds(slow_)); });
     loop.exec();
+    QObject::disconnect(late);
     // What the last steps left is checked before the walk says how it went.
     for (int turn = 0; turn < 3; ++turn)
         testing::drive::settle();

@@ -73,6 +73,11 @@ public:
     // size); `reopen` opens the window walked again when it is gone.
     RandomWalk(quint64 seed, QString what, QMenuBar* bar, std::function<QWidget*()> reopen);
 
+    // Each turn of the event loop waits `microseconds` before it delivers
+    // what came meanwhile, as on a busy machine: timers fall due together and
+    // events arrive late and in other company. 0 (the default) walks quiet.
+    void slowBy(int microseconds) { slow_ = microseconds; }
+
     // Walks from `home`, the window walked, `steps` steps, or (`steps` 0)
     // for `milliseconds`; false where the test failed on the way.
     bool walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog& watchdog);
@@ -121,6 +126,7 @@ private:
     qint64 noWindow_ = 0;
     qint64 noControl_ = 0;
     qint64 givenBack_ = 0;
+    int slow_ = 0;
     // The event loop level each step under way began in: a tick at that
     // level (its settling) waits for it, one in a loop it started walks on.
     QList<int> busy_;

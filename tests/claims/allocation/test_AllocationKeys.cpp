@@ -4,17 +4,20 @@
 #include "claims/allocation/frm费用分摊.h"
 #include "common/DepartmentTree.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
+#include "support/TabRound.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace claims;
@@ -441,6 +445,159 @@ private slots:
                  qPrintable(u"the text cursor at x %1 of the box, the book up to x %2"_s.arg(cursor.x())
                                 .arg(placeIn(book, box).right())));
         QVERIFY(book->isVisible());
+    }
+
+    // With the payee book up, a click on a caption of the sheet leaves the
+    // keys where the user put them: in 开户银行, clicked at the end of it
+    // that shows beside the book. The window's frame takes the keys on the
+    // press and gives them back; what he types next goes on into the box.
+    void aClickOnACaptionLeavesTheKeysInTheBox_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("科目名称") << u"科目名称"_s;
+        QTest::newRow("状态") << u"状态"_s;
+    }
+    void aClickOnACaptionLeavesTheKeysInTheBox()
+    {
+        QFETCH(QString, caption);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        frm费用分摊* w = withThePayeeBookUp(in);
+        QVERIFY(w);
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        AllocationPayeeBook* book = w->payeeBook();
+        QLineEdit* bank = sheet->Text9;   // 开户银行, its text under the book
+        const QRect shows = placeIn(bank, sheet).intersected(QRect(placeIn(book, sheet).right() + 1, 0, 100000, 100000));
+        QVERIFY(!shows.isEmpty());
+        QTest::mouseClick(bank, Qt::LeftButton, {}, bank->mapFrom(sheet, QPoint(shows.right() - 6, shows.center().y())));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bank));
+        typeAtFocus(u"1"_s);
+        QLabel* label = nullptr;
+        for (QLabel* l : sheet->findChildren<QLabel*>())
+            if (l->text() == caption && l->isVisible())
+                label = l;
+        QVERIFY(label);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        QVERIFY2(holds(bank), qPrintable(u"the keys went to %1"_s.arg(focusName())));
+        typeAtFocus(u"2"_s);
+        QCOMPARE(bank->text(), u"12"_s);
+        QVERIFY(book->isVisible());
+    }
+
+    // With the keys in a box of the sheet, each press of the page's down
+    // arrow moves the page on, to its end: the box the user clicked does not
+    // pull the page back to itself.
+    void thePagesArrowMovesThePageToItsEnd_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("对方单位") << u"Text8"_s;
+        QTest::newRow("科目代号") << u"Text5"_s;
+    }
+    void thePagesArrowMovesThePageToItsEnd()
+    {
+        QFETCH(QString, box);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        frm费用分摊* w = withThePayeeBookUp(in);
+        QVERIFY(w);
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        auto* target = sheet->findChild<QLineEdit*>(box);
+        QVERIFY(target && target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 6, target->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(target));
+        auto* page = sheet->findChild<QScrollArea*>(u"sheetScroll"_s);
+        QVERIFY(page);
+        QScrollBar* bar = page->verticalScrollBar();
+        QVERIFY2(bar->isVisible() && bar->maximum() > 0, "the sheet fits its page: nothing to scroll");
+        const QPoint arrow(bar->width() / 2, bar->height() - bar->width() / 2);
+        for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) {
+            const int before = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+            QVERIFY2(bar->value() > before, qPrintable(u"press %1 left the page at %2 of %3"_s.arg(i + 1)
+                                                           .arg(bar->value()).arg(bar->maximum())));
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // With the payee book up, 金额 shows only its lower part below the book:
+    // clicked there, each figure typed shows where the user sees it, the
+    // text cursor with it.
+    void whatIsTypedShowsBelowTheBook()
+    {
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        frm费用分摊* w = withThePayeeBookUp(in);
+        QVERIFY(w);
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        AllocationPayeeBook* book = w->payeeBook();
+        QLineEdit* amount = sheet->Text15;
+        const QRect under = placeIn(amount, sheet) & placeIn(book, sheet);
+        if (under.isEmpty() || under.top() > placeIn(amount, sheet).top())
+            QSKIP("金额 is not covered from above at this size");
+        QTest::mouseClick(amount, Qt::LeftButton, {}, besidePanel(amount, book));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QString typed;
+        for (const QChar digit : u"1234567"_s) {
+            typeAtFocus(QString(digit));
+            typed += digit;
+            QCOMPARE(amount->text(), typed);
+            amount->repaint();
+            const QRect cursor = amount->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(platform::FocusInSight::seenPart(amount).contains(cursor.center()),
+                     qPrintable(u"after %1 the text cursor at (%2,%3) of the box lies under the book"_s.arg(typed)
+                                    .arg(cursor.center().x()).arg(cursor.center().y())));
+        }
+    }
+
+    // With the payee book up, a round of Tab, and one of Shift+Tab, from a
+    // click in the sheet's department tree reaches every control the user
+    // sees whole, stops only where he sees the focus, and comes back to the
+    // tree: none goes round between the tree, a button under the book and
+    // the book for ever. At both sizes, with the sheet's page as it opened
+    // and wheeled to its end.
+    void aTabRoundReachesEveryControlSeen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("pageAtEnd");
+        QTest::addColumn<bool>("back");
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)})
+            for (const bool atEnd : {false, true})
+                for (const bool back : {false, true})
+                    QTest::newRow(qPrintable(u"%1×%2, the page %3, %4"_s.arg(size.width()).arg(size.height())
+                                                 .arg(atEnd ? u"at its end"_s : u"as it opened"_s,
+                                                      back ? u"Shift+Tab"_s : u"Tab"_s)))
+                        << size << atEnd << back;
+    }
+    void aTabRoundReachesEveryControlSeen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, pageAtEnd);
+        QFETCH(bool, back);
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), size);
+        frm费用分摊* w = withThePayeeBookUp(in);
+        QVERIFY(w);
+        AllocationSheetPanel* sheet = w->sheetPanel();
+        auto* page = sheet->findChild<QScrollArea*>(u"sheetScroll"_s);
+        QVERIFY(page);
+        if (pageAtEnd) {
+            QScrollBar* bar = page->verticalScrollBar();
+            const QPoint at = page->viewport()->rect().center();
+            for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i) {
+                QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(page->viewport(), &wheel);
+            }
+        }
+        QTreeWidget* tree = sheet->Frame5->TreeView1;
+        QVERIFY(tree->isVisible());
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        QVERIFY(first);
+        const QRect row = tree->visualItemRect(first);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY2(holds(tree), qPrintable(focusName()));
+        const QStringList problems = testing::tabRound(back);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     }
 
     // The sheet opened from the list puts the focus on one of its controls
