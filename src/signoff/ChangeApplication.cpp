@@ -157,8 +157,8 @@ private:
 };
 
 // A bill of a change with the columns the fee side's bills of a change
-// carry: no mark (ZJ_BZ), the change's note as the remark, which tells a
-// difference or a credit by its role (roleOf).
+// carry: no mark (ZJ_BZ), the change's note as the remark; a one-off
+// waiver's credit is told by that note (isOneOffCredit).
 void addBill(platform::Db& db, BillNumbers& numbers, const QDate& today, const Bill& b)
 {
     const QString number = numbers.next();
@@ -279,36 +279,21 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
                   neu->text(u"说明"_s), (waiver ? Money() : absolute(newAmount - oldStandard)).toValue(),
                   absolute(oldActual - newAmount).toValue(), operatorCode()});
 
-        // From the adjustment month on each month comes to the new amount per
-        // charge plus its credits: before the date has passed its open
-        // charges take the new amount in place, and every other bill but its
-        // credits is answered by one difference bill per month.
+        // From the adjustment month on each month nets to the new amount,
+        // its one-off credits left as they stand (monthsToAmount): before the
+        // date has passed, a month billed but not paid has its charge take
+        // the new amount in place, and whatever else the month holds is
+        // answered by one difference bill.
         const bool passed = adjusted < today;
-        struct Month {
-            QString month;
-            Money billed;
-            Money due;
-        };
-        QList<Month> answered;
-        for (const BillSnapshot& b : FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false)) {
-            const BillRole role = roleOf(b);
-            if (role == BillRole::Credit || role == BillRole::Foreign)
-                continue;
-            if (!passed && !b.paid && role == BillRole::Charge) {
-                db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZJ_ID = ?"_s, {newAmount.toValue(), b.id});
-                continue;
-            }
-            if (answered.isEmpty() || answered.last().month != b.month)
-                answered.append({b.month, {}, {}});
-            answered.last().billed += b.amount;
-            if (role == BillRole::Charge)
-                answered.last().due += newAmount;
-        }
         const QString note = changeDifferenceNote(number, itemName, oldActual, newAmount, waiver);
-        for (const Month& m : std::as_const(answered)) {
-            const Money difference = m.billed - m.due;
-            addBill(db_, numbers, today,
-                    {household, m.month, -difference, item, capitals(difference), nature, note});
+        const auto inPlace = [passed](const QString&) { return !passed; };
+        const QList<BillSnapshot> billed = FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false);
+        for (const MonthToAmount& m : monthsToAmount(billed, newAmount, inPlace)) {
+            if (m.repriced)
+                db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZJ_ID = ?"_s, {newAmount.toValue(), m.repriced->id});
+            if (m.answered)
+                addBill(db_, numbers, today,
+                        {household, m.month, m.difference, item, capitals(-m.difference), nature, note});
         }
     }
     stamp(number);

@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -42,67 +44,91 @@ QString changeCreditNote(const QString& number, const QString& itemName, Money o
 
 namespace {
 
-int signOf(Money m)
-{
-    return m.units() < 0 ? -1 : m.units() > 0 ? 1 : 0;
-}
-
-Money withoutSign(Money m)
-{
-    return m < Money() ? -m : m;
-}
-
-// The waiver window's bill whose remark no longer ends with its note: a
+// The waiver window's credit whose remark no longer ends with its note: a
 // difference for a paid bill carries no capitals, one for an unpaid bill its
 // own key as its number; a credit carries capitals and no number, or one the
 // fee side gave it since.
-BillRole waiverBillByItsColumns(const BillSnapshot& bill)
+bool waiverCreditByItsColumns(const BillSnapshot& bill)
 {
     if (bill.capitals.isEmpty())
-        return BillRole::Difference;
-    if (bill.number.isEmpty())
-        return BillRole::Credit;
-    return bill.number == u"%1"_s.arg(bill.id, 10, 10, QChar(u'0')) ? BillRole::Difference : BillRole::Credit;
+        return false;
+    return bill.number.isEmpty() || bill.number != u"%1"_s.arg(bill.id, 10, 10, QChar(u'0'));
+}
+
+// The change application's notes wherever they stand in a remark, the colon
+// typed either way, the amounts written plainly or with their decimals
+// ("120", "120.00").
+QString withNoteAmounts(const QString& pattern)
+{
+    return pattern.arg(u"(-?[0-9]{1,15}(?:\\.[0-9]+)?)"_s);
+}
+
+const QRegularExpression& changeCreditPattern()
+{
+    static const QRegularExpression pattern(withNoteAmounts(u"签报文号.+?对.+[:：]%1元一次性减免%1元"_s));
+    return pattern;
+}
+
+const QRegularExpression& changeDifferencePattern()
+{
+    static const QRegularExpression pattern(
+        withNoteAmounts(u"签报文号.+?对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s));
+    return pattern;
 }
 
 } // namespace
 
-BillRole roleOf(const BillSnapshot& bill)
+bool isOneOffCredit(const BillSnapshot& bill)
 {
     if (bill.mark == earlierCreditMark)
-        return BillRole::Credit;
+        return true;
     if (bill.mark == earlierDifferenceMark)
-        return BillRole::Difference;
+        return false;
     if (bill.mark == waiverMark) {
         if (bill.remark.endsWith(oneOffNote))
-            return BillRole::Credit;
+            return true;
         if (bill.remark.endsWith(differenceNote))
-            return BillRole::Difference;
-        return waiverBillByItsColumns(bill);
+            return false;
+        return waiverCreditByItsColumns(bill);
     }
-    // The change application's notes, its colon typed either way, its
-    // amounts written plainly or with their decimals ("120", "120.00"). As
-    // the remark's beginning a note tells a bill of its sign: a credit's
-    // against the amount waived, a difference's that of the new amount less
-    // the old, or nothing. After other words, the bill's amount must be the
-    // note's own.
-    static const QString amount = u"(-?[0-9]{1,15}(?:\\.[0-9]+)?)"_s;
-    static const QRegularExpression changeCredit(u"签报文号.+?对.+[:：]%1元一次性减免%1元"_s.arg(amount));
-    static const QRegularExpression changeDifference(
-        u"签报文号.+?对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s.arg(amount));
-    const int sign = signOf(bill.amount);
-    if (const auto m = changeCredit.match(bill.remark); m.hasMatch()) {
-        const Money waived = Money::fromText(m.captured(2));
-        const bool begins = m.capturedStart(0) == 0;
-        if (sign == 0 || (sign == -signOf(waived) && (begins || withoutSign(bill.amount) <= withoutSign(waived))))
-            return BillRole::Credit;
-    } else if (const auto d = changeDifference.match(bill.remark); d.hasMatch()) {
-        const Money difference = Money::fromText(d.captured(2)) - Money::fromText(d.captured(1));
-        const bool begins = d.capturedStart(0) == 0;
-        if (sign == 0 || (begins ? sign == signOf(difference) : bill.amount == difference))
-            return BillRole::Difference;
+    return bill.amount < Money() && changeCreditPattern().match(bill.remark).hasMatch();
+}
+
+bool writtenByAChange(const BillSnapshot& bill)
+{
+    return bill.mark == waiverMark || bill.mark == earlierCreditMark || bill.mark == earlierDifferenceMark
+        || changeCreditPattern().match(bill.remark).hasMatch()
+        || changeDifferencePattern().match(bill.remark).hasMatch();
+}
+
+QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, Money newAmount,
+                                    const std::function<bool(const QString& month)>& inPlace)
+{
+    QList<MonthToAmount> months;
+    for (qsizetype i = 0; i < bills.size();) {
+        const QString month = bills[i].month;
+        QList<BillSnapshot> counted;
+        for (; i < bills.size() && bills[i].month == month; ++i)
+            if (!isOneOffCredit(bills[i]))
+                counted.append(bills[i]);
+        if (counted.isEmpty())
+            continue;
+        const bool open = inPlace(month)
+                       && std::none_of(counted.cbegin(), counted.cend(), [](const BillSnapshot& b) { return b.paid; });
+        MonthToAmount m{month, {}, {}, newAmount};
+        for (const BillSnapshot& b : std::as_const(counted)) {
+            if (open && !m.repriced && !writtenByAChange(b)) {
+                m.repriced = b;
+                m.difference -= newAmount;
+                continue;
+            }
+            if (!m.answered)
+                m.answered = b;
+            m.difference -= b.amount;
+        }
+        months.append(m);
     }
-    return bill.amount < Money() ? BillRole::Foreign : BillRole::Charge;
+    return months;
 }
 
 qint64 largestBillNumber(platform::Db& db)
@@ -229,32 +255,29 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     const QString thisMonth = today.toString(u"yyyyMM"_s);
     const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
     bool numbering = false;
-    for (const BillSnapshot& s : bills(householdId, item, fromMonth, {}, false)) {
-        // Credits and bills of others stay; a charge comes to the new amount,
-        // a difference to nothing.
-        const BillRole role = roleOf(s);
-        if (role == BillRole::Credit || role == BillRole::Foreign)
-            continue;
-        const bool past = s.month < thisMonth;
-        const Money target = role == BillRole::Charge ? newAmount : Money();
-        if (s.paid || (!past && role == BillRole::Difference)) {
-            addBill(s, target - s.amount, past, differenceNote, false, waiverMark);
-        } else if (past) {
-            // Numbered after the other stations that number bills now.
-            if (!numbering)
-                largestBillNumber(db_);
-            numbering = true;
-            const qint64 id = addBill(s, target - s.amount, true, differenceNote, true, waiverMark);
-            // The bill's key as its number, in ten digits, unless another
-            // bill carries that number already: then the one after the
-            // largest.
-            const qint64 number = billNumberTaken(db_, id, id) ? largestBillNumber(db_) + 1 : id;
-            db_.exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s,
-                     {u"%1"_s.arg(number, 10, 10, QChar(u'0')), id});
-        } else {
+    const auto inPlace = [&](const QString& month) { return month >= thisMonth; };
+    for (const MonthToAmount& m : monthsToAmount(bills(householdId, item, fromMonth, {}, false), newAmount, inPlace)) {
+        if (m.repriced)
             db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
-                     {newAmount.toValue(), s.remark + note + s.amount.toPlainText(), s.id});
+                     {newAmount.toValue(), m.repriced->remark + note + m.repriced->amount.toPlainText(),
+                      m.repriced->id});
+        if (!m.answered)
+            continue;
+        const BillSnapshot& s = *m.answered;
+        const bool past = s.month < thisMonth;
+        if (s.paid || !past) {
+            addBill(s, m.difference, past, differenceNote, false, waiverMark);
+            continue;
         }
+        // Numbered after the other stations that number bills now.
+        if (!numbering)
+            largestBillNumber(db_);
+        numbering = true;
+        const qint64 id = addBill(s, m.difference, true, differenceNote, true, waiverMark);
+        // The bill's key as its number, in ten digits, unless another bill
+        // carries that number already: then the one after the largest.
+        const qint64 number = billNumberTaken(db_, id, id) ? largestBillNumber(db_) + 1 : id;
+        db_.exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s, {u"%1"_s.arg(number, 10, 10, QChar(u'0')), id});
     }
     tx.commit();
 }

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace platform {
 class Clock;
 class Db;
@@ -54,35 +57,52 @@ inline const QString waiverMark = QStringLiteral("减免");
 inline const QString earlierCreditMark = QStringLiteral("一次性减免");
 inline const QString earlierDifferenceMark = QStringLiteral("差额补单");
 
-// What a bill is to a new monthly amount of its item: a charge of the item,
-// which takes the new amount (every bill of the item above zero that no
-// waiver or change wrote: the waiver and the change bring every bill of the
-// item to the new amount, one of several in a month as well); a difference
-// that an earlier waiver or change of this client's added to bring its month
-// to an amount, which the new amount takes back; a one-off waiver's credit of
-// this client's, which stays as it is; or a bill below zero whose role is
-// none of these or cannot be told (a refund), which is counted as it stands,
-// never re-priced or taken back.
-//
-// A bill's role is told from what the waiver window and the change
-// application write on it, whatever the fee side or a user writes into its
-// remark or number since, as far as that tells:
-//  - an earlier build's mark;
-//  - the waiver window's bills, marked 减免: its note at the end of the
-//    remark (一次性减免 on a credit, 减免差额补单 on a difference); where a
-//    user rewrote it, the columns: a difference for a paid bill has no
-//    amount in capitals (ZJ_DX), one for an unpaid bill is numbered (ZJ_HM)
-//    with its own key in ten digits as it is written, a credit has capitals
-//    and no number, or a number the fee side gave it since;
-//  - the change application's bills, unmarked: its note in the remark (the
-//    full-width colon as well, amounts written plainly or with decimals).
-//    As the remark's beginning, whatever a user wrote after it, on a bill of
-//    the note's sign (or of none); found after other words (a user's prefix,
-//    or a remark that cites a change), only on a bill whose amount is the
-//    one the note gives: the new amount less the old for a difference, a
-//    share of the amount waived for a credit.
-enum class BillRole { Charge, Difference, Credit, Foreign };
-BillRole roleOf(const BillSnapshot& bill);
+// Whether a bill is a one-off waiver's credit. After any run of standard
+// changes and waivers each month of an item nets to its last standard: its
+// bills summed, leaving out only these credits, which the month keeps as
+// they stand. Charges, the differences the waiver window and the change
+// application added, refunds and every other bill count alike, whatever
+// their remarks say; so no bill needs telling apart but the credits, and
+// the one-off waivers write what tells them:
+//  - the waiver window marks its bills 减免 and ends a credit's remark with
+//    一次性减免, a difference's with 减免差额补单; where a user rewrote the
+//    remark, the columns: a difference for a paid bill has no amount in
+//    capitals (ZJ_DX), one for an unpaid bill is numbered (ZJ_HM) with its
+//    own key in ten digits as it is written, a credit has capitals and no
+//    number, or a number the fee side gave it since;
+//  - the change application's one-off waiver writes no mark; its credit
+//    carries its note in the remark ("签报文号…:<old>元一次性减免<waived>元",
+//    the colon typed either way, the amounts plain or with decimals), a
+//    user's words before or after it or not, and takes off (below zero): a
+//    charge whose remark cites such a note is a charge;
+//  - earlier builds of this client marked their credits 一次性减免.
+// A credit whose remark a user rewrote beyond the note, where nothing else
+// tells it, counts as the month's other bills do.
+bool isOneOffCredit(const BillSnapshot& bill);
+
+// Whether the bill is one of the waiver window's or the change
+// application's, as far as its mark or a change's note anywhere in its
+// remark tells. Such a bill keeps its amount: a new monthly amount answers
+// it with a difference bill rather than re-pricing it in place, so that its
+// note keeps saying what it is. The month's total does not depend on this.
+bool writtenByAChange(const BillSnapshot& bill);
+
+// What brings one month of an item to a new monthly amount: its bills but
+// the one-off credits come to that amount. Where the caller lets the month
+// be re-priced in place and every bill counted in it is unpaid, the first
+// of them that no waiver or change wrote takes the new amount; whatever the
+// month's other counted bills then lack or exceed is one difference bill,
+// which answers the first of them. A month with nothing counted (only
+// credits) needs nothing.
+struct MonthToAmount {
+    QString month;
+    std::optional<BillSnapshot> repriced;   // takes the new amount in place
+    std::optional<BillSnapshot> answered;   // the difference bill answers it; none: no difference bill
+    platform::Money difference;             // the difference bill's amount
+};
+// The bills in month order, as `FeeDataService::bills` gives them.
+QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, platform::Money newAmount,
+                                    const std::function<bool(const QString& month)>& inPlace);
 
 // The remarks of the change application's bills: a long-term waiver's or a
 // fee-standard change's difference bill ("签报文号<number>对<item>:实收金额
@@ -120,10 +140,12 @@ public:
     platform::Money replaceStandard(qint64 householdId, const QString& item, platform::Money newAmount);
 
     // Brings the item's months from a month on to the new amount plus their
-    // credits: a charge that is paid, or unpaid in a past month, and every
-    // difference get a difference bill to the new amount (to nothing for a
-    // difference); an unpaid charge of this month or later is amended in
-    // place; credits stay as they are.
+    // credits (monthsToAmount): an unpaid bill of this month or later is
+    // amended in place, with a note of its old amount; a month's difference
+    // answers its bill as the waiver answers one: for a paid bill, or any of
+    // this month or later, without capitals, dated today in a past month;
+    // for an unpaid bill of a past month with capitals, numbered by its own
+    // key.
     void bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
                             platform::Money newAmount);
 

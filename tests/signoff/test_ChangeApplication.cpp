@@ -4,6 +4,7 @@
 #include "signoff/ChangeApplication.h"
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
+#include "signoff/SignoffService.h"
 #include "signoff/frmKRP签报审批.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -210,19 +211,18 @@ private slots:
     }
 
     // 长时减免 of 张三's 120 down to 100, with one more bill in December: a
-    // credit, which the month keeps, or an earlier difference, which the new
-    // amount takes back, while December's charge is paid or not and the
-    // adjustment date has passed or not. Every month from the adjustment
-    // month on totals 100 per charge plus its credits; November's paid 120
-    // stays when the adjustment starts in December. A bill's role is what
-    // this client wrote on it, whatever a user or the fee side writes into
-    // its remark or number since: the waiver window's mark (its one-off
-    // credit made by its apply while December's charge was open), or, on the
-    // change's bills written before it marked them, its note as the remark's
-    // beginning, whatever a user wrote after it, on a bill of the note's
-    // sign; December's charge with a user's note that begins like a change's,
-    // or cites one, is a charge still, and a refund no waiver wrote is
-    // counted as it stands, whatever words its remark holds.
+    // one-off waiver's credit, which the month keeps, or any other bill,
+    // while December's charge is paid or not and the adjustment date has
+    // passed or not. Every month from the adjustment month on nets to 100
+    // plus its credits; November's paid 120 stays when the adjustment starts
+    // in December. A credit is told by what the waiver wrote on it, whatever
+    // a user or the fee side writes into its remark or number since: the
+    // waiver window's mark and columns (its one-off credit made by its apply
+    // while December's charge was open), the change application's note
+    // wherever it stands in the remark of a bill below zero, an earlier
+    // build's mark. Every other bill counts towards the month's 100 whatever
+    // its remark says: a difference, a refund, a second bill of the item, a
+    // bill whose remark cites a note. The other bill keeps its amount.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
@@ -233,7 +233,6 @@ private slots:
         QTest::addColumn<QString>("amount");       // empty: no other bill, the note is December's charge's
         QTest::addColumn<QStringList>("totals");   // November to January
         QTest::addColumn<QString>("number");       // ZJ_HM the fee side gave the waiver window's credit since
-        QTest::addColumn<bool>("kept");            // December's other bill stays as it was
         struct Extra {
             const char* name;
             bool oneOff;
@@ -242,7 +241,6 @@ private slots:
             const char* amount;
             const char* december;
             const char* number = "";
-            bool kept = true;
         };
         const Extra extras[] = {
             {"one-off credit", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "-50", "50.00"},
@@ -253,7 +251,7 @@ private slots:
             {"earlier raise", false, "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
             {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
             {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "100.00"},
-            {"refund", false, "", "退款", "-30", "70.00"},
+            {"refund", false, "", "退款", "-30", "100.00"},
             // A user's edit of a remark leaves the mark, the columns and the
             // note itself.
             {"waiver window's difference, its note edited", false, "减免", "减免差额补单（已核对）", "-10", "100.00"},
@@ -261,21 +259,24 @@ private slots:
             {"waiver window's credit, its note rewritten", true, "", "经理批准减免50元", "-50", "50.00"},
             {"earlier difference with a word added", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审", "-10", "100.00"},
-            // A user's words in front of a change's note leave the change's
-            // bill of the note's amount its own. A remark that cites a note of
-            // another amount is a user's, and a change's note on a bill of the
-            // other sign is not the change's: below zero such a bill is
-            // counted as it stands, above zero it is a charge.
+            // Words in front of a change's note, a remark that cites one, a
+            // note on a bill of either sign: the month nets to 100 all the
+            // same. A one-off credit's note tells a credit only on a bill
+            // that takes off.
             {"earlier difference with words in front", false, "",
              "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
             {"refund citing an earlier difference", false, "",
-             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-30", "70.00"},
+             "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-30", "100.00"},
             {"charge citing a change's difference", false, "", "见签报文号J001对物业管理费:实收金额100元调整为120元的说明",
              "", "100.00"},
             {"earlier difference above zero", false, "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "5",
-             "200.00", "", false},
+             "100.00"},
             {"one-off credit above zero", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "50",
-             "200.00", "", false},
+             "100.00"},
+            {"one-off credit with words in front", false, "", "已审 签报文号YC2013-003对物业管理费:120元一次性减免50元",
+             "-50", "50.00"},
+            {"charge citing a one-off credit", false, "", "参照签报文号YC001对物业管理费:120元一次性减免50元办理", "",
+             "100.00"},
             // The fee side numbers the waiver window's credit since, a user
             // rewrites its remark as well: it stays the credit it was made as.
             {"waiver window's credit numbered since", true, "", "一次性减免", "-50", "50.00", "00000009"},
@@ -285,9 +286,11 @@ private slots:
              "签报文号TZ2013-001对物业管理费：实收金额130元调整为120元", "-10", "100.00"},
             {"earlier difference with decimals", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130.00元调整为120.00元", "-10", "100.00"},
-            {"refund with a difference's words", false, "", "减免差额补单", "-30", "70.00"},
-            // Every bill of the item above zero is a charge of the item.
-            {"second charge", false, "", "滞纳金", "15", "200.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "100.00"},
+            {"second bill of the item", false, "", "滞纳金", "15", "100.00"},
+            // Bills earlier builds marked keep their role.
+            {"credit an earlier build marked", false, "一次性减免", "已核对", "-50", "50.00"},
+            {"difference an earlier build marked", false, "差额补单", "已核对", "-10", "100.00"},
         };
         const struct {
             const char* name;
@@ -304,7 +307,7 @@ private slots:
                         << QString::fromUtf8(e.amount)
                         << QStringList{u"201311|"_s + QString::fromUtf8(d.november),
                                        u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s}
-                        << QString::fromUtf8(e.number) << (e.kept && qstrcmp(e.name, "second charge") != 0);
+                        << QString::fromUtf8(e.number);
     }
     void monthTotals()
     {
@@ -315,7 +318,6 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(QString, number);
-        QFETCH(bool, kept);
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {130, 100, adjusted, u"困难户"_s});
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
         bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000002"_s);
@@ -343,7 +345,7 @@ private slots:
                    " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
               "totals");
         // December's other bill is as it was.
-        if (!amount.isEmpty() && kept)
+        if (!amount.isEmpty())
             QCOMPARE(read(u"SELECT COUNT(*) FROM WYZJ WHERE ZJ_CNY = '201312' AND 备注 = ? AND ZJ_JE = ?"_s,
                           {note, amount}),
                      QStringList{u"1"_s});
@@ -355,10 +357,12 @@ private slots:
     // paid then or after. A user then edits the remark of the change's bill.
     // January is billed after, and on 10 December 长时减免 JM2013-001 brings
     // the months from December to 90: December totals 90 plus its credit,
-    // January 90, while the remark holds the change's note, whatever a user
-    // wrote around it. The change's bill carries what the fee side's bills of
-    // a change carry, no mark; a remark rewritten whole leaves nothing that
-    // tells, and the bill counts as it stands below zero, as a charge above.
+    // January 90, while the remark holds the one-off waiver's note, whatever
+    // a user wrote around it. The change's bill carries what the fee side's
+    // bills of a change carry, no mark. A difference counts towards the
+    // month's 90 whatever its remark says, so the change never charges it
+    // twice; a credit whose remark was rewritten whole leaves nothing that
+    // tells it, and counts as the month's other bills do.
     void changeBillsKeepTheirRole_data()
     {
         QTest::addColumn<QString>("earlier");   // the earlier change's sign-off number
@@ -372,9 +376,9 @@ private slots:
             const char* amount;
             const char* december;
             const char* untold;   // December's total once nothing tells the bill
-        } changes[] = {{"difference", "TZ2013-001", "100", "90.00", "70.00"},
-                       {"raise", "TZ2013-001", "130", "90.00", "180.00"},
-                       {"credit", "YC2013-003", "100", "70.00", "70.00"}};
+        } changes[] = {{"difference", "TZ2013-001", "100", "90.00", "90.00"},
+                       {"raise", "TZ2013-001", "130", "90.00", "90.00"},
+                       {"credit", "YC2013-003", "100", "70.00", "90.00"}};
         const struct {
             const char* name;
             const char* edit;
@@ -432,14 +436,90 @@ private slots:
         QCOMPARE(written, QStringList{u"201312|<null>"_s});
     }
 
-    // The new amount over the charges of a month goes beyond what an amount
-    // holds: the overflow error, with nothing written.
-    void amountTimesMonthsBeyondTheRange()
+    // 张三's November is billed at another amount than his standard and paid;
+    // two changes follow from November, each through the service its window
+    // calls: the change application's 长时减免 or 收费标准调整, or the waiver
+    // window's long-term waiver. A user may put words before the first
+    // change's remarks. From the last change's month on each month nets to
+    // the last standard, by hand: the second change takes back what the first
+    // wrote, whatever November was billed at.
+    void everyMonthNetsToTheLastStandard_data()
+    {
+        QTest::addColumn<QString>("november");    // paid
+        QTest::addColumn<QStringList>("changes"); // "kind|old actual|new amount|from", in turn
+        QTest::addColumn<QString>("prefix");      // put before the first change's remarks
+        QTest::addColumn<QStringList>("totals");  // November and December
+        const QStringList eighty{u"201311|80.00"_s, u"201312|80.00"_s};
+        const QStringList ninety{u"201311|90.00"_s, u"201312|90.00"_s};
+        QTest::newRow("paid at 90, 长时减免 120→100, 长时减免 100→80")
+            << u"90"_s << QStringList{u"长时减免|120|100|2013-11-04"_s, u"长时减免|100|80|2013-11-04"_s} << QString()
+            << eighty;
+        QTest::newRow("the same, words before the first change's remarks")
+            << u"90"_s << QStringList{u"长时减免|120|100|2013-11-04"_s, u"长时减免|100|80|2013-11-04"_s}
+            << u"已审 "_s << eighty;
+        QTest::newRow("paid at 130, 收费标准调整 100→120, 长时减免 120→90")
+            << u"130"_s << QStringList{u"收费标准调整|100|120|2013-11-01"_s, u"长时减免|120|90|2013-11-01"_s}
+            << QString() << ninety;
+        QTest::newRow("paid at 90, 长时减免 120→100, the waiver window's to 80")
+            << u"90"_s << QStringList{u"长时减免|120|100|2013-11-04"_s, u"减免签报|100|80|2013-11-04"_s} << QString()
+            << eighty;
+        QTest::newRow("paid at 130, 收费标准调整 100→120, the waiver window's to 90")
+            << u"130"_s << QStringList{u"收费标准调整|100|120|2013-11-01"_s, u"减免签报|120|90|2013-11-01"_s}
+            << QString() << ninety;
+        QTest::newRow("paid at 90, the waiver window's to 100, 长时减免 100→80")
+            << u"90"_s << QStringList{u"减免签报|120|100|2013-11-04"_s, u"长时减免|100|80|2013-11-04"_s} << QString()
+            << eighty;
+        QTest::newRow("paid at 130, 收费标准调整 100→120 with words before, 收费标准调整 120→90")
+            << u"130"_s << QStringList{u"收费标准调整|100|120|2013-11-01"_s, u"收费标准调整|120|90|2013-11-01"_s}
+            << u"已审 "_s << ninety;
+    }
+    void everyMonthNetsToTheLastStandard()
+    {
+        QFETCH(QString, november);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, prefix);
+        bill(100, u"01"_s, u"201311"_s, november, true, u"00000001"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000002"_s);
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            const QStringList c = changes[i].split(u'|');
+            const QString serial = u"00%1"_s.arg(i + 1);
+            const QDate from = QDate::fromString(c[3], Qt::ISODate);
+            if (c[0] == u"减免签报"_s) {
+                // The waiver window's sign-off, approved: its apply.
+                const qint64 id = db().insert(
+                    u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废, 结束, 签报类型, 类型详细, 用户代号, 同意修改,"
+                    " 审批日期) VALUES (?, ?, '01 一区', 0, 0, '减免签报', '长时减免', '0107', 1, '2013-11-09')"_s,
+                    {u"JM2013-"_s + serial, serial}, u"ID"_s);
+                exec(u"INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额, 减免日期)"
+                     " VALUES (?, 100, '01', '物业管理费', ?, ?, ?)"_s,
+                     {u"JM2013-"_s + serial, c[1], c[2], from});
+                SignoffService(db(), fixture_.session().user, fixture_.clock()).applyWaiver(id);
+            } else {
+                const bool waiver = c[0] == u"长时减免"_s;
+                const QString prefixWord = waiver ? u"JM2013-"_s : u"TZ2013-"_s;
+                signoff(prefixWord, serial, {10}, {150, c[1], QVariant(), QVariant()},
+                        {waiver ? QVariant(150) : QVariant(c[2]), c[2], from, u"调整"_s});
+                if (waiver)
+                    app().长时减免处理(prefixWord + serial);
+                else
+                    app().收费标准调整处理(prefixWord + serial);
+            }
+            if (i == 0 && !prefix.isEmpty())
+                exec(u"UPDATE WYZJ SET 备注 = ? || 备注 WHERE ZJ_BDRQ IS NOT NULL OR ZJ_BZ IS NOT NULL"_s, {prefix});
+        }
+        QTEST(read(u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01'"
+                   " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
+              "totals");
+    }
+
+    // The new amount less what a month was billed (two refunds) goes beyond
+    // what an amount holds: the overflow error, with nothing written.
+    void differenceBeyondTheRange()
     {
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()},
-                {130, u"500000000000000"_s, QDate(2013, 11, 4), u"困难户"_s});
-        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000007"_s);
-        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
+                {130, u"922337203685477"_s, QDate(2013, 11, 4), u"困难户"_s});
+        bill(100, u"01"_s, u"201312"_s, u"-120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"-120"_s, true, u"00000009"_s);
         const QStringList before = everything();
         try {
             app().长时减免处理(u"JM2013-001"_s);
@@ -470,10 +550,11 @@ private slots:
                  (QStringList{u"100|120|150|1"_s, u"101|120|150|1"_s, u"100|100|100|0"_s, u"101|100|100|0"_s}));
         QCOMPARE(read(u"SELECT S_ID, TZ_je + 0, TZ_sszj + 0, tz_bzjetzs + 0, tz_ssjetzs + 0 FROM WYZJ_TZ ORDER BY 1"_s),
                  (QStringList{u"10|100|100|50|20"_s, u"11|100|100|50|20"_s}));
-        // The unpaid December bill takes 100; the paid one is answered by -20.
+        // December nets to 100: its bills, one of them paid, are answered by
+        // one difference of -140.
         QCOMPARE(read(u"SELECT ZH_ID, ZJ_HM, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ ORDER BY ZJ_ID"_s),
-                 (QStringList{u"101|00000009|120|<null>|<null>|<null>"_s, u"101|00000004|100|<null>|<null>|<null>"_s,
-                              u"101|00000010|-20|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
+                 (QStringList{u"101|00000009|120|<null>|<null>|<null>"_s, u"101|00000004|120|<null>|<null>|<null>"_s,
+                              u"101|00000010|-140|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
     }
 
@@ -911,8 +992,8 @@ private slots:
 
     // The months a house-nature change billed at the old amount are bills
     // like any other: a later re-pricing takes them, while other sign-offs'
-    // difference bills keep their amounts and are answered by one of this
-    // change.
+    // difference bills keep their amounts, their month brought to the new
+    // amount by a difference of this change.
     void repricingTakesBackFilledBills()
     {
         signoff(u"TZ2013-"_s, u"002"_s, {11}, {150, 120, QVariant(), QVariant()},
@@ -922,7 +1003,7 @@ private slots:
              u"签报文号TZ2013-001对物业管理费:实收金额115元调整为120元"_s);
         app().收费标准调整处理(u"TZ2013-002"_s);
         QCOMPARE(fixture_.directly(u"SELECT ZJ_HM || '|' || (ZJ_JE + 0) FROM WYZJ ORDER BY ZJ_ID"_s),
-                 (QStringList{u"00000004|100"_s, u"00000005|5"_s, u"00000006|-5"_s}));
+                 (QStringList{u"00000004|100"_s, u"00000005|5"_s, u"00000006|95"_s}));
     }
 
     // The fields these changes read may not be missing.

@@ -177,22 +177,19 @@ private slots:
     }
 
     // JM2026-00000003 again, with one more bill in a month of the waiver
-    // (past, current or later, its charge paid or not): a credit, which the
-    // month keeps, or an earlier difference, which the new amount takes
-    // back. Every month from October on totals 50 per charge plus its
-    // credits, as by hand. A bill's role is told from what the waiver and the
-    // change write on it, whatever a user or the fee side writes into its
-    // remark or number since: the one-off waiver's credit, made by its apply
-    // while the month's charge was open, stays a credit (its note at the end
-    // of its remark, or its capitals without a number of its own); so does
-    // the waiver window's difference (a paid bill's, with its mark and no
-    // capitals). The change application's note tells its bill as the
-    // remark's beginning, whatever a user wrote after it, on a bill of the
-    // note's sign, and after a user's words on a bill of the note's own
-    // amount. The month's charge with a user's note that begins like a
-    // change's, or cites one, is a charge still, and a refund no waiver wrote
-    // is counted as it stands, whatever words its remark holds; so are the
-    // bills earlier builds marked.
+    // (past, current or later, its charge paid or not): a one-off waiver's
+    // credit, which the month keeps, or any other bill. Every month from
+    // October on nets to 50 plus its credits, as by hand. A credit is told
+    // from what the one-off waiver wrote on it, whatever a user or the fee
+    // side writes into its remark or number since: the waiver window's
+    // credit, made by its apply while the month's charge was open, by its
+    // note at the end of its remark, or its capitals without a number of its
+    // own; the change application's by its note wherever it stands in the
+    // remark of a bill below zero; an earlier build's by its mark. Every
+    // other bill counts towards the month's 50 whatever its remark says: a
+    // difference of the waiver window's or of a change, a refund, a second
+    // bill of the item, the month's charge with a user's note that begins
+    // like a change's or cites one. The bill added keeps its amount.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
@@ -203,7 +200,6 @@ private slots:
         QTest::addColumn<QString>("amount");  // empty: no other bill, the note is the month's charge's
         QTest::addColumn<QString>("total");   // the month's total after the apply
         QTest::addColumn<QString>("number");  // ZJ_HM the fee side gave the bill added since
-        QTest::addColumn<bool>("kept");       // the bill added stays as it was
         struct Extra {
             const char* name;
             bool oneOff;
@@ -212,7 +208,6 @@ private slots:
             const char* amount;
             const char* total;
             const char* number = "";
-            bool kept = true;
         };
         const Extra extras[] = {
             // 50 for the charge, less the credit of 20.
@@ -224,7 +219,7 @@ private slots:
             {"raise", false, "减免", "减免差额补单", "3.5", "50.00"},
             {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
             {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "50.00"},
-            {"refund", false, "", "退款", "-30", "20.00"},
+            {"refund", false, "", "退款", "-30", "50.00"},
             // A user's edit of a remark leaves the mark and the columns.
             {"difference with its note edited", false, "减免", "减免差额补单（已核对）", "-6.5", "50.00"},
             {"raise with its note rewritten", false, "减免", "补收差额", "3.5", "50.00"},
@@ -234,10 +229,10 @@ private slots:
             {"credit rewritten as a waiver", true, "", "减免", "-20", "30.00"},
             {"change's difference with a word added", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
-            // A user's words in front of a change's note leave the change's
-            // bill of the note's amount its own; a remark that cites a note
-            // of another amount is a user's: a bill below zero with it is
-            // counted as it stands, one above is a charge.
+            // Words in front of a change's note, a remark that cites one, a
+            // note on a bill of either sign: the month nets to 50 all the
+            // same. A one-off credit's note tells a credit only on a bill
+            // that takes off.
             {"change's difference with words in front", false, "",
              "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "50.00"},
             {"change's difference with a full-width colon", false, "",
@@ -245,20 +240,19 @@ private slots:
             {"change's raise with words in front", false, "",
              "已审 签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元", "6.5", "50.00"},
             {"refund citing a change's difference", false, "",
-             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-30", "20.00"},
+             "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-30", "50.00"},
             {"change's credit with words in front", false, "",
              "已审 签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "-20", "30.00"},
             {"charge citing a change's difference", false, "",
              "见签报文号J001对物业管理费:实收金额100元调整为120元的说明", "", "50.00"},
             {"charge citing a change's credit", false, "", "参照签报文号YC001对物业管理费:106.5元一次性减免20元办理",
              "", "50.00"},
-            // A change's note on a bill of the other sign is not the change's.
             {"change's credit above zero", false, "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "20",
-             "100.00", "", false},
+             "50.00"},
             {"change's difference above zero", false, "",
-             "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "6.5", "100.00", "", false},
+             "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "6.5", "50.00"},
             {"change's raise below zero", false, "", "签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元",
-             "-6.5", "43.50"},
+             "-6.5", "50.00"},
             // The fee side numbers the credit, or a user as well rewrites its
             // remark: it stays the credit it was made as.
             {"credit numbered since", true, "", "一次性减免", "-20", "30.00", "00001234"},
@@ -272,9 +266,8 @@ private slots:
              "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
             {"change's credit with a word added", false, "",
              "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元 已审", "-20", "30.00"},
-            {"refund with a difference's words", false, "", "减免差额补单", "-30", "20.00"},
-            // Every bill of the item above zero is a charge of the item.
-            {"second charge", false, "", "滞纳金", "15", "100.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "50.00"},
+            {"second bill of the item", false, "", "滞纳金", "15", "50.00"},
         };
         for (const char* month : {"202610", "202612", "202701"})
             for (bool paid : {false, true})
@@ -282,7 +275,7 @@ private slots:
                     QTest::addRow("%s, %s, %s", month, paid ? "paid" : "unpaid", e.name)
                         << QString::fromUtf8(month) << paid << e.oneOff << QString::fromUtf8(e.mark)
                         << QString::fromUtf8(e.note) << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total)
-                        << QString::fromUtf8(e.number) << (e.kept && qstrcmp(e.name, "second charge") != 0);
+                        << QString::fromUtf8(e.number);
     }
     void longTermMonthTotals()
     {
@@ -294,7 +287,6 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, total);
         QFETCH(QString, number);
-        QFETCH(bool, kept);
         db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) VALUES (1004, '01', '202701', 106.5, '01')"_s);
         const QVariant charge =
             db().scalar(u"SELECT ZJ_ID FROM WYZJ WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s, {month});
@@ -323,7 +315,7 @@ private slots:
                                        " AND ZJ_LX = '01' AND ZJ_CNY >= '202609' GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
                  totals);
         // The bill added is as it was.
-        if (!amount.isEmpty() && kept)
+        if (!amount.isEmpty())
             QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
                                      {note, amount}),
                      QStringList{u"1"_s});
