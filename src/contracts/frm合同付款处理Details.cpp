@@ -157,7 +157,8 @@ void frm合同付款处理::rebuildReasonAndTotal()
                       + MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Amount));
         total += detailAmount(r);
     }
-    Text11->setPlainText(reason.join(u"\n"_s));
+    // The lines joined by CR LF; the box holds each as a line of its own.
+    Text11->setPlainText(reason.join(u"\r\n"_s));
     showDetailTotal(total);
 }
 
@@ -258,9 +259,11 @@ void frm合同付款处理::deleteDetail()
     if (s_.messages().show(this, {question, platform::Icon::None, platform::Buttons::YesNo, QString()})
         != platform::Answer::Yes)
         return;
-    // The payment amount stays as typed; only the lines and their total change.
+    // A deletion empties the reason and the payment amount; the amount shown
+    // on the panel (Label1(22)) stays as it was when the panel opened.
     detailRow_ = 0;
     Text11->clear();
+    Text1->setText(u"0.00"_s);
     if (MSFlexGrid4->rows() <= 2) {
         MSFlexGrid4->setRows(1);
         showDetailTotal(Money());

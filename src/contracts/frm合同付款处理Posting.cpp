@@ -196,6 +196,8 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
         p.contractTotal = contractTotal_;
         p.contractPaid = contractPaid_;
     }
+    // The box gives its lines back joined by LF; the reason keeps them joined
+    // by CR LF.
     p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
     p.organisationName = s_.OrganisationName;
     p.totals = totals_;

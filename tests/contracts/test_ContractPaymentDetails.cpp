@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"详细信息内的合计金额与付款金额不一致"_s});
         QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
 
-        // Deleting a line keeps the payment amount.
+        // Deleting a line empties the payment amount.
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes};
         clickCell(g, 1, 3);
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(column(g, 0), QStringList{u"1"_s});
         QCOMPARE(column(g, 3), QStringList{u"paper"_s});
         QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"50.50"_s);
-        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"0.00"_s);
         QCOMPARE(w.budgetTotals().cumulative.toText(), u"50.50"_s);
         clickCell(g, 1, 3);
         fixture_.messages().answers = {platform::Answer::Yes};
@@ -74,6 +74,68 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"0.00"_s);
         QCOMPARE(child<QPlainTextEdit>(w, u"Text11"_s)->toPlainText(), QString());
         QCOMPARE(w.budgetTotals().cumulative.toText(), u"0.00"_s);
+    }
+
+    // 删除 answered Yes on the only line or on one of several: the payment
+    // amount becomes 0.00 and the reason is built again from the lines left,
+    // while the panel keeps the amount it showed when it opened.
+    void deletingALineEmptiesThePaymentAmount_data()
+    {
+        QTest::addColumn<QStringList>("amounts");   // the lines typed; the first is deleted
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("the only line") << QStringList{u"100"_s} << QString() << u"0.00"_s;
+        QTest::newRow("one of several") << QStringList{u"100"_s, u"50.5"_s, u"7"_s} << u" 支付50.5\n 支付7"_s
+                                        << u"57.50"_s;
+    }
+    void deletingALineEmptiesThePaymentAmount()
+    {
+        QFETCH(QStringList, amounts);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        toOneClaimOneReport(w);
+        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        for (const QString& amount : amounts) {
+            click(w, u"Command24"_s);
+            clickCell(g, g->rows() - 1, 4);
+            type(w, u"Text15"_s, amount);
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(g, 1, 3);
+        click(w, u"Command25"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"是否要删除的支付内容?"_s});
+        QCOMPARE(text(w, u"Text1"_s), u"0.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"15000.00"_s);
+        QCOMPARE(g->rows(), int(amounts.size()));
+        QTEST(child<QPlainTextEdit>(w, u"Text11"_s)->toPlainText(), "reason");
+        QTEST(child<QLabel>(w, u"Label1(24)"_s)->text(), "total");
+    }
+
+    // The payment reason posted holds the lines joined by CR LF.
+    void theReasonJoinsItsLinesByCrLf()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        type(w, u"Text1"_s, u"3000.5"_s);
+        click(w, u"Command4"_s);
+        child<QComboBox>(w, u"Combo3"_s)->setCurrentIndex(0);
+        type(w, u"Text7"_s, u"601382"_s);
+        toOneClaimOneReport(w);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        for (const QString& amount : {u"2000"_s, u"1000.5"_s}) {
+            click(w, u"Command24"_s);
+            clickCell(g, g->rows() - 1, 4);
+            type(w, u"Text15"_s, amount);
+        }
+        click(w, u"Command26"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(fixture_.directly(u"SELECT hex(申请付款理由) FROM 报销单表 NOT INDEXED WHERE 合同编号 COLLATE BINARY = 'HT-W1'"_s),
+                 QStringList{QString::fromLatin1(u" 支付2000\r\n 支付1000.5"_s.toUtf8().toHex().toUpper())});
     }
 
     // A figure that cannot be read is reported and counts as 0; the line still gets its figures.
