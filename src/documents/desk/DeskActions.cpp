@@ -128,7 +128,10 @@ bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)
         host_.opinionSaved(doc, text);
     if (saved && body && body->changed())
         host_.bodySaved(*body);
-    tell(saved ? host_.replyHeading() + texts::saved : texts::answeredMeanwhile);
+    if (saved)
+        s_.messages().plain(parent_, host_.replyHeading() + texts::saved);   // OK only, no icon
+    else
+        tell(texts::answeredMeanwhile);
     return saved;
 }
 

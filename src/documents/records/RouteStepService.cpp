@@ -136,7 +136,7 @@ StepList RouteStepService::stepList(qint64 documentId)
     return list;
 }
 
-QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView view)
+QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView view, bool fromSealStep)
 {
     const QString order = view == OpinionView::Related ? u" ORDER BY f.顺序, f.UniqueID"_s
                                                        : u" ORDER BY f.顺序, f.附加顺序 DESC, f.UniqueID"_s;
@@ -146,9 +146,11 @@ QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView vie
     for (const platform::Row& r : rows) {
         const QString post = r.text(u"岗位"_s);
         // A non-public auxiliary opinion is shown to its own posts, to whoever
-        // added it and, for an internal review, to the step's other reviewers.
+        // added it and, for an internal review, to the step's other reviewers
+        // and to the keeper who opened the document from its seal step.
+        const bool sealKeeper = view == OpinionView::Processing && fromSealStep;
         const bool listed = r.integer(u"附加顺序"_s) <= 0 || r.flag(u"公开"_s)
-            || (r.flag(u"统一回复"_s) && ownAuxiliarySteps.contains(r.integer(u"顺序"_s)))
+            || (r.flag(u"统一回复"_s) && (sealKeeper || ownAuxiliarySteps.contains(r.integer(u"顺序"_s))))
             || posts_.contains(post) || r.text(u"CzyDH"_s) == userCode_ || post == postCode_;
         if (!listed)
             continue;

@@ -97,8 +97,10 @@ public:
 
     // 流转环节列表.
     StepList stepList(qint64 documentId);
-    // 审批意见列表 / 处理审批意见列表 / 相关处理审批意见列表.
-    QList<OpinionLine> opinions(qint64 documentId, OpinionView view);
+    // 审批意见列表 / 处理审批意见列表 / 相关处理审批意见列表. `fromSealStep`:
+    // the processing view shows a document opened from a seal step, whose
+    // keeper sees the step's internal reviews (统一回复) as their reviewers do.
+    QList<OpinionLine> opinions(qint64 documentId, OpinionView view, bool fromSealStep = false);
 
     FlowChange addSteps(const AddStepRequest& r);
     FlowChange deleteStep(qint64 documentId, const StepLine& line);

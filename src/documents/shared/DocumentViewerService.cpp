@@ -73,6 +73,7 @@ std::optional<ViewerDocument> DocumentViewerService::document(qint64 id, bool wo
     d.urgency = r->text(u"紧急程度"_s);
     d.flowType = r->text(u"流转类型"_s);
     d.templateKind = r->text(u"模板类型"_s);
+    d.kindStored = !r->isNull(u"模板类型"_s);
     d.sealName = r->text(u"印章名称"_s);
     d.relatedId = r->integer(u"关联文件ID"_s);
     d.isNotice = r->flag(u"是否通知"_s);

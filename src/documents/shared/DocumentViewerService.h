@@ -34,6 +34,7 @@ struct ViewerDocument {
     QString urgency;           // 紧急程度
     QString flowType;          // 流转类型
     QString templateKind;      // 模板类型 as stored ("RTF", "HTML" or empty)
+    bool kindStored = false;   // 模板类型 is not Null
     QString sealName;          // 印章名称
     qint64 relatedId = 0;      // 关联文件ID (0: none)
     int isNotice = 0;

@@ -3,6 +3,7 @@
 #include "documents/viewer/ActionBarLook.h"
 
 #include "documents/viewer/DeskRouteGrids.h"
+#include "documents/viewer/OpinionCellBox.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -311,8 +312,9 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(column(OpinionLineCol::ReplyDate), 0);
     // The opinion takes the room the number and the reviewer leave, so it
     // stands in view at every size, and wraps there, each line as high as
-    // its opinion.
-    opinionGrid_->setWordWrap(true);
+    // its opinion: never lower than its lines as the grid lays them out,
+    // whatever the count of lines gives (fitOpinionRows).
+    opinionGrid_->setRowsFollow({column(OpinionLineCol::Reviewer), column(OpinionLineCol::Opinion)});
     opinionGrid_->setGivingWay(column(OpinionLineCol::Opinion), 1500);
     connect(opinionGrid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
         if (col == column(OpinionLineCol::Opinion))
@@ -338,6 +340,7 @@ void DocumentViewer::build()
         statusColumn->addLayout(statusBar);
         opinionGrid_->setParent(status);
         statusColumn->addWidget(opinionGrid_, 1);
+        Text6_ = new OpinionCellBox(opinionGrid_, status);
         reviewPage_ = status;
     } else {
         reviewPage_ = opinionGrid_;
@@ -379,20 +382,29 @@ QString DocumentViewer::pageFile() const
     return QDir(s_.paths().folder(u"HTMLTemplate"_s)).filePath(names[int(kind_)]);
 }
 
-void DocumentViewer::display(qint64 documentId, bool editable)
+void DocumentViewer::display(qint64 documentId, bool editable, bool fromSealStep)
+{
+    showDocument(documentId, editable, fromSealStep, false);
+}
+
+void DocumentViewer::showDocument(qint64 documentId, bool editable, bool fromSealStep, bool unstoredKindIsRichText)
 {
     const platform::WaitCursor hourglass;
+    if (Text6_)
+        Text6_->hide();
     const std::optional<ViewerDocument> d = service_.document(documentId, editable);
     if (!d)
         throw platform::RuleError(u"文件已不存在。"_s);
     documentId_ = documentId;
     document_ = *d;
+    if (unstoredKindIsRichText && !document_.kindStored)
+        document_.templateKind = u"RTF"_s;
     editable_ = editable;
     if (kind_ != ViewerKind::Main)
         fillHeader(document_);
     showBody();
     fillAttachments();
-    fillOpinions();
+    fillOpinions(fromSealStep);
     if (Label1(75))
         Label1(75)->hide();
     QLabel* related = Label1(viewerNames(kind_).relatedTab);
@@ -404,7 +416,7 @@ bool DocumentViewer::displayRelated(qint64 documentId)
 {
     if (!service_.hasDeliveryRows(documentId))
         return false;
-    display(documentId, false);
+    showDocument(documentId, false, false, true);
     Tag = QString::number(documentId) + u"|0"_s;
     if (kind_ == ViewerKind::Folder)
         Label1(144)->setText(u"关联文件"_s);
@@ -497,12 +509,12 @@ void DocumentViewer::fillAttachments()
     Label1(viewerNames(kind_).attachmentsTab)->setEnabled(n > 0);
 }
 
-void DocumentViewer::fillOpinions()
+void DocumentViewer::fillOpinions(bool fromSealStep)
 {
     RouteStepService steps(s_.db(), s_.clock(), s_.user.CurrentUserCode, s_.user.CurrentPostCode,
                            posts ? posts() : QStringList{s_.user.CurrentPostCode});
     static const OpinionView views[] = {OpinionView::Processing, OpinionView::Folder, OpinionView::Related};
-    opinions_ = steps.opinions(documentId_, views[int(kind_)]);
+    opinions_ = steps.opinions(documentId_, views[int(kind_)], fromSealStep);
     fillOpinionGrid(*opinionGrid_, opinions_, kind_ == ViewerKind::Main);
 }
 

@@ -30,6 +30,8 @@ class Session;
 
 namespace documents {
 
+class OpinionCellBox;
+
 // The three viewer panels of the desk: the main viewer (documents from the
 // desk lists and the desk's search results), the folder viewer (the folder
 // and search lists) and the related-document viewer.
@@ -75,10 +77,12 @@ public:
     ViewerKind kind() const { return kind_; }
 
     // Shows a document: header from the document row, body (the working
-    // copy when `editable`), attachments, opinions and route. Throws AppError.
-    void display(qint64 documentId, bool editable);
-    // The same for a related document reached through a "关联文件" caption:
-    // false (and nothing changes) when it has no delivery rows.
+    // copy when `editable`), attachments, opinions and route; `fromSealStep`
+    // when the main viewer opens it from a seal step. Throws AppError.
+    void display(qint64 documentId, bool editable, bool fromSealStep = false);
+    // The same for a related document reached through a "关联文件" caption,
+    // whose body is rich text when its kind was never stored: false (and
+    // nothing changes) when it has no delivery rows.
     bool displayRelated(qint64 documentId);
 
     qint64 documentId() const { return documentId_; }
@@ -186,13 +190,15 @@ public:
     void putAway();
     // The posts the user holds or acts for (whose opinions he sees).
     std::function<QStringList()> posts;
-    // Reads the opinion list and (main viewer) the routing step list again.
-    void fillOpinions();
+    // Reads the opinion list again (after steps were added: as for a
+    // document not opened from a seal step).
+    void fillOpinions(bool fromSealStep = false);
     // Errors of the panel's own handlers.
     std::function<void(const platform::AppError&)> report;
 
 private:
     void build();
+    void showDocument(qint64 documentId, bool editable, bool fromSealStep, bool unstoredKindIsRichText);
     void fillHeader(const ViewerDocument& d);
     void showBody();
     void fillAttachments();
@@ -224,6 +230,7 @@ private:
     QWidget* attachmentArea_ = nullptr;
     platform::FlexGrid* attachmentGrid_ = nullptr;
     platform::FlexGrid* opinionGrid_ = nullptr;
+    OpinionCellBox* Text6_ = nullptr;   // the main viewer's whole opinion over its cell
     QWidget* routePanel_ = nullptr;
     QWidget* beforeRoute_ = nullptr;   // the page the routing panel covers
     QWidget* reviewPage_ = nullptr;    // Picture6(6) on the main viewer

@@ -198,7 +198,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
         v->Label1(53)->setText(u"查看回复"_s);
     }
     const bool editable = row.IsMainRecipient && row.EditAllowed;
-    v->display(row.DocumentId, editable);
+    v->display(row.DocumentId, editable, row.IsSealStep != 0);
     v->Label1(73)->setProperty("Tag", editable ? u"1"_s : u"0"_s);
     v->Label1(4)->setProperty("Tag", v->document().isRichText() ? u"RTF"_s : u"HTML"_s);
     v->附件区处理(false);

@@ -26,7 +26,12 @@ void OpinionCellBox::MSFlexGrid2_DblClick(int row, int col)
 {
     if (grid_->rows() == 1 || col != column(OpinionLineCol::Opinion))
         return;
-    const QRect cell = grid_->visualRect(grid_->gridModel()->index(row, col));
+    // Over the cell, as far as the cell is in view: a cell taller than the
+    // grid's view gives the box the view's height, and the box scrolls its
+    // text within.
+    const QRect cell = grid_->visualRect(grid_->gridModel()->index(row, col)) & grid_->viewport()->rect();
+    if (cell.isEmpty())
+        return;
     const QPoint topLeft = grid_->viewport()->mapTo(parentWidget(), cell.topLeft());
     setGeometry(QRect(topLeft, cell.size()));
     setPlainText(grid_->textMatrix(row, col));

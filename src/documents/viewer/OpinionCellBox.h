@@ -9,8 +9,9 @@ class FlexGrid;
 namespace documents {
 
 // Text6 over the opinion grid MSFlexGrid2: a double-click on an opinion cell
-// (column 2) lays the box over that cell with the cell's whole text; a click
-// in the grid hides it; scrolling empties it where it stands.
+// (column 2) lays the box over that cell, as far as the cell is in view,
+// with the cell's whole text; a click in the grid hides it; scrolling
+// empties it where it stands.
 class OpinionCellBox : public QTextEdit {
 public:
     explicit OpinionCellBox(platform::FlexGrid* grid, QWidget* parent);

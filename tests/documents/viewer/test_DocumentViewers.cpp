@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTest>
 
@@ -202,6 +205,120 @@ private slots:
         desk.openListRow(DeskList::Circulations, 1);
         QVERIFY(db_.bodyViews().last()->markup.contains(u"fileimg/demo_xfbs.png"_s));
         QVERIFY(viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/fileimg/demo_xfbs.png"_s).startsWith("\x89PNG"));
+    }
+
+    // The demo desk of a user at 1024 x 700, the document of `number` opened
+    // by a click on its action word in a desk list.
+    std::unique_ptr<documents::frmXZQuenlor> openFromApprovals(const QString& code, const QString& name,
+                                                               const QString& number,
+                                                               DeskList list = DeskList::Approvals)
+    {
+        db_.session().user.CurrentUserCode = code;
+        db_.session().user.CurrentUserName = name;
+        auto desk = std::make_unique<documents::frmXZQuenlor>(db_.session());
+        if (!testing::drive::showAt(*desk, 1024, 700))
+            qFatal("the desk is not on the screen");
+        desk->Form_Activate();
+        platform::FlexGrid* grid = desk->listPanel(list)->grid();
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 2) == number)
+                testing::drive::clickCell(grid, r, grid->cols() - 2);
+        return desk;
+    }
+    qint64 demoDocument(const QString& number)
+    {
+        return db().scalar(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s, {number}).toLongLong();
+    }
+
+    // 王芳 (0002) keeps the company seal and opens 财务202503-0001 from its
+    // seal step: the internal review (统一回复) at step 1, not public, is
+    // listed for her; its twenty-line opinion makes its row as high as its
+    // lines, and a double click on it lays Text6 over the cell with the
+    // whole text, as far as the cell is in view.
+    void sealKeeperReadsAnInternalReviewWhole()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << u"第%1行：费用执行情况核对意见"_s.arg(i);
+        const qint64 review = addStep(demoDocument(u"财务202503-0001"_s), u"GW008"_s, 1, 1, 1, 0,
+                                      u"2025-03-19 10:00:00"_s, lines.join(u"\r\n"_s));
+        db().exec(u"UPDATE XZ文件流转情况 SET 统一回复 = 1, 公开 = 0, CzyDH = '0001' WHERE UniqueID = ?"_s, {review});
+        const auto desk = openFromApprovals(u"0002"_s, u"王芳"_s, u"财务202503-0001"_s);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->Label1(53)->text(), u"盖章"_s);
+        QTest::mouseClick(v->Label1(77), Qt::LeftButton);
+        platform::FlexGrid* grid = v->opinionGrid();
+        QVERIFY(grid->isVisible());
+        int line = -1;
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 2).startsWith(lines.first()))
+                line = r;
+        QVERIFY2(line > 0, "the internal review is not listed");
+        QVERIFY2(grid->rowHeight(line) >= grid->wrappedHeight(line, 2),
+                 qPrintable(u"%1 < %2 twips"_s.arg(grid->rowHeight(line)).arg(grid->wrappedHeight(line, 2))));
+
+        auto* box = v->findChild<QTextEdit*>(u"Text6"_s);
+        QVERIFY2(box, "the viewer has no Text6");
+        testing::drive::clickCell(grid, line, 1, true);
+        QVERIFY(!box->isVisible());
+        testing::drive::clickCell(grid, line, 2, true);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->toPlainText().remove(u'\r').split(u'\n'), lines);
+        const QRect cell = grid->visualRect(grid->model()->index(line, 2)) & grid->viewport()->rect();
+        QCOMPARE(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()),
+                 QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+        // Its last line scrolls into the box.
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        QCOMPARE(box->cursorForPosition(QPoint(4, box->viewport()->height() - 4)).block().text().remove(u'\r'),
+                 lines.last());
+        testing::drive::clickCell(grid, line, 1);
+        QVERIFY(!box->isVisible());
+    }
+
+    // 张伟 (0001) opens 阳光202503-0001, whose related document is
+    // 财务202503-0001 with its kind never stored: 关联文件 shows its body as
+    // rich text, not its RTF source.
+    void relatedDocumentOfNoKindIsRichText()
+    {
+        const qint64 related = demoDocument(u"财务202503-0001"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 模板类型 = NULL WHERE UniqueID = ?"_s, {related});
+        db().exec(u"UPDATE XZ文件记录 SET 关联文件ID = ? WHERE 编号 = '阳光202503-0001'"_s, {related});
+        const auto desk = openFromApprovals(u"0001"_s, u"张伟"_s, u"阳光202503-0001"_s);
+        documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(main->isVisible());
+        QTest::mouseClick(main->Label1(70), Qt::LeftButton);
+        documents::DocumentViewer* rel = desk->viewers().viewer(ViewerKind::Related);
+        QVERIFY(rel->isVisible());
+        QCOMPARE(rel->header(0)->text(), u"关于2025年第一季度费用预算执行情况的报告"_s);
+        QCOMPARE(rel->bodyFormat(), u"RTF"_s);
+        QCOMPARE(static_cast<QStackedWidget*>(rel->bodyArea())->currentWidget(), rel->richTextBox());
+        const QString shown = rel->richTextBox()->toPlainText();
+        QVERIFY(!shown.trimmed().isEmpty());
+        QVERIFY2(!shown.contains(u"rtf1"_s), qPrintable(shown.left(80)));
+        for (const auto& view : db_.bodyViews().views)
+            QVERIFY(!view || !view->markup.contains(u"rtf1"_s));
+    }
+
+    // 张伟 (0001) reads the demo's work contact sheet 工程202503-0003 and
+    // keeps a reply without answering: the box that says so has an OK
+    // button and no icon.
+    void keptReplyIsToldInABareBox()
+    {
+        const auto desk = openFromApprovals(u"0001"_s, u"张伟"_s, u"工程202503-0003"_s, DeskList::Circulations);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QTest::mouseClick(v->Label1(53), Qt::LeftButton);
+        QVERIFY(v->replyBox()->isVisible());
+        QTest::mouseClick(v->replyBox()->viewport(), Qt::LeftButton);
+        QTest::keyClicks(v->replyBox(), u"OK"_s);
+        db_.messages().clear();
+        QTest::mouseClick(v->Label1(87), Qt::LeftButton);
+        QCOMPARE(db_.messages().texts(), QStringList{v->Label1(9)->text() + u"已经保存"_s});
+        const platform::Message& told = db_.messages().shown.first();
+        QCOMPARE(told.icon, platform::Icon::None);
+        QCOMPARE(told.buttons, platform::Buttons::Ok);
+        QVERIFY(told.title.isEmpty() || told.title == platform::programTitle());
     }
 
     // A row answered by someone else since the desk was read opens nothing,
