@@ -452,6 +452,9 @@ void frm员工排班及出勤情况::考勤记录信息(int row)
     // At its design size, or as much of it as the window has room for.
     Picture2->resize(QSize(platform::twipsToPixels(this, 10155), platform::twipsToPixels(this, 8025)).boundedTo(size()));
     Picture2->move((width() - Picture2->width()) / 2, std::max(0, (height() - Picture2->height()) / 2));
+    // The further punches stand at the right of the month, over its "更多"
+    // column and inside the panel; a click moves them up or down only.
+    Picture4->move(Picture2->contentsRect().right() + 1 - Picture4->width(), Picture4->y());
     Picture2->show();
     Picture2->raise();
 }
@@ -465,9 +468,10 @@ void frm员工排班及出勤情况::MSFlexGrid2_Click(int row, int col)
     const QRect rect = MSFlexGrid2->visualItemRect(MSFlexGrid2->item(row, col));
     const QPoint at = MSFlexGrid2->viewport()->mapTo(Picture2, rect.topLeft());
     int top = at.y() + rect.height() + 1;
-    if (top + Picture4->height() > Picture2->height())
+    if (top + Picture4->height() > Picture2->contentsRect().bottom() + 1)
         top = at.y() - Picture4->height() - 1;
-    Picture4->move(at.x(), top);
+    // Below the cell or above it; its left stays where it is.
+    Picture4->move(Picture4->x(), top);
     MSFlexGrid3->setRowCount(int(punches.size()));
     for (int i = 0; i < punches.size(); ++i) {
         MSFlexGrid3->setItem(i, 0, cell(QString::number(i + 1)));

@@ -396,11 +396,11 @@ void frm留言板::Text1_Change(int k)
 {
     const int value = Text1[k]->text().toInt();
     if ((k == 1 || k == 3) && value > 59) {
-        s_.messages().info(this, u"只能输入0 到 59 的数字"_s);
+        s_.messages().plain(this, u"只能输入0 到 59 的数字"_s);
         return;
     }
     if ((k == 0 || k == 2) && value > 23) {
-        s_.messages().info(this, u"只能输入0 到 23 的数字"_s);
+        s_.messages().plain(this, u"只能输入0 到 23 的数字"_s);
         return;
     }
     if (k == 1 && Text1[0]->text().toInt() == Text1[2]->text().toInt())
@@ -456,15 +456,15 @@ void frm留言板::Command1_Click()
                                           MSFlexGrid1->item(row, column(NoteCol::Time))->text(),
                                           MSFlexGrid1->item(row, column(NoteCol::Text))->text());
         if (result == PlannerService::SaveResult::NoTime) {
-            s_.messages().info(this, u"请输入时间"_s);
+            s_.messages().plain(this, u"请输入时间"_s);
             return;
         }
         if (result == PlannerService::SaveResult::Reversed) {
-            s_.messages().info(this, u"起止时间颠倒"_s);
+            s_.messages().plain(this, u"起止时间颠倒"_s);
             return;
         }
         if (result == PlannerService::SaveResult::NoContent) {
-            s_.messages().info(this, u"请输入留言或内容"_s);
+            s_.messages().plain(this, u"请输入留言或内容"_s);
             return;
         }
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
