@@ -39,6 +39,12 @@ namespace {
 enum class ClaimLineCol { No, Summary, Subject, SubjectName, Amount, Tax, Documents, Balance, Key };
 constexpr int column(ClaimLineCol c) { return int(c); }
 constexpr int claimLinesMaxRows = 8;     // the header and seven lines
+// The design widths (twips) of the columns but the summary, which takes the
+// rest of the grid's width.
+const QList<std::pair<ClaimLineCol, int>> claimLineWidths{
+    {ClaimLineCol::No, 450},      {ClaimLineCol::Subject, 1200}, {ClaimLineCol::SubjectName, 1800},
+    {ClaimLineCol::Amount, 1200}, {ClaimLineCol::Tax, 1000},     {ClaimLineCol::Documents, 600},
+    {ClaimLineCol::Balance, 600}};
 
 // The amount editor takes digits and one point, and a figure pasted in a
 // form a user writes it: "2,000.00" comes in as 2000.00, full-width digits
@@ -114,12 +120,13 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     MSFlexGrid5_->setColWidth(column(ClaimLineCol::Key), 0);
     // The number, subject, amount and icon columns as wide as what they
     // hold; the summary takes the rest of the grid's width.
-    const QList<std::pair<ClaimLineCol, int>> widths{
-        {ClaimLineCol::No, 450},      {ClaimLineCol::Subject, 1200}, {ClaimLineCol::SubjectName, 1800},
-        {ClaimLineCol::Amount, 1200}, {ClaimLineCol::Tax, 1000},     {ClaimLineCol::Documents, 600},
-        {ClaimLineCol::Balance, 600}};
-    for (const auto& [c, twips] : widths)
+    for (const auto& [c, twips] : claimLineWidths)
         MSFlexGrid5_->setColWidth(column(c), twips);
+    // The amount and the tax widen to their figures (an amount of eight
+    // digits reads whole) up to twelve digits; a figure wider still shows
+    // cut, whole in its tip.
+    for (const ClaimLineCol c : {ClaimLineCol::Amount, ClaimLineCol::Tax})
+        MSFlexGrid5_->setWidthCap(column(c), MSFlexGrid5_->textWidth(u"999999999999.99"_s));
     MSFlexGrid5_->horizontalHeader()->setSectionResizeMode(column(ClaimLineCol::Summary), QHeaderView::Stretch);
     connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
     // A key typed on a line's summary, amount or tax goes into its editor.
@@ -257,8 +264,16 @@ void ClaimLinesPanel::startEmpty()
     hideTools();
     Frame2_->hide();
     MSFlexGrid5_->setRows(1);
+    figuresAtDesignWidths();
     addEntryRow();
     updateTotals();
+}
+
+void ClaimLinesPanel::figuresAtDesignWidths()
+{
+    for (const auto& [c, twips] : claimLineWidths)
+        if (c == ClaimLineCol::Amount || c == ClaimLineCol::Tax)
+            MSFlexGrid5_->setColWidth(column(c), twips);
 }
 
 void ClaimLinesPanel::reload(qint64 claimId)
@@ -267,6 +282,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
     listed_.clear();
     MSFlexGrid5_->setRedraw(false);
     MSFlexGrid5_->setRows(1);
+    figuresAtDesignWidths();
     Frame2_->hide();
     hideTools();
     const QPixmap documents = claimDocumentsIcon(this);
@@ -370,6 +386,9 @@ void ClaimLinesPanel::growAfterEdit(int row, const QString& text)
 
 void ClaimLinesPanel::updateTotals()
 {
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
+        for (const ClaimLineCol c : {ClaimLineCol::Amount, ClaimLineCol::Tax})
+            MSFlexGrid5_->widenColumnTo(r, column(c));
     Money sum;
     Money tax;
     try {

@@ -69,6 +69,7 @@ private:
     void addEntryRow();
     void growAfterEdit(int row, const QString& text);
     void updateTotals();
+    void figuresAtDesignWidths();   // the amount and tax columns back at their design widths
     void placeOver(QWidget* tool, int row, int col);
     void placeDeleteButton(int row);
     void placeBalanceFrame(int row);
