@@ -547,5 +547,40 @@ protected:
         return w;
     }
 
-    void initTestCase() { catalog::registerWindows(session()); }
+    // The rows a case reads: the demo's own, as its users find them, or the
+    // demo's with rows as long as a user's (seedLongRows) besides.
+    enum class Rows { Demo, Long };
+    static QString rowsName(Rows rows) { return rows == Rows::Demo ? u"the demo's rows"_s : u"long rows"_s; }
+
+    // What a program adds to the demo whatever rows its cases read (a sheet
+    // to score), into each fresh copy.
+    virtual void seedOwnRows() {}
+
+    // The case reads these rows: where the case before read others, the
+    // main window goes, and a fresh copy of the demo, its windows
+    // registered again, takes the program's own rows and, for long rows,
+    // seedLongRows. The copy's data are never changed to have a check pass.
+    void onRows(Rows rows)
+    {
+        if (rows == rows_)
+            return;
+        session().windows().closeAll();
+        main_.reset();
+        settle();
+        fixture_.reset();
+        catalog::registerWindows(session());
+        seedOwnRows();
+        if (rows == Rows::Long)
+            seedLongRows();
+        rows_ = rows;
+    }
+
+    void initTestCase()
+    {
+        catalog::registerWindows(session());
+        seedOwnRows();
+    }
+
+private:
+    Rows rows_ = Rows::Demo;
 };

@@ -277,15 +277,29 @@ inline bool readsAsAmount(const QString& text)
     return amount.match(text.trimmed()).hasMatch();
 }
 
+// The caption of a totals row, written in the column of the figures it
+// sums ("合计", "合 计", "合计：").
+inline bool totalsCaption(const QString& text)
+{
+    static const QRegularExpression caption(u"^合\\s*计[：:]?$"_s);
+    return caption.match(text.trimmed()).hasMatch();
+}
+
 // A column of amounts, known by its values whatever its heading (增减额,
 // 预算额, 余额, 本次付款): every text of its shown data rows reads as an
-// amount or its cell holds one, and at least one does.
+// amount or its cell holds one, and at least one does; the last shown row
+// may be the totals' row, its caption in the column (a list of bills that
+// ends in 合计).
 inline bool holdsAmounts(const platform::FlexGrid* grid, int col)
 {
+    int last = -1;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        if (!grid->isRowHidden(r) && !grid->textMatrix(r, col).trimmed().isEmpty())
+            last = r;
     bool any = false;
     for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
         const QString text = grid->textMatrix(r, col).trimmed();
-        if (grid->isRowHidden(r) || text.isEmpty())
+        if (grid->isRowHidden(r) || text.isEmpty() || (r == last && any && totalsCaption(text)))
             continue;
         if (!grid->figure(r, col) && !readsAsAmount(text))
             return false;
@@ -298,9 +312,13 @@ inline bool holdsAmounts(const QAbstractItemView* list, int col)
 {
     bool any = false;
     const QAbstractItemModel* model = list->model();
+    int last = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (!model->index(r, col).data().toString().trimmed().isEmpty())
+            last = r;
     for (int r = 0; r < model->rowCount(); ++r) {
         const QString text = model->index(r, col).data().toString().trimmed();
-        if (text.isEmpty())
+        if (text.isEmpty() || (r == last && any && totalsCaption(text)))
             continue;
         if (!readsAsAmount(text))
             return false;

@@ -86,13 +86,10 @@ class TestAmountsAndOpinionsWhole : public EveryWindowFixture {
                     << size << maximised;
     }
 
-private slots:
-    void initTestCase()
+    // The sheet for 张伟 (GW001) to score whose item the object summed up
+    // in 1,754 characters; a score of 85 stored already.
+    void seedOwnRows() override
     {
-        EveryWindowFixture::initTestCase();
-        seedLongRows();
-        // A sheet for 张伟 (GW001) to score whose item the object summed up
-        // in 1,754 characters; a score of 85 stored already.
         const QString sentence = u"本季度管理处围绕服务质量提升开展了多项工作，业户满意度调查得分较上季度提高，"
                                  u"投诉处理及时率达到百分之九十八，公共区域保洁与绿化养护按标准执行。"_s;
         QString summary;
@@ -107,6 +104,58 @@ private slots:
                               .scored = true, .itemId = testing::itemIdOf(fixture_, u"服务质量"_s)});
     }
 
+    // Both sizes, restored and maximised, on the demo's rows and then on
+    // long rows.
+    static void sizesOnBothRows()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<Rows>("rows");
+        for (const Rows rows : {Rows::Demo, Rows::Long})
+            for (const QSize size : {defaultMain, smallerMain})
+                for (const bool maximised : {false, true})
+                    QTest::newRow(qPrintable(sizeName(size) + (maximised ? u" maximised, "_s : u" restored, "_s)
+                                             + rowsName(rows)))
+                        << size << maximised << rows;
+    }
+
+    // 报销审批查询 with the department's claims of every state and time listed.
+    platform::ChildWindow* inquiryListingAll(const QString& staff, QSize mainSize, bool maximised)
+    {
+        platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, staff, mainSize, maximised);
+        if (!w)
+            return nullptr;
+        for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
+            auto* combo = testing::drive::child<QComboBox>(*w, name);
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(combo, Qt::Key_End);
+        }
+        testing::drive::click(*w, u"Command3"_s);
+        settle();
+        return w;
+    }
+
+    // The grid's columns that stand out of the user's sight, and its rows
+    // taller than its view (whose texts, centred in the row, may then stand
+    // out of sight above or below it).
+    static QStringList outOfSight(platform::FlexGrid* grid)
+    {
+        QStringList found;
+        for (int c = 0; c < grid->cols(); ++c)
+            if (!grid->isColumnHidden(c) && grid->columnWidth(c) > 0 && !columnInView(grid, c))
+                found << u"\"%1\" out of view (at %2 px, %3 wide, of %4)"_s.arg(grid->textMatrix(0, c))
+                             .arg(grid->columnViewportPosition(c)).arg(grid->columnWidth(c))
+                             .arg(grid->viewport()->width());
+        for (int r = 0; r < grid->rows(); ++r)
+            if (!grid->isRowHidden(r) && grid->verticalHeader()->sectionSize(r) > grid->viewport()->height())
+                found << u"row %1 is %2 px high in a view of %3"_s.arg(r).arg(grid->verticalHeader()->sectionSize(r))
+                             .arg(grid->viewport()->height());
+        return found;
+    }
+
+private slots:
+    void initTestCase() { EveryWindowFixture::initTestCase(); }
+
     void cleanup() { session().windows().closeAll(); }
 
     // 报销审批查询 as 陈静 (0005): the department's claims of every state,
@@ -120,6 +169,7 @@ private slots:
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
+        onRows(Rows::Long);
         platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, mainSize, maximised);
         QVERIFY(w);
         for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
@@ -175,6 +225,7 @@ private slots:
     // it.
     void aWindowRestoredInASmallerAreaStandsWithinIt()
     {
+        onRows(Rows::Long);
         platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, defaultMain, true);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -205,6 +256,7 @@ private slots:
     void theInquirysSummaryTakesTheRoomBesideIt()
     {
         QFETCH(bool, maximised);
+        onRows(Rows::Long);
         platform::ChildWindow* w = openAs(u"Frm报销审批查询"_s, u"0005"_s, defaultMain, maximised);
         QVERIFY(w);
         for (const QString& name : {u"Combo1"_s, u"Combo2"_s}) {
@@ -227,6 +279,77 @@ private slots:
                  qPrintable(u"摘要 %1 px, 科目名称 %2 px"_s.arg(lines->columnWidth(0)).arg(lines->columnWidth(2))));
     }
 
+    // 报销审批查询 as 陈静 (0005), on the demo's rows (its claimant 吴刚) and on
+    // long rows, each claim of her department chosen in turn: every column
+    // of its lines (Text1) and of its approval steps (MSFlexGrid1) lies
+    // whole in view, no row of either is taller than its grid's view (a
+    // step's department, approver, date and answer stand beside its
+    // opinion), and the heading reads the claim's amount whole.
+    void theInquirysGridsStandWholeInView_data() { sizesOnBothRows(); }
+    void theInquirysGridsStandWholeInView()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        QFETCH(Rows, rows);
+        onRows(rows);
+        platform::ChildWindow* w = inquiryListingAll(u"0005"_s, mainSize, maximised);
+        QVERIFY(w);
+        auto* claims = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        QVERIFY(claims->topLevelItemCount() > 1);
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"Text1"_s);
+        auto* steps = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* heading = testing::drive::child<QLabel>(*w, u"Label1(14)"_s);
+        QStringList problems;
+        for (int r = 0; r < claims->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* claim = claims->topLevelItem(r);
+            testing::drive::clickNode(claims, claim);
+            settle();
+            const QString which = claim->text(1) + u' ' + claim->text(3) + u": "_s;
+            QVERIFY(lines->rows() > 1);
+            for (const QString& p : outOfSight(lines))
+                problems << which + u"lines: "_s + p;
+            for (const QString& p : outOfSight(steps))
+                problems << which + u"steps: "_s + p;
+            const QString amount = u'[' + claim->text(3) + u']';
+            if (!heading->text().endsWith(amount))
+                problems << which + u"the heading reads \"%1\" in %2 px"_s.arg(heading->text()).arg(heading->width());
+        }
+        if (!maximised)
+            problems << standsInTheArea(w);
+        problems.removeAll(QString());
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 报销单填报 as 吴刚 (0010; 欧阳志远 in the long rows): a new claim's line of
+    // 12,345,678.90 typed into its 金额 reads whole there, in view, as the
+    // total below it does.
+    void theClaimsLinesReadEightDigitsTyped_data() { sizesOnBothRows(); }
+    void theClaimsLinesReadEightDigitsTyped()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        QFETCH(Rows, rows);
+        onRows(rows);
+        platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
+        QVERIFY(w);
+        testing::drive::click(*w, u"cmdNew"_s);
+        settle();
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        testing::drive::clickCell(lines, 1, 4);
+        auto* amount = testing::drive::child<QLineEdit>(*w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QTest::keyClicks(amount, u"12345678.90"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        settle();
+        QCOMPARE(lines->textMatrix(1, 4), u"12345678.90"_s);
+        QVERIFY(testing::drive::child<QLabel>(*w, u"Label1(54)"_s)->text().contains(u"12345678.90"_s));
+        const QStringList problems = notWhole(lines, 4);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
     // 报销单审批 as 李娜 (0003): her claim of an eight-digit line opened, each
     // line's amount and tax whole in view.
     void theApprovalSheetReadsEightDigits_data() { sizes(); }
@@ -234,6 +357,7 @@ private slots:
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
+        onRows(Rows::Long);
         platform::ChildWindow* w = openAs(u"Frm报销审批处理"_s, u"0003"_s, mainSize, maximised);
         QVERIFY(w);
         auto* pending = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
@@ -250,14 +374,16 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 
-    // 报销单填报 as 欧阳志远 (0010): his claim refused by 李娜 opened from
+    // 报销单填报 as 吴刚 (0010; 欧阳志远 in the long rows): his claim refused by 李娜 opened from
     // 未批准, and its approval steps: her reason reads whole, wrapped in a
     // row as high as its lines, in view.
-    void aRefusedClaimsReasonReadsWhole_data() { sizes(); }
+    void aRefusedClaimsReasonReadsWhole_data() { sizesOnBothRows(); }
     void aRefusedClaimsReasonReadsWhole()
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
+        QFETCH(Rows, rows);
+        onRows(rows);
         platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
         QVERIFY(w);
         QPushButton* refused = nullptr;
@@ -290,6 +416,7 @@ private slots:
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
+        onRows(Rows::Long);
         platform::ChildWindow* w = openAs(u"frm考评数据输入"_s, u"0001"_s, mainSize, maximised);
         QVERIFY(w);
         auto* sheets = testing::drive::child<platform::FlexGrid>(*w, u"MS1"_s);

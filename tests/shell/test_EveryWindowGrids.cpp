@@ -14,10 +14,12 @@ class TestEveryWindowGrids : public EveryWindowFixture {
 
     // A view a window shows after it has opened, and the user's steps that
     // show it, as the demo user of that staff number (any granted the
-    // window, where none is named).
+    // window, where none is named); on long rows only where what it shows is
+    // there alone (`why`: the demo has none of it).
     struct ViewShown {
         QString window, view, staff;
         std::function<void(QWidget& window)> show;
+        QString onLongRowsOnly = {};
     };
 
     // A clickable caption of a window (Label1(index)) clicked.
@@ -83,11 +85,13 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  clickCaption(w, 106);
                  QVERIFY(gridShown(w, u"Picture15"_s, u"MSFlexGrid15"_s));
              }},
-            // A document of the results opened, and its review status.
+            // A document of the results opened, and its review status: one
+            // answered at every post where the long rows list it, else the
+            // first found.
             {u"frmXZQuenlor"_s, u"审阅情况 of a document found"_s, u"0001"_s,
              [](QWidget& w) {
                  auto* found = child<platform::FlexGrid>(w, u"MSFlexGrid15"_s);
-                 const int row = rowHolding(found, u"外墙防水"_s);
+                 const int row = std::max(rowHolding(found, u"外墙防水"_s), std::min(found->fixedRows(), found->rows() - 1));
                  QVERIFY(row > 0);
                  clickCell(found, row, 1, true);
                  auto* view = child<QWidget>(w, u"Picture11"_s);
@@ -151,7 +155,8 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  }
                  click(w, u"Command3"_s);
                  QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
-             }},
+             },
+             u"the demo's head office has no system of its own with a finished sheet"_s},
             // The ranking of the first system that has a run, in its first run.
             {u"frm考评结果排序"_s, u"a run ranked"_s, u"0001"_s,
              [](QWidget& w) {
@@ -168,7 +173,8 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                      systems->setFocus(Qt::TabFocusReason);
                  }
                  QVERIFY(list->rows() > 1);
-             }},
+             },
+             u"no run of the demo's systems has results to rank"_s},
             // The summary of 杨磊's sign-offs of every type in every estate.
             {u"frmKRP签报信息汇总"_s, u"统计"_s, u"0006"_s,
              [](QWidget& w) {
@@ -258,7 +264,7 @@ class TestEveryWindowGrids : public EveryWindowFixture {
 
     // A sheet of the demo's office for 张伟 (GW001) to score: an item scored
     // by value with its summary, one by grade.
-    void seedSheetToScore()
+    void seedOwnRows() override
     {
         const qint64 sheet = testing::addSheet(fixture_, {.number = u"KP01-G-1"_s});
         const qint64 scored = testing::addLine(fixture_, sheet, {.item = u"服务质量"_s, .weight = 40, .summary = true,
@@ -282,12 +288,7 @@ class TestEveryWindowGrids : public EveryWindowFixture {
     }
 
 private slots:
-    void initTestCase()
-    {
-        EveryWindowFixture::initTestCase();
-        seedSheetToScore();
-        seedLongRows();
-    }
+    void initTestCase() { EveryWindowFixture::initTestCase(); }
 
     // Grids whose windows take the area the main window leaves: at its
     // default size their columns fit without scrolling sideways.
@@ -297,9 +298,12 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<bool>("overTheDesk");
-        for (const bool desk : {true, false})
-            QTest::newRow(desk ? "客观数据设置 over the desk" : "客观数据设置 alone")
-                << u"客观数据设置"_s << u"frm客观数据设置"_s << u"MSFlexGrid1"_s << desk;
+        QTest::addColumn<Rows>("rows");
+        for (const Rows rows : {Rows::Demo, Rows::Long})
+            for (const bool desk : {true, false})
+                QTest::newRow(qPrintable((desk ? u"客观数据设置 over the desk, "_s : u"客观数据设置 alone, "_s)
+                                         + rowsName(rows)))
+                    << u"客观数据设置"_s << u"frm客观数据设置"_s << u"MSFlexGrid1"_s << desk << rows;
     }
 
     void gridsFitTheDefaultMainWindow()
@@ -308,6 +312,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, grid);
         QFETCH(bool, overTheDesk);
+        QFETCH(Rows, rows);
+        onRows(rows);
         platform::ChildWindow* w = open(item, window, overTheDesk, {}, defaultMain);
         QVERIFY(w);
         settle();
@@ -336,11 +342,14 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<Rows>("rows");
         const QList<std::pair<QString, QString>> windows = registeredWindows();
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& [item, window] : std::as_const(windows))
-                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
-                    << item << window << size;
+        for (const Rows rows : {Rows::Demo, Rows::Long})
+            for (const QSize size : {defaultMain, smallerMain})
+                for (const auto& [item, window] : std::as_const(windows))
+                    QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)
+                                             + (rows == Rows::Demo ? QString() : u", "_s + rowsName(rows))))
+                        << item << window << size << rows;
     }
 
     void gridsWholeInEveryState()
@@ -348,6 +357,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QSize, mainSize);
+        QFETCH(Rows, rows);
+        onRows(rows);
         const QList<ViewShown> views = viewsShown();
         QString staff;
         for (const ViewShown& v : views)
@@ -399,7 +410,7 @@ private slots:
         readAs(u"maximised"_s);
         restore(u"restored"_s);
         for (const ViewShown& v : views) {
-            if (v.window != window)
+            if (v.window != window || (rows == Rows::Demo && !v.onLongRowsOnly.isEmpty()))
                 continue;
             frameCommand(sub, true);
             settle();
@@ -416,6 +427,40 @@ private slots:
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
         session().windows().closeAll();
+    }
+
+    // The check knows a column of amounts by its values, the caption of a
+    // totals row at its end among them (a household's unpaid bills ending in
+    // 合计 beside the running sum); a 合计 amid the rows, or a column with no
+    // amount above it, is none.
+    void theCheckKnowsAmountsAboveATotalsRow_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("amounts");
+        QTest::newRow("bills and their 合计") << QStringList{u"120.00"_s, u"14814813.60"_s, u"合计"_s} << true;
+        QTest::newRow("合计： with its colon") << QStringList{u"120.00"_s, u"合计："_s} << true;
+        QTest::newRow("合 计 spaced") << QStringList{u"120.00"_s, u"合 计"_s} << true;
+        QTest::newRow("no 合计") << QStringList{u"120.00"_s, u"3.50"_s} << true;
+        QTest::newRow("合计 amid the rows") << QStringList{u"120.00"_s, u"合计"_s, u"3.50"_s} << false;
+        QTest::newRow("合计 alone") << QStringList{u"合计"_s} << false;
+        QTest::newRow("months") << QStringList{u"2026-09"_s, u"合计"_s} << false;
+    }
+    void theCheckKnowsAmountsAboveATotalsRow()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, amounts);
+        platform::FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(1 + texts.size());
+        grid.setTextMatrix(0, 1, u"欠费金额"_s);
+        for (int r = 0; r < texts.size(); ++r)
+            grid.setTextMatrix(r + 1, 1, texts[r]);
+        QCOMPARE(holdsAmounts(&grid, 1), amounts);
+        QTreeWidget list;
+        list.setColumnCount(2);
+        for (const QString& text : std::as_const(texts))
+            new QTreeWidgetItem(&list, {QString(), text});
+        QCOMPARE(holdsAmounts(&list, 1), amounts);
     }
 
     // Where a list has the room, the numbers, names and dates beside a
@@ -441,6 +486,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, view);
         QFETCH(bool, maximised);
+        onRows(Rows::Long);   // the cabinet's documents ended in the last few days
         QString item;
         for (const auto& [menuItem, name] : registeredWindows())
             if (name == window)
@@ -509,6 +555,7 @@ private slots:
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
+        onRows(Rows::Long);   // the cabinet's documents ended in the last few days
         platform::Db& db = fixture_.db();
         const QString name = u"物业工程维修及设施设备更新改造类请示报告"_s;
         const QString before = db.scalar(u"SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'QS01'"_s).toString();

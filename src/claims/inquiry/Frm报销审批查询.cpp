@@ -1,4 +1,6 @@
 #include "claims/inquiry/Frm报销审批查询.h"
+#include "claims/inquiry/ClaimHeading.h"
+#include "claims/inquiry/SheetSplitter.h"
 #include "claims/accounts/AccountPickerService.h"
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
@@ -17,6 +19,9 @@
 #include "shell/Connection.h"
 #include "shell/Session.h"
 
+#include <cmath>
+#include <functional>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,7 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -44,8 +49,13 @@ constexpr int column(InquiryLineCol c) { return int(c); }
 // The columns of the claim's approval steps (MSFlexGrid1).
 enum class InquiryStepCol { No, Department, Approver, AnsweredAt, Opinion, Agreed };
 constexpr int column(InquiryStepCol c) { return int(c); }
+// The design widths (twips) the summary and the opinion give way to.
+constexpr int summaryLeast = 1200;
+constexpr int opinionDesign = 2800;
+constexpr int opinionLeast = 600;
 
 } // namespace
+
 
 Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
@@ -126,7 +136,8 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     auto* right = new QWidget(this);
     auto* picture1 = new QWidget(right);
     picture1->setObjectName(u"Picture1"_s);
-    heading_ = new platform::ElidedLabel(u"报销凭证"_s, picture1);
+    heading_ = new ClaimHeading(picture1);
+    heading_->setWhole(u"报销凭证"_s);
     heading_->setObjectName(u"Label1(14)"_s);
     QFont big = heading_->font();
     big.setBold(true);
@@ -171,7 +182,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     // the actions leave, so those stay in view, and short of room the
     // subject's name narrows to its heading before the summary goes below
     // its least. A text cut shows whole in its tip.
-    lines_->setGivingWay(column(InquiryLineCol::Summary), 1200);
+    lines_->setGivingWay(column(InquiryLineCol::Summary), summaryLeast);
     lines_->setNarrowsToCaption(column(InquiryLineCol::SubjectName), true);
     total_ = new QLabel(picture1);
     total_->setObjectName(u"Text4(7)"_s);
@@ -187,10 +198,10 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     foot->addWidget(total_);
     auto* p1 = new QVBoxLayout(picture1);
     auto* top = new QHBoxLayout;
-    // The heading and the state share the width, each cut to its tip
-    // where it is short.
-    top->addWidget(heading_, 3);
-    top->addWidget(state_, 2);
+    // The heading takes the room it needs, its amount whole; the state takes
+    // what it leaves, cut to its tip where it is short.
+    top->addWidget(heading_);
+    top->addWidget(state_, 1);
     state_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     p1->addLayout(top);
     p1->addLayout(head);
@@ -205,13 +216,13 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     const QStringList historyHeaders{u"序"_s, u"审批部门"_s, u"审批人"_s, u"审批日期"_s, u"审批意见"_s, u"同意"_s};
     for (int c = 0; c < historyHeaders.size(); ++c)
         MSFlexGrid1->setTextMatrix(0, c, historyHeaders[c]);
-    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
+    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), opinionDesign);
     // The number and 同意 as wide as their captions; the department and the
     // opinion give way, so that every column stands in view.
     for (const InquiryStepCol c : {InquiryStepCol::No, InquiryStepCol::Agreed})
         MSFlexGrid1->setColWidth(column(c), MSFlexGrid1->fittingWidth(0, column(c)));
     MSFlexGrid1->setGivingWay(column(InquiryStepCol::Department), 0);
-    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), 600);
+    MSFlexGrid1->setGivingWay(column(InquiryStepCol::Opinion), opinionLeast);
     // An opinion wraps in its column, each row as high as its lines, as
     // the column's width changes.
     MSFlexGrid1->setRowsFollow({column(InquiryStepCol::Opinion)});
@@ -220,11 +231,11 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     r->addWidget(picture1, 3);
     r->addWidget(frame1, 2);
 
-    auto* split = new QSplitter(this);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(1, 2);
-    split->setSizes({560, 1000});
+    split_ = new SheetSplitter([this] { return sheetNeeds(); }, this);
+    split_->addWidget(left);
+    split_->addWidget(right);
+    split_->setStretchFactor(1, 2);
+    split_->setSizes({560, 1000});
     QWidget* status = platform::statusPanels(this, u"StatusBar2"_s,
                                              {{u"部门"_s}, {u" "_s + s_.user.CurrentDeptName}, {u"岗位"_s},
                                               {u" "_s + s_.user.CurrentPostName}, {{}, platform::StatusPanel::Date},
@@ -232,7 +243,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
                                              s_.clock());
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(4, 4, 4, 0);
-    all->addWidget(split, 1);
+    all->addWidget(split_, 1);
     all->addWidget(status);
 
     connect(Combo2, &QComboBox::activated, this, [this] {
@@ -248,6 +259,14 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
     platform::onNodeChosen(ListView1, this, [this](QTreeWidgetItem*) { showSelectedClaim(); });
     connect(lines_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { sheetClicked(row, col); });
+}
+
+// The claims' list tells of its current claim going as the window's
+// children are deleted, the splitter's panes among them, when there is no
+// claim left to show.
+Frm报销审批查询::~Frm报销审批查询()
+{
+    closing_ = true;
 }
 
 // Every activation maximises the window.
@@ -357,11 +376,13 @@ void Frm报销审批查询::ShouList1()
 
 void Frm报销审批查询::showSelectedClaim()
 {
+    if (closing_)
+        return;
     清空报销单();
     const QTreeWidgetItem* item = ListView1->currentItem();
     if (!item)
         return;
-    heading_->setWholeText(item->text(1) + u" ("_s + item->text(2) + u") ["_s + item->text(3) + u']');
+    heading_->setParts(item->text(1) + u" ("_s, item->text(2), u") ["_s + item->text(3) + u']');
     const qint64 claimId = item->data(0, Qt::UserRole).toLongLong();
     errors_.run([&] {
         const InquirySheet s = service_.sheet(claimId);
@@ -390,12 +411,64 @@ void Frm报销审批查询::showSelectedClaim()
         total_->setText(s.totalText);
         审批情况显示(claimId);
     });
+    split_->keepSheetWhole();
+}
+
+namespace {
+
+// The pixels the grid's column needs for its texts, its captions included.
+int textsNeed(const platform::FlexGrid* grid, int col)
+{
+    int twips = 0;
+    for (int r = 0; r < grid->rows(); ++r)
+        twips = std::max(twips, grid->fittingWidth(r, col));
+    return int(std::ceil(twips / grid->twipsPerPixelX()));
+}
+
+// The pixels of the grid's columns at what each needs (`need`), and of
+// what stands beside them in the pane (the grid's frame, a scroll bar down
+// its side, the pane's margins).
+int paneNeeds(const platform::FlexGrid* grid, const QWidget* pane, const std::function<int(int)>& need)
+{
+    int columns = 0;
+    for (int c = 0; c < grid->cols(); ++c)
+        if (!grid->isColumnHidden(c) && grid->colWidth(c) > 0)
+            columns += need(c);
+    const int down = grid->verticalScrollBar()->isVisible() ? 0 : grid->verticalScrollBar()->sizeHint().width();
+    return columns + pane->width() - grid->viewport()->width() + down;
+}
+
+} // namespace
+
+int Frm报销审批查询::sheetNeeds() const
+{
+    const QWidget* pane = split_->widget(1);
+    // The lines: the summary at its least, the subject's name at its
+    // heading, every other column at its texts.
+    const int lines = paneNeeds(lines_, pane, [this](int c) {
+        const int caption = int(std::ceil(lines_->fittingWidth(0, c) / lines_->twipsPerPixelX()));
+        if (c == column(InquiryLineCol::Summary))
+            return std::max(caption, int(std::ceil(summaryLeast / lines_->twipsPerPixelX())));
+        if (c == column(InquiryLineCol::SubjectName))
+            return caption;
+        return textsNeed(lines_, c);
+    });
+    // The steps: the department at its heading, each opinion's lines
+    // unwrapped up to the design's width, every other column at its texts.
+    const int steps = paneNeeds(MSFlexGrid1, pane, [this](int c) {
+        if (c == column(InquiryStepCol::Department))
+            return int(std::ceil(MSFlexGrid1->fittingWidth(0, c) / MSFlexGrid1->twipsPerPixelX()));
+        if (c == column(InquiryStepCol::Opinion))
+            return std::min(textsNeed(MSFlexGrid1, c), int(std::ceil(opinionDesign / MSFlexGrid1->twipsPerPixelX())));
+        return textsNeed(MSFlexGrid1, c);
+    });
+    return std::max(lines, steps);
 }
 
 void Frm报销审批查询::审批情况显示(qint64 claimId)
 {
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
+    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), opinionDesign);
     const QList<ClaimHistoryStep> history = service_.history(claimId);
     int row = 0;
     for (const ClaimHistoryStep& h : history) {

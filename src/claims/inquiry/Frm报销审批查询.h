@@ -29,6 +29,9 @@ class Session;
 
 namespace claims {
 
+class ClaimHeading;
+class SheetSplitter;
+
 // The read-only claim inquiry: a department's claims by state and period,
 // a claim with its lines and its approval history. Users of a department
 // with the special review right (for their post) choose any department from
@@ -36,6 +39,7 @@ namespace claims {
 class Frm报销审批查询 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit Frm报销审批查询(shell::Session& session, QWidget* parent = nullptr);
+    ~Frm报销审批查询() override;
 
     void ShouList1();
     void 清空报销单();
@@ -54,11 +58,13 @@ protected:
 private:
     void load();
     void sheetClicked(int row, int col);   // the activated cell of a sheet line
+    int sheetNeeds() const;   // the sheet's least width (pixels) with every column of its grids whole
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimInquiryService service_;
     bool loaded_ = false;
+    bool closing_ = false;                // the window's children are being deleted
     bool wide_ = false;
     QString deptCode_;                    // the Tag of Text5
     QList<qint64> lineIds_;               // the line of each sheet row
@@ -74,7 +80,8 @@ private:
     QDateEdit* DTPicker2 = nullptr;
     QPushButton* Command3 = nullptr;
 
-    platform::ElidedLabel* heading_ = nullptr;   // Label1(14)
+    SheetSplitter* split_ = nullptr;
+    ClaimHeading* heading_ = nullptr;            // Label1(14)
     platform::ElidedLabel* state_ = nullptr;     // Label1(15)
     // Label1(12), (13), (1), (5), (7), (9), (11): the numbers, dates and
     // short words read whole; the department's and the category's names are
