@@ -49,7 +49,9 @@ QStringList scriptStatements(const QString& script)
 QString bareName(const QString& name)
 {
     QString n = name;
-    if (n.startsWith(u'[') && n.endsWith(u']'))
+    if (n.size() >= 2
+        && ((n.startsWith(u'[') && n.endsWith(u']')) || (n.startsWith(u'"') && n.endsWith(u'"'))
+            || (n.startsWith(u'`') && n.endsWith(u'`'))))
         n = n.mid(1, n.size() - 2);
     return n.toCaseFolded();
 }
@@ -77,6 +79,30 @@ const QHash<QString, ScriptTable>& scriptTables()
         return out;
     }();
     return tables;
+}
+
+// The columns the client's scripts of before structure version 2 gave
+// their tables that today's script lacks (a key of their own, a name the
+// table no longer keeps): a file of version 0 or 1 leaves them behind, and
+// keeps any other column of its own as a later file does.
+const QHash<QString, QSet<QString>>& earlierScriptColumns()
+{
+    static const QHash<QString, QSet<QString>> columns = [] {
+        QHash<QString, QSet<QString>> out{
+            {u"group"_s, {u"groupname"_s}},
+            {u"kc采购单"_s, {u"供应商"_s, u"采购日期"_s}},
+            {u"xz印章设置"_s, {u"印章图片"_s, u"岗位编号"_s}},
+            {u"科目类别"_s, {u"类别编号"_s}},
+            {u"预算体系索引"_s, {u"体系名称"_s}},
+        };
+        for (const char16_t* table : {u"kc采购付款记录", u"xz文件默认流转路径设置", u"专项审核权限表", u"岗位员工new",
+                                      u"报销单审批路径", u"报销审批路径", u"报销部门设置", u"收入凭证明细",
+                                      u"文件使用部门设置", u"权限委托设置", u"科目类别对应科目", u"签报流程设置",
+                                      u"编码规则", u"银行卡设置", u"预算体系明细表"})
+            out[QString::fromUtf16(table)].insert(u"id"_s);
+        return out;
+    }();
+    return columns;
 }
 
 // Whether the file lacks a table or index of the schema script.
@@ -191,11 +217,15 @@ struct UniqueKey {
     QString condition;      // a partial index's WHERE, without the word
 };
 
-UniqueKey primaryKeyOf(const QString& create)
+// The key of a table constraint (a table's item): its PRIMARY KEY or
+// UNIQUE column list.
+UniqueKey tableKeyOf(const QString& constraint)
 {
-    static const QRegularExpression key(u"\\bPRIMARY\\s+KEY\\s*\\(([^)]*)\\)"_s,
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = key.match(create);
+    static const QRegularExpression key(
+        u"^(?:CONSTRAINT\\s+(?:\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|\\S+)\\s+)?"
+        "(?:PRIMARY\\s+KEY|UNIQUE)\\s*\\(([^)]*)\\)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = key.match(constraint);
     if (!m.hasMatch())
         return {};
     return {m.capturedStart(1), m.capturedLength(1), {}};
@@ -300,20 +330,29 @@ QString keptInOrder(const QString& statement, const UniqueKey& key, const QSet<Q
     return QString(statement).replace(key.from, key.length, columns.join(u", "_s));
 }
 
-// The statement of a table or index, its unique key in a kept order where
-// today's date order would make two rows of `rows` one.
+// The order a unique key of these columns keeps its date columns in, where
+// today's date order would make two rows of `rows` one; empty where today's
+// holds them apart, or where no kept order does (the key then fails on them).
+QString keptOrderFor(Db& db, const QStringList& columns, const QString& rows, const QSet<QString>& dates,
+                     const QString& condition, int from)
+{
+    if (rows.isEmpty() || !datesMakeKeysOne(db, rows, columns, dates, condition, QLatin1StringView(dateCollation)))
+        return {};
+    for (const QString& order : keptOrders(from))
+        if (!datesMakeKeysOne(db, rows, columns, dates, condition, order))
+            return order;
+    return {};
+}
+
+// The statement of an index, its unique key in a kept order where today's
+// date order would make two rows of `rows` one.
 QString withKeyTheRowsNeed(Db& db, const QString& statement, const UniqueKey& key, const QString& rows,
                            const QSet<QString>& dates, int from)
 {
-    if (key.from < 0 || rows.isEmpty())
+    if (key.from < 0)
         return statement;
-    const QStringList columns = keyColumns(statement, key);
-    if (!datesMakeKeysOne(db, rows, columns, dates, key.condition, QLatin1StringView(dateCollation)))
-        return statement;
-    for (const QString& order : keptOrders(from))
-        if (!datesMakeKeysOne(db, rows, columns, dates, key.condition, order))
-            return keptInOrder(statement, key, dates, order);
-    return statement;   // no order holds them apart: the statement fails on them
+    const QString order = keptOrderFor(db, keyColumns(statement, key), rows, dates, key.condition, from);
+    return order.isEmpty() ? statement : keptInOrder(statement, key, dates, order);
 }
 
 // The date order named by the name it had up to version 3, in a statement
@@ -407,6 +446,95 @@ QList<TableItem> tableItems(const QString& create)
     return out;
 }
 
+// A unique key a column's definition declares ("UNIQUE", "PRIMARY KEY
+// DESC", with its constraint's name and its conflict clause): where it
+// stands in the definition, -1 for none, and what it says.
+struct ColumnKey {
+    qsizetype from = -1;
+    qsizetype length = 0;
+    QString name;        // "CONSTRAINT x " as written, or empty
+    QString kind;        // "PRIMARY KEY" or "UNIQUE"
+    QString direction;   // " ASC", " DESC" or empty
+    QString conflict;    // " ON CONFLICT ..." or empty
+};
+
+ColumnKey columnKeyOf(const QString& definition)
+{
+    // Quoted names and texts (a default's) are blanked out, and so is the
+    // column's name, so that only the definition's own words are read.
+    QString masked = definition;
+    for (qsizetype i = 0; i < masked.size(); ++i) {
+        const QChar c = masked.at(i);
+        if (c != u'\'' && c != u'"' && c != u'`' && c != u'[')
+            continue;
+        const QChar close = c == u'[' ? u']' : c;
+        for (++i; i < masked.size() && masked.at(i) != close; ++i)
+            masked[i] = u'x';
+    }
+    static const QRegularExpression name(u"^\\S+"_s);
+    const qsizetype start = name.match(masked).capturedLength();
+    static const QRegularExpression key(
+        u"(\\bCONSTRAINT\\s+\\S+\\s+)?\\b(PRIMARY\\s+KEY|UNIQUE)\\b(\\s+(?:ASC|DESC)\\b)?"
+        "(\\s+ON\\s+CONFLICT\\s+\\w+)?"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = key.match(masked, start);
+    if (!m.hasMatch())
+        return {};
+    const auto written = [&](int n) {
+        return m.hasCaptured(n) ? definition.mid(m.capturedStart(n), m.capturedLength(n)) : QString();
+    };
+    return {m.capturedStart(0), m.capturedLength(0), written(1), written(2).simplified().toUpper(), written(3),
+            written(4)};
+}
+
+// A table's statement whose unique keys (its primary key, its UNIQUE
+// constraints, a column's own UNIQUE or PRIMARY KEY) each keep their date
+// columns (`dates`) in a kept order where today's date order would make two
+// rows of `rows` one. A column's own key cannot name an order of its own, so
+// such a key becomes a constraint of the table naming it; the column keeps
+// its order.
+QString withTableKeysTheRowsNeed(Db& db, const QString& create, const QString& rows, const QSet<QString>& dates,
+                                 int from)
+{
+    if (rows.isEmpty())
+        return create;
+    QString out = create;
+    QStringList moved;
+    const QList<TableItem> items = tableItems(create);
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        const QString text = create.mid(it->from, it->length);
+        if (it->column.isEmpty()) {
+            const UniqueKey key = tableKeyOf(text);
+            if (key.from < 0)
+                continue;
+            const QString order = keptOrderFor(db, keyColumns(text, key), rows, dates, {}, from);
+            if (!order.isEmpty())
+                out.replace(it->from, it->length, keptInOrder(text, key, dates, order));
+            continue;
+        }
+        if (!dates.contains(it->column))
+            continue;
+        const ColumnKey key = columnKeyOf(text);
+        if (key.from < 0)
+            continue;
+        const QString order = keptOrderFor(db, {it->column}, rows, dates, {}, from);
+        if (order.isEmpty())
+            continue;
+        static const QRegularExpression name(u"^\\S+"_s);
+        const QString column = name.match(text).captured(0);
+        moved.prepend(u"%1%2 (%3 COLLATE %4%5)%6"_s.arg(key.name, key.kind, column, order,
+                                                        key.kind == u"PRIMARY KEY"_s ? key.direction : QString(),
+                                                        key.conflict));
+        out.replace(it->from, it->length, QString(text).remove(key.from, key.length).trimmed());
+    }
+    if (moved.isEmpty())
+        return out;
+    const QList<TableItem> now = tableItems(out);
+    if (now.isEmpty())
+        return out;
+    return out.insert(now.constLast().from + now.constLast().length, u",\n    "_s + moved.join(u",\n    "_s));
+}
+
 // Whether a column's definition or a key's part names today's date order.
 bool namesTodaysOrder(const QString& text)
 {
@@ -468,7 +596,7 @@ void remakeTable(Db& db, const QString& name, const QString& create, QStringList
     db.exec(u"PRAGMA legacy_alter_table = ON"_s);
     db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
     db.exec(u"PRAGMA legacy_alter_table = OFF"_s);
-    db.exec(withKeyTheRowsNeed(db, create, primaryKeyOf(create), old, dates, from));
+    db.exec(withTableKeysTheRowsNeed(db, create, old, dates, from));
     const QStringList now = columnsOf(db, name);
     QStringList shared;
     for (const QString& c : columnsOf(db, old))
@@ -535,6 +663,38 @@ void ownObjectsNameTodaysOrder(Db& db, int from)
         db.exec(u"DROP %1 %2"_s.arg(kind, quoted(r.text(u"name"_s))));
         db.exec(made);
     }
+    // Its views that name it compare as they did: all are dropped first, as
+    // one may name another, then made again in the order the file made them.
+    QStringList views;
+    for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'view' AND sql IS NOT NULL"
+                                 " ORDER BY rowid"_s))
+        if (namesPreviousOrder(r.text(u"sql"_s))) {
+            db.exec(u"DROP VIEW "_s + quoted(r.text(u"name"_s)));
+            views.append(namingTodaysOrder(r.text(u"sql"_s)));
+        }
+    for (const QString& view : std::as_const(views))
+        db.exec(view);
+}
+
+// Whether the file holds an index that names the date order by its name of
+// version 3, or is on a column that does, whose rows are not where that
+// order looks for them. The last release took files of version 4 to
+// version 5 without giving their own tables and indexes today's order's
+// name: theirs still hold version 4's order under that name, which this
+// client compares as version 3's. A file that a release took from version 3
+// holds that order, as does one this client upgraded.
+bool ownIndexesInAnotherOrder(Db& db)
+{
+    QSet<QString> tables;
+    for (const Row& r : db.query(u"SELECT type, tbl_name, sql FROM sqlite_master"
+                                 " WHERE type IN ('table', 'index') AND sql IS NOT NULL AND name NOT LIKE 'sqlite%'"_s))
+        if (namesPreviousOrder(r.text(u"sql"_s)))
+            tables.insert(r.text(u"tbl_name"_s));
+    for (const QString& table : std::as_const(tables)) {
+        if (db.scalar(u"PRAGMA integrity_check(%1)"_s.arg(quoted(table))).toString() != u"ok"_s)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -603,18 +763,18 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
     // the file declares them; a file of version 4 names today's date order
     // by its own name there too. A file older than version 2 was made by
     // the client's earlier scripts: the columns they had that the script
-    // lacks stay behind.
-    if (from >= 2) {
-        QSet<QString> scripts;
+    // dropped stay behind, and only those.
+    {
+        QSet<QString> known = from < 2 ? earlierScriptColumns().value(bareName(table)) : QSet<QString>();
         qsizetype after = -1;
         for (const TableItem& item : tableItems(create))
             if (!item.column.isEmpty()) {
-                scripts.insert(item.column);
+                known.insert(item.column);
                 after = item.from + item.length;
             }
         QStringList own;
         for (const TableItem& item : tableItems(held))
-            if (!item.column.isEmpty() && !scripts.contains(item.column)) {
+            if (!item.column.isEmpty() && !known.contains(item.column)) {
                 const QString definition = from == 4 ? namingTodaysOrder(held.mid(item.from, item.length))
                                                      : held.mid(item.from, item.length);
                 own.append(definition);
@@ -640,6 +800,12 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
         const QString statement = db.dialect().ddl(index);
         db.exec(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), name, dates, from));
     }
+}
+
+void ownObjectsInTodaysOrder(Db& db)
+{
+    if (ownIndexesInAnotherOrder(db))
+        ownObjectsNameTodaysOrder(db, 4);
 }
 
 void rebuildChangedTablesFromScript(Db& db, int from)

@@ -37,24 +37,34 @@ int currentSchemaVersion();
 // own indexes and triggers on it, views and triggers that name it still
 // naming it. A table the file lacks is created. `from` is the version the
 // file stood at as its upgrade began:
-//  - a file of version 2 or later keeps every column it holds that the
-//    script lacks (a user's or a tool's), with its values, after the
-//    script's columns; an older one was made by the client's earlier scripts,
-//    whose columns the script left behind, and takes the script's columns;
-//  - a unique key whose rows today's date order (dateCollation) would make
-//    one keeps its date columns in an order that holds them apart and that a
-//    station still open on the file compares exactly as the file's index
-//    holds it: up to version 3 the order of then, under its name of then
+//  - the file keeps every column it holds that the script lacks (a user's
+//    or a tool's), with its values, after the script's columns; a file older
+//    than version 2 was made by the client's earlier scripts, and the columns
+//    they had that the script dropped stay behind;
+//  - a unique key (an index's, the table's primary key or UNIQUE, a column's
+//    own, which then becomes a constraint of the table) whose rows today's
+//    date order (dateCollation) would make one keeps its date columns in an
+//    order that holds them apart and that a station still open on the file
+//    compares exactly as the file's index holds it: up to version 3 the
+//    order of then, under its name of then
 //    (previousDateCollation), which the client keeps; from version 4 on, or
 //    where the rows do not stand apart in that order, their bytes (BINARY);
 //  - a file of version 4 held today's date order under the name the order
 //    of version 3 has (a client of version 4 compares it so): the columns,
-//    indexes and triggers of its own that name that order take today's name.
+//    indexes, triggers and views of its own that name that order take
+//    today's name.
 void rebuildTableFromScript(Db& db, const QString& table, int from);
 // The same for every table of the script that the file holds in another
-// form; on a file of version 4 first for the file's own tables, indexes and
-// triggers that name the date order by the name it had there.
+// form; on a file of version 4 first for the file's own tables, indexes,
+// triggers and views that name the date order by the name it had there.
 void rebuildChangedTablesFromScript(Db& db, int from);
+// A file of version 5 whose own indexes that name the date order by its
+// name of version 3 do not hold their rows in that order (the release before
+// this client left a file of version 4's own tables, indexes and views so)
+// has its own tables, indexes, triggers and views that name it made again
+// naming today's order, as a file of version 4 has them; any other is left
+// as it is.
+void ownObjectsInTodaysOrder(Db& db);
 
 // What opening an older embedded file has to do before the file is ready
 // (an upgrade step, the tables and indexes it lacks: the bills' number index

@@ -117,6 +117,75 @@ class TestSchemaUpgrade : public QObject {
         return directly(path, u"PRAGMA application_id"_s).value(0).toInt();
     }
 
+    // The first column of each row, read through the client's own
+    // connection (its functions and orders), past the upgrade.
+    static QStringList throughClient(const QString& path, const QString& sql, const QVariantList& values = {})
+    {
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        QStringList out;
+        for (const platform::Row& r : db.query(sql, values))
+            out.append(r.value(0).toString());
+        return out;
+    }
+    // The first column of each row, read through a station's connection.
+    static QStringList throughStation(sqlite3* h, const QString& sql)
+    {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return {QString::fromUtf8(sqlite3_errmsg(h))};
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        return out;
+    }
+    static QString quotedName(const QString& name)
+    {
+        return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+    }
+    // The lookups through the indexes of `tables` that do not find the rows
+    // a scan of the table finds, a line each: each value an index's first
+    // column holds, compared in the index's own order.
+    static QStringList lookupsThatMiss(const QString& path, const QStringList& tables)
+    {
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        QStringList out;
+        int looked = 0;
+        for (const QString& table : tables)
+            for (const platform::Row& ix : db.query(u"SELECT name FROM pragma_index_list(?)"_s, {table})) {
+                const QString index = ix.text(u"name"_s);
+                const auto first = db.first(u"SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0"_s, {index});
+                const QString where = u"%1 COLLATE %2 = ?"_s.arg(quotedName(first->text(u"name"_s)),
+                                                                 first->text(u"coll"_s));
+                for (const platform::Row& v : db.query(u"SELECT DISTINCT CAST(%1 AS TEXT) FROM %2 NOT INDEXED"_s.arg(
+                                                           quotedName(first->text(u"name"_s)), quotedName(table)))) {
+                    const QVariant value = v.value(0);
+                    const int scanned = db.scalar(u"SELECT COUNT(*) FROM %1 NOT INDEXED WHERE %2"_s.arg(
+                                                      quotedName(table), where), {value}).toInt();
+                    const int found = db.scalar(u"SELECT COUNT(*) FROM %1 INDEXED BY %2 WHERE %3"_s.arg(
+                                                    quotedName(table), quotedName(index), where), {value}).toInt();
+                    ++looked;
+                    if (found != scanned || found == 0)
+                        out.append(u"%1 %2: %3 found %4 of %5"_s.arg(table, index, value.toString())
+                                       .arg(found)
+                                       .arg(scanned));
+                }
+            }
+        if (looked == 0)
+            out.append(u"no lookup"_s);
+        return out;
+    }
+    static QString integrity(const QString& path)
+    {
+        return throughClient(path, u"PRAGMA integrity_check"_s).join(u"\n"_s);
+    }
+
     // A file of today's version made by the client.
     QString freshFile(const QString& name)
     {
@@ -534,6 +603,160 @@ private slots:
         platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         QCOMPARE(db.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM 上级部门new WHERE 职能部门编号 = '0903'"_s).toInt(), 3);
+    }
+
+    // A file of structure version 4 whose own tables key a date (a column's
+    // UNIQUE, a column's PRIMARY KEY, the table's UNIQUE) with two rows that
+    // version's order held apart, whose own index on 值班记录 holds that
+    // version's order and whose own view compares in it: upgraded by this
+    // client, or taken to version 5 by the release before it and then
+    // opened by this client. It opens with every row, every index of its
+    // own finds each row and the file is sound, its view returns what it
+    // returned, and a station of version 4 open beside it writes no date
+    // into an index in its own order: a key kept by its bytes it compares as
+    // the file does. Opening it again changes nothing.
+    void versionFourOwnKeysIndexesAndViewsHold_data()
+    {
+        QTest::addColumn<bool>("lastRelease");
+        QTest::newRow("upgraded from version 4") << false;
+        QTest::newRow("taken to version 5 by the last release") << true;
+    }
+    void versionFourOwnKeysIndexesAndViewsHold()
+    {
+        QFETCH(bool, lastRelease);
+        const QString path = dir_.filePath(u"own4-%1.db"_s.arg(lastRelease));
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 4);
+        const QStringList own{u"值班记录"_s, u"值班安排"_s, u"假日"_s, u"交接班"_s};
+        const auto ownRows = [&] {
+            QStringList out;
+            for (const QString& row : testing::everyRow(path))
+                for (const QString& table : own)
+                    if (row.startsWith(table + u" | "_s))
+                        out.append(row);
+            return out;
+        };
+        const QStringList rows = ownRows();
+        QCOMPARE(rows.size(), 11);
+        const QString inView = u"SELECT 工号 FROM 七月四日值班 ORDER BY 工号 COLLATE BINARY"_s;
+        sqlite3* station = testing::previousReleaseStation(path, 4);
+        const auto close = qScopeGuard([station] { sqlite3_close(station); });
+        const QStringList viewed = throughStation(station, inView);
+        QCOMPARE(viewed, (QStringList{u"0004"_s, u"0005"_s}));
+        if (lastRelease) {
+            testing::takeToVersionFiveAsLastRelease(path, 4);
+            // As it left the file, the own index holds an order this client
+            // does not compare.
+            QVERIFY(integrity(path) != u"ok"_s);
+        }
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(integrity(path), u"ok"_s);
+        QCOMPARE(lookupsThatMiss(path, own), QStringList());
+        QCOMPARE(ownRows(), rows);
+        QCOMPARE(throughClient(path, inView), viewed);
+        // The station writes no date into an index in today's order; a key
+        // kept by its bytes it compares as the file does, and its rows go in.
+        const struct {
+            const char* sql;
+            bool fails;
+        } writes[] = {
+            {"INSERT INTO 值班记录 (工号, 值班日期) VALUES ('0006', '2026/2/1')", true},
+            {"INSERT INTO 值班安排 VALUES ('2026/2/1', '0006')", false},
+            {"INSERT INTO 假日 VALUES ('2026/2/1', '春节')", false},
+            {"INSERT INTO 交接班 VALUES ('乙', '2026/2/1', '0006')", false},
+        };
+        for (const auto& w : writes) {
+            const int rc = sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr);
+            if (!w.fails) {
+                QVERIFY2(rc == SQLITE_OK, sqlite3_errmsg(station));
+                continue;
+            }
+            QVERIFY2(rc != SQLITE_OK, w.sql);
+            QVERIFY2(QString::fromUtf8(sqlite3_errmsg(station)).contains(u"no such collation sequence"_s),
+                     sqlite3_errmsg(station));
+        }
+        // This client writes into them too, and the file stays sound.
+        QCOMPARE(throughClient(path, u"INSERT INTO 值班安排 VALUES ('2026-02-02', '0007') RETURNING 工号"_s),
+                 QStringList{u"0007"_s});
+        QCOMPARE(integrity(path), u"ok"_s);
+        QCOMPARE(lookupsThatMiss(path, own), QStringList());
+        QCOMPARE(ownRows().size(), rows.size() + 4);
+        const QByteArray before = digest(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        QCOMPARE(digest(path), before);
+    }
+
+    // A file the release before this client took from version 3 to version
+    // 5 holds its own tables and indexes in the order this client keeps
+    // under that order's name of then: they stay as they are.
+    void aVersionThreeFileTheLastReleaseUpgradedStaysAsItIs()
+    {
+        const QString path = dir_.filePath(u"own3.db"_s);
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 3);
+        testing::takeToVersionFiveAsLastRelease(path, 3);
+        const QString ownStatements = u"SELECT sql FROM sqlite_master WHERE tbl_name = '值班记录' ORDER BY name"_s;
+        const QStringList ownSql = directly(path, ownStatements);
+        QVERIFY(ownSql.join(u' ').contains(u"COLLATE SQLDATE"_s));
+        QCOMPARE(integrity(path), u"ok"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(directly(path, ownStatements), ownSql);
+        QCOMPARE(integrity(path), u"ok"_s);
+        QCOMPARE(lookupsThatMiss(path, {u"值班记录"_s}), QStringList());
+    }
+
+    // A column a tool added to a table of a file made before version 2 (a
+    // file of the earliest client, one of version 1) is kept with its values,
+    // with the index and the view that name it, as a later file's is; the
+    // columns the client's earlier scripts gave the tables stay behind.
+    void anEarlierFileKeepsAToolsColumn_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("before versions were kept") << 0;
+        QTest::newRow("structure version 1") << 1;
+    }
+    void anEarlierFileKeepsAToolsColumn()
+    {
+        QFETCH(int, version);
+        const QString fresh = freshFile(u"fresh-tool.db"_s);
+        const QString path = version == 0 ? earliestFile(u"tool0.db"_s)
+                                          : fileFromScripts(u"tool1.db"_s, u"schema_v1.sql"_s, u"demo_v1.sql"_s);
+        {
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = path;
+            db.open(s);
+            db.exec(u"ALTER TABLE 员工档案 ADD COLUMN 工位 NVARCHAR(20) NULL"_s);
+            db.exec(u"UPDATE 员工档案 SET 工位 = 'A-' || 工号 WHERE 工号 IN ('0001', '0002')"_s);
+            db.exec(u"CREATE INDEX IX_员工档案_工位 ON 员工档案 (工位)"_s);
+            db.exec(u"CREATE VIEW 工位表 AS SELECT 工号, 工位 FROM 员工档案 WHERE 工位 IS NOT NULL"_s);
+        }
+        if (version == 1)
+            setVersion(path, applicationIdOf(fresh), 1);
+        const QString places = u"SELECT 工号 || '|' || 工位 FROM 工位表 ORDER BY 工号 COLLATE BINARY"_s;
+        QCOMPARE(throughClient(path, places), (QStringList{u"0001|A-0001"_s, u"0002|A-0002"_s}));
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(throughClient(path, places), (QStringList{u"0001|A-0001"_s, u"0002|A-0002"_s}));
+        QCOMPARE(throughClient(path, u"SELECT 工号 FROM 员工档案 INDEXED BY IX_员工档案_工位 WHERE 工位 = ?"_s,
+                               {u"A-0002"_s}),
+                 QStringList{u"0002"_s});
+        QCOMPARE(integrity(path), u"ok"_s);
+        QStringList held = structure(path);
+        QCOMPARE(held.removeAll(u"员工档案.工位 NVARCHAR(20) 0 0"_s), 1);
+        QCOMPARE(held, structure(fresh));
     }
 
     // A client open on a file that a newer client at another station then

@@ -392,9 +392,50 @@ void makePreviousReleaseFile(const QString& path, const QDate& today, int versio
     run(h, u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s);
     run(h, u"INSERT INTO 值班记录 (工号, 值班日期) VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01'),"
            " ('0003', '2026-12-31'), ('0004', '2026/7/4 08:00'), ('0005', '2026-07-04 08:00:00.000')"_s);
+    if (version == 4) {
+        // Tables of the user's keyed by a date, two of whose keys that
+        // version's order held apart, and a view comparing in that order.
+        run(h, u"CREATE TABLE 值班安排 (值班日期 DATETIME COLLATE SQLDATE NOT NULL UNIQUE,"
+               " 工号 NVARCHAR(20) COLLATE SQLSERVER NOT NULL)"_s);
+        run(h, u"CREATE TABLE 假日 (日期 DATETIME COLLATE SQLDATE NOT NULL CONSTRAINT PK_假日 PRIMARY KEY DESC,"
+               " 名称 NVARCHAR(20) COLLATE SQLSERVER NULL)"_s);
+        run(h, u"CREATE TABLE 交接班 (班组 NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+               " 交接日期 DATETIME COLLATE SQLDATE NOT NULL, 交班人 NVARCHAR(20) COLLATE SQLSERVER NULL,"
+               " UNIQUE (班组, 交接日期))"_s);
+        for (const QString& table : {u"值班安排"_s, u"假日"_s, u"交接班"_s}) {
+            const QString values = table == u"交接班"_s ? u"('甲', '２０２６-12-12', '0001'), ('甲', '2026-12-12', '0002')"_s
+                                                       : u"('２０２６-12-12', '0001'), ('2026-12-12', '0002')"_s;
+            run(h, u"INSERT INTO %1 VALUES %2"_s.arg(table, values));
+        }
+        run(h, u"CREATE VIEW 七月四日值班 AS SELECT 工号 FROM 值班记录"
+               " WHERE 值班日期 = '2026-07-04 08:00' COLLATE SQLDATE"_s);
+    }
     run(h, u"COMMIT"_s);
     run(h, u"PRAGMA application_id = %1; PRAGMA user_version = %2"_s.arg(0x514E4C52).arg(version));
     sqlite3_close(h);
+}
+
+void takeToVersionFiveAsLastRelease(const QString& path, int version)
+{
+    {
+        // A column of the user's on a table the upgrade made again failed
+        // that release's upgrade: a file it took held none.
+        sqlite3* h = openAsPreviousRelease(path, SQLITE_OPEN_READWRITE, version);
+        run(h, u"BEGIN; DROP VIEW 工位表; DROP TRIGGER TR_员工档案_改名; DROP INDEX IX_员工档案_工位;"
+               " ALTER TABLE 员工档案 DROP COLUMN 工位; COMMIT"_s);
+        sqlite3_close(h);
+    }
+    platform::Db db;
+    platform::ConnectionSettings s;
+    s.sqlitePath = path;
+    db.open(s);
+    platform::Transaction tx(db);
+    // Its steps from the file's version to 5: a file of version 3 took
+    // step 4 (the dates kept as text) and step 5, each the same rebuild.
+    for (int step = version + 1; step <= 5; ++step)
+        platform::rebuildChangedTablesFromScript(db, 3);
+    db.exec(u"PRAGMA user_version = 5"_s);
+    tx.commit();
 }
 
 sqlite3* previousReleaseStation(const QString& path, int version)

@@ -26,8 +26,24 @@ namespace testing {
 //  - a table of its own (值班记录) whose date column names the date order
 //    as that version named it (SQLDATE), with an index on it and dates whose
 //    order differs between the versions ("2026/1/5" before "2026-03-01" in
-//    version 4's, after it in version 3's).
+//    version 4's, after it in version 3's);
+//  - in version 4, tables of its own keyed by a date, by a column's UNIQUE
+//    (值班安排), a column's PRIMARY KEY (假日) and the table's UNIQUE
+//    (交接班), each holding '２０２６-12-12' beside '2026-12-12', which that
+//    version's order held apart, and a view (七月四日值班) that compares
+//    值班记录's dates in that version's order (COLLATE SQLDATE).
 void makePreviousReleaseFile(const QString& path, const QDate& today, int version);
+
+// Takes a file of structure version `version` (3 or 4) to version 5 as the
+// release before the client did: each of its steps made the script's tables
+// again from the script (a file of version 3 took two such steps), with
+// their rows and the file's own indexes and triggers on them as the file
+// held them (a key whose rows today's order makes one kept in the order the
+// client knows by SQLDATE), and left the file's own tables, their indexes
+// (in the version's order, under SQLDATE) and its views as they stood. The
+// user's column on 员工档案, with what names it, is removed first: that
+// release's upgrade failed on it.
+void takeToVersionFiveAsLastRelease(const QString& path, int version);
 
 // The rows of 上级部门new under 0901 and 0902 the file holds, a line each
 // (职能部门编号|上级部门编号|起始日期), sorted by their bytes.
