@@ -446,6 +446,43 @@ QList<TableItem> tableItems(const QString& create)
     return out;
 }
 
+// Whether a column's definition or a key's part names today's date order.
+bool namesTodaysOrder(const QString& text)
+{
+    static const QRegularExpression order(
+        u"\\bCOLLATE\\s+[\"'`\\[]?%1\\b"_s.arg(QLatin1StringView(dateCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    return order.match(text).hasMatch();
+}
+
+// The columns of a table's statement that hold today's date order.
+QSet<QString> columnsInTodaysOrder(const QString& create)
+{
+    QSet<QString> out;
+    for (const TableItem& item : tableItems(create))
+        if (!item.column.isEmpty() && namesTodaysOrder(create.mid(item.from, item.length)))
+            out.insert(item.column);
+    return out;
+}
+
+// The columns of a unique key (an index's, a table constraint's) that name
+// today's date order there.
+QSet<QString> keyPartsInTodaysOrder(const QString& statement, const UniqueKey& key)
+{
+    QSet<QString> out;
+    if (key.from < 0)
+        return out;
+    for (const QString& c : statement.mid(key.from, key.length).split(u','))
+        if (namesTodaysOrder(c))
+            out.insert(bareName(keyPart(c).column));
+    return out;
+}
+
+QSet<QString> keyPartsInTodaysOrder(const QString& statement)
+{
+    return keyPartsInTodaysOrder(statement, uniqueIndexKeyOf(statement));
+}
+
 // A unique key a column's definition declares ("UNIQUE", "PRIMARY KEY
 // DESC", with its constraint's name and its conflict clause): where it
 // stands in the definition, -1 for none, and what it says.
@@ -507,9 +544,10 @@ QString withTableKeysTheRowsNeed(Db& db, const QString& create, const QString& r
             const UniqueKey key = tableKeyOf(text);
             if (key.from < 0)
                 continue;
-            const QString order = keptOrderFor(db, keyColumns(text, key), rows, dates, {}, from);
+            const QSet<QString> keyDates = dates + keyPartsInTodaysOrder(text, key);
+            const QString order = keptOrderFor(db, keyColumns(text, key), rows, keyDates, {}, from);
             if (!order.isEmpty())
-                out.replace(it->from, it->length, keptInOrder(text, key, dates, order));
+                out.replace(it->from, it->length, keptInOrder(text, key, keyDates, order));
             continue;
         }
         if (!dates.contains(it->column))
@@ -535,37 +573,6 @@ QString withTableKeysTheRowsNeed(Db& db, const QString& create, const QString& r
     return out.insert(now.constLast().from + now.constLast().length, u",\n    "_s + moved.join(u",\n    "_s));
 }
 
-// Whether a column's definition or a key's part names today's date order.
-bool namesTodaysOrder(const QString& text)
-{
-    static const QRegularExpression order(
-        u"\\bCOLLATE\\s+[\"'`\\[]?%1\\b"_s.arg(QLatin1StringView(dateCollation)),
-        QRegularExpression::CaseInsensitiveOption);
-    return order.match(text).hasMatch();
-}
-
-// The columns of a table's statement that hold today's date order.
-QSet<QString> columnsInTodaysOrder(const QString& create)
-{
-    QSet<QString> out;
-    for (const TableItem& item : tableItems(create))
-        if (!item.column.isEmpty() && namesTodaysOrder(create.mid(item.from, item.length)))
-            out.insert(item.column);
-    return out;
-}
-
-// The columns of a unique index's key that name today's date order there.
-QSet<QString> keyPartsInTodaysOrder(const QString& statement)
-{
-    const UniqueKey key = uniqueIndexKeyOf(statement);
-    QSet<QString> out;
-    if (key.from < 0)
-        return out;
-    for (const QString& c : statement.mid(key.from, key.length).split(u','))
-        if (namesTodaysOrder(c))
-            out.insert(bareName(keyPart(c).column));
-    return out;
-}
 
 // The file's own indexes and triggers on a table (a user's, a tool's), the
 // indexes first, as the file holds them; `leaving` out those of these names.

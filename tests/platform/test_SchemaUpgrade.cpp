@@ -606,7 +606,8 @@ private slots:
     }
 
     // A file of structure version 4 whose own tables key a date (a column's
-    // UNIQUE, a column's PRIMARY KEY, the table's UNIQUE) with two rows that
+    // UNIQUE, a column's PRIMARY KEY, the table's UNIQUE on a column in that
+    // version's order or naming the order itself) with two rows that
     // version's order held apart, whose own index on 值班记录 holds that
     // version's order and whose own view compares in it: upgraded by this
     // client, or taken to version 5 by the release before it and then
@@ -626,7 +627,7 @@ private slots:
         QFETCH(bool, lastRelease);
         const QString path = dir_.filePath(u"own4-%1.db"_s.arg(lastRelease));
         testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 4);
-        const QStringList own{u"值班记录"_s, u"值班安排"_s, u"假日"_s, u"交接班"_s};
+        const QStringList own{u"值班记录"_s, u"值班安排"_s, u"假日"_s, u"交接班"_s, u"排班"_s};
         const auto ownRows = [&] {
             QStringList out;
             for (const QString& row : testing::everyRow(path))
@@ -636,7 +637,7 @@ private slots:
             return out;
         };
         const QStringList rows = ownRows();
-        QCOMPARE(rows.size(), 11);
+        QCOMPARE(rows.size(), 13);
         const QString inView = u"SELECT 工号 FROM 七月四日值班 ORDER BY 工号 COLLATE BINARY"_s;
         sqlite3* station = testing::previousReleaseStation(path, 4);
         const auto close = qScopeGuard([station] { sqlite3_close(station); });
@@ -667,6 +668,7 @@ private slots:
             {"INSERT INTO 值班安排 VALUES ('2026/2/1', '0006')", false},
             {"INSERT INTO 假日 VALUES ('2026/2/1', '春节')", false},
             {"INSERT INTO 交接班 VALUES ('乙', '2026/2/1', '0006')", false},
+            {"INSERT INTO 排班 VALUES ('乙', '2026/2/1', '0006')", false},
         };
         for (const auto& w : writes) {
             const int rc = sqlite3_exec(station, w.sql, nullptr, nullptr, nullptr);
@@ -683,7 +685,7 @@ private slots:
                  QStringList{u"0007"_s});
         QCOMPARE(integrity(path), u"ok"_s);
         QCOMPARE(lookupsThatMiss(path, own), QStringList());
-        QCOMPARE(ownRows().size(), rows.size() + 4);
+        QCOMPARE(ownRows().size(), rows.size() + 5);
         const QByteArray before = digest(path);
         {
             platform::Db db;

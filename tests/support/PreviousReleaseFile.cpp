@@ -402,9 +402,12 @@ void makePreviousReleaseFile(const QString& path, const QDate& today, int versio
         run(h, u"CREATE TABLE 交接班 (班组 NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
                " 交接日期 DATETIME COLLATE SQLDATE NOT NULL, 交班人 NVARCHAR(20) COLLATE SQLSERVER NULL,"
                " UNIQUE (班组, 交接日期))"_s);
-        for (const QString& table : {u"值班安排"_s, u"假日"_s, u"交接班"_s}) {
-            const QString values = table == u"交接班"_s ? u"('甲', '２０２６-12-12', '0001'), ('甲', '2026-12-12', '0002')"_s
-                                                       : u"('２０２６-12-12', '0001'), ('2026-12-12', '0002')"_s;
+        run(h, u"CREATE TABLE 排班 (班次 NVARCHAR(20) COLLATE SQLSERVER NOT NULL, 排班日期 DATETIME NOT NULL,"
+               " 排班人 NVARCHAR(20) COLLATE SQLSERVER NULL, UNIQUE (排班日期 COLLATE SQLDATE, 班次))"_s);
+        for (const QString& table : {u"值班安排"_s, u"假日"_s, u"交接班"_s, u"排班"_s}) {
+            const bool group = table == u"交接班"_s || table == u"排班"_s;
+            const QString values = group ? u"('甲', '２０２６-12-12', '0001'), ('甲', '2026-12-12', '0002')"_s
+                                         : u"('２０２６-12-12', '0001'), ('2026-12-12', '0002')"_s;
             run(h, u"INSERT INTO %1 VALUES %2"_s.arg(table, values));
         }
         run(h, u"CREATE VIEW 七月四日值班 AS SELECT 工号 FROM 值班记录"

@@ -28,9 +28,10 @@ namespace testing {
 //    order differs between the versions ("2026/1/5" before "2026-03-01" in
 //    version 4's, after it in version 3's);
 //  - in version 4, tables of its own keyed by a date, by a column's UNIQUE
-//    (值班安排), a column's PRIMARY KEY (假日) and the table's UNIQUE
-//    (交接班), each holding '２０２６-12-12' beside '2026-12-12', which that
-//    version's order held apart, and a view (七月四日值班) that compares
+//    (值班安排), a column's PRIMARY KEY (假日), the table's UNIQUE (交接班)
+//    and the table's UNIQUE naming that version's order on a column that
+//    names none (排班), each holding '２０２６-12-12' beside '2026-12-12',
+//    which that version's order held apart, and a view (七月四日值班) that compares
 //    值班记录's dates in that version's order (COLLATE SQLDATE).
 void makePreviousReleaseFile(const QString& path, const QDate& today, int version);
 
