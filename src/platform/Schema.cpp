@@ -671,16 +671,23 @@ void ownObjectsNameTodaysOrder(Db& db, int from)
         db.exec(made);
     }
     // Its views that name it compare as they did: all are dropped first, as
-    // one may name another, then made again in the order the file made them.
+    // one may name another, then made again in the order the file made them,
+    // and the triggers on them, which go with them, after them.
     QStringList views;
+    QStringList triggers;
     for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'view' AND sql IS NOT NULL"
-                                 " ORDER BY rowid"_s))
-        if (namesPreviousOrder(r.text(u"sql"_s))) {
-            db.exec(u"DROP VIEW "_s + quoted(r.text(u"name"_s)));
-            views.append(namingTodaysOrder(r.text(u"sql"_s)));
-        }
-    for (const QString& view : std::as_const(views))
-        db.exec(view);
+                                 " ORDER BY rowid"_s)) {
+        if (!namesPreviousOrder(r.text(u"sql"_s)))
+            continue;
+        for (const Row& t : db.query(u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"
+                                     " AND sql IS NOT NULL ORDER BY rowid"_s,
+                                     {r.text(u"name"_s)}))
+            triggers.append(namingTodaysOrder(t.text(u"sql"_s)));
+        db.exec(u"DROP VIEW "_s + quoted(r.text(u"name"_s)));
+        views.append(namingTodaysOrder(r.text(u"sql"_s)));
+    }
+    for (const QString& statement : std::as_const(views) + std::as_const(triggers))
+        db.exec(statement);
 }
 
 // Whether the file holds an index that names the date order by its name of

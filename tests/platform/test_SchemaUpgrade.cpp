@@ -613,9 +613,9 @@ private slots:
     // client, or taken to version 5 by the release before it and then
     // opened by this client. It opens with every row, every index of its
     // own finds each row and the file is sound, its view returns what it
-    // returned, and a station of version 4 open beside it writes no date
-    // into an index in its own order: a key kept by its bytes it compares as
-    // the file does. Opening it again changes nothing.
+    // returned and keeps its trigger, and a station of version 4 open beside
+    // it writes no date into an index in its own order: a key kept by its
+    // bytes it compares as the file does. Opening it again changes nothing.
     void versionFourOwnKeysIndexesAndViewsHold_data()
     {
         QTest::addColumn<bool>("lastRelease");
@@ -658,6 +658,8 @@ private slots:
         QCOMPARE(lookupsThatMiss(path, own), QStringList());
         QCOMPARE(ownRows(), rows);
         QCOMPARE(throughClient(path, inView), viewed);
+        QCOMPARE(directly(path, u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '七月四日值班'"_s),
+                 QStringList{u"TR_七月四日值班_删"_s});
         // The station writes no date into an index in today's order; a key
         // kept by its bytes it compares as the file does, and its rows go in.
         const struct {
@@ -686,6 +688,11 @@ private slots:
         QCOMPARE(integrity(path), u"ok"_s);
         QCOMPARE(lookupsThatMiss(path, own), QStringList());
         QCOMPARE(ownRows().size(), rows.size() + 5);
+        // Its view's trigger deletes through it.
+        throughClient(path, u"DELETE FROM 七月四日值班"_s);
+        QCOMPARE(throughClient(path, u"SELECT COUNT(*) FROM 值班记录 WHERE 工号 IN ('0004', '0005')"_s),
+                 QStringList{u"0"_s});
+        QCOMPARE(integrity(path), u"ok"_s);
         const QByteArray before = digest(path);
         {
             platform::Db db;

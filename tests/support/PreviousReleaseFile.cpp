@@ -412,6 +412,8 @@ void makePreviousReleaseFile(const QString& path, const QDate& today, int versio
         }
         run(h, u"CREATE VIEW 七月四日值班 AS SELECT 工号 FROM 值班记录"
                " WHERE 值班日期 = '2026-07-04 08:00' COLLATE SQLDATE"_s);
+        run(h, u"CREATE TRIGGER TR_七月四日值班_删 INSTEAD OF DELETE ON 七月四日值班"
+               " BEGIN DELETE FROM 值班记录 WHERE 工号 = old.工号; END"_s);
     }
     run(h, u"COMMIT"_s);
     run(h, u"PRAGMA application_id = %1; PRAGMA user_version = %2"_s.arg(0x514E4C52).arg(version));

@@ -32,7 +32,8 @@ namespace testing {
 //    and the table's UNIQUE naming that version's order on a column that
 //    names none (排班), each holding '２０２６-12-12' beside '2026-12-12',
 //    which that version's order held apart, and a view (七月四日值班) that compares
-//    值班记录's dates in that version's order (COLLATE SQLDATE).
+//    值班记录's dates in that version's order (COLLATE SQLDATE), with a
+//    trigger deleting through it.
 void makePreviousReleaseFile(const QString& path, const QDate& today, int version);
 
 // Takes a file of structure version `version` (3 or 4) to version 5 as the
