@@ -131,6 +131,13 @@ class TestAllocationKeys : public QObject {
                 widest = strip;
         return widest.center();
     }
+    // A click at the right end of what shows of `box` beside the payee book.
+    static void clickBesideTheBook(QLineEdit* box, const QWidget* book, const QWidget* sheet)
+    {
+        const QRect shows = placeIn(box, sheet).intersected(QRect(placeIn(book, sheet).right() + 1, 0, 100000, 100000));
+        QVERIFY(!shows.isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->mapFrom(sheet, QPoint(shows.right() - 6, shows.center().y())));
+    }
     // A click into a box of the sheet, brought into view first as the user
     // scrolls to it, and its text typed over.
     static void typeInto(QLineEdit* box, const QString& text)
@@ -418,10 +425,9 @@ private slots:
                      qPrintable(box->objectName()));
         }
         auto* box = sheet->findChild<QLineEdit*>(clicked);
-        const QRect shows = placeIn(box, sheet).intersected(QRect(placeIn(book, sheet).right() + 1, 0, 100000, 100000));
-        QVERIFY(!shows.isEmpty());
-        // At the right end of what shows of it, beside the book.
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->mapFrom(sheet, QPoint(shows.right() - 6, shows.center().y())));
+        clickBesideTheBook(box, book, sheet);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
         if (box == sheet->Text16) {
             for (int i = 1; i <= 3; ++i) {
@@ -467,9 +473,9 @@ private slots:
         AllocationSheetPanel* sheet = w->sheetPanel();
         AllocationPayeeBook* book = w->payeeBook();
         QLineEdit* bank = sheet->Text9;   // 开户银行, its text under the book
-        const QRect shows = placeIn(bank, sheet).intersected(QRect(placeIn(book, sheet).right() + 1, 0, 100000, 100000));
-        QVERIFY(!shows.isEmpty());
-        QTest::mouseClick(bank, Qt::LeftButton, {}, bank->mapFrom(sheet, QPoint(shows.right() - 6, shows.center().y())));
+        clickBesideTheBook(bank, book, sheet);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bank));
         typeAtFocus(u"1"_s);
         QLabel* label = nullptr;
