@@ -510,6 +510,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installRule(Rule::PasteKeepsFirstLine, new PasteKeepsTheFirstLine(this));
     installRule(Rule::CombosPickFromList, new CombosPickFromTheirListOnly(this));
     keepRowsFromTyping();
+    firstArrowTakesFirstEntry();
     findRaisedPanels();
     sight_ = new FocusInSight(this);
 }

@@ -46,6 +46,10 @@ constexpr RuleEntry ruleList[] = {
     {Rule::ClickBesidePanel, "ClickBesidePanel",
      "a left press on what is seen of a control a panel hides (its border rows): that control given the "
      "keys, the panel still covering every other (changed; the press goes on)"},
+    {Rule::FirstArrowTakesFirst, "FirstArrowTakesFirst",
+     "the first Down or Up in a list or tree that opened with nothing chosen, its first entry made current by "
+     "the view as the focus came in: that entry made no longer current, so the arrow takes it (changed; the key "
+     "goes on); not in a table or grid, nor in a popup's list"},
     {Rule::TypingMovesNoRow, "TypingMovesNoRow",
      "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
      "(not on the platform's grid, nor on a cell that the key opens)"},

@@ -17,7 +17,7 @@ namespace platform {
 
 // The client's application rules, in the order an event meets them. Every
 // event of the application passes one filter, which hands it to the first
-// fourteen in turn (the application filters); the first that takes it ends its
+// fifteen in turn (the application filters); the first that takes it ends its
 // way there, and the widget never sees it. The watchers a rule sets on a
 // single widget see the event after every application filter, as that
 // widget's own filters do; the focus followers run after each change of the
@@ -31,6 +31,7 @@ enum class Rule : unsigned char {
     KeysStayOffTheArea,     // platform/FocusInSight.cpp
     RaisedPanelsCover,      // platform/CoveringPanel.cpp
     ClickBesidePanel,       // platform/CoveringPanel.cpp
+    FirstArrowTakesFirst,   // platform/ItemChoice.cpp
     TypingMovesNoRow,       // platform/ItemChoice.cpp
     CombosPickFromList,     // platform/Application.cpp
     PasteKeepsFirstLine,    // platform/Application.cpp

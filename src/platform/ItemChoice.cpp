@@ -1,6 +1,7 @@
 #include "platform/ItemChoice.h"
 
 #include "platform/ApplicationRules.h"
+#include "platform/UiHelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -445,7 +448,101 @@ private:
     }
 };
 
+// Set on a list or tree that had no current entry as the focus came in:
+// the view made its first entry current then, without choosing it.
+const char* const currentByFocus = "quenlorCurrentByFocus";
+
+// The first Down or Up in a list or tree that opened with nothing chosen
+// takes its first entry. As the focus comes in (by the keys or the code)
+// Qt makes the first entry current without choosing it, and the first Down
+// went on from there to the second: a user who pressed Down to take the
+// first plan, or the first post, took the second. Here that entry is made
+// no longer current just before such an arrow reaches the view, which then
+// moves to its first entry (the first it shows) and chooses it, as any
+// arrow does, with what the window's choice watcher makes of it. Only the
+// first key the view takes after the focus came in so, while no entry is
+// chosen and the current one is still the first shown; a press on an entry
+// ends it.
+// Tables (the platform's grid, a calendar's days) keep their current cell,
+// and a popup's list (a combo's, a completer's) is its box's.
+class FirstArrowTakesFirst : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (QAbstractItemView* view = listOrTree(watched); view && !view->currentIndex().isValid())
+                view->setProperty(currentByFocus, true);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press on an entry makes it current (the view's own choice).
+            if (QAbstractItemView* view = listOrTree(watched->parent());
+                view && watched == view->viewport() && view->property(currentByFocus).toBool()
+                && view->indexAt(static_cast<const QMouseEvent*>(event)->position().toPoint()).isValid())
+                view->setProperty(currentByFocus, QVariant());
+            return false;
+        case QEvent::KeyPress: break;
+        default: return false;
+        }
+        QAbstractItemView* view = listOrTree(watched);
+        // The key's first delivery, to the view that has the focus.
+        if (!view || view != QApplication::focusWidget() || !view->property(currentByFocus).toBool())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // Tab passes through (the view keeps its state for the user's
+        // return), and a modifier alone is no key yet.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || isBareModifier(key->key()))
+            return false;
+        view->setProperty(currentByFocus, QVariant());
+        const bool arrow = (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const QModelIndex current = view->currentIndex();
+        if (!arrow || !current.isValid() || !firstShown(view, current)
+            || (view->selectionModel() && view->selectionModel()->hasSelection()))
+            return false;
+        view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        ruleChanged(Rule::FirstArrowTakesFirst, view, event);
+        return false;
+    }
+
+private:
+    // A list or tree the user chooses entries in, not in a popup.
+    static QAbstractItemView* listOrTree(QObject* object)
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(object);
+        if (!view || !(qobject_cast<QListView*>(view) || qobject_cast<QTreeView*>(view)) || !view->model()
+            || view->window()->windowType() == Qt::Popup)
+            return nullptr;
+        return view;
+    }
+
+    // Whether `index` is the first entry the view shows at its top level:
+    // the one it makes current by itself.
+    static bool firstShown(const QAbstractItemView* view, const QModelIndex& index)
+    {
+        if (index.parent() != view->rootIndex())
+            return false;
+        const auto* list = qobject_cast<const QListView*>(view);
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        for (int row = 0; row < index.row(); ++row)
+            if (!(list ? list->isRowHidden(row) : tree->isRowHidden(row, view->rootIndex())))
+                return false;
+        return true;
+    }
+};
+
 } // namespace
+
+void firstArrowTakesFirstEntry()
+{
+    static const bool installed = [] {
+        installRule(Rule::FirstArrowTakesFirst, new FirstArrowTakesFirst(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void typesIntoItsCells(QAbstractItemView* view)
 {

@@ -272,6 +272,16 @@ private slots:
         QTest::newRow("list whose choice acts: a letter")
             << typed(acting, u"b"_s) << QStringList{u"TypingMovesNoRow took KeyPress at List1"_s};
         QTest::newRow("list whose choice acts: Space") << keyed(acting, Qt::Key_Space) << QStringList();
+        QTest::newRow("list whose choice acts: the first Down, nothing chosen")
+            << keyed(acting, Qt::Key_Down) << QStringList{u"FirstArrowTakesFirst changed KeyPress at List1"_s};
+        QTest::newRow("list that only shows: the first Up, nothing chosen")
+            << keyed(showing, Qt::Key_Up) << QStringList{u"FirstArrowTakesFirst changed KeyPress at List2"_s};
+        QTest::newRow("list whose choice acts: Down, an entry chosen")
+            << Act([](RulesWindow& w) {
+                   testing::drive::clickRow(w.acting, 0);
+                   testing::drive::keyAtFocus(Qt::Key_Down);
+               })
+            << QStringList();
         QTest::newRow("list that only shows: a letter") << typed(showing, u"b"_s) << QStringList();
         QTest::newRow("box: a letter") << typed(box, u"a"_s) << QStringList();
         QTest::newRow("box: Ctrl+V of two lines")

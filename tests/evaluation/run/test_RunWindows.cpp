@@ -125,7 +125,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), QString());
 
         systems->setFocus();
-        QTest::keyClick(systems, Qt::Key_Down);   // chosen with the keyboard
+        // Chosen with the keyboard: the first Down takes the first system,
+        // the next the second.
+        QTest::keyClick(systems, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"KP01"_s);
+        QTest::keyClick(systems, Qt::Key_Down);
         QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"KP02"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), u"针对岗位考核"_s);
         QCOMPARE(w.SystemTypeCode, int(posts));
