@@ -150,10 +150,9 @@ bool pasteFirstLine(QLineEdit* box, QClipboard::Mode mode);
 // The same for a paste key (Ctrl+V, Shift+Insert) pressed in the box; false
 // for any other key.
 bool pasteByKey(QLineEdit* box, const QKeyEvent& key);
-// For a box whose own event filter judges the keys typed into it, the paste
-// keys among them (a figure box refuses Ctrl+V as it refuses a letter): the
-// application's rule leaves those keys to the filter, which calls pasteByKey
-// for one it keeps.
+// For a box whose own event filter judges the keys typed into it (a figure
+// box's): the application's rule leaves the paste keys to the filter, which
+// judges the text they bring and pastes its first line itself.
 void judgeKeysInBox(QLineEdit* box);
 bool keysJudgedInBox(const QLineEdit* box);
 

@@ -7,6 +7,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QApplication>
@@ -43,10 +44,25 @@ void fitColumns(platform::FlexGrid& grid, bool hideGeneral)
     }
 }
 
+// The desktop's editing keys: paste, copy, cut, select all, undo and redo,
+// by whichever keys the desktop gives them (Ctrl+V and Shift+Insert alike).
+bool editingKey(const QKeyEvent& e)
+{
+    for (const QKeySequence::StandardKey k : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (e.matches(k))
+            return true;
+    return false;
+}
+
 // The key code a key press types, as a text box's key-press handler sees it;
-// 0 for a key that types nothing into the box.
+// 0 for a key that types nothing into the box. The editing keys type
+// nothing: the box takes them (a paste is judged by the text it brings).
+// Any other Ctrl+letter is the control character it types.
 int typedKeyCode(const QKeyEvent& e)
 {
+    if (editingKey(e))
+        return 0;
     switch (e.key()) {
     case Qt::Key_Backspace: return keycode::backspace;
     case Qt::Key_Return:
@@ -88,13 +104,14 @@ protected:
         // types them, are judged and typed as their ASCII forms.
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return pasteJudged(*key);
             const int code = typedKeyCode(*key);
-            // A paste key it keeps (Shift+Insert types nothing) pastes one line.
             if (code == 0)
-                return platform::pasteByKey(box_, *key);
+                return false;
             const QString ascii = platform::rt::asciiDigits(key->text());
             if (ascii == key->text())
-                return filter_(s_, code, *box_) == 0 || platform::pasteByKey(box_, *key);
+                return filter_(s_, code, *box_) == 0;
             if (filter_(s_, ascii.at(0).unicode(), *box_) != 0)
                 box_->insert(ascii);
             return true;
@@ -113,6 +130,30 @@ protected:
     }
 
 private:
+    // A paste (Ctrl+V, Shift+Insert) is judged by its text: the first line
+    // on the clipboard, its full-width digits as the ASCII ones, goes in
+    // whole when the filter takes each of its characters as typed, and not
+    // at all when it refuses one (with that character's message or beep).
+    bool pasteJudged(const QKeyEvent& key)
+    {
+        if (box_->isReadOnly())
+            return false;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        // Ctrl+Shift+Insert pastes the mouse's selection where the desktop keeps one.
+        const bool selection = key.key() == Qt::Key_Insert
+                               && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                               && clipboard->supportsSelection();
+        const QString line = platform::rt::asciiDigits(
+            platform::firstLine(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard)));
+        if (std::any_of(line.cbegin(), line.cend(), [this](QChar c) {
+                return c.unicode() < 32 || filter_(s_, c.unicode(), *box_) == 0;
+            }))
+            return true;
+        if (!line.isEmpty() || box_->hasSelectedText())
+            box_->insert(line);
+        return true;
+    }
+
     Session& s_;
     QLineEdit* box_;
     KeyFilterFunction filter_;

@@ -75,7 +75,12 @@ int FilterDecimalKey(Session& session, int key, const QLineEdit& box);
 
 // Puts FilterNumberKey or FilterDecimalKey in front of every character typed
 // into `box` (keys and input-method text alike); refused ones never reach the
-// box. Keys that type nothing (arrows, Delete, Tab, Esc, function keys) pass.
+// box. Keys that type nothing (arrows, Delete, Tab, Esc, function keys) pass,
+// and so do the desktop's editing keys (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z). A
+// paste (Ctrl+V, Shift+Insert) is judged by its text: its first line goes
+// in whole when the filter takes each of its characters, and is refused, as
+// its first refused character is, otherwise. Any other Ctrl+letter is the
+// control character it types, refused as a letter is.
 void attachNumberKeyFilter(Session& session, QLineEdit* box);
 void attachDecimalKeyFilter(Session& session, QLineEdit* box);
 // digitKeyVerdict in front of every character typed into `box`; a refused

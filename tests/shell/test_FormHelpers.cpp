@@ -4,6 +4,8 @@
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -164,9 +166,76 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_Delete);
         QCOMPARE(box.text(), u"1"_s);
-        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);   // Ctrl+V is a refused key
+        QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier);   // Ctrl+B types a control character
         QCOMPARE(box.text(), u"1"_s);
         QCOMPARE(shownTexts(), QStringList{u"只能输入数字和小数点"_s});
+    }
+
+    // The desktop's editing keys pass every figure filter: Ctrl+A selects,
+    // Ctrl+X cuts, Ctrl+Z undoes the typing; a paste by Ctrl+V or Shift+Insert is judged
+    // by its text, each character as if typed: a figure goes in, anything
+    // else is refused whole, as its first refused character is (with the
+    // decimal filter's message; the number filter refuses silently, the
+    // digit filter with a beep).
+    void editingKeysPassEveryFilter_data()
+    {
+        QTest::addColumn<int>("filter");   // 0 number, 1 decimal, 2 digits and one point
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("messages");
+        for (int filter : {0, 1, 2}) {
+            const QString kind = QLatin1StringView(filter == 0 ? "number" : filter == 1 ? "decimal" : "digits");
+            const QStringList refused = filter == 1 ? QStringList{u"只能输入数字和小数点"_s} : QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+V of 50"_s))
+                << filter << u"50"_s << u"Ctrl+V"_s << u"1250"_s << QString() << QStringList();
+            QTest::newRow(qPrintable(kind + u": Shift+Insert of 50"_s))
+                << filter << u"50"_s << u"Shift+Insert"_s << u"1250"_s << QString() << QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+V of full-width ５０"_s))
+                << filter << u"５０"_s << u"Ctrl+V"_s << u"1250"_s << QString() << QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+V of 5a"_s))
+                << filter << u"5a"_s << u"Ctrl+V"_s << u"12"_s << QString() << refused;
+            QTest::newRow(qPrintable(kind + u": Shift+Insert of 5a"_s))
+                << filter << u"5a"_s << u"Shift+Insert"_s << u"12"_s << QString() << refused;
+            QTest::newRow(qPrintable(kind + u": Ctrl+V of an emoji"_s))
+                << filter << u"😀"_s << u"Ctrl+V"_s << u"12"_s << QString() << refused;
+            QTest::newRow(qPrintable(kind + u": Ctrl+A"_s))
+                << filter << u"50"_s << u"Ctrl+A"_s << u"12"_s << u"12"_s << QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+A, Ctrl+V of 50"_s))
+                << filter << u"50"_s << u"Ctrl+A Ctrl+V"_s << u"50"_s << QString() << QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+A, Ctrl+X"_s))
+                << filter << u"50"_s << u"Ctrl+A Ctrl+X"_s << QString() << QString() << QStringList();
+            QTest::newRow(qPrintable(kind + u": Ctrl+Z"_s))
+                << filter << u"50"_s << u"Ctrl+Z"_s << QString() << QString() << QStringList();
+        }
+    }
+    void editingKeysPassEveryFilter()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, keys);
+        QFETCH(QString, result);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, messages);
+        QLineEdit box;
+        if (filter == 0)
+            shell::attachNumberKeyFilter(session(), &box);
+        else if (filter == 1)
+            shell::attachDecimalKeyFilter(session(), &box);
+        else
+            shell::attachDigitKeyFilter(session(), &box, true);
+        QTest::keyClicks(&box, u"12"_s);
+        QGuiApplication::clipboard()->setText(clipboard);
+        for (const QString& k : keys.split(u' ')) {
+            if (k == u"Shift+Insert"_s)
+                QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+            else
+                QTest::keyClick(&box, Qt::Key(Qt::Key_A + (k.back().unicode() - u'A')), Qt::ControlModifier);
+        }
+        QCOMPARE(box.text(), result);
+        QCOMPARE(box.selectedText(), selected);
+        QCOMPARE(shownTexts(), messages);
     }
 
     // Text an input method commits is judged character by character; its

@@ -348,9 +348,9 @@ private slots:
                  QStringList{u"出差|2000.00"_s});
     }
 
-    // A figure box refuses Ctrl+V as it refuses a letter, a text of several
-    // lines too; Shift+Insert, which its filter lets by, pastes the first line.
-    void aFigureBoxStillRefusesCtrlV()
+    // A figure box's filter lets both paste keys by: Ctrl+V, as Shift+Insert,
+    // pastes the first line of a text of several, and nothing is refused.
+    void aFigureBoxPastesTheFirstLineByEitherKey()
     {
         QWidget window;
         auto* figure = new QLineEdit(&window);
@@ -359,10 +359,10 @@ private slots:
         testing::drive::makeActive(&window);
         clickInto(figure);
         paste(figure, u"12\n34"_s);
-        QCOMPARE(figure->text(), QString());
-        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
-        paste(figure, u"12\n34"_s, true);
         QCOMPARE(figure->text(), u"12"_s);
+        paste(figure, u"12\n34"_s, true);
+        QCOMPARE(figure->text(), u"1212"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 };
 
