@@ -321,6 +321,7 @@ void frm工资单审批::decide(bool agree)
             lines_.clear();
             clearSheetGrid();
             Text2->clear();
+            nothingToDecide();
         });
         return;
     } catch (const platform::AppError& e) {
@@ -351,6 +352,16 @@ void frm工资单审批::tidy()
     Text1->clear();
     Text2->clear();
     clearSheetGrid();
+    nothingToDecide();
+}
+
+// With no sheet shown there is nothing to answer: 同意 and 不同意 stay greyed
+// until a sheet with lines is chosen. The caption still names the sheet last
+// answered.
+void frm工资单审批::nothingToDecide()
+{
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
 }
 
 } // namespace approvals::payroll

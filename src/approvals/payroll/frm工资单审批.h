@@ -47,6 +47,7 @@ private:
     void entryChosen(QTreeWidgetItem* item);
     void decide(bool agree);
     void tidy();
+    void nothingToDecide();
     void clearSheetGrid();
 
     shell::Session& s_;
