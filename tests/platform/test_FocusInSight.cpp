@@ -819,6 +819,71 @@ private slots:
     // away another part above it, which the layout takes out only once the
     // handler is done: the control is judged where the layout then puts it.
     // It stands in view, and the next key acts there without scrolling.
+    // The focus a queued call gives is judged as that call is done, not on
+    // a later turn of the loop: a button squeezed to nothing, given the
+    // focus by a call the loop hands out alone, has handed it on to the box
+    // the user sees by the time the call is done.
+    void aFocusGivenByAQueuedCallIsJudgedAsTheCallIsDone()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* seen = platform::named(new QLineEdit(&window), u"Text1"_s);
+        seen->setGeometry(10, 10, 150, 24);
+        auto* hidden = platform::named(new QPushButton(u"同意"_s, &window), u"Command1"_s);
+        hidden->setGeometry(10, 100, 80, 0);   // a bar that leaves it no height
+        window.show();
+        makeActive(&window);
+        seen->setFocus(Qt::OtherFocusReason);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(seen));
+        testing::FocusSeenCheck::Pause deliberately;   // the call puts the focus under the frame on purpose
+        QObject caller;
+        QMetaObject::invokeMethod(&caller, [hidden] { hidden->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents(&caller, QEvent::MetaCall);   // that call alone
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(seen));
+    }
+
+    // A key's judgement settles the layouts it needs on the spot and
+    // delivers nothing else that waits in the queue: a layout request
+    // another widget had waiting is still waiting once the key is handled,
+    // and the loop delivers it after.
+    void aJudgementDeliversNothingElseWaiting()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* first = platform::named(new QLineEdit(&window), u"Text1"_s);
+        first->setGeometry(10, 10, 150, 24);
+        auto* second = platform::named(new QLineEdit(&window), u"Text2"_s);
+        second->setGeometry(10, 50, 150, 24);
+        auto* probe = new QWidget(&window);
+        probe->setGeometry(200, 10, 50, 50);
+        window.show();
+        makeActive(&window);
+        first->setFocus(Qt::OtherFocusReason);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        int requests = 0;
+        struct Counter : QObject {
+            int* count;
+            explicit Counter(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::LayoutRequest)
+                    ++*count;
+                return false;
+            }
+        } counter(&requests);
+        probe->installEventFilter(&counter);
+        QCoreApplication::postEvent(probe, new QEvent(QEvent::LayoutRequest));
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(second));
+        QCOMPARE(requests, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(requests, 1);
+        probe->removeEventFilter(&counter);
+    }
+
     void theFocusIsJudgedWhereTheLayoutPutsIt_data()
     {
         QTest::addColumn<bool>("inTheArea");

@@ -303,9 +303,15 @@ private slots:
         QVERIFY2(quiet.size() == steps, "the quiet walk failed");
         const QStringList slowed = walkOnce(item, window, size, steps, 3000);
         QVERIFY2(slowed.size() == steps, "the slowed walk failed");
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
         for (qsizetype i = 0; i < steps; ++i)
             QVERIFY2(quiet.at(i) == slowed.at(i),
-                     qPrintable(u"quiet: %1\nslowed: %2"_s.arg(quiet.at(i), slowed.at(i))));
+                     qPrintable(u"quiet: %1\nslowed: %2\nQUENLOR_WALK_SEED=%3 QUENLOR_WALK_STEPS=%4 test_RandomWalk "
+                                u"\"everyWindow:%5\" walks it quiet, with QUENLOR_WALK_SLOW=3000 slowed"_s
+                                    .arg(quiet.at(i), slowed.at(i))
+                                    .arg(seed_)
+                                    .arg(steps)
+                                    .arg(row)));
     }
 
     // Two walks that once froze the client on a busy machine, a scroll area
