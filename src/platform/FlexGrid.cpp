@@ -42,6 +42,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
                                &QAbstractItemModel::columnsRemoved})
         connect(model_, changed, this, [this] { scheduleMerges(); });
 
+    // A box the window laid on a cell goes with the cell, whatever widens or
+    // narrows a column or row before it or under it: first, before the
+    // columns fit again to the change.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int before, int after) { keepBoxesOnCells(Qt::Horizontal, col, before, after); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int before, int after) { keepBoxesOnCells(Qt::Vertical, row, before, after); });
+
     // The column that gives way follows the others' widths; a column resized
     // by hand or by code has that width as its own, and the columns fit the
     // room again. New texts may want back the room a column gave up. Rows

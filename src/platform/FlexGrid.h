@@ -428,6 +428,12 @@ private:
     // Keeps the keys on the grid when a box placed over it that holds the
     // focus is hidden, instead of letting them go on to the next control.
     void watchPlacedBox(QWidget* box);
+    // A box laid over the cells (an editor on a cell, a button at its edge)
+    // goes with its cell as the columns and rows change: `section` across
+    // (a column) or down (a row) went from `before` to `after` pixels. A box
+    // beyond it moves with it; one lying on it edge to edge takes its new
+    // width or height; one at its far edge moves with that edge.
+    void keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after);
     std::function<bool(int, int)> typingOpens_;
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -270,6 +272,58 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
             setFocus(Qt::OtherFocusReason);
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// The boxes laid over the cells: those of the grid's view, and its editors
+// wherever they lie.
+void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after)
+{
+    const int delta = after - before;
+    if (delta == 0)
+        return;
+    QList<QWidget*> boxes;
+    for (QObject* o : viewport()->children())
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isHidden())
+            boxes << static_cast<QWidget*>(o);
+    for (const CellEditor& e : std::as_const(editors_))
+        if (e.editor && !e.editor->isHidden() && !boxes.contains(e.editor.data()))
+            boxes << e.editor.data();
+    if (boxes.isEmpty())
+        return;
+    const bool across = orientation == Qt::Horizontal;
+    const QHeaderView* header = across ? horizontalHeader() : verticalHeader();
+    // Where the section is drawn: a frozen one stays put as the view scrolls.
+    const int start = section < (across ? fixedCols() : fixedRows()) ? header->sectionPosition(section)
+                                                                      : header->sectionViewportPosition(section);
+    const int end = start + before;   // one past its far edge as it was
+    for (QWidget* box : std::as_const(boxes)) {
+        if (!box->parentWidget())
+            continue;
+        const QPoint at = viewport()->mapFrom(window(), box->mapTo(window(), QPoint(0, 0)));
+        const int from = across ? at.x() : at.y();
+        const int to = from + (across ? box->width() : box->height());
+        int moveBy = 0;
+        int growBy = 0;
+        if (from >= end - 2) {
+            moveBy = delta;   // beyond the section
+        } else if (from >= start - 2 && to <= end + 2) {
+            if (std::abs(from - start) <= 2 && std::abs(to - end) <= 2)
+                growBy = delta;   // edge to edge on it
+            else if (std::abs(to - end) < std::abs(from - start))
+                moveBy = delta;   // at its far edge
+        }
+        if (moveBy == 0 && growBy == 0)
+            continue;
+        QRect place = box->geometry();
+        if (across) {
+            place.translate(moveBy, 0);
+            place.setWidth(std::max(0, place.width() + growBy));
+        } else {
+            place.translate(0, moveBy);
+            place.setHeight(std::max(0, place.height() + growBy));
+        }
+        box->setGeometry(place);
+    }
 }
 
 void FlexGrid::dropEditors()

@@ -542,6 +542,53 @@ private slots:
         QVERIFY(grid->cellRect(2, 1, &form).isEmpty());
         QCOMPARE(errorOf([&] { grid->cellRect(9, 1); }), platform::invalidIndexError);
     }
+
+    // A box laid on a cell stays on it whatever moves the columns or rows:
+    // an editor over the whole cell keeps both edges on the cell's, a button
+    // at the cell's right edge keeps its size at that edge.
+    void aBoxLaidOnACellFollowsIt_data()
+    {
+        QTest::addColumn<bool>("wholeCell");   // the editor, else a button at the right edge
+        QTest::addColumn<int>("change");       // 0 a column before widens, 1 its own, 2 a row above grows
+        const char* const changes[] = {"a column before it widens", "its own column widens", "a row above grows"};
+        for (const bool whole : {true, false})
+            for (int change = 0; change < 3; ++change)
+                QTest::newRow(qPrintable(QString::fromLatin1(whole ? "editor, " : "button, ")
+                                         + QString::fromLatin1(changes[change])))
+                    << whole << change;
+    }
+
+    void aBoxLaidOnACellFollowsIt()
+    {
+        QFETCH(bool, wholeCell);
+        QFETCH(int, change);
+        QWidget window;
+        GridWithEditor with(window, true);
+        FlexGrid* grid = with.grid;
+        fillCoordinates(*grid);
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* box = with.editor;
+        if (!wholeCell) {
+            box = new QPushButton(u"…"_s, grid->viewport());
+            box->hide();
+        }
+        const QModelIndex cell = grid->model()->index(2, 2);
+        const QRect before = grid->visualRect(cell);
+        box->setGeometry(wholeCell ? before : QRect(before.right() - 15, before.top(), 16, before.height()));
+        box->show();
+        switch (change) {
+        case 0: grid->setColWidth(1, grid->colWidth(1) + 900); break;
+        case 1: grid->setColWidth(2, grid->colWidth(2) + 900); break;
+        default: grid->setRowHeight(1, grid->rowHeight(1) + 300); break;
+        }
+        QCoreApplication::processEvents();
+        const QRect after = grid->visualRect(cell);
+        QVERIFY2(after != before, "nothing moved the cell");
+        const QRect expected = wholeCell ? after : QRect(after.right() - 15, after.top(), 16, after.height());
+        QCOMPARE(box->geometry(), expected);
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestFlexGridEditors)

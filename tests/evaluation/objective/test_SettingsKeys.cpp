@@ -243,6 +243,41 @@ private slots:
             QVERIFY2(out.isEmpty(), qPrintable(out.join(u'\n')));
         }
     }
+
+    // A new item's raw data, 新增: the name box opens on the new row's 名称
+    // and stays on it as the columns take the widths their texts ask for,
+    // and as the name typed widens its own, at both sizes of the main
+    // window: it never lies over Select语句 or Group语句.
+    void theNameBoxLiesOnItsCell_data()
+    {
+        mainWindowSizes();
+    }
+    void theNameBoxLiesOnItsCell()
+    {
+        QFETCH(QSize, size);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        auto* name = child<QLineEdit>(*w, u"Text3"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // the raw data's 新增
+        const int row = raw->rows() - 1;
+        QVERIFY(name->isVisible());
+        const auto onItsCell = [&](const QString& when) {
+            QCoreApplication::processEvents();
+            const QRect cell = raw->cellRect(row, 2, name->parentWidget());
+            QVERIFY2(name->geometry() == cell,
+                     qPrintable(u"%1: the name box (%2,%3 %4×%5) off its cell (%6,%7 %8×%9)"_s.arg(when)
+                                    .arg(name->x()).arg(name->y()).arg(name->width()).arg(name->height())
+                                    .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())));
+        };
+        onItsCell(u"opened"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        typeAtFocus(u"本月收费户数及应收金额合计"_s);
+        QCOMPARE(raw->textMatrix(row, 2), u"本月收费户数及应收金额合计"_s);
+        onItsCell(u"named"_s);
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestSettingsKeys)
