@@ -448,13 +448,26 @@ private:
         updateCovers(scope);
         if (!shown() || !panel_->isVisible())
             return;
-        // Raised again over a control the user had clicked beside it: the
-        // panel is in front once more, and takes the keys back.
-        if (QWidget* focus = focusIn(scope); focus && covers(focus))
+        // Raised again over the control that has the keys or the panel it
+        // lies in, over all of it or a part (a control the user had clicked
+        // beside it too): the panel is in front once more, and takes the keys.
+        if (QWidget* focus = focusIn(scope); focus && raisedOverTheKeys(focus)) {
             forgetFocusByClick(focus);
+            focusPending_ = true;
+        }
         if (focusPending_)
             focusPending_ = !takeFocus();
         settleFocus(scope);
+    }
+
+    bool raisedOverTheKeys(const QWidget* focus) const
+    {
+        const QWidget* scope = scopeOf(panel_);
+        for (const QWidget* w = focus; w && w != scope; w = w->parentWidget())
+            if ((w == focus || w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
+                && liesOver(panel_, w))
+                return true;
+        return false;
     }
 
     // A panel moved, resized or shown with its window: once for the window,

@@ -18,10 +18,11 @@ namespace platform {
 // what is seen of any control. When the panel is
 // shown, the focus goes into it: to `first` when it takes the focus, else to
 // the first control of `first`, else of the panel, in the Tab order. A panel
-// already shown and raised over others takes the focus only from a control it
-// now covers. When the panel is hidden, the controls it covered take keys and
-// Tab again, and the focus goes back to the control that had it when the
-// panel was shown, when that control can still take it.
+// already shown and raised over others takes the focus from the control that
+// has it when it now lies over any of that control or of the panel holding
+// it, and from no other. When the panel is hidden, the controls it covered
+// take keys and Tab again, and the focus goes back to the control that had it
+// when the panel was shown, when that control can still take it.
 void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
 
 // Has the platform find every panel a window shows or raises over controls

@@ -152,6 +152,7 @@ private:
     void placeRouteEditor();
     void keepBodyPlace(bool keep);
     void keepRouteToItsBar(bool keep);
+    void keysBackToBody();
     void layoutHtmlPage();
     void 载入模板(QTreeWidgetItem* node);
     void showRichText(const QString& rtf, const QString& caption, const QString& tag);

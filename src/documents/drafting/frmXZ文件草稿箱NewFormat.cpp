@@ -69,7 +69,7 @@ void frmXZ文件草稿箱New::Check3_Click(int index)
         break;
     default: return;
     }
-    Text3->setFocus();
+    keysBackToBody();
 }
 
 void frmXZ文件草稿箱New::Option1_Click(int index)
@@ -77,7 +77,21 @@ void frmXZ文件草稿箱New::Option1_Click(int index)
     if (Text3->Locked())
         return;
     Text3->setSelAlignment(index);
-    Text3->setFocus();
+    keysBackToBody();
+}
+
+// A tool gives the keys back to the body it acted on, unless a panel the
+// user opened (the recipients, a dropped calendar) stands over a part of the
+// body: the panel stays in front, whole, and the keys stay on the tool until
+// the user clicks the body.
+void frmXZ文件草稿箱New::keysBackToBody()
+{
+    QWidget* page = Text3->viewport();
+    QRect inItsParts = page->rect();
+    for (const QWidget* p = page->parentWidget(); p && p != window(); p = p->parentWidget())
+        inItsParts &= QRect(page->mapFrom(p, QPoint(0, 0)), p->size());
+    if (page->visibleRegion() == QRegion(inItsParts))
+        Text3->setFocus();
 }
 
 // The palette's colours, swatch by swatch; the last is "默认" (black).

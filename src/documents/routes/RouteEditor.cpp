@@ -410,8 +410,21 @@ QLabel* RouteEditor::action(int index, const QString& text, QWidget* parent)
 void RouteEditor::showInFront(QWidget* p)
 {
     fitPanel(p);
+    recipientsMakeWayFor(p);
     p->show();
     p->raise();
+}
+
+// A panel of the route opened by a click stands in front of all, the
+// recipient panel too, which rises from the tab strip over the route: where
+// the two would meet, the recipient panel is put away first, as its 返回
+// does (its boxes keep what they hold).
+void RouteEditor::recipientsMakeWayFor(const QWidget* p)
+{
+    const QWidget* holder = Picture21->parentWidget();
+    if (Picture21->isVisible() && holder->isAncestorOf(p)
+        && QRect(p->mapTo(holder, QPoint(0, 0)), p->size()).intersects(Picture21->geometry()))
+        Picture21->hide();
 }
 
 // A panel takes the size its contents ask for, no more than the room its
@@ -453,6 +466,12 @@ bool RouteEditor::eventFilter(QObject* watched, QEvent* event)
     // The route itself put away, not the window or the editor around it.
     if (watched == Picture3 && event->type() == QEvent::Hide && Picture3->isHidden())
         Picture14->hide();
+    // The route made smaller or larger with its window: each panel shown in
+    // it takes the room it now has, its buttons in reach.
+    if (watched == Picture3 && event->type() == QEvent::Resize)
+        for (QWidget* p : {Picture2, Picture13, Picture19})
+            if (p->isVisibleTo(Picture3))
+                fitPanel(p);
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && Picture21->isVisible()
         && (watched == this || watched == Picture21->parentWidget() || watched == Label1(48)->parentWidget()))
         placeRecipients();
@@ -851,6 +870,7 @@ void RouteEditor::Label1_Click(int index)
         case 9:
             paths_->clearPath(false);
             Picture14->setGeometry(rect());
+            recipientsMakeWayFor(Picture14);
             Picture14->show();
             Picture14->raise();
             break;

@@ -115,6 +115,7 @@ protected:
 private:
     QLabel* action(int index, const QString& caption, QWidget* parent);
     void showInFront(QWidget* panel);
+    void recipientsMakeWayFor(const QWidget* panel);
     void fitPanel(QWidget* panel);
     void placeRecipients();
     void keysInto(QWidget* part);

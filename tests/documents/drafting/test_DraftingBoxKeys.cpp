@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QTest>
 #include "platform/FocusInSight.h"
@@ -47,6 +48,71 @@ class TestDraftingBoxKeys : public QObject {
             }))
             return nullptr;
         return box;
+    }
+
+    // 王芳 (0002) in a main window of `size` (`in`), the desk as it opens,
+    // the drafting box opened by the desk's 文件起草; null where any of it
+    // failed.
+    frmXZ文件草稿箱New* draftAsWangFang(std::unique_ptr<InTheArea>& in, QSize size)
+    {
+        db_.loginAs(u"0002"_s, u"王芳"_s, u"0101"_s, u"总经理办公室"_s, u"02"_s);
+        db_.session().user.CurrentPostCode = u"GW002"_s;
+        catalog::registerWindows(db_.session());
+        in = std::make_unique<InTheArea>(db_.session(), size);
+        if (!in->show(InTheArea::Desk::Opened))
+            return nullptr;
+        QWidget* desk = db_.session().windows().find(u"frmXZQuenlor"_s);
+        auto* draft = desk ? desk->findChild<QWidget*>(u"Label1(42)"_s) : nullptr;
+        if (!draft)
+            return nullptr;
+        QTest::mouseClick(draft, Qt::LeftButton);
+        auto* box = static_cast<frmXZ文件草稿箱New*>(db_.session().windows().find(u"frmXZ文件草稿箱New"_s));
+        if (!box || !QTest::qWaitFor([box] {
+                return box->isVisible() && QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget());
+            }))
+            return nullptr;
+        return box;
+    }
+
+    // Where a control stands in the drafting box.
+    static QRect placeIn(const QWidget* box, const QWidget* c)
+    {
+        return QRect(box->mapFromGlobal(c->mapToGlobal(QPoint(0, 0))), c->size());
+    }
+
+    // The controls of `panel` shown that something else of the box lies
+    // over at their middle, each with what lies there.
+    static QStringList notInFront(QWidget* box, QWidget* panel)
+    {
+        QStringList under;
+        for (QWidget* c : panel->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith(u"qt_"_s))
+                continue;
+            QWidget* top = box->childAt(placeIn(box, c).center());
+            if (top != c && !c->isAncestorOf(top))
+                under << c->objectName() + u" under "_s + (top ? top->objectName() : u"nothing"_s);
+        }
+        return under;
+    }
+
+    // A click on a part of `c` the user sees: its middle where that shows,
+    // else the first point of it that does.
+    static void clickWhereSeen(QWidget* box, QWidget* c)
+    {
+        const auto seenAt = [box, c](QPoint p) {
+            QWidget* top = box->childAt(box->mapFromGlobal(c->mapToGlobal(p)));
+            return top == c || c->isAncestorOf(top);
+        };
+        QPoint at = c->rect().center();
+        for (int y = 1; !seenAt(at) && y < c->height() - 1; y += 2)
+            for (int x = 1; x < c->width() - 1; x += 2)
+                if (seenAt(QPoint(x, y))) {
+                    at = QPoint(x, y);
+                    break;
+                }
+        QVERIFY2(seenAt(at), qPrintable(c->objectName() + u" shows nowhere"_s));
+        QTest::mouseClick(c, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -244,6 +310,91 @@ private slots:
         QVERIFY(QApplication::focusWidget() != body);
         QVERIFY2(!body->viewport()->visibleRegion().contains(over.center() - page.topLeft()),
                  "the body stays in front of the seal panel after the keys left it");
+    }
+
+    // 文件起草's route at 1024×700 (王芳): a panel a click opens, or brings
+    // up again, stands in front of every other, the recipient panel too,
+    // and takes the keys: what the user then types goes into it. 查找 pressed
+    // again over a way of adding; 查找 and the ways of adding pressed beside
+    // the recipient panel with its tree dropped.
+    void aRoutePanelOpenedByAClickTakesTheKeys_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("typedInto");   // empty: the keys anywhere in the panel
+        const QStringList recipients{u"Label1(37)"_s, u"Label1(48)"_s, u"Picture8(9)"_s};
+        QTest::newRow("查找 again over 添加指定流转环节")
+            << QStringList{u"Label1(37)"_s, u"Label1(10)"_s, u"Label1(21)"_s, u"Label1(29)"_s, u"Label1(10)"_s}
+            << u"Picture19"_s << u"Text7(0)"_s;
+        QTest::newRow("查找 again over 添加自定义的环节")
+            << QStringList{u"Label1(37)"_s, u"Label1(10)"_s, u"Label1(21)"_s, u"Label1(28)"_s, u"Label1(10)"_s}
+            << u"Picture19"_s << u"Text7(0)"_s;
+        QTest::newRow("查找 beside the recipient panel")
+            << recipients + QStringList{u"Label1(10)"_s} << u"Picture19"_s << u"Text7(0)"_s;
+        QTest::newRow("添加指定流转环节 beside the recipient panel")
+            << recipients + QStringList{u"Label1(21)"_s, u"Label1(29)"_s} << u"Picture13"_s << QString();
+        QTest::newRow("添加自定义的环节 beside the recipient panel")
+            << recipients + QStringList{u"Label1(21)"_s, u"Label1(28)"_s} << u"Picture13"_s << QString();
+    }
+    void aRoutePanelOpenedByAClickTakesTheKeys()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, panel);
+        QFETCH(QString, typedInto);
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsWangFang(in, QSize(1024, 700));
+        QVERIFY(box);
+        for (const QString& name : clicks) {
+            clickWhereSeen(box, child<QWidget>(*box, name));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        auto* opened = child<QWidget>(*box, panel);
+        QVERIFY(opened->isVisible());
+        const QStringList under = notInFront(box, opened);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(u"; "_s)));
+        QWidget* keys = QApplication::focusWidget();
+        QVERIFY2(keys && opened->isAncestorOf(keys),
+                 qPrintable(u"the keys are on "_s + (keys ? keys->objectName() : u"nothing"_s)));
+        if (typedInto.isEmpty())
+            return;
+        QCOMPARE(keys->objectName(), typedInto);
+        testing::drive::typeAtFocus(u"财务部"_s);
+        QCOMPARE(child<QLineEdit>(*box, typedInto)->text(), u"财务部"_s);
+    }
+
+    // 文件起草 (王芳), the recipient panel up with its tree dropped over the
+    // body's tools: a click on what shows of 右 or 中 aligns the paragraph
+    // and leaves the panel in front, whole: the body stays under it.
+    void theBodysToolsLeaveTheRecipientPanelInFront_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");   // Option1(n)
+        // At 800×560 中 wraps to the tools' second row, wholly under the panel.
+        QTest::newRow("1024×700 右") << QSize(1024, 700) << 1;
+        QTest::newRow("1024×700 中") << QSize(1024, 700) << 2;
+        QTest::newRow("800×560 右") << QSize(800, 560) << 1;
+    }
+    void theBodysToolsLeaveTheRecipientPanelInFront()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsWangFang(in, size);
+        QVERIFY(box);
+        for (const QString& name : {u"Label1(48)"_s, u"Picture8(9)"_s})
+            clickWhereSeen(box, child<QWidget>(*box, name));
+        auto* recipients = child<QWidget>(*box, u"Picture21"_s);
+        auto* body = child<QTextEdit>(*box, u"Text3"_s);
+        QVERIFY(recipients->isVisible());
+        QVERIFY2(placeIn(box, recipients).intersects(placeIn(box, body->viewport())),
+                 "the recipient panel does not stand over the body");
+        auto* tool = child<QRadioButton>(*box, u"Option1(%1)"_s.arg(alignment));
+        clickWhereSeen(box, tool);
+        QVERIFY(tool->isChecked());
+        QVERIFY(body->alignment() & (alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter));
+        const QStringList under = notInFront(box, recipients);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(u"; "_s)));
     }
 };
 

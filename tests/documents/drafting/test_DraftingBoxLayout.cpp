@@ -301,6 +301,45 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
     }
 
+    // The add panel opened at 1024×700 with each way of adding, by clicks,
+    // and the main window then made 800×560: the panel takes the room the
+    // route now has, and every control of it, 确定 with the rest, stands
+    // whole in the area's view.
+    void theAddPanelFollowsTheWindowSmaller_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("saved path") << u"Label1(28)"_s
+                                    << QStringList{u"Label1(9)"_s, u"Text4"_s, u"Picture8(5)"_s, u"Check7"_s,
+                                                   u"Label1(27)"_s};
+        QTest::newRow("posts") << u"Label1(29)"_s
+                               << QStringList{u"Text12(0)"_s, u"Text12(1)"_s, u"Text12(2)"_s, u"TreeView4"_s,
+                                              u"Check6"_s, u"Label1(30)"_s};
+    }
+    void theAddPanelFollowsTheWindowSmaller()
+    {
+        QFETCH(QString, way);
+        QFETCH(QStringList, controls);
+        frmXZ文件草稿箱New* box = openIn(QSize(1024, 700));
+        QVERIFY(box);
+        for (const QString& name : {u"Label1(37)"_s, u"Label1(21)"_s, way}) {
+            auto* press = box->findChild<QWidget*>(name);
+            QVERIFY2(press && press->isVisible(), qPrintable(name));
+            QTest::mouseClick(press, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        const QStringList all = QStringList{u"Label1(28)"_s, u"Label1(29)"_s, u"Label1(26)"_s} + controls;
+        QStringList outside = outsideTheView(box, all);
+        QVERIFY2(outside.isEmpty(), qPrintable(u"at 1024×700: "_s + outside.join(u"; "_s)));
+        in_->main().resize(QSize(800, 560));
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        outside = outsideTheView(box, all);
+        QVERIFY2(outside.isEmpty(), qPrintable(u"at 800×560: "_s + outside.join(u"; "_s)));
+    }
+
     // At the default size the toolbar is one row, from 字体 to 格式调整,
     // and the header's fields stand as designed (the dates beside the
     // department and post).
