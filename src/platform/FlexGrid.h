@@ -331,6 +331,7 @@ private:
     qreal advanceOf(const QString& text, const QFont& font) const;
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;
+    int wrappingRoom(int col) const;   // the room (pixels) a cell's text wraps in at its column's width
     void chooseAt(int row, int col, bool always);
     void syncCurrent();
     int rowAtPoint(int y) const;
@@ -448,6 +449,21 @@ private:
     };
     LeftSelection leftSelection_;
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
+    // A text wrapped at a room in the grid's font or its bold or underlined
+    // form: rows that follow their texts meet the same opinions at the same
+    // widths again, as a change of widths goes by.
+    struct WrappedText {
+        QString text;
+        int room = 0;
+        bool bold = false;
+        bool underline = false;
+        friend bool operator==(const WrappedText&, const WrappedText&) = default;
+        friend size_t qHash(const WrappedText& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.room, key.bold, key.underline);
+        }
+    };
+    mutable QHash<WrappedText, qreal> wrappedHeights_;   // wrappedHeight's texts met before (pixels), by the grid's font
 };
 
 } // namespace platform

@@ -274,44 +274,85 @@ int FlexGrid::fittingWidth(int row, int col) const
     return qCeil(fittingPixels(row, col) * twipsPerPixelX());
 }
 
-int FlexGrid::wrappedHeight(int row, int col) const
+namespace {
+
+// Lays a paragraph out as the view lays it out, wrapped at `room` pixels,
+// and gives its height in pixels, to the fraction. With `width`, its first
+// line is laid out first as wide as a layout goes (its fixed-point limit),
+// the whole paragraph on one line, whose advance `width` takes; the line is
+// then laid again, from the same shaped text, at the room.
+qreal layOutParagraph(const QString& paragraph, const QFont& font, int room, int* width = nullptr)
 {
-    return textExtent(row, col, u"\r\n").wrappedHeight;
+    QTextLayout layout(paragraph, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (width && line.textStart() == 0) {
+            line.setLineWidth(std::numeric_limits<int>::max() / 256);
+            *width = qRound(line.horizontalAdvance());
+        }
+        line.setLineWidth(room);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
-// Each paragraph of the text (its lines between CR LF or LF breaks) is laid
-// out once, as the view lays it out: first on one line, whose advance is the
-// paragraph's width, then again, from the same shaped text, wrapped at the
-// column's room.
+// A text's paragraphs: its lines between CR LF or LF breaks.
+QStringList paragraphsOf(const QString& text)
+{
+    return QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+}
+
+} // namespace
+
+// The room (pixels) a cell's text wraps in: its column's width less the
+// view's text margins and the grid line.
+int FlexGrid::wrappingRoom(int col) const
+{
+    return std::max(1, columnWidth(col) - 2 * textMargin() - (showGrid() ? 1 : 0));
+}
+
+int FlexGrid::wrappedHeight(int row, int col) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const QFont font = cellFont(row, col);
+    const WrappedText key{model_->text(row, col), wrappingRoom(col), font.bold(), font.underline()};
+    qreal height = 0;
+    if (const auto known = wrappedHeights_.constFind(key); known != wrappedHeights_.cend()) {
+        height = *known;
+    } else {
+        for (const QString& paragraph : paragraphsOf(key.text))
+            height += layOutParagraph(paragraph, font, key.room);
+        constexpr qsizetype kept = 4096;
+        if (wrappedHeights_.size() >= kept)
+            wrappedHeights_.clear();
+        wrappedHeights_.insert(key, height);
+    }
+    return qCeil((height + (showGrid() ? 1 : 0)) * twipsPerPixelY());
+}
+
+// Each paragraph of the text is laid out once, as the view lays it out:
+// first on one line, whose advance is the paragraph's width, then again,
+// from the same shaped text, wrapped at the column's room.
 FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBreak) const
 {
     model_->checkRow(row);
     model_->checkCol(col);
     const QString& text = model_->text(row, col);
     const int gridLine = showGrid() ? 1 : 0;
-    const int room = std::max(1, columnWidth(col) - 2 * textMargin() - gridLine);
+    const int room = wrappingRoom(col);
     const QFont font = cellFont(row, col);
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WordWrap);
 
     QList<int> paragraphWidths;   // pixels
     qreal height = 0;
-    for (const QString& paragraph : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n')) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(wrapping);
-        layout.beginLayout();
+    for (const QString& paragraph : paragraphsOf(text)) {
         int width = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (line.textStart() == 0) {
-                // As wide as a layout goes (its fixed-point limit): the
-                // whole paragraph on one line.
-                line.setLineWidth(std::numeric_limits<int>::max() / 256);
-                width = qRound(line.horizontalAdvance());
-            }
-            line.setLineWidth(room);
-            height += line.height();
-        }
-        layout.endLayout();
+        height += layOutParagraph(paragraph, font, room, &width);
         paragraphWidths << width;
     }
 

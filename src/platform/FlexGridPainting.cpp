@@ -72,6 +72,7 @@ void FlexGrid::changeEvent(QEvent* event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
         advances_.clear();
+        wrappedHeights_.clear();
         applyLook();   // every row takes the one-line height of the new font
         followAllRows();
         break;

@@ -616,6 +616,59 @@ private slots:
         }
     }
 
+    // Rows that follow their texts meet the same opinions at the same widths
+    // again and again; each row still stands as high as its own text needs in
+    // its own look: the same opinion made bold, or the grid's font made
+    // larger, gives the row the height a grid that never met the opinion
+    // gives it.
+    void rowsFollowEachTextInItsLook_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("larger");   // points added to the grid's font
+        QTest::newRow("as it was") << false << 0;
+        QTest::newRow("bold") << true << 0;
+        QTest::newRow("larger font") << false << 6;
+        QTest::newRow("bold, larger font") << true << 6;
+    }
+
+    void rowsFollowEachTextInItsLook()
+    {
+        QFETCH(bool, bold);
+        QFETCH(int, larger);
+        // Bold takes more room for letters than for ideographs.
+        const QString opinion = u"已核对 invoices and amounts, agreed"_s;
+        // The column just wide enough for the opinion on one line.
+        const auto fill = [&opinion](FlexGrid& grid, int width) {
+            grid.setRows(3);
+            grid.setCols(2);
+            grid.setFixedCols(0);
+            grid.setTextMatrix(1, 1, opinion);
+            grid.setTextMatrix(2, 1, opinion);
+            grid.setColWidth(1, width > 0 ? width : grid.fittingWidth(1, 1));
+            grid.setRowsFollow({1});
+        };
+        FlexGrid grid;
+        fill(grid, 0);
+        const int before = grid.rowHeight(2);
+        QCOMPARE(grid.rowHeight(1), before);
+        grid.setCellFontBold(2, 1, bold);
+        if (larger > 0) {
+            QFont font = grid.font();
+            font.setPointSize(font.pointSize() + larger);
+            grid.setFont(font);
+        }
+
+        FlexGrid fresh;
+        fresh.setFont(grid.font());
+        fill(fresh, grid.colWidth(1));
+        fresh.setCellFontBold(2, 1, bold);
+        for (int r = 1; r <= 2; ++r)
+            QVERIFY2(grid.rowHeight(r) == fresh.rowHeight(r),
+                     qPrintable(u"row %1 is %2 twips high, its text needs %3"_s.arg(r).arg(grid.rowHeight(r))
+                                    .arg(fresh.rowHeight(r))));
+        QCOMPARE(grid.rowHeight(2) > before, bold || larger > 0);   // the opinion wraps
+    }
+
     // A column widened to its heading holds the heading's characters whole,
     // and no more: the blanks that pad it are clipped where they do not fit,
     // so they take no room. A heading's leading blanks place its characters
