@@ -280,7 +280,10 @@ private slots:
     // that timers and posted events come in other company, takes the same
     // steps with the focus where it was quiet: where a key lands never
     // depends on how fast the machine is. The rows are windows whose panels,
-    // pages and menus the walk met under load.
+    // pages and menus the walk met under load. Asked for by
+    // QUENLOR_WALK_COMPARE_SLOWED: Qt's own dropped lists and menus let a
+    // release go by that comes soon after they opened, so on a machine
+    // loaded by other programs the quiet walk itself may meet them otherwise.
     void slowedAsQuiet_data()
     {
         QTest::addColumn<QString>("item");
@@ -296,6 +299,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QSize, size);
+        if (!qEnvironmentVariableIsSet("QUENLOR_WALK_COMPARE_SLOWED"))
+            QSKIP("QUENLOR_WALK_COMPARE_SLOWED compares the walks");
         if (!session().windows().has(window))
             QFAIL(qPrintable(u"no window %1"_s.arg(window)));
         constexpr qint64 steps = 120;

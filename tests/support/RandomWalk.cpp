@@ -411,6 +411,11 @@ QString RandomWalk::click(bool right)
     const QRegion seen = target->visibleRegion();
     const QRect part = *(seen.begin() + below(int(seen.rectCount())));
     const QPoint at(part.x() + below(std::max(1, part.width())), part.y() + below(std::max(1, part.height())));
+    // The pointer comes to where the user clicks, as his hand moves it
+    // there: a list dropped from a combo then takes the click whatever time
+    // passed since it dropped (Qt's list lets a release go by that comes
+    // soon after it dropped, unless the pointer moved first).
+    QTest::mouseMove(target, at);
     QTest::mouseClick(target, button, {}, at);
     return u"a %1 click on %2 at (%3,%4)"_s.arg(right ? u"right"_s : u"left"_s, nameOf(target)).arg(at.x()).arg(at.y());
 }
