@@ -20,10 +20,11 @@ endforeach()
 client_add_test(shell test_EveryKey.cpp DATABASE)
 client_add_test(shell test_EveryKeySmaller.cpp DATABASE)
 client_add_test(shell test_EveryKeyAtDesignSize.cpp DATABASE)
+client_add_test(shell test_EveryWindowTabRound.cpp DATABASE)
 # Each walk takes a minute or two on two processors; on a machine many
 # programs share it may take several times that, so each has a time of its
 # own beyond the default time of a test.
-foreach(walk test_EveryKey test_EveryKeySmaller test_EveryKeyAtDesignSize)
+foreach(walk test_EveryKey test_EveryKeySmaller test_EveryKeyAtDesignSize test_EveryWindowTabRound)
     set_property(TEST shell/${walk} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
     set_property(TEST shell/${walk} PROPERTY TIMEOUT 1200)

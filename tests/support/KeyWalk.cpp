@@ -58,8 +58,12 @@ QStringList KeyWalker::walk(const QString& item, const QString& window, QSize si
 
     // The window as it opens.
     const qint64 print = storedChanges();
-    checkReach(nullptr);
-    walkControls(nullptr, [this]() -> QWidget* { return open() ? window_.data() : nullptr; });
+    if (what_ == Walk::TabRounds) {
+        tabRounds();
+    } else {
+        checkReach(nullptr);
+        walkControls(nullptr, [this]() -> QWidget* { return open() ? window_.data() : nullptr; });
+    }
     if (storedChanges() != print)
         note(check::stored, nullptr, u"the keys changed what is stored"_s);
 
@@ -354,12 +358,13 @@ void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk)
             row(QString(), name);
 }
 
-QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk)
+QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk,
+                         Walk what)
 {
-    return KeyWalker(db).walk(item, window, size, overTheDesk);
+    return KeyWalker(db, what).walk(item, window, size, overTheDesk);
 }
 
-void walkRow(TestDb& db)
+void walkRow(TestDb& db, Walk what)
 {
     QFETCH(QString, item);
     QFETCH(QString, window);
@@ -367,7 +372,7 @@ void walkRow(TestDb& db)
     QFETCH(bool, overTheDesk);
     QElapsedTimer timer;
     timer.start();
-    const QStringList problems = walkEveryKey(db, item, window, size, overTheDesk);
+    const QStringList problems = walkEveryKey(db, item, window, size, overTheDesk, what);
     if (qEnvironmentVariableIsSet("QUENLOR_WALK_TIME"))
         qInfo("walked in %lld ms", timer.elapsed());
     if (QTest::currentTestFailed())

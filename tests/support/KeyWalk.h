@@ -79,6 +79,15 @@
 
 namespace testing::walk {
 
+// What the walk does in each state it reaches: every key in every control
+// (above), or, in a walk of the rounds, only a round of Tab and one of
+// Shift+Tab from where the focus stands (testing::tabRound), and the same
+// with each scrolling page wheeled to its end and back to its start, the
+// rounds starting at a click into the first box seen whole there: each
+// reaches every control seen whole that takes keys, comes back to where it
+// started and never stops where nothing shows the focus.
+enum class Walk { EveryKey, TabRounds };
+
 // The records the walk's windows show beyond the demo's, so that each has
 // something to choose and act on as the user opens it: today's notes and
 // messages in the planner for every staff member. Given to the walk's
@@ -93,10 +102,11 @@ void keyWalkRows(shell::Session& session, QSize size, bool overTheDesk);
 // Walks the window (see above) as a row of keyWalkRows names it; what does
 // not keep to the rules, one line each, empty when all do. A window no demo
 // post is granted skips the test; one that does not open fails it.
-QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk);
+QStringList walkEveryKey(TestDb& db, const QString& item, const QString& window, QSize size, bool overTheDesk,
+                         Walk what = Walk::EveryKey);
 
 // The test of a row of keyWalkRows: the walk, each problem logged, and the
 // test failed on the first.
-void walkRow(TestDb& db);
+void walkRow(TestDb& db, Walk what = Walk::EveryKey);
 
 } // namespace testing::walk

@@ -30,6 +30,7 @@ inline const QString click = u"click"_s;          // a click scrolled, or left t
 inline const QString opening = u"opening"_s;      // a window opened with the focus on an action, not where work starts
 inline const QString esc = u"esc"_s;              // Esc dropped typed text without a question
 inline const QString figure = u"figure"_s;        // a figure typed into a cell's editor is not what the cell then shows
+inline const QString round = u"round"_s;          // a Tab round missed a control, never came back or stopped unseen
 } // namespace check
 
 // A rule a window keeps apart from, for a reason its design gives: the

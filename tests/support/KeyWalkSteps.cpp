@@ -9,9 +9,15 @@
 #include "platform/FlexGrid.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
+#include "support/TabRound.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,8 +54,12 @@ void KeyWalker::follow(QWidget* opened, const QString& how)
     if (auto* frame = qobject_cast<QMdiSubWindow*>(opened->parentWidget()))
         (void)QTest::qWaitFor([frame] { return frame->mdiArea()->activeSubWindow() == frame; }, 1000);
     const qint64 print = storedChanges();
-    checkReach(nullptr);
-    walkControls(nullptr, {});   // walked once, as it stands: not opened again
+    if (what_ == Walk::TabRounds) {
+        tabRounds();
+    } else {
+        checkReach(nullptr);
+        walkControls(nullptr, {});   // walked once, as it stands: not opened again
+    }
     if (storedChanges() != print)
         note(check::stored, nullptr, u"the keys changed what is stored"_s);
     // A modal window that has a close or cancel closes at Esc, as there.
@@ -359,6 +369,14 @@ void KeyWalker::explore(const QList<qsizetype>& path, int depth)
         reuse = false;
         state_ = (from.isEmpty() ? QString() : from + u", "_s) + u"after "_s + name;
         const qint64 print = storedChanges();
+        if (what_ == Walk::TabRounds) {
+            tabRounds();
+            if (storedChanges() != print)
+                note(check::stored, nullptr, u"the keys changed what is stored"_s);
+            if (depth < deepest)
+                explore(path + QList<qsizetype>{i}, depth + 1);
+            continue;
+        }
         for (const Raised& r : raisedPanels(window_, before.shown))
             checkPanel(r, name);
         // What the step showed, walked key by key.
@@ -394,6 +412,88 @@ void KeyWalker::explore(const QList<qsizetype>& path, int depth)
         }
         if (depth < deepest)
             explore(path + QList<qsizetype>{i}, depth + 1);
+    }
+}
+
+void KeyWalker::tabRounds()
+{
+    if (!alive())
+        return;
+    const auto rounds = [this](const QString& from) {
+        QWidget* start = QApplication::focusWidget();
+        if (!start || !window_->isAncestorOf(start))
+            return;
+        // A control that holds the keys by a click while what they act on
+        // lies under what the click showed (a grid's cell under the popup
+        // it opened) is no stop of the round: Tab is pressed once, and the
+        // rounds start where it went.
+        if (!platform::FocusInSight::seesWork(start)) {
+            QTest::keyClick(start, Qt::Key_Tab);
+            start = QApplication::focusWidget();
+            if (!start || !window_->isAncestorOf(start))
+                return;
+        }
+        for (const bool back : {false, true}) {
+            if (!alive())
+                return;
+            if (QApplication::focusWidget() != start) {
+                if (!start->isVisible())
+                    return;
+                start->setFocus(Qt::OtherFocusReason);
+            }
+            for (const QString& p : testing::tabRound(back))
+                note(check::round, start,
+                     u"%1%2 from %3: %4"_s.arg(from, back ? u"Shift+Tab"_s : u"Tab"_s, boxName(start), p));
+        }
+    };
+    rounds(QString());
+    // Each page that scrolls, wheeled over to its end and back to its
+    // start (where the rounds above did not start with it there), as the
+    // user turns the wheel, the rounds from a click into the first box of
+    // the page seen whole there.
+    const QList<QPointer<QScrollArea>> pages = [this] {
+        QList<QPointer<QScrollArea>> found;
+        for (QScrollArea* page : window_->findChildren<QScrollArea*>())
+            found << page;
+        return found;
+    }();
+    for (const QPointer<QScrollArea>& page : pages) {
+        const bool atItsStart = page && page->verticalScrollBar()->value() == page->verticalScrollBar()->minimum();
+        for (const bool up : {false, true}) {
+            settle();   // what the last key left is judged before the wheel turns
+            if (!alive() || !page || !page->isVisible() || !page->widget() || platform::isCovered(page))
+                break;
+            QScrollBar* bar = page->verticalScrollBar();
+            if (bar->maximum() <= bar->minimum() || (up && atItsStart))
+                break;
+            const int end = up ? bar->minimum() : bar->maximum();
+            const QPoint at = page->viewport()->rect().center();
+            for (int turn = 0; turn < 100 && bar->value() != end; ++turn) {
+                QWheelEvent wheel(QPointF(at), QPointF(page->viewport()->mapToGlobal(at)), QPoint(),
+                                  QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(page->viewport(), &wheel);
+            }
+            settle();
+            if (bar->value() != end)
+                break;
+            QWidget* box = nullptr;
+            QWidget* inside = page->widget();
+            for (QWidget* w = inside->nextInFocusChain(); w != inside && !box; w = w->nextInFocusChain()) {
+                if (!inside->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusProxy()
+                    || !(w->focusPolicy() & Qt::ClickFocus) || platform::isCovered(w))
+                    continue;
+                const auto* line = qobject_cast<const QLineEdit*>(w);
+                if (((line && !line->isReadOnly()) || qobject_cast<const QAbstractSpinBox*>(w))
+                    && platform::FocusInSight::seenWhole(w))
+                    box = w;
+            }
+            if (!box)
+                continue;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(qMin(4, box->width() / 2), box->height() / 2));
+            settle();
+            if (QApplication::focusWidget() == box)
+                rounds(u"%1 wheeled to its %2, "_s.arg(boxName(page), up ? u"start"_s : u"end"_s));
+        }
     }
 }
 

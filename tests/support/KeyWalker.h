@@ -8,6 +8,7 @@
 
 #include "shell/LoginService.h"
 #include "support/InTheArea.h"
+#include "support/KeyWalk.h"
 #include "support/KeyWalkLists.h"
 #include "support/KeyWalkReading.h"
 #include "support/TestDb.h"
@@ -41,12 +42,13 @@ namespace testing::walk {
 
 class KeyWalker {
 public:
-    explicit KeyWalker(testing::TestDb& fixture) : fixture_(fixture) {}
+    explicit KeyWalker(testing::TestDb& fixture, Walk what = Walk::EveryKey) : fixture_(fixture), what_(what) {}
 
     QStringList walk(const QString& item, const QString& window, QSize size, bool overTheDesk);
 
 private:
     testing::TestDb& fixture_;
+    Walk what_;
     bool overTheDesk_ = true;
     std::unique_ptr<testing::drive::InTheArea> main_;
     QString windowName_;
@@ -308,6 +310,11 @@ private:
     void checkGridBeside(platform::FlexGrid* grid, int shownBy);
 
     static bool anyShown(const Shown& within);
+
+    // The rounds of a walk of the rounds (see Walk) in the state as it
+    // stands: from the focus, then from the first box seen whole of each
+    // scrolling page wheeled to its end and to its start.
+    void tabRounds();
 
     // Each opener of the state `path` reaches (the window as it opens, for
     // none), done in that state, and the focus it leaves checked; where it

@@ -1,6 +1,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
+#include "platform/FocusInSight.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -140,6 +141,123 @@ private slots:
         tree->setFocus(Qt::MouseFocusReason);
         keyAtFocus(Qt::Key_Escape);
         QCOMPARE(rawRows(), before);
+    }
+
+    // On a small screen (800×520) the tree dropped by 数据采集部门's … lies
+    // over most of the raw data: Tab round from the tree stops only where
+    // the user sees the part its keys act on beside the tree (never on the
+    // raw-data grid's current cell nor on its 新增 under the tree), and
+    // Space on the raw data's 新增, where Tab reaches it, adds a row the user
+    // sees.
+    void tabFromTheTreeStopsOnlyWhereSeen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800×520") << QSize(800, 520);
+        QTest::newRow("800×560") << QSize(800, 560);
+    }
+    void tabFromTheTreeStopsOnlyWhereSeen()
+    {
+        QFETCH(QSize, size);
+        const QString before = rawRows();
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command14"_s), Qt::LeftButton);   // … of 数据采集部门
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        const QRect under(tree->mapTo(w, QPoint(0, 0)), tree->size());
+        const auto placeIn = [w](const QWidget* c, const QRect& r) { return r.translated(c->mapTo(w, QPoint(0, 0))); };
+        // How much of a part of the window the tree leaves to the user.
+        const auto besideTheTree = [&](const QRect& part) {
+            const QRect hidden = part & under;
+            return qint64(part.width()) * part.height() - qint64(hidden.width()) * hidden.height();
+        };
+        for (int i = 0; i < 40; ++i) {
+            keyAtFocus(Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            QVERIFY(at);
+            if (at == tree)
+                break;
+            const QRect work = placeIn(at, platform::FocusInSight::workingPart(at));
+            QVERIFY2(2 * besideTheTree(work) >= qint64(work.width()) * work.height(),
+                     qPrintable(u"Tab %1 reached %2, the part its keys act on (%3,%4 %5×%6) under the tree "
+                                u"(%7,%8 %9×%10)"_s.arg(i + 1).arg(at->objectName()).arg(work.x()).arg(work.y())
+                                    .arg(work.width()).arg(work.height()).arg(under.x()).arg(under.y())
+                                    .arg(under.width()).arg(under.height())));
+            if (at->objectName() == u"Command9"_s) {
+                const int rows = raw->rows();
+                keyAtFocus(Qt::Key_Space);
+                QCOMPARE(raw->rows(), rows + 1);
+                const QRect added = placeIn(raw->viewport(), raw->visualRect(raw->model()->index(rows, 2)));
+                QVERIFY2(2 * besideTheTree(added) >= qint64(added.width()) * added.height(),
+                         "Space on 新增 added a raw-data row under the tree");
+                break;
+            }
+        }
+        tree->setFocus(Qt::MouseFocusReason);
+        keyAtFocus(Qt::Key_Escape);
+        QCOMPARE(rawRows(), before);
+    }
+
+    // On a small screen (800×520) the tree dropped by 数据采集部门's … lies
+    // over the right part of 数据精度: a click on what is seen of it, then
+    // digits past its seen width: after every digit the text cursor, and
+    // the digit just typed before it, stand where the user sees them.
+    void digitsTypedBesideTheTreeStayInSight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800×520") << QSize(800, 520);
+    }
+    void digitsTypedBesideTheTreeStayInSight()
+    {
+        QFETCH(QSize, size);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        QTest::mouseClick(child<QPushButton>(*w, u"Command14"_s), Qt::LeftButton);   // … of 数据采集部门
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        auto* precision = child<QLineEdit>(*w, u"Text1(5)"_s);   // 数据精度
+        const QRect over(tree->mapTo(w, QPoint(0, 0)), tree->size());
+        const QRect place(precision->mapTo(w, QPoint(0, 0)), precision->size());
+        QVERIFY2(over.intersects(place) && !over.contains(place) && over.left() > place.left(),
+                 qPrintable(u"数据精度 (%1,%2 %3×%4), the tree (%5,%6 %7×%8)"_s.arg(place.x()).arg(place.y())
+                                .arg(place.width()).arg(place.height()).arg(over.x()).arg(over.y())
+                                .arg(over.width()).arg(over.height())));
+        const QPoint seen((over.left() - place.left()) / 2, precision->height() / 2);
+        QTest::mouseClick(precision, Qt::LeftButton, {}, seen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(precision));
+        precision->selectAll();
+        const QString digits = u"12345678901234"_s;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            typeAtFocus(digits.mid(i, 1));
+            QCOMPARE(precision->text(), digits.left(i + 1));
+            precision->repaint();   // the box scrolls its text as it paints it
+            // The text cursor's line (the middle of the rectangle the box
+            // gives for it) and the digit just typed left of it, as wide as
+            // the digit: what lies in front of the window there is the box.
+            const QRect cursor = precision->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int wide = precision->fontMetrics().horizontalAdvance(digits.at(i));
+            const QPoint caret = cursor.center();
+            const QPoint typed(caret.x() - (wide + 1) / 2, caret.y());
+            for (const auto& [what, at] : {std::pair{u"the cursor"_s, caret}, std::pair{u"the digit"_s, typed}}) {
+                const QWidget* front = w->childAt(precision->mapTo(w, at));
+                const QString frontName = front ? front->objectName() + u" ("_s
+                                                      + QString::fromLatin1(front->metaObject()->className()) + u')'
+                                                : u"nothing"_s;
+                QVERIFY2(precision->rect().contains(at) && front
+                             && (front == precision || precision->isAncestorOf(front)),
+                         qPrintable(u"digit %1: %2 at (%3,%4) of 数据精度 (%5,%6 %7×%8) lies under %9; the tree at "
+                                    u"(%10,%11 %12×%13)"_s.arg(i + 1).arg(what).arg(at.x()).arg(at.y())
+                                        .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                                        .arg(frontName).arg(over.x()).arg(over.y()).arg(over.width())
+                                        .arg(over.height())));
+            }
+        }
     }
 
     // A click on what is seen of 数据精度 beside the formula editor gives it
