@@ -221,6 +221,16 @@ qint64 areaOf(const QRect& r)
     return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
 }
 
+// How much of `part` of `control` there is to see: a part larger than the
+// parts that hold the control counts by the room they give it.
+qint64 roomFor(const QWidget* control, const QRect& part)
+{
+    qint64 room = areaOf(part);
+    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        room = std::min(room, std::max<qint64>(areaOf(p->rect()), 1));
+    return room;
+}
+
 // Does now, in a bounded number of steps, the layouts the handlers asked
 // for in the window of `focus` and the parts holding it, that the judgement
 // sees the controls where they will stand: each layout once its inner ones
@@ -413,12 +423,7 @@ bool seesHalfOfWork(const QWidget* control, bool scrolled)
     if (isCovered(control) && !focusByClick(control))
         return false;
     const QRect work = FocusInSight::workingPart(control);
-    // A part larger than the views that hold the control counts by the room
-    // they give it.
-    qint64 whole = areaOf(work);
-    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        whole = std::min(whole, std::max<qint64>(areaOf(p->rect()), 1));
-    return areaOf(work) > 0 && 2 * areaOf(seenOf(control, work, scrolled)) >= whole;
+    return areaOf(work) > 0 && 2 * areaOf(seenOf(control, work, scrolled)) >= roomFor(control, work);
 }
 
 // A key goes to the control that holds the focus where the user sees the part
@@ -565,10 +570,7 @@ bool FocusInSight::halfShown(const QWidget* control)
         return false;
     if (control->isWindow())
         return true;
-    qint64 room = areaOf(control->rect());
-    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        room = std::min(room, std::max<qint64>(areaOf(p->rect()), 1));
-    return 2 * areaOf(seenPart(control)) >= room;
+    return 2 * areaOf(seenPart(control)) >= roomFor(control, control->rect());
 }
 
 bool FocusInSight::seesWork(const QWidget* control)
