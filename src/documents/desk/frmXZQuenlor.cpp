@@ -12,6 +12,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
+#include "platform/ApplicationRules.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/CoveringPanel.h"
@@ -398,7 +399,7 @@ void frmXZQuenlor::Form_Activate()
         folders_->refreshDraftsAndSent();
         // Once the frame has given the focus back, it is never left on an
         // action: the keys go to the list in front.
-        QTimer::singleShot(0, this, [this] { keysToTheFront(); });
+        QTimer::singleShot(0, this, [this] { focusWhereTheFrontStarts(); });
         return;
     }
     state_.DeskActivated = true;
@@ -410,7 +411,7 @@ void frmXZQuenlor::Form_Activate()
 // area gives it to the first control, 文件起草): the keys go where the work
 // of the view in front starts, a desk or folder list to its grid. A box or
 // list the user is in keeps them.
-void frmXZQuenlor::keysToTheFront()
+void frmXZQuenlor::focusWhereTheFrontStarts()
 {
     QWidget* focus = QApplication::focusWidget();
     if (!isVisible() || (focus && focus->window() != window()))
@@ -429,6 +430,8 @@ void frmXZQuenlor::keysToTheFront()
         list->grid()->setFocus(Qt::OtherFocusReason);
     else
         platform::focusWhereWorkStarts(front, true);
+    if (QApplication::focusWidget() != focus)
+        platform::moverChanged("frmXZQuenlor", QApplication::focusWidget());
 }
 
 void frmXZQuenlor::Form_Unload()

@@ -125,7 +125,7 @@ private:
     void drawList(DeskList list, int page, int pageSize);
     void showListCounts();
     void bringListToFront(DeskList list);
-    void keysToTheFront();
+    void focusWhereTheFrontStarts();
     // Whether the caption `index` may put its list or folder in front of the
     // document shown (asking first about an opinion typed there).
     bool mayCoverTheDocument(int index);
