@@ -599,7 +599,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
             : sight(s), byTheUser(madeByTheUser(e)), fromTheLoop(byTheUser || comesFromTheLoop(e))
         {
             if (sight)
-                sight->eventBegins(byTheUser);
+                sight->eventBegins(byTheUser, fromTheLoop);
         }
         ~Delivering()
         {

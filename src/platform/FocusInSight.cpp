@@ -839,6 +839,8 @@ bool FocusInSight::settle()
 
 void FocusInSight::eventEnds(bool byTheUser, bool fromTheLoop)
 {
+    if (!dispatching_.isEmpty())
+        dispatching_.removeLast();
     --depth_;
     if (byTheUser)
         --userDepth_;
@@ -865,9 +867,16 @@ void FocusInSight::eventEnds(bool byTheUser, bool fromTheLoop)
 void FocusInSight::afterTheHandler(std::function<void()> look)
 {
     afterHandler_.append(std::move(look));
-    // Code run outside any event (a program's start, before its loop) has
-    // nothing to wait for but the loop's first turn.
-    if (depth_ == 0 && !ending_ && afterHandler_.size() == 1)
+    if (afterHandler_.size() == 1)
+        waitForTheLoop();
+}
+
+// Code run outside every event the loop dispatched (a program's start before
+// its loop, a test's own calls) has nothing to wait for but the loop's next
+// turn: an empty call queued there is such an event.
+void FocusInSight::waitForTheLoop()
+{
+    if (!ending_ && !judging_ && !dispatching_.contains(true))
         QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
 }
 
@@ -909,9 +918,8 @@ void FocusInSight::judgeSoon(Qt::FocusReason how)
         return;
     judgeQueued_ = true;
     // Judged as the event at work is done (eventEnds), or within the
-    // judgement going on; code run outside any event waits for the loop.
-    if (depth_ == 0 && !judging_ && !ending_)
-        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+    // judgement going on.
+    waitForTheLoop();
 }
 
 // The focus the client gave, judged once the layout at work has settled: it

@@ -146,11 +146,13 @@ public:
     // wherever they come from, once no other one is being delivered; an
     // event a handler's work sends on the spot (a focus change, a show) is
     // part of that work, never dispatched.
-    void eventBegins(bool byTheUser)
+    void eventBegins(bool byTheUser, bool fromTheLoop)
     {
+        const bool dispatched = (depth_ == loopDepth_ && fromTheLoop) || (byTheUser && userDepth_ == 0);
         ++depth_;
         if (byTheUser)
             ++userDepth_;
+        dispatching_.append(dispatched);
     }
     void eventEnds(bool byTheUser, bool fromTheLoop);
 
@@ -208,6 +210,11 @@ private:
     int depth_ = 0;
     int loopDepth_ = 0;
     int userDepth_ = 0;
+    // For each event being delivered, whether the loop dispatched it (or it
+    // is the user's own): what is asked outside all of them waits for the
+    // loop's next turn (waitForTheLoop).
+    QList<bool> dispatching_;
+    void waitForTheLoop();
     // Set while a judgement runs: what its own layout moves is not judged again.
     bool judging_ = false;
     bool ending_ = false;
