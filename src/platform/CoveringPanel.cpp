@@ -3,6 +3,8 @@
 #include "platform/ActionLabel.h"
 #include "platform/ApplicationRules.h"
 #include "platform/ClickedFocus.h"
+#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "platform/UiHelpers.h"
 
 #include <QAbstractButton>
@@ -55,30 +57,6 @@ const char* const updateQueued = "quenlorCoversQueued";
 const char* const showCount = "quenlorPanelsShown";
 // The name of the object that watches a window with panels for Esc.
 const char* const escWatcherName = "quenlorPanelEscInWindow";
-// How far a panel may reach into a control's edge and still leave it whole
-// to the eye: a frame whose border row touches a box covers nothing of it.
-constexpr int touchingEdge = 2;
-
-// Where a control's Tab order and stacking belong: its window, or its frame
-// in an MDI area.
-QWidget* scopeOf(const QWidget* w)
-{
-    auto* at = const_cast<QWidget*>(w);
-    while (at->parentWidget() && !at->isWindow() && at->windowType() != Qt::SubWindow)
-        at = at->parentWidget();
-    return at;
-}
-
-// A control's area in its scope, cut to what its parents leave of it.
-QRect areaOf(const QWidget* w, const QWidget* scope)
-{
-    if (w == scope || !scope->isAncestorOf(w))
-        return QRect(QPoint(0, 0), w->size());   // a window of its own: where it stands
-    QRect area(w->mapTo(scope, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != scope; p = p->parentWidget())
-        area &= QRect(p->mapTo(scope, QPoint(0, 0)), p->size());
-    return area;
-}
 
 // The control the keys of the scope go to, or would go to once it is active.
 QWidget* focusIn(QWidget* scope)
@@ -119,59 +97,6 @@ QWidget* firstStop(QWidget* from, QWidget* scope)
         }
     }
     return closing ? closing : bare;
-}
-
-// Whether a part that holds `w`, below `upTo`, lies wholly within `over` (in
-// `scope`'s coordinates): a control in it goes with it, also where its own
-// place is scrolled out of sight.
-bool inAPartUnder(const QRect& over, const QWidget* w, const QWidget* upTo, const QWidget* scope)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != upTo; p = p->parentWidget()) {
-        const QRect part = areaOf(p, scope);
-        if (!part.isEmpty() && over.contains(part))
-            return true;
-    }
-    return false;
-}
-
-// Whether `panel` lies over `w`: `w` is lower in the stacking, below the
-// nearest parent both have, and their areas meet.
-bool liesOver(const QWidget* panel, const QWidget* w)
-{
-    if (w == panel || panel->isAncestorOf(w) || w->isAncestorOf(panel))
-        return false;
-    QVarLengthArray<const QWidget*, 16> mine;
-    for (const QWidget* p = panel; p; p = p->parentWidget())
-        mine.append(p);
-    const QWidget* theirs = w;
-    while (theirs->parentWidget() && !mine.contains(theirs->parentWidget()))
-        theirs = theirs->parentWidget();
-    const QWidget* common = theirs->parentWidget();
-    if (!common)
-        return false;
-    const QWidget* ours = mine.at(mine.indexOf(common) - 1);
-    const QObjectList& stacking = common->children();
-    if (stacking.indexOf(theirs) > stacking.indexOf(ours))
-        return false;
-    const QWidget* scope = scopeOf(panel);
-    const QRect over = areaOf(panel, scope);
-    if (areaOf(w, scope).adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge).intersects(over))
-        return true;
-    return inAPartUnder(over, w, common, scope);
-}
-
-// Whether `panel` hides `w` from the user: it lies over it and over all of
-// its place (a border row or two of it left aside), or over a part that holds
-// it. A control of which the user sees any more takes the keys and Tab.
-bool hides(const QWidget* panel, const QWidget* w)
-{
-    if (!liesOver(panel, w))
-        return false;
-    const QWidget* scope = scopeOf(panel);
-    const QRect over = areaOf(panel, scope);
-    const QRect place = areaOf(w, scope);
-    const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
-    return place.isEmpty() || over.contains(inner.isEmpty() ? place : inner) || inAPartUnder(over, w, scope, scope);
 }
 
 // Whether `caption` names a close, cancel or back action: 关闭, 取消, 返回,
@@ -251,10 +176,10 @@ public:
     void setFirst(QWidget* first) { first_ = first; }
     void setMayClose(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
     QWidget* panel() const { return panel_; }
-    bool shown() const { return panel_->isVisibleTo(scopeOf(panel_)); }
+    bool shown() const { return panel_->isVisibleTo(stackingScope(panel_)); }
     bool covering() const { return shown(); }
 
-    bool covers(const QWidget* w) const { return hides(panel_, w); }
+    bool covers(const QWidget* w) const { return panelHides(panel_, w); }
 
     // Whether Esc typed anywhere in its window, outside it, closes the
     // panel: one with a close or cancel of its own, or a dropped calendar.
@@ -276,7 +201,7 @@ public:
     // another panel.
     bool takeFocus()
     {
-        QWidget* scope = scopeOf(panel_);
+        QWidget* scope = stackingScope(panel_);
         for (QWidget* from : {first_.data(), panel_}) {
             if (!from)
                 continue;
@@ -320,7 +245,7 @@ protected:
             if (panel_->isHidden())
                 hiddenNow();
             else
-                updateCovers(scopeOf(panel_));
+                updateCovers(stackingScope(panel_));
             break;
         case QEvent::HideToParent: hiddenNow(); break;
         case QEvent::ZOrderChange: raised(); break;
@@ -409,7 +334,7 @@ private:
 
     void shownNow()
     {
-        QWidget* scope = scopeOf(panel_);
+        QWidget* scope = stackingScope(panel_);
         updateCovers(scope);
         watchEscIn(scope);
         open_ = true;
@@ -428,7 +353,7 @@ private:
     void hiddenNow()
     {
         focusPending_ = false;
-        QWidget* scope = scopeOf(panel_);
+        QWidget* scope = stackingScope(panel_);
         updateCovers(scope);
         if (!open_)
             return;
@@ -444,7 +369,7 @@ private:
 
     void raised()
     {
-        QWidget* scope = scopeOf(panel_);
+        QWidget* scope = stackingScope(panel_);
         updateCovers(scope);
         if (!shown() || !panel_->isVisible())
             return;
@@ -462,10 +387,10 @@ private:
 
     bool raisedOverTheKeys(const QWidget* focus) const
     {
-        const QWidget* scope = scopeOf(panel_);
+        const QWidget* scope = stackingScope(panel_);
         for (const QWidget* w = focus; w && w != scope; w = w->parentWidget())
             if ((w == focus || w->findChild<QObject*>(QString::fromLatin1(coverName), Qt::FindDirectChildrenOnly))
-                && liesOver(panel_, w))
+                && panelLiesOver(panel_, w))
                 return true;
         return false;
     }
@@ -474,7 +399,7 @@ private:
     // after the layout has placed the rest.
     void queueUpdate()
     {
-        QWidget* scope = scopeOf(panel_);
+        QWidget* scope = stackingScope(panel_);
         if (!shown() || scope->property(updateQueued).toBool())
             return;
         scope->setProperty(updateQueued, true);
@@ -515,7 +440,7 @@ QList<Cover*> coversOf(QWidget* scope)
 {
     QList<Cover*> covers;
     for (Cover* cover : Cover::all())
-        if (scopeOf(cover->panel()) == scope)
+        if (stackingScope(cover->panel()) == scope)
             covers.append(cover);
     if (covers.size() > 1)
         std::sort(covers.begin(), covers.end(), [scope](const Cover* a, const Cover* b) {
@@ -560,7 +485,7 @@ public:
     {
         QList<QWidget*> found;
         for (const QPointer<QWidget>& w : std::as_const(controls()))
-            if (w && w != scope && scopeOf(w) == scope)
+            if (w && w != scope && stackingScope(w) == scope)
                 found.append(w);
         return found;
     }
@@ -590,7 +515,7 @@ void updateCovers(QWidget* scope)
         const bool held = Deafened::holds(w);
         if (w->focusPolicy() == Qt::NoFocus && !held)
             continue;
-        if (scopeOf(w) != scope)
+        if (stackingScope(w) != scope)
             continue;
         const bool under = std::any_of(shown.cbegin(), shown.cend(), [w](const Cover* c) { return c->covers(w); });
         if (under) {
@@ -621,7 +546,7 @@ void settleFocus(QWidget* scope)
 // as it would anyway.
 void clickedBeside(QWidget* at, const QEvent* press)
 {
-    QWidget* scope = scopeOf(at);
+    QWidget* scope = stackingScope(at);
     for (QWidget* w = at; w && w != scope; w = w->parentWidget()) {
         if (!w->isEnabled())
             return;
@@ -665,8 +590,7 @@ void watchEscIn(QWidget* scope)
         new EscInTheWindow(scope);
 }
 
-// Presses of the left button, looked at for clickedBeside, and the way the
-// focus came last.
+// Presses of the left button, looked at for clickedBeside.
 class ClicksBeside : public QObject {
 public:
     using QObject::QObject;
@@ -676,12 +600,8 @@ public:
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             clickedBeside(static_cast<QWidget*>(watched), event);
-        if (type == QEvent::FocusIn)
-            cameBy = static_cast<QFocusEvent*>(event)->reason();
         return false;
     }
-    // How the focus came to the control that took it last.
-    static inline Qt::FocusReason cameBy = Qt::OtherFocusReason;
 };
 
 // Code that gives a covered control the focus sends it into the panel.
@@ -700,14 +620,11 @@ void watchFocus()
         if (old && now && focusByClick(old) && !now->isWindow() && now->window() == old->window()
             && !qobject_cast<QMenuBar*>(now) && !now->isAncestorOf(old))
             forgetFocusByClick(old);
-        // Tab and Shift+Tab go on past it in their direction instead, to the
-        // next stop the user sees (FocusInSight): sent into the panel, they
-        // would come back to it from there for ever.
-        const bool tabbed = ClicksBeside::cameBy == Qt::TabFocusReason
-            || ClicksBeside::cameBy == Qt::BacktabFocusReason;
-        if (now && isCovered(now) && !focusByClick(now) && !tabbed) {
+        // Code that gave a covered control the focus sends it into the panel;
+        // what Tab or a click gave it is FocusInSight's to decide.
+        if (now && FocusInSight::goesIntoPanel(now)) {
             ruleChanged(Rule::CoveredFocusIntoPanel, now);
-            settleFocus(scopeOf(now));
+            settleFocus(stackingScope(now));
         }
     });
 }
@@ -777,15 +694,15 @@ enum class Over {
 // over it.
 bool liesOverAControl(const QWidget* panel, Over how = Over::Half)
 {
-    QWidget* scope = scopeOf(panel);
-    const QRect over = areaOf(panel, scope);
+    QWidget* scope = stackingScope(panel);
+    const QRect over = placeInScope(panel, scope);
     for (const QWidget* w : scope->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled()
             || (how != Over::Anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
             continue;
-        if (scopeOf(w) != scope || !liesOver(panel, w))
+        if (stackingScope(w) != scope || !panelLiesOver(panel, w))
             continue;
-        const QRect place = areaOf(w, scope), under = place & over;
+        const QRect place = placeInScope(w, scope), under = place & over;
         const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };
         const qint64 least = how == Over::Hiding ? size(place) : std::min(size(place), size(over));
         if (place.isEmpty() || 2 * size(under) >= least)
@@ -885,7 +802,7 @@ void coversWhatLiesBeneath(QWidget* panel, QWidget* first)
     }
     auto* cover = new Cover(panel, first);
     if (cover->shown())
-        updateCovers(scopeOf(panel));
+        updateCovers(stackingScope(panel));
 }
 
 void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose)
@@ -903,7 +820,7 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
 {
     if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    QWidget* scope = scopeOf(within);
+    QWidget* scope = stackingScope(within);
     QWidget* focus = focusIn(scope);
     QList<Cover*> standing;
     for (Cover* cover : coversOf(scope))
@@ -912,7 +829,7 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
     // The one in front: no other standing panel lies over it.
     for (Cover* cover : standing) {
         const bool inFront = std::none_of(standing.cbegin(), standing.cend(), [cover](const Cover* other) {
-            return other != cover && liesOver(other->panel(), cover->panel());
+            return other != cover && panelLiesOver(other->panel(), cover->panel());
         });
         if (inFront && cover->escapeFromOutside()) {
             key.accept();
@@ -924,7 +841,7 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
 
 bool isCovered(const QWidget* control)
 {
-    QWidget* scope = scopeOf(control);
+    QWidget* scope = stackingScope(control);
     for (Cover* cover : coversOf(scope))
         if (cover->covering() && cover->covers(control))
             return true;

@@ -12,7 +12,8 @@ namespace platform {
 // over a month grid, one list of a stack in front of the others.
 //
 // While the panel is shown, the controls beneath it (lower in the window's
-// stacking and wholly under its area, or in a part that is) take no keys and
+// stacking and wholly under its area, or in a part that is: panelHides, by
+// the one measure of what is seen, platform/SeenMeasure.h) take no keys and
 // no Tab stop; they keep their look. A control of which the user still sees
 // some part takes the keys and Tab as before, and the mouse still reaches
 // what is seen of any control. When the panel is

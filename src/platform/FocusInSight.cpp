@@ -4,17 +4,14 @@
 #include "platform/ApplicationRules.h"
 #include "platform/ClickedFocus.h"
 #include "platform/CoveringPanel.h"
+#include "platform/SeenMeasure.h"
 #include "platform/UiHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -24,8 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
 #include <QScrollArea>
@@ -38,9 +33,6 @@
 namespace platform {
 
 namespace {
-
-// The room kept around a control scrolled into view.
-constexpr int sightMargin = 4;
 
 // The text margins a one-line box had before its text was kept to the part
 // the user sees.
@@ -59,42 +51,6 @@ const char* const sightName = "quenlorFocusInSight";
 
 // Set on a page or the area whose scrolling by the user is watched.
 const char* const scrollingWatched = "quenlorScrollingWatched";
-
-// How far to scroll one way so that the control at [from, to] shows in
-// [0, room), with `margin` around it where that fits. What fits is shown
-// whole. What is larger than the room is shown from its start where Tab
-// brought it (`fromItsStart`); given the focus otherwise, it stays where it
-// is while it fills half of the room (a tall list whose top shows below a
-// window's captions keeps them in view), and is else brought in by its start:
-// no further than needed.
-int scrollBy(int from, int to, int room, int margin, bool fromItsStart)
-{
-    if (to - from > room) {
-        const int shown = std::min(to, room) - std::max(from, 0);
-        if (fromItsStart)
-            return from;
-        if (2 * shown >= room)
-            return 0;
-        return from > 0 ? from : std::max(from, to - room);
-    }
-    if (to - from + 2 * margin <= room) {
-        from -= margin;
-        to += margin;
-    }
-    if (from < 0)
-        return from;
-    if (to > room)
-        return std::min(to - room, from);
-    return 0;
-}
-
-// How far a page or the area scrolls, across and down, to show `place` (in
-// its view's coordinates) in a view of `room`.
-QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart)
-{
-    return QPoint(scrollBy(place.left(), place.right() + 1, room.width(), sightMargin, fromItsStart),
-                  scrollBy(place.top(), place.bottom() + 1, room.height(), sightMargin, fromItsStart));
-}
 
 // Scrolls a page or the area by its scroll bars until `part` of `control`
 // shows in its view (the page's own wish to show a box's text cursor only is
@@ -133,19 +89,6 @@ bool showPart(QWidget* control, const QRect& part, bool fromItsStart)
     return scrolled;
 }
 
-// The page or area whose view is `view` and which scrolls to a control
-// within it (bringIntoView), or null.
-const QAbstractScrollArea* scrollingTo(const QWidget* view, const QWidget* control)
-{
-    const QWidget* holder = view->parentWidget();
-    if (const auto* area = qobject_cast<const QMdiArea*>(holder); area && area->viewport() == view)
-        return area;
-    if (const auto* page = qobject_cast<const QScrollArea*>(holder);
-        page && page->viewport() == view && page->widget() && page->widget()->isAncestorOf(control))
-        return page;
-    return nullptr;
-}
-
 // A control that takes Tab, shown and enabled, in `window`.
 bool takesTab(QWidget* w, QWidget* window)
 {
@@ -174,61 +117,6 @@ bool scrollsTheArea(const QKeyEvent* key)
     default:
         return false;
     }
-}
-
-// Whether `w` paints the whole of its place: its own background, or a
-// control whose look fills it (a box, a combo, a push button).
-bool paintsItsPlace(const QWidget* w)
-{
-    if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->testAttribute(Qt::WA_PaintOnScreen))
-        return true;
-    if (w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque())
-        return true;
-    if (const auto* button = qobject_cast<const QPushButton*>(w))
-        return !button->isFlat();
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QProgressBar*>(w);
-}
-
-// What `w` draws over the controls beneath it, in `top`'s coordinates: its
-// place where it paints it, else what its own controls paint.
-QRegion drawnBy(const QWidget* w, const QWidget* top, int depth = 0)
-{
-    const QRect place(w->mapTo(top, QPoint(0, 0)), w->size());
-    if (paintsItsPlace(w))
-        return place;
-    QRegion drawn;
-    if (depth > 12)
-        return drawn;
-    for (const QObject* o : w->children()) {
-        const auto* inner = qobject_cast<const QWidget*>(o);
-        if (inner && !inner->isWindow() && inner->isVisible())
-            drawn += drawnBy(inner, top, depth + 1) & place;
-    }
-    return drawn;
-}
-
-qint64 areaOf(const QRegion& region)
-{
-    qint64 area = 0;
-    for (const QRect& r : region)
-        area += qint64(r.width()) * r.height();
-    return area;
-}
-
-qint64 areaOf(const QRect& r)
-{
-    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
-}
-
-// How much of `part` of `control` there is to see: a part larger than the
-// parts that hold the control counts by the room they give it.
-qint64 roomFor(const QWidget* control, const QRect& part)
-{
-    qint64 room = areaOf(part);
-    for (const QWidget* p = control->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        room = std::min(room, std::max<qint64>(areaOf(p->rect()), 1));
-    return room;
 }
 
 // Does now, in a bounded number of steps, the layouts the handlers asked
@@ -287,24 +175,6 @@ bool passesUnseen(const QEvent* event)
         || key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
 }
 
-// Whether `control` lies in the view of a scrolling part (a page, the area,
-// a list or grid, whose scrolling the user controls), and nothing between
-// them that does not scroll cuts it off (a panel a window moves by hand).
-bool inAScrolledView(const QWidget* control)
-{
-    QRect place = control->rect();
-    for (const QWidget* w = control; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        place.translate(w->pos());
-        const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        if (scrolling && scrolling->viewport() == parent)
-            return true;
-        if (!place.intersects(parent->rect()))
-            return false;
-    }
-    return false;
-}
-
 // Scrolls each list or grid whose view holds `control` (a box it lays over
 // a cell) to the cell under it, else to its current cell; true where one
 // scrolled.
@@ -325,105 +195,6 @@ bool showCurrentCell(QWidget* control)
         scrolled = scrolled || across != view->horizontalScrollBar()->value() || down != view->verticalScrollBar()->value();
     }
     return scrolled;
-}
-
-// The one-line box a key typed at `control` goes into: the control itself,
-// or the box of an editable list or of a spin or date box.
-const QLineEdit* lineOf(const QWidget* control)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(control))
-        return line;
-    if (const auto* list = qobject_cast<const QComboBox*>(control))
-        return list->isEditable() ? list->lineEdit() : nullptr;
-    if (qobject_cast<const QAbstractSpinBox*>(control))
-        return control->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    return nullptr;
-}
-
-// `part` moved as little as it takes to lie within `room`, and cut to it: a
-// cell or a text cursor its view scrolled away from comes back to the edge
-// it left by, with the first key.
-QRect intoRoom(QRect part, const QRect& room)
-{
-    if (room.isEmpty())
-        return {};
-    if (part.left() < room.left() || part.width() > room.width())
-        part.moveLeft(room.left());
-    else if (part.right() > room.right())
-        part.moveRight(room.right());
-    if (part.top() < room.top() || part.height() > room.height())
-        part.moveTop(room.top());
-    else if (part.bottom() > room.bottom())
-        part.moveBottom(room.bottom());
-    return part & room;
-}
-
-// What of `part` (in the coordinates of `control`) the user sees, in the
-// control's coordinates: as things stand, or (`scrolled`) once each page and
-// the area that holds the control has scrolled to show that part.
-// Each part that holds the control cuts it, and what is drawn over it there
-// hides it: controls within a page that scrolls move with it, those over the
-// page stay where they are.
-QRegion seenOf(const QWidget* control, const QRect& part, bool scrolled)
-{
-    if (!control->isVisible())
-        return {};
-    if (control->isWindow())
-        return QRegion(part & control->rect());
-    const QWidget* top = control->window();
-    QRegion seen(part & control->rect());
-    QPoint moved;   // how far scrolling moved the control
-    const QWidget* w = control;
-    while (w != top && !seen.isEmpty()) {
-        const QWidget* parent = w->parentWidget();
-        seen.translate(w->pos());
-        const QObjectList& stacking = parent->children();
-        for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
-            const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
-            if (above && !above->isWindow() && above->isVisible())
-                seen -= drawnBy(above, parent);
-        }
-        if (scrolled && scrollingTo(parent, control)) {
-            const QRect place = part.translated(control->mapTo(parent, QPoint(0, 0)) + moved);
-            const QPoint by = scrollFor(place, parent->size(), false);
-            moved -= by;
-            seen.translate(-by);
-        }
-        seen &= parent->rect();
-        w = parent;
-    }
-    return seen.translated(-(control->mapTo(top, QPoint(0, 0)) + moved));
-}
-
-// The box in which a calendar shows the figures of a date typed into its
-// days while they come, over the days (the current one too): where the user
-// sees the keys land. None while no figures are being typed.
-const QWidget* typedDateBox(const QWidget* control)
-{
-    const auto* calendar = qobject_cast<const QCalendarWidget*>(control->parentWidget());
-    if (!calendar || !qobject_cast<const QAbstractItemView*>(control))
-        return nullptr;
-    for (const QObject* o : calendar->children())
-        if (const auto* box = qobject_cast<const QFrame*>(o);
-            box && box->metaObject() == &QFrame::staticMetaObject && box->isVisible())
-            return box;
-    return nullptr;
-}
-
-// Whether the user sees at least half of the part of `control` its keys act
-// on, as things stand or once the views scrolled to it.
-bool seesHalfOfWork(const QWidget* control, bool scrolled)
-{
-    if (const QWidget* box = typedDateBox(control))
-        return seesHalfOfWork(box, scrolled);
-    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
-        return false;
-    if (control->isWindow())
-        return true;
-    if (isCovered(control) && !focusByClick(control))
-        return false;
-    const QRect work = FocusInSight::workingPart(control);
-    return areaOf(work) > 0 && 2 * areaOf(seenOf(control, work, scrolled)) >= roomFor(control, work);
 }
 
 // A key goes to the control that holds the focus where the user sees the part
@@ -454,23 +225,23 @@ public:
             return handOn(event);
         if (passesUnseen(event))
             return false;
-        if (!FocusInSight::outOfSight(focus)) {
+        if (!outOfSight(focus)) {
             // The text of a one-line box keeps to what the user sees of it
             // now, whatever moved since it took the keys (the grid it lies
             // in scrolled, a panel shown over it).
             FocusInSight::keepTextInSight(focus);
-            if (!FocusInSight::seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
+            if (!seenWhole(focus) && FocusInSight::bringIntoView(focus, false))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
-            if (!FocusInSight::seesWork(focus) && FocusInSight::bringWorkIntoView(focus))
+            if (!seesWork(focus) && FocusInSight::bringWorkIntoView(focus))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
             // A box a list or grid lays over its current cell, scrolled away
             // by the view's own bar: the view goes back to that cell.
-            if (FocusInSight::seenPart(focus).isEmpty() && showCurrentCell(focus))
+            if (seenPart(focus).isEmpty() && showCurrentCell(focus))
                 ruleChanged(Rule::KeysOnlyWhereSeen, focus, event);
-            if (FocusInSight::keysSeen(focus))
+            if (keysSeen(focus))
                 return false;
             // Still in a list or grid the user scrolled away from it.
-            if (FocusInSight::seenPart(focus).isEmpty() && inAScrolledView(focus))
+            if (seenPart(focus).isEmpty() && inAScrolledView(focus))
                 return false;
         }
         if (QWidget* to = FocusInSight::nearestSeen(focus))
@@ -517,97 +288,6 @@ FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { loopDepth_ = depth_; });
     installRule(Rule::KeysStayOffTheArea, this);
     installRule(Rule::KeysOnlyWhereSeen, new KeysOnlyWhereSeen(this));
-}
-
-QRegion FocusInSight::seenPart(const QWidget* control)
-{
-    if (!control->isVisible())
-        return {};
-    return seenOf(control, control->rect(), false);
-}
-
-QRect FocusInSight::workingPart(const QWidget* control)
-{
-    const QRect whole = control->rect();
-    // A box: its text cursor, where the next key goes. A cursor its box
-    // scrolled away from comes back with the first key.
-    const QWidget* box = lineOf(control);
-    if (!box && (qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control)))
-        box = control;
-    if (box) {
-        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        if (cursor.isValid() && !cursor.isEmpty()) {
-            const QRect room(box->mapTo(control, QPoint(0, 0)), box->size());
-            const QRect at = intoRoom(cursor.translated(room.topLeft()), room & whole);
-            if (!at.isEmpty())
-                return at;
-        }
-        return whole;
-    }
-    // A list or grid: its current cell, where the view shows it or would;
-    // without one, its first row, where the first key goes, or the top of
-    // an empty view.
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
-        const QWidget* port = view->viewport();
-        const QRect room = QRect(port->mapTo(control, QPoint(0, 0)), port->size()) & whole;
-        if (room.isEmpty())
-            return whole;
-        QModelIndex at = view->currentIndex();
-        if (!at.isValid() && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
-            at = view->model()->index(0, 0, view->rootIndex());
-        const QRect cell = at.isValid() ? view->visualRect(at) : QRect();
-        if (cell.isEmpty())
-            return QRect(room.topLeft(), QSize(room.width(), std::min(room.height(), view->fontMetrics().height() + 4)));
-        const QRect shown = intoRoom(cell.translated(port->mapTo(control, QPoint(0, 0))), room);
-        return shown.isEmpty() ? room : shown;
-    }
-    return whole;
-}
-
-bool FocusInSight::halfShown(const QWidget* control)
-{
-    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
-        return false;
-    if (control->isWindow())
-        return true;
-    return 2 * areaOf(seenPart(control)) >= roomFor(control, control->rect());
-}
-
-bool FocusInSight::seesWork(const QWidget* control)
-{
-    return seesHalfOfWork(control, false);
-}
-
-bool FocusInSight::workInReach(const QWidget* control)
-{
-    return seesHalfOfWork(control, true);
-}
-
-bool FocusInSight::seenWhole(const QWidget* control)
-{
-    return control->isVisible() && seenPart(control) == QRegion(control->rect());
-}
-
-bool FocusInSight::outOfSight(const QWidget* control)
-{
-    if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
-        return true;
-    if (control->isWindow())
-        return false;
-    if (isCovered(control) && !focusByClick(control))
-        return true;
-    if (!seenPart(control).isEmpty())
-        return false;
-    // Nothing of it shows: it is in sight only where a page or the area can
-    // scroll it back, or a list or grid holds it.
-    return seenOf(control, control->rect(), true).isEmpty() && !inAScrolledView(control);
-}
-
-bool FocusInSight::keysSeen(const QWidget* control)
-{
-    if (seesWork(control))
-        return true;
-    return focusByClick(control) && !seenPart(control).isEmpty();
 }
 
 QWidget* FocusInSight::nearestSeen(QWidget* from)
@@ -667,6 +347,12 @@ bool FocusInSight::revealFromUnder(QWidget* control, bool back)
     return false;
 }
 
+bool FocusInSight::goesIntoPanel(const QWidget* control)
+{
+    const bool tabbed = cameBy_ == Qt::TabFocusReason || cameBy_ == Qt::BacktabFocusReason;
+    return isCovered(control) && !focusByClick(control) && !tabbed;
+}
+
 void FocusInSight::tabPast(QWidget* unseen, bool back)
 {
     QWidget* window = windowOf(unseen);
@@ -688,6 +374,8 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     // click's handler gave a control under the pointer, within what was
     // clicked) is where the user is looking: the area stays where it is.
     noteClick(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        cameBy_ = static_cast<QFocusEvent*>(event)->reason();
     switch (event->type()) {
     case QEvent::Polish:
         watchScrolling(watched);
@@ -1042,7 +730,7 @@ void FocusInSight::showTypingWhereSeen(QWidget* control)
 
 void FocusInSight::keepTextInSight(QWidget* control)
 {
-    auto* line = const_cast<QLineEdit*>(lineOf(control));
+    auto* line = typingLineOf(control);
     if (!line)
         return;
     // The box's text keeps to the part of it the user sees, one side or
@@ -1117,7 +805,7 @@ void FocusInSight::restoreTyping(QObject* control, Qt::FocusReason reason)
         else
             sendBack(overs, raised, nullptr);
     }
-    auto* line = w ? const_cast<QLineEdit*>(lineOf(w)) : nullptr;
+    auto* line = w ? typingLineOf(w) : nullptr;
     if (!line)
         return;
     line->setProperty(marginsGivenUp, QVariant());

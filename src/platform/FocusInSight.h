@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QRegion;
 class QWidget;
 
 namespace platform {
@@ -17,20 +16,8 @@ namespace platform {
 // Keeps the keys where the user sees them land, in every window (the
 // client's application object makes one).
 //
-// What "seen" means, for every rule of the client and its checks:
-// - What the user sees of a control (seenPart) is its place within every part
-//   that holds it (a page's or the area's view cuts it), less what is drawn
-//   over it there.
-// - The part a key acts on (workingPart) is where the next key goes: a box's
-//   text cursor, a list's or grid's current cell, the face of anything else
-//   (a button, a tick box, a caption that acts), which is all of it.
-// - The user sees where his keys land (seesWork) when he sees at least half
-//   of that part. A control in a page or the area that can scroll to it is
-//   within reach of his eyes (workInReach) when he would see half of it once
-//   they have scrolled, as they do for the focus.
-// - Nothing of a control is in sight (outOfSight) when it is not shown, lies
-//   wholly under a panel or under what is drawn over it, or is cut away by a
-//   part that does not scroll.
+// What the user sees, and so what "seen" means below, is measured once, in
+// platform/SeenMeasure.h; this object holds the rules that read it.
 //
 // The rules:
 // - Tab and Shift+Tab stop only at a control the user sees the working part
@@ -67,38 +54,6 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // What the user sees of `control`, in its own coordinates: its place
-    // within every part that holds it (a page's or the area's view cuts it),
-    // less what is drawn over it there: a control higher in the stacking of
-    // it or of a part holding it, where that one paints its place (its own
-    // background, a box, a button, a list's view).
-    static QRegion seenPart(const QWidget* control);
-    // The part of `control` a key acts on, in its own coordinates: a box's
-    // text cursor, a list's or grid's current cell (where the view would
-    // show it: a cell scrolled away comes back with the first key), the whole
-    // of anything else.
-    static QRect workingPart(const QWidget* control);
-    // Whether the user sees at least half of the part of `control` a key
-    // acts on.
-    static bool seesWork(const QWidget* control);
-    // Whether he would, once the pages and the area that hold `control`
-    // scrolled to that part.
-    static bool workInReach(const QWidget* control);
-    // Whether the user sees half of `control`, or half of the room the views
-    // that hold it give it: a control the client gives the focus is brought
-    // into view where it shows less (the user sees what he is in), besides
-    // the part its keys act on (he sees where they land).
-    static bool halfShown(const QWidget* control);
-    // Whether the user sees the whole of `control`.
-    static bool seenWhole(const QWidget* control);
-    // Whether the user can see nothing of `control`, nor bring it into view
-    // by scrolling: not shown (or in a hidden part), wholly under a panel of
-    // its window or under what is drawn over it, or cut away by a part that
-    // does not scroll.
-    static bool outOfSight(const QWidget* control);
-    // Whether the keys of `control` land where the user looks: he sees the
-    // part they act on, or he clicked the control and some of it shows.
-    static bool keysSeen(const QWidget* control);
     // The one-line box `control`, holding the keys, keeps its text to the
     // part of it the user sees (see showTypingWhereSeen); asked before each
     // key it takes. Anything else is left as it is.
@@ -107,6 +62,14 @@ public:
     // Tab and whose working part the user sees (one he would see once the
     // views scrolled to it, where none is seen now); null when there is none.
     static QWidget* nearestSeen(QWidget* from);
+    // Whether the focus `control` has goes into the panel that hides it
+    // (isCovered, CoveringPanel): the code gave it. Where the user clicked
+    // what he sees of it, it stays; where Tab or Shift+Tab brought it, Tab
+    // goes on past it in its own direction to the next stop seen (tabPast),
+    // never into the panel, so that a round comes back to where it began.
+    // What Tab does at a stop under a panel is decided here alone: the
+    // panels' follower asks before it sends a focus into a panel.
+    static bool goesIntoPanel(const QWidget* control);
 
     // Scrolls the pages and the area that hold `control` so that it shows:
     // whole where it fits; else as much of it as fits from its top left
@@ -230,6 +193,8 @@ private:
     // Tab stops passed since the user's last key: a window whose every stop
     // is unseen does not send Tab round it for ever.
     int passes_ = 0;
+    // How the focus came to the control that took it last.
+    static inline Qt::FocusReason cameBy_ = Qt::OtherFocusReason;
 };
 
 } // namespace platform

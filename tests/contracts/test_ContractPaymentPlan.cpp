@@ -1,5 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.
@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(editor->geometry(), g->visualRect(g->gridModel()->index(1, 6)));
         // A key there brings the cell back into the grid's view, and acts.
         QTest::keyClick(editor, Qt::Key_End);
-        QVERIFY(!platform::FocusInSight::seenPart(editor).isEmpty());
+        QVERIFY(!platform::seenPart(editor).isEmpty());
         QCOMPARE(editor->geometry(), g->visualRect(g->gridModel()->index(1, 6)));
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g->textMatrix(1, 6), u"3000"_s);

@@ -1,9 +1,9 @@
 #include "contracts/frm合同收付款计划设置.h"
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
-#include "platform/ChildWindow.h"
 #include "platform/Messages.h"
+#include "platform/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/KeysLand.h"
@@ -238,7 +238,7 @@ private slots:
             QCoreApplication::processEvents();
         auto* total = child<QLineEdit>(w, u"Text8"_s);
         QCOMPARE(QApplication::focusWidget(), total);
-        QVERIFY(platform::FocusInSight::seesWork(total));
+        QVERIFY(platform::seesWork(total));
         QTest::keyClicks(total, u"30000"_s);
         QCOMPARE(total->text(), u"30000"_s);   // the amount shown is typed over
     }

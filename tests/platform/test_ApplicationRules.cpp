@@ -3,8 +3,8 @@
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
 #include "platform/ItemChoice.h"
+#include "platform/SeenMeasure.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
 #include "support/FocusSeenCheck.h"
@@ -544,7 +544,7 @@ private slots:
                    w.page->verticalScrollBar()->setSliderPosition(w.page->verticalScrollBar()->maximum());   // the user drags the bar
                    QTest::keyClick(w.top, Qt::Key_A);
                    QCOMPARE(w.top->text(), u"a"_s);
-                   QVERIFY(platform::FocusInSight::seenWhole(w.top));
+                   QVERIFY(platform::seenWhole(w.top));
                })
             << QStringList{u"FocusInView changed FocusChange at Text10"_s, u"KeysOnlyWhereSeen changed KeyPress at Text10"_s};
         QTest::newRow("scrolling page: Shift alone at a box scrolled away")

@@ -1,4 +1,5 @@
 #include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 
 #include "platform/ChildWindow.h"
 #include "platform/UiHelpers.h"
@@ -476,7 +477,7 @@ private slots:
             box->setFocus(Qt::OtherFocusReason);
         }
         QCOMPARE(QApplication::focusWidget(), target);
-        QCOMPARE(platform::FocusInSight::keysSeen(target) || platform::FocusInSight::workInReach(target), itsOwn);
+        QCOMPARE(platform::keysSeen(target) || platform::workInReach(target), itsOwn);
         const auto* targetBox = qobject_cast<QLineEdit*>(target);
         const QString before = targetBox ? targetBox->text() : QString();
         for (int turn = 0; turn < 3; ++turn)   // the client settles
@@ -505,7 +506,7 @@ private slots:
         QCOMPARE(pressed, 0);
         if (targetBox)
             QCOMPARE(targetBox->text(), before);
-        QVERIFY(platform::FocusInSight::seesWork(now));
+        QVERIFY(platform::seesWork(now));
     }
 
     // Text an input method commits goes where typed keys go: into a box the
@@ -736,7 +737,7 @@ private slots:
         QVERIFY(!tool->visibleRegion().isEmpty());
         QTest::mouseClick(tool, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tool));
-        QVERIFY(platform::FocusInSight::seesWork(tool));
+        QVERIFY(platform::seesWork(tool));
         typeAtFocus(u"12"_s);
         QCOMPARE(tool->text(), u"12"_s);
         QTest::mouseClick(after, Qt::LeftButton);
@@ -744,7 +745,7 @@ private slots:
         // Once the click is handled.
         QTRY_VERIFY(!body->viewport()->visibleRegion().contains(QPoint(150, 150)));
         QVERIFY(tool->visibleRegion().isEmpty());
-        QVERIFY2(platform::FocusInSight::seenWhole(header), "the window's box is left under the part");
+        QVERIFY2(platform::seenWhole(header), "the window's box is left under the part");
     }
 
     // A year typed by its figures into a calendar's days: the calendar shows
@@ -811,7 +812,7 @@ private slots:
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(attached));
-            QVERIFY(platform::FocusInSight::seesWork(attached));
+            QVERIFY(platform::seesWork(attached));
         }
     }
 
@@ -972,7 +973,7 @@ private slots:
             QVERIFY(value > 0);
             QCOMPARE(list->mapTo(scrolling->viewport(), QPoint(0, 0)).y(), 0);
         }
-        QVERIFY(platform::FocusInSight::seesWork(list));
+        QVERIFY(platform::seesWork(list));
     }
 };
 

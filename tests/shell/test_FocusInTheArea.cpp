@@ -1,7 +1,7 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 #include "platform/ActionLabel.h"
 #include "platform/ChildWindow.h"
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(in.area()->horizontalScrollBar()->value(), 0);
         QWidget* start = QApplication::focusWidget();
         if (start && w->isAncestorOf(start))
-            QVERIFY2(platform::FocusInSight::seesWork(start), qPrintable(start->objectName()));
+            QVERIFY2(platform::seesWork(start), qPrintable(start->objectName()));
         if (!start || !w->isAncestorOf(start)) {
             tabInto(w->nextInFocusChain());
             start = QApplication::focusWidget();
@@ -265,7 +265,7 @@ private slots:
             QCoreApplication::processEvents();
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
-            QVERIFY2(platform::FocusInSight::seesWork(focus), qPrintable(focus->objectName()));
+            QVERIFY2(platform::seesWork(focus), qPrintable(focus->objectName()));
             // The window stays within the area's width, its boxes with room
             // to type in.
             QVERIFY2(w->width() <= in.area()->viewport()->width(),
@@ -318,9 +318,9 @@ private slots:
         QScrollBar* down = in.area()->verticalScrollBar();
         QVERIFY2(down->maximum() > 0, "the window fits the area: nothing to scroll");
         const QPoint arrow(down->width() / 2, down->height() - down->width() / 2);
-        for (int i = 0; i < 60 && platform::FocusInSight::seenWhole(target); ++i)
+        for (int i = 0; i < 60 && platform::seenWhole(target); ++i)
             QTest::mouseClick(down, Qt::LeftButton, {}, arrow);
-        QVERIFY2(!platform::FocusInSight::seenWhole(target), "the steps never took the box out of view");
+        QVERIFY2(!platform::seenWhole(target), "the steps never took the box out of view");
         const int scrolled = down->value();
         for (Qt::Key alone : {Qt::Key_Shift, Qt::Key_Control}) {
             QTest::keyClick(QApplication::focusWidget(), alone);
@@ -330,8 +330,8 @@ private slots:
         keyAtFocus(Qt::Key_End);
         typeAtFocus(u"1234"_s);
         QCOMPARE(target->text(), before + u"1234"_s);
-        QVERIFY(platform::FocusInSight::seenWhole(target));
-        for (int i = 0; i < 60 && platform::FocusInSight::seenWhole(target); ++i)
+        QVERIFY(platform::seenWhole(target));
+        for (int i = 0; i < 60 && platform::seenWhole(target); ++i)
             QTest::mouseClick(down, Qt::LeftButton, {}, arrow);
         QInputMethodEvent commit;
         commit.setCommitString(u"张三"_s);

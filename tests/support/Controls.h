@@ -4,6 +4,8 @@
 // code named, which take one typed line, how a control is called in a
 // message, the part of it the user sees, and scrolling it into view.
 
+#include "platform/SeenMeasure.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -44,16 +46,12 @@ inline QString boxName(const QWidget* box)
 
 // The part of a control the user sees of it, in its window's coordinates:
 // what the scrolled pages and frames it lies in leave of it, its window,
-// the window's frame in the area, the area's view and the main window.
+// the window's frame in the area, the area's view and the main window, by
+// the client's own measure (platform::leftByItsParts).
 inline QRect seenPart(const QWidget* w, const QWidget* window, const QRect& part)
 {
-    QRect seen(w->mapToGlobal(part.topLeft()), part.size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
-        if (p->isWindow())
-            break;   // a window of its own is not clipped by its opener
-    }
-    return seen.translated(-window->mapToGlobal(QPoint(0, 0)));
+    const QPoint toWindow = w->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
+    return platform::leftByItsParts(w, part).translated(toWindow);
 }
 inline QRect seenPart(const QWidget* w, const QWidget* window)
 {

@@ -3,6 +3,7 @@
 #include "platform/ClickedFocus.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "platform/UiHelpers.h"
 
 #include <QApplication>
@@ -163,21 +164,19 @@ void FocusSeenCheck::settle(quint64 generation, int turns)
 
 bool FocusSeenCheck::keyLandsInSight(QWidget* focus) const
 {
-    using platform::FocusInSight;
-    if (FocusInSight::keysSeen(focus) || FocusInSight::workInReach(focus))
+    if (platform::keysSeen(focus) || platform::workInReach(focus))
         return true;
     // A cell's box in a list or grid the user scrolled away from it: the
     // view goes back to its cell.
-    return !FocusInSight::outOfSight(focus) && (focus == lastSeen_ || FocusInSight::seenPart(focus).isEmpty());
+    return !platform::outOfSight(focus) && (focus == lastSeen_ || platform::seenPart(focus).isEmpty());
 }
 
 void FocusSeenCheck::check(const QString& when, bool atAKey)
 {
-    using platform::FocusInSight;
     QWidget* focus = QApplication::focusWidget();
     if (!QTest::currentTestFunction() || !focus || QApplication::activePopupWidget() || !focus->window()->isActiveWindow())
         return;
-    if (!atAKey && FocusInSight::keysSeen(focus)) {
+    if (!atAKey && platform::keysSeen(focus)) {
         reported_ = nullptr;
         // The menu bar holds the keys only while the user goes through it:
         // the control he left for it is the one he knows the keys are in.
@@ -188,13 +187,13 @@ void FocusSeenCheck::check(const QString& when, bool atAKey)
     // The user scrolled away from the control he had the keys in: it keeps
     // them while he can scroll back to where they land.
     if (!atAKey && focus == lastSeen_
-        && (FocusInSight::workInReach(focus) || (FocusInSight::seenPart(focus).isEmpty() && !FocusInSight::outOfSight(focus))))
+        && (platform::workInReach(focus) || (platform::seenPart(focus).isEmpty() && !platform::outOfSight(focus))))
         return;
     if (reported_ == focus)
         return;
     reported_ = focus;
-    const QRect seen = platform::FocusInSight::seenPart(focus).boundingRect();
-    const QRect work = platform::FocusInSight::workingPart(focus);
+    const QRect seen = platform::seenPart(focus).boundingRect();
+    const QRect work = platform::workingPart(focus);
     const QString message = u"the focus is on %1 in %2, whose keys the user does not see land (%3 shown, %4×%5 seen of "
                             u"%6×%7, the part keys act on at %9,%10 %11×%12: %13) %8"_s
                                 .arg(nameOf(focus), nameOf(windowShown(focus)),

@@ -9,16 +9,17 @@ class QWidget;
 namespace testing {
 
 // Holds every window test under the client's application object to what
-// the user sees (what "seen" means is said once, in platform/FocusInSight.h):
-// whenever the application has settled after a key, a click, a change of the
-// focus or a window shown or hidden, the control with the focus must be one
-// whose working part the user sees (its text cursor, its current cell, its
-// face), or one he clicked on what he sees of it, or the one it last found
-// so, where the user has since scrolled away from it and can scroll back to
-// where its keys land. When a key arrives, the user must see where it lands
-// or bring that into view by scrolling. Where it is not so, the test fails
-// with the control's name, its window and the event that led there. A
-// modifier pressed alone is no event to it.
+// the user sees, by the client's own measure (what "seen" means is said
+// once, in platform/SeenMeasure.h): whenever the application has settled
+// after a key, a click, a change of the focus or a window shown or hidden,
+// the control with the focus must be one whose working part the user sees
+// (its text cursor, its current cell, its face), or one he clicked on what
+// he sees of it, or the one it last found so, where the user has since
+// scrolled away from it and can scroll back to where its keys land. When a
+// key arrives, the user must see where it lands or bring that into view by
+// scrolling. Where it is not so, the test fails with the control's name, its
+// window and the event that led there. A modifier pressed alone is no event
+// to it.
 class FocusSeenCheck : public QObject {
 public:
     FocusSeenCheck();

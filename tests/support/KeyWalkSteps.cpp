@@ -7,6 +7,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
+#include "platform/SeenMeasure.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
 #include "support/TabRound.h"
@@ -427,7 +428,7 @@ void KeyWalker::tabRounds()
         // lies under what the click showed (a grid's cell under the popup
         // it opened) is no stop of the round: Tab is pressed once, and the
         // rounds start where it went.
-        if (!platform::FocusInSight::seesWork(start)) {
+        if (!platform::seesWork(start)) {
             QTest::keyClick(start, Qt::Key_Tab);
             start = QApplication::focusWidget();
             if (!start || !window_->isAncestorOf(start))
@@ -484,7 +485,7 @@ void KeyWalker::tabRounds()
                     continue;
                 const auto* line = qobject_cast<const QLineEdit*>(w);
                 if (((line && !line->isReadOnly()) || qobject_cast<const QAbstractSpinBox*>(w))
-                    && platform::FocusInSight::seenWhole(w))
+                    && platform::seenWhole(w))
                     box = w;
             }
             if (!box)

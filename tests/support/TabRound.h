@@ -5,6 +5,7 @@
 
 #include "platform/CoveringPanel.h"
 #include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,7 +45,7 @@ inline QStringList tabRound(bool back, int limit = 150)
     };
     QList<QWidget*> seen;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (takesKeys(w) && tabReaches(w) && platform::FocusInSight::seenWhole(w))
+        if (takesKeys(w) && tabReaches(w) && platform::seenWhole(w))
             seen << w;
     const auto name = [](const QWidget* w) {
         return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
@@ -64,7 +65,7 @@ inline QStringList tabRound(bool back, int limit = 150)
         }
         if (qobject_cast<QScrollArea*>(now))
             problems << QStringLiteral("press %1 stopped on the page %2").arg(i + 1).arg(name(now));
-        else if (!platform::FocusInSight::keysSeen(now))
+        else if (!platform::keysSeen(now))
             problems << QStringLiteral("press %1 stopped on %2, whose keys land where the user does not see")
                             .arg(i + 1)
                             .arg(name(now));

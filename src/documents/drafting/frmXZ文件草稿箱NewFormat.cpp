@@ -6,6 +6,7 @@
 #include "platform/BodyView.h"
 #include "platform/FileDialogs.h"
 #include "platform/RichTextEdit.h"
+#include "platform/SeenMeasure.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
@@ -86,11 +87,7 @@ void frmXZ文件草稿箱New::Option1_Click(int index)
 // the user clicks the body.
 void frmXZ文件草稿箱New::keysBackToBody()
 {
-    QWidget* page = Text3->viewport();
-    QRect inItsParts = page->rect();
-    for (const QWidget* p = page->parentWidget(); p && p != window(); p = p->parentWidget())
-        inItsParts &= QRect(page->mapFrom(p, QPoint(0, 0)), p->size());
-    if (page->visibleRegion() == QRegion(inItsParts))
+    if (!platform::drawnOver(Text3->viewport()))
         Text3->setFocus();
 }
 

@@ -4,8 +4,8 @@
 #include "claims/allocation/frm费用分摊.h"
 #include "common/DepartmentTree.h"
 #include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
 #include "platform/Messages.h"
+#include "platform/SeenMeasure.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
@@ -549,7 +549,7 @@ private slots:
             QCOMPARE(amount->text(), typed);
             amount->repaint();
             const QRect cursor = amount->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            QVERIFY2(platform::FocusInSight::seenPart(amount).contains(cursor.center()),
+            QVERIFY2(platform::seenPart(amount).contains(cursor.center()),
                      qPrintable(u"after %1 the text cursor at (%2,%3) of the box lies under the book"_s.arg(typed)
                                     .arg(cursor.center().x()).arg(cursor.center().y())));
         }

@@ -1,7 +1,7 @@
 #include "claims/approval/Frm报销审批处理.h"
 
 #include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -78,7 +78,7 @@ private slots:
         QCoreApplication::processEvents();
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
-        QVERIFY2(focus != agree && platform::FocusInSight::seesWork(focus), qPrintable(focus->objectName()));
+        QVERIFY2(focus != agree && platform::seesWork(focus), qPrintable(focus->objectName()));
         const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000234' COLLATE BINARY"_s);
         const auto answered = [&] {
             return one(u"SELECT COUNT(*) FROM 报销单审批 WHERE 同意 = 1 AND 报销单ID = "_s + id);

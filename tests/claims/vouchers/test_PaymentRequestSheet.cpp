@@ -4,7 +4,7 @@
 #include "platform/AppError.h"
 #include "claims/VoucherClaimRows.h"
 #include "platform/ChildWindow.h"
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -223,14 +223,14 @@ private slots:
         platform::showInArea(&area, w);
         QTRY_VERIFY(w->sheetFilled());
         QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(u"Command1"_s));
-        QVERIFY(platform::FocusInSight::seesWork(QApplication::focusWidget()));
+        QVERIFY(platform::seesWork(QApplication::focusWidget()));
         testing::drive::keyAtFocus(Qt::Key_Tab);   // 关闭
         const double type = w->sheet().figures[PaymentRequestSheet::invoiceFigure].font.size;
         for (const QString& name : {u"Command4(0)"_s, u"Command4(1)"_s, u"Command3(0)"_s, u"Command3(1)"_s}) {
             testing::drive::keyAtFocus(Qt::Key_Tab);
             QWidget* focus = QApplication::focusWidget();
             QCOMPARE(focus->objectName(), name);
-            QVERIFY2(platform::FocusInSight::seesWork(focus), qPrintable(name));
+            QVERIFY2(platform::seesWork(focus), qPrintable(name));
             if (name == u"Command4(0)"_s) {
                 testing::drive::keyAtFocus(Qt::Key_Space);   // smaller type for the invoice numbers
                 QCOMPARE(w->sheet().figures[PaymentRequestSheet::invoiceFigure].font.size, type - 1);

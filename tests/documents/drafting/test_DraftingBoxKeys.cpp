@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTest>
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include <QToolButton>
 
 #include <memory>
@@ -260,14 +260,14 @@ private slots:
         QVERIFY(child<QCalendarWidget>(*box, u"MonthView1"_s)->isVisible());
         auto* body = child<QTextEdit>(*box, u"Text3"_s);
         auto* size = child<QLineEdit>(*box, u"Text9"_s);   // 字号
-        QVERIFY(platform::FocusInSight::seenPart(size).isEmpty());
+        QVERIFY(platform::seenPart(size).isEmpty());
         QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(30, 0));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
-        QVERIFY(platform::FocusInSight::seenWhole(size));
+        QVERIFY(platform::seenWhole(size));
         QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() - 4, 1));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(size));
         testing::drive::typeAtFocus(u"4"_s);
-        QVERIFY(platform::FocusInSight::seesWork(size));
+        QVERIFY(platform::seesWork(size));
         QVERIFY(size->text().endsWith(u'4'));
     }
 

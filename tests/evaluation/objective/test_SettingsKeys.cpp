@@ -1,7 +1,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
+#include "platform/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -181,7 +181,7 @@ private slots:
             QVERIFY(at);
             if (at == tree)
                 break;
-            const QRect work = placeIn(at, platform::FocusInSight::workingPart(at));
+            const QRect work = placeIn(at, platform::workingPart(at));
             QVERIFY2(2 * besideTheTree(work) >= qint64(work.width()) * work.height(),
                      qPrintable(u"Tab %1 reached %2, the part its keys act on (%3,%4 %5×%6) under the tree "
                                 u"(%7,%8 %9×%10)"_s.arg(i + 1).arg(at->objectName()).arg(work.x()).arg(work.y())
