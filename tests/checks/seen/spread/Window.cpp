@@ -1,0 +1,6 @@
+bool Window::boxSeen() const
+{
+    return box->isVisible()
+        && !box->visibleRegion
+               ().isEmpty();
+}
