@@ -280,10 +280,7 @@ private slots:
     // that timers and posted events come in other company, takes the same
     // steps with the focus where it was quiet: where a key lands never
     // depends on how fast the machine is. The rows are windows whose panels,
-    // pages and menus the walk met under load. Asked for by
-    // QUENLOR_WALK_COMPARE_SLOWED: Qt's own dropped lists and menus let a
-    // release go by that comes soon after they opened, so on a machine
-    // loaded by other programs the quiet walk itself may meet them otherwise.
+    // pages and menus the walk met under load.
     void slowedAsQuiet_data()
     {
         QTest::addColumn<QString>("item");
@@ -299,8 +296,6 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QSize, size);
-        if (!qEnvironmentVariableIsSet("QUENLOR_WALK_COMPARE_SLOWED"))
-            QSKIP("QUENLOR_WALK_COMPARE_SLOWED compares the walks");
         if (!session().windows().has(window))
             QFAIL(qPrintable(u"no window %1"_s.arg(window)));
         constexpr qint64 steps = 120;
@@ -322,7 +317,8 @@ private slots:
     // Two walks that once froze the client on a busy machine, a scroll area
     // showing and hiding its bar for ever under the focus rule's settling,
     // each on a click on 关于软件: walked slowed past the step they froze at,
-    // they end (a step that does not come back ends the program as a hang).
+    // they end (a step that does not come back ends the program as a hang),
+    // the keys where the user sees them at every step.
     void walksThatFrozeEnd_data()
     {
         QTest::addColumn<QString>("item");
@@ -344,10 +340,6 @@ private slots:
                 if (d.name == item)
                     opens = d.opens;
         QVERIFY2(session().windows().has(opens), qPrintable(item));
-        // What these walks hold is that they end: where the keys land over
-        // their fifteen hundred steps, which the load on the machine moves
-        // from run to run, is the other walks' to check.
-        const testing::FocusSeenCheck::Pause endingOnly;
         const QStringList taken = walkOnce(item, opens, QSize(800, 560), steps, 1000, runSeed);
         QCOMPARE(taken.size(), steps);
     }

@@ -5,6 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeySequence>
@@ -81,7 +83,14 @@ quint64 RandomWalk::drawnSeed()
 
 quint64 RandomWalk::seedFor(quint64 runSeed, const QString& what)
 {
-    return runSeed ^ qHash(what, 0x5157414c4bULL);
+    // Qt's own hash of a text takes a seed of the process besides the one
+    // given, drawn afresh at each start: the walk's seed is a hash of the
+    // name that every machine and every run works out alike.
+    const QByteArray digest = QCryptographicHash::hash(what.toUtf8(), QCryptographicHash::Sha256);
+    quint64 named = 0;
+    for (int i = 0; i < 8; ++i)
+        named = (named << 8) | quint8(digest.at(i));
+    return runSeed ^ named;
 }
 
 bool RandomWalk::walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog& watchdog)
@@ -93,6 +102,10 @@ bool RandomWalk::walk(QWidget* home, qint64 milliseconds, qint64 steps, Watchdog
     taken_ = 0;
     noWindow_ = noControl_ = givenBack_ = 0;
     last_.clear();
+    // The clipboard as a fresh session has it: what an earlier walk in the
+    // same run copied would otherwise be pasted here, and a row replayed
+    // alone would walk otherwise than it did in the run.
+    QApplication::clipboard()->clear();
     home_ = home;
     clock_.start();
     QEventLoop loop;
