@@ -1,7 +1,9 @@
 # Every #include "..." of our own names a file of a layer the including file
 # may reach: a layer includes only itself and those below it. The layers and
 # what each may include, as README.md lists them:
-# - platform/ includes platform/ alone;
+# - platform/ includes platform/ alone, and inside it each folder of a job
+#   the lower folders the second table gives it, the application object at
+#   its top (Application) knowing them all;
 # - shell/ includes platform/ and the GBK table of rtfhtml/
 #   (rtfhtml/GbkCharTable.h) that the main window builds at start-up;
 # - common/ includes platform/ and shell/;
@@ -24,10 +26,11 @@
 # The table holds no more than is used: for each layer that has a file here,
 # the check also fails, with the table's line, on a layer or file the table
 # lets it include that none of its includes names.
-# Inside an area whose files are kept in folders by job, the second table
-# gives each folder the folders of its area it may include, lower ones only,
-# so that no folder includes one that includes it; the files at the top of
-# the area (its registerWindows) know every folder. The check fails on an
+# Inside the platform and an area whose files are kept in folders by job, the
+# second table gives each folder the folders of its layer it may include,
+# lower ones only, so that no folder includes one that includes it; the files
+# at the top (the platform's application object, an area's registerWindows)
+# know every folder. The check fails on an
 # include of a folder the table does not give the including one, on a
 # folder of such an area the table does not name, and, as above, on a
 # folder the table gives that none of the includes names.
@@ -71,8 +74,17 @@ set(reaches
     "feestats:platform shell print")
 
 # area/folder:the folders of the same area besides itself it may include,
-# for the areas kept in folders by job (README.md, the folders of an area).
+# for the platform and the areas kept in folders by job (README.md, the
+# platform's folders and the folders of an area).
 set(folder_reaches
+    "platform/grid:core focus controls"
+    "platform/desktop:core focus"
+    "platform/focus:controls"
+    "platform/bodies:core controls printing"
+    "platform/controls:core db"
+    "platform/printing:core"
+    "platform/db:core"
+    "platform/core:"
     "documents/desk:folders viewer drafting records shared"
     "documents/folders:records shared"
     "documents/viewer:drafting records shared"

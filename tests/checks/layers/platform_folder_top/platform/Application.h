@@ -1,0 +1,2 @@
+// The application object's header names no folder; its source does.
+#pragma once
