@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
-#include "platform/ProcessMemory.h"
-#include "platform/Transaction.h"
+#include "platform/core/ProcessMemory.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 

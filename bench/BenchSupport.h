@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/FileDialogs.h"
-#include "platform/QtBodyViewFactory.h"
-#include "platform/Messages.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/Settings.h"
-#include "platform/ShellService.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/bodies/QtBodyViewFactory.h"
+#include "platform/core/Messages.h"
+#include "platform/printing/RecordingPrinter.h"
+#include "platform/core/Settings.h"
+#include "platform/desktop/ShellService.h"
 #include "shell/Session.h"
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // Straight SQLite for the benchmarks: filling the embedded file fast, and
 // running a statement of ours on it without the client's Db in between.
 
-#include "platform/Db.h"
-#include "platform/SqliteFunctions.h"
+#include "platform/db/Db.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QDateTime>
 #include <QString>

@@ -12,10 +12,10 @@
 //                             own while the windows go on painting
 
 #include "BenchSupport.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
-#include "platform/UiHelpers.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
+#include "platform/controls/UiHelpers.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/FeeDataService.h"
 

@@ -8,9 +8,9 @@
 
 #include "BenchSupport.h"
 #include "claims/approval/ClaimApprovalService.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 

@@ -7,9 +7,9 @@
 
 #include "BenchSupport.h"
 #include "claims/entry/ClaimService.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 

@@ -4,8 +4,8 @@
 
 #include "BenchSupport.h"
 #include "claims/attachments/ClaimAttachmentService.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 
 #include <QImage>
 #include <QPainter>

@@ -23,8 +23,8 @@
 #include "files/CompanyFileService.h"
 #include "files/FileWindows.h"
 #include "files/Frm公司文件浏览.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 #include "support/ResidentPeak.h"
 
 #include <QDateTime>

@@ -23,9 +23,9 @@
 #include "RawSqlite.h"
 #include "documents/shared/DeskService.h"
 #include "documents/desk/frmXZQuenlor.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/SqliteFunctions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QDateTime>
 #include <QFile>

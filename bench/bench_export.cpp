@@ -11,7 +11,7 @@
 //                        column, the floor under the export
 
 #include "BenchSupport.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "print/SheetExport.h"
 #include "print/frmToExcel.h"
 

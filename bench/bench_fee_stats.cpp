@@ -19,9 +19,9 @@
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "feestats/FeeStatsService.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 

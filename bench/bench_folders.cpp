@@ -12,8 +12,8 @@
 #include "RawSqlite.h"
 #include "documents/desk/DeskFolderViews.h"
 #include "documents/folders/FolderListService.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

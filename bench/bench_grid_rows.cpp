@@ -15,7 +15,7 @@
 
 #include "BenchSupport.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QTest>

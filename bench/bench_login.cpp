@@ -3,9 +3,9 @@
 // (settings read, connection opened, password checked, posts listed).
 
 #include "BenchSupport.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 #include "shell/LoginService.h"
 #include "shell/frmLogin.h"
 

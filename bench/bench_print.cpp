@@ -4,11 +4,11 @@
 // once on the recording printer (the engine's own cost, nothing drawn).
 
 #include "BenchSupport.h"
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/QtPrinter.h"
-#include "platform/RecordingPrinter.h"
+#include "platform/core/Clock.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/printing/QtPrinter.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "print/GridPrint.h"
 
 #include <QFileInfo>

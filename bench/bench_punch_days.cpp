@@ -11,10 +11,10 @@
 //                       most 1.5)
 
 #include "BenchSupport.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 

@@ -20,10 +20,10 @@
 #include "evaluation/results/frm考评结果排序.h"
 #include "evaluation/results/ResultsService.h"
 #include "evaluation/run/RunService.h"
-#include "platform/Db.h"
-#include "platform/FlexGrid.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QComboBox>
 #include <QDateTime>

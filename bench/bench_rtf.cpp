@@ -12,8 +12,8 @@
 // (bench/rtf_vs_unrtf.sh runs both against unrtf --html).
 
 #include "BenchSupport.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/bodies/RtfReader.h"
+#include "platform/bodies/RtfWriter.h"
 #include "rtfhtml/RtfToHtml.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 //                       double would not read back as the same amount
 
 #include "BenchSupport.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -8,9 +8,9 @@
 //   BM_ListQuery/budget        CustomPrintFormats::listRows of 5,000 rows
 
 #include "BenchSupport.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 #include "print/CustomPrintDocument.h"
 
 #include <QDateTime>

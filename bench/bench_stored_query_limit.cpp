@@ -30,10 +30,10 @@
 
 #include "BenchSupport.h"
 #include "evaluation/objective/CollectionService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QStringList>
 

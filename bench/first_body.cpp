@@ -18,11 +18,11 @@
 // after it, and the longest piece of the idle start on the GUI thread (the
 // longest a key or click that came during it could wait; 0 without it). bench/startup_time.sh prints their medians.
 
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/BodyView.h"
-#include "platform/IdleSteps.h"
-#include "platform/QtBodyViewFactory.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/core/IdleSteps.h"
+#include "platform/bodies/QtBodyViewFactory.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 // scripts/fuzz.sh with clang.
 
 #include "evaluation/objective/FormulaEvaluator.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // to a document the writer writes the same way again. Built by
 // scripts/fuzz.sh with clang.
 
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/bodies/RtfReader.h"
+#include "platform/bodies/RtfWriter.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

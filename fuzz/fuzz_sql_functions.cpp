@@ -16,8 +16,8 @@
 // RTRIM as the engine's own); the client's reading of a date must order two
 // dates as the date collation does. Built by scripts/fuzz.sh with clang.
 
-#include "platform/Dialect.h"
-#include "platform/SqliteFunctions.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QByteArray>
 #include <QString>

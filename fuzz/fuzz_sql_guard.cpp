@@ -5,7 +5,7 @@
 // after it (the server ends a number where its digits end), or glued to the
 // number the text itself ends with. Built by scripts/fuzz.sh with clang.
 
-#include "platform/SqlGuard.h"
+#include "platform/db/SqlGuard.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "attendance/AttendanceService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "attendance/PlannerCalendar.h"
 
 #include "attendance/ScheduleService.h"
-#include "platform/Conversions.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/Conversions.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -16,7 +16,7 @@ namespace attendance {
 // marker or its tag picks that punch. Painted here rather than drawn by the
 // chart engine: the strip is an axis, hour labels and clickable markers and
 // tags, no data series, and the engine is kept out of the client library,
-// loaded only with the first bar chart (platform/BarChartView.h).
+// loaded only with the first bar chart (platform/controls/BarChartView.h).
 class PunchChart : public QWidget {
 public:
     explicit PunchChart(QWidget* parent = nullptr);

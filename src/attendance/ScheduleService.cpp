@@ -1,6 +1,6 @@
 #include "attendance/ScheduleService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,13 @@
 #include "attendance/frm留言板.h"
 
 #include "attendance/PlannerCalendar.h"
-#include "platform/ActionLabel.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "common/AttachmentPicture.h"
 
-#include "platform/Conversions.h"
-#include "platform/Db.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
 
 #include <climits>
 

@@ -1,8 +1,8 @@
 #include "common/BlobTransfer.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <QDir>

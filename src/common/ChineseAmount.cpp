@@ -1,8 +1,8 @@
 #include "common/ChineseAmount.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/Money.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Money.h"
 
 #include <cmath>
 

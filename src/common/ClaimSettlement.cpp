@@ -1,12 +1,12 @@
 #include "common/ClaimSettlement.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "common/DepartmentTreeService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "common/frm报销附件图片浏览.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "contracts/ContractAttachmentService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 
 #include <QFile>

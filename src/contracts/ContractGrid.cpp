@@ -1,6 +1,6 @@
 #include "contracts/ContractGrid.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QFontMetrics>
 #include <QStringList>

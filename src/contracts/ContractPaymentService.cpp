@@ -1,12 +1,12 @@
 #include "contracts/ContractPaymentService.h"
 
 #include "claims/accounts/BudgetBalanceService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "common/ClaimSettlement.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "contracts/ContractRecordService.h"
 
 #include "contracts/CountersignService.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "contracts/CountersignService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Money.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/core/Money.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "contracts/PlanGenerators.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
 
 using namespace Qt::StringLiterals;
 using platform::Money;

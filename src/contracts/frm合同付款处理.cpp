@@ -4,11 +4,11 @@
 #include "contracts/frm合同付款处理.h"
 
 #include "contracts/ContractGrid.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -6,10 +6,10 @@
 
 #include "claims/accounts/AccountPickerService.h"
 #include "contracts/ContractGrid.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -4,9 +4,9 @@
 #include "contracts/frm合同付款处理.h"
 
 #include "contracts/ContractGrid.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <QDateEdit>

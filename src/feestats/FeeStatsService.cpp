@@ -1,8 +1,8 @@
 #include "feestats/FeeStatsService.h"
 
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/SqliteFunctions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QDate>
 

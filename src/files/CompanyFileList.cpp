@@ -1,8 +1,8 @@
 #include "files/CompanyFileList.h"
 
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,9 +69,9 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
 } // namespace files::fileList
 
 #include "files/Frm公司文件浏览.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/StoredFile.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/desktop/StoredFile.h"
 #include "shell/Session.h"
 
 namespace files {

@@ -1,12 +1,12 @@
 #include "files/Frm公司文件上传.h"
 
 #include "files/CompanyFileList.h"
-#include "platform/AppError.h"
-#include "platform/FileDialogs.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>

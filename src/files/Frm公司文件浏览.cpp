@@ -2,10 +2,10 @@
 
 #include "files/CompanyFileList.h"
 
-#include "platform/AppError.h"
-#include "platform/ElidedText.h"
-#include "platform/PdfView.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/controls/ElidedText.h"
+#include "platform/bodies/PdfView.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QPushButton>

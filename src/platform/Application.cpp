@@ -1,14 +1,14 @@
 #include "platform/Application.h"
 
-#include "platform/FocusInSight.h"
+#include "platform/focus/FocusInSight.h"
 
-#include "platform/AppError.h"
-#include "platform/ApplicationRules.h"
-#include "platform/Conversions.h"
-#include "platform/CoveringPanel.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/focus/ApplicationRules.h"
+#include "platform/core/Conversions.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -498,7 +498,7 @@ private:
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     speakChinese();
-    // Each rule takes its place in the one list (platform/ApplicationRules),
+    // Each rule takes its place in the one list (platform/focus/ApplicationRules),
     // which says the order in which they see an event.
     installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));
     installRule(Rule::HoldersTakeNoClick, new HoldersTakeNoClick(this));

@@ -25,7 +25,7 @@ class MessageService;
 // raises over its controls takes the focus and their keys, and Esc closes it
 // (platform::findRaisedPanels). The focus stays on a control the user can
 // see (platform::FocusInSight). These rules see an event in the order of the
-// one list in platform/ApplicationRules.h, whose log (quenlor.rules) names
+// one list in platform/focus/ApplicationRules.h, whose log (quenlor.rules) names
 // the rule that took or changed it.
 class Application : public QApplication {
 public:

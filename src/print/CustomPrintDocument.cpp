@@ -1,8 +1,8 @@
 #include "print/CustomPrintDocument.h"
 
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Printer.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/printing/Printer.h"
 #include "print/CustomPrintDrawing.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "print/CustomPrintDrawing.h"
 
-#include "platform/Conversions.h"
-#include "platform/Printer.h"
+#include "platform/core/Conversions.h"
+#include "platform/printing/Printer.h"
 
 
 using namespace Qt::StringLiterals;

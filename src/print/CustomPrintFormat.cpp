@@ -1,8 +1,8 @@
 #include "print/CustomPrintFormat.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/SqlGuard.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/SqlGuard.h"
 #include "shell/Session.h"
 
 #include <QRegularExpression>

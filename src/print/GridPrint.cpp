@@ -1,9 +1,9 @@
 #include "print/GridPrint.h"
 
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "print/PageHeaderFooter.h"
 #include "shell/Session.h"
 

@@ -1,8 +1,8 @@
 #include "print/PageHeaderFooter.h"
 
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/Printer.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/printing/Printer.h"
 
 using namespace Qt::StringLiterals;
 

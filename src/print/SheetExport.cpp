@@ -1,8 +1,8 @@
 #include "print/SheetExport.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
 #include "print/WorkbookPackage.h"
 
 #include <QFileInfo>

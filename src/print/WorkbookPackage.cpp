@@ -1,6 +1,6 @@
 #include "print/WorkbookPackage.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "print/SheetXml.h"
 #include "print/XmlPart.h"
 

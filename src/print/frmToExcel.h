@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "print/frm打印控制.h"
 
-#include "platform/AppError.h"
-#include "platform/UiHelpers.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/Printer.h"
+#include "platform/core/AppError.h"
+#include "platform/controls/UiHelpers.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/printing/Printer.h"
 #include "print/CustomPrintDocument.h"
 #include "shell/Session.h"
 

@@ -1,6 +1,6 @@
 #include "rtfhtml/GbkCharTable.h"
 
-#include "platform/GbkCodec.h"
+#include "platform/core/GbkCodec.h"
 
 #include <QByteArray>
 #include <QList>

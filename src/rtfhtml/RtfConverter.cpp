@@ -1,6 +1,6 @@
 #include "rtfhtml/RtfConverter.h"
 
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 #include "rtfhtml/GbkCharTable.h"
 #include "rtfhtml/RtfGroups.h"
 

@@ -1,6 +1,6 @@
 #include "rtfhtml/RtfGroups.h"
 
-#include "platform/RtfDestinations.h"
+#include "platform/bodies/RtfDestinations.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // into the layout before it is converted:
 //
 // - a {\*\...} group and a group of a destination that holds nothing to show
-//   (platform/RtfDestinations.h: the generator's name, field instructions,
+//   (platform/bodies/RtfDestinations.h: the generator's name, field instructions,
 //   pictures, bookmarks, ...) is dropped whole, so a field shows its result
 //   only;
 // - every other group's braces become the group marks \{ and \}, which the

@@ -1,9 +1,9 @@
 #include "rtfhtml/RtfToHtml.h"
 
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/Conversions.h"
-#include "platform/GbkCodec.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/GbkCodec.h"
 #include "rtfhtml/GbkCharTable.h"
 #include "rtfhtml/RtfGroups.h"
 

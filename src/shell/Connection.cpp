@@ -1,14 +1,14 @@
 #include "shell/Connection.h"
 
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/Schema.h"
-#include "platform/Settings.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/db/Schema.h"
+#include "platform/core/Settings.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

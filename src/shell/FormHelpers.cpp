@@ -1,10 +1,10 @@
 #include "shell/FormHelpers.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "shell/LoginService.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Settings.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/core/Settings.h"
 
 using namespace Qt::StringLiterals;
 

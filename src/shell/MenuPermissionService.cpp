@@ -1,7 +1,7 @@
 #include "shell/MenuPermissionService.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
 

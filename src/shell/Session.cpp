@@ -1,6 +1,6 @@
 #include "shell/Session.h"
 
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 using namespace Qt::StringLiterals;
 

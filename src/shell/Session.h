@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
-#include "platform/Db.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/db/Db.h"
 #include "platform/Services.h"
 
 #include <QCursor>

@@ -1,9 +1,9 @@
 #include "shell/frmAbout.h"
 
-#include "platform/Messages.h"
-#include "platform/Settings.h"
-#include "platform/ShellService.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Settings.h"
+#include "platform/desktop/ShellService.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

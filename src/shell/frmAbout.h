@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 
 class QLabel;
 class QPushButton;

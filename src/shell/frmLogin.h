@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 #include "shell/LoginService.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "signoff/FeeDataService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "common/ChineseAmount.h"
 
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "signoff/SignoffService.h"
 
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 #include "signoff/FeeDataService.h"
 

@@ -1,6 +1,6 @@
 #include "signoff/SignoffMessages.h"
 
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 namespace signoff {
 

@@ -1,8 +1,8 @@
 #include "signoff/SignoffPanels.h"
 
-#include "platform/Conversions.h"
-#include "platform/UiHelpers.h"
-#include "platform/FlexGrid.h"
+#include "platform/core/Conversions.h"
+#include "platform/controls/UiHelpers.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Db.h"
-#include "platform/Money.h"
+#include "platform/db/Db.h"
+#include "platform/core/Money.h"
 
 #include <QByteArray>
 #include <QDate>

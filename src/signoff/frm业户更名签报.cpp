@@ -1,7 +1,7 @@
 #include "signoff/frm业户更名签报.h"
 
-#include "platform/Clock.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/Clock.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "worklog/RouteHistoryGrid.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 using namespace Qt::StringLiterals;
 

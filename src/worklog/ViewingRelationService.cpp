@@ -1,8 +1,8 @@
 #include "worklog/ViewingRelationService.h"
 
-#include "platform/AsRead.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "attendance/AttendanceService.h"
 #include "attendance/ScheduleService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "attendance/frm员工考勤情况.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

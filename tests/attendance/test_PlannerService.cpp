@@ -1,5 +1,5 @@
 #include "attendance/PlannerService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 # The client's rules that act on every widget of a kind stand in one ordered
-# list (platform/ApplicationRules): one filter on the application object hands
+# list (platform/focus/ApplicationRules): one filter on the application object hands
 # each event to them in turn, and a new rule takes its place there through
-# platform::installRule. Outside platform/ApplicationRules.cpp this check
+# platform::installRule. Outside platform/focus/ApplicationRules.cpp this check
 # fails, with the file and line, on an event filter installed on the
 # application object:
 # - on qApp or qGuiApp;
@@ -173,7 +173,7 @@ endfunction()
 
 set(used "")
 foreach(source IN LISTS sources)
-    if(source STREQUAL "platform/ApplicationRules.cpp")
+    if(source STREQUAL "platform/focus/ApplicationRules.cpp")
         continue()
     endif()
     file(READ ${SOURCE_DIR}/${source} source_text)
@@ -369,7 +369,7 @@ report_unused_paths()
 if(found)
     message(NOTICE "${found}")
     message(FATAL_ERROR "A rule for every widget of a kind takes its place in the application's list through "
-        "platform::installRule (platform/ApplicationRules.h), installs no filter of its own on the application and "
+        "platform::installRule (platform/focus/ApplicationRules.h), installs no filter of its own on the application and "
         "moves the focus only as a member of that list; an exception goes into the allow-list with its reason and "
         "logs as the rules do.")
 endif()

@@ -289,7 +289,7 @@ endforeach()
 # A place allowed that holds nothing to allow any more goes, so the list
 # stays short. Only on the project's own sources: the check's sample folders
 # have other names.
-if(EXISTS ${SOURCE_DIR}/platform/Conversions.h)
+if(EXISTS ${SOURCE_DIR}/platform/core/Conversions.h)
     get_property(used GLOBAL PROPERTY used_places)
     set(k 0)
     foreach(file IN LISTS allowed_files)

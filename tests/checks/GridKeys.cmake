@@ -27,7 +27,7 @@
 #   a reference, one made with new or namedControl), or called on no object
 #   in a file that builds a class on FlexGrid;
 # - in a file that uses the grid (it or its header includes
-#   platform/FlexGrid.h or names platform::FlexGrid), a column compared with
+#   platform/grid/FlexGrid.h or names platform::FlexGrid), a column compared with
 #   a number literal: a name that holds a column (col, column, or one ending
 #   in Col or Column, with or without a trailing underscore, the grid's col()
 #   too) on either side of ==, !=, <, <=, > or >=. A comparison with -1, or an
@@ -257,7 +257,7 @@ foreach(source IN LISTS sources)
     endif()
 
     # A column compared with a number, in a file that uses the grid.
-    if(declared MATCHES "platform/FlexGrid\\.h|platform${space}::${space}FlexGrid[^A-Za-z0-9_]")
+    if(declared MATCHES "platform/grid/FlexGrid\\.h|platform${space}::${space}FlexGrid[^A-Za-z0-9_]")
         string(REGEX MATCHALL "[^A-Za-z0-9_\n]${column_name}${space}${comparison}${space}${number}[^A-Za-z0-9_.]"
             compared "${text}")
         string(REGEX MATCHALL "[^A-Za-z0-9_.>\n]${number}${space}${comparison}${space}${column_name}[^A-Za-z0-9_(]"

@@ -1,7 +1,7 @@
 # A window shown modally goes through platform::showAndWait, which makes it a
 # window of its own over the middle of its opener's main window, within that
 # window's frame. Everywhere but in showAndWait's own file
-# (platform/ChildWindow.cpp) this check fails, with the file and line, on a
+# (platform/focus/ChildWindow.cpp) this check fails, with the file and line, on a
 # window made modal by hand:
 # - setWindowModality(...) and setModal(...), on any object;
 # - the attribute Qt::WA_ShowModal;
@@ -35,7 +35,7 @@ read_path_allow_list()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 # showAndWait itself makes its window modal and waits for it.
-list(REMOVE_ITEM sources platform/ChildWindow.cpp)
+list(REMOVE_ITEM sources platform/focus/ChildWindow.cpp)
 
 set(space "[ \t]*")
 set(ways
@@ -97,6 +97,6 @@ report_unused_paths()
 
 if(found)
     message(NOTICE "${found}")
-    message(FATAL_ERROR "Show a modal window through platform::showAndWait (platform/ChildWindow.h), which places it "
+    message(FATAL_ERROR "Show a modal window through platform::showAndWait (platform/focus/ChildWindow.h), which places it "
         "over its opener's main window and waits for it; an exception goes into the allow-list with its reason.")
 endif()

@@ -1,4 +1,4 @@
-# What the user sees of a control is measured once, in platform/SeenMeasure
+# What the user sees of a control is measured once, in platform/focus/SeenMeasure
 # (its header says what "seen" means): the key rule, the panels, Tab, the
 # windows and the tests' shared checks read it there, so that they cannot
 # come to differ. This check fails, with the file and line, on a file of the
@@ -6,7 +6,7 @@
 # measures it on its own: one that asks Qt for what a widget shows of itself
 # (visibleRegion()) or for what its children cover of it (childrenRegion()),
 # from which what is drawn over a control would be worked out again. The
-# measure's own files (platform/SeenMeasure.h and .cpp) may; comments and
+# measure's own files (platform/focus/SeenMeasure.h and .cpp) may; comments and
 # texts are not looked at.
 # ALLOWED names a file of pairs "<path>: <why>" (from SOURCE_DIR, or
 # support/... from TESTS_DIR) whose files may; an entry without its reason,
@@ -21,7 +21,7 @@ read_path_allow_list()
 
 set(files "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
-list(REMOVE_ITEM sources platform/SeenMeasure.cpp platform/SeenMeasure.h)
+list(REMOVE_ITEM sources platform/focus/SeenMeasure.cpp platform/focus/SeenMeasure.h)
 foreach(source IN LISTS sources)
     list(APPEND files "${source}|${SOURCE_DIR}")
 endforeach()
@@ -71,7 +71,7 @@ report_unused_paths()
 
 if(found)
     message(NOTICE "${found}")
-    message(FATAL_ERROR "Read what the user sees from platform/SeenMeasure.h (seenPart, drawnOver, seesWork, "
+    message(FATAL_ERROR "Read what the user sees from platform/focus/SeenMeasure.h (seenPart, drawnOver, seesWork, "
         "outOfSight, leftByItsParts, ...), the one measure the rules and the checks share; an exception goes into "
         "the allow-list with its reason.")
 endif()

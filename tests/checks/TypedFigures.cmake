@@ -253,7 +253,7 @@ endforeach()
 
 # An entry that allows nothing any more goes, so the list stays short. Only
 # on the project's own sources: the check's sample folders have other names.
-if(EXISTS ${SOURCE_DIR}/platform/Money.h)
+if(EXISTS ${SOURCE_DIR}/platform/core/Money.h)
     get_property(used GLOBAL PROPERTY used_entries)
     foreach(entry IN LISTS allowed)
         string(REPLACE "#" ";" parts "${entry}")

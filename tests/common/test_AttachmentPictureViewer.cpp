@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "common/frm报销附件图片浏览.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

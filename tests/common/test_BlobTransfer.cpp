@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "common/BlobTransfer.h"
 #include "support/TestDb.h"
 

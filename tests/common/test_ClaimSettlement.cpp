@@ -1,7 +1,7 @@
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Messages.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/core/Messages.h"
+#include "platform/db/Transaction.h"
 #include "common/ClaimSettlement.h"
 #include "support/TestDb.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

@@ -1,4 +1,4 @@
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "common/DepartmentTreeService.h"
 #include "support/TestDb.h"
 

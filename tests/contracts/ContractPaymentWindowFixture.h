@@ -3,7 +3,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/accounts/frm财务科目浏览.h"
 #include "contracts/frm合同付款处理.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

@@ -1,6 +1,6 @@
 #include "contracts/frm合同付款处理.h"
 #include "contracts/frm合同收付款计划设置.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

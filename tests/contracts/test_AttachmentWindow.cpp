@@ -1,6 +1,6 @@
 #include "contracts/ContractAttachmentService.h"
 #include "contracts/ContractWindows.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

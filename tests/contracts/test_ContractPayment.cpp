@@ -1,5 +1,5 @@
 #include "contracts/ContractPaymentService.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "common/ClaimSettlement.h"
 #include "support/TestDb.h"
 

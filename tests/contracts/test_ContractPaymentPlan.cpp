@@ -1,5 +1,5 @@
 #include "contracts/ContractPaymentWindowFixture.h"
-#include "platform/SeenMeasure.h"
+#include "platform/focus/SeenMeasure.h"
 #include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.

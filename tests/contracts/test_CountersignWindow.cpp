@@ -1,7 +1,7 @@
 #include "WindowCatalog.h"
 #include "contracts/Frm合同会签.h"
 #include "shell/MDIForm1.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -1,5 +1,5 @@
 #include "contracts/PlanGenerators.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "contracts/PlanService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

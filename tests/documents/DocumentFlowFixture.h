@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ReadBack.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QList>

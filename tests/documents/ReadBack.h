@@ -1,7 +1,7 @@
 // Reading back what the client wrote, past the client's own reader.
 #pragma once
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // Delivery rows for the document viewer's tests, on the demo organisation.
 #pragma once
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,7 +3,7 @@
 // Evaluation sheets written straight into a case's database, as a run would
 // have left them, so the score entry and result tests need no run.
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QDate>

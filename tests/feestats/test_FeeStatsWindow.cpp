@@ -1,6 +1,6 @@
 #include "feestats/frm考核统计.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"

@@ -1,6 +1,6 @@
 #include "files/CompanyFileService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QDir>

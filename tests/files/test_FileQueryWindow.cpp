@@ -1,6 +1,6 @@
 #include "files/CompanyFileService.h"
 #include "files/Frm公司文件查询.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -4,7 +4,7 @@
 // 测试表, the table their cases write to, made afresh for each case and
 // dropped after it with the log its triggers fill (when a case made them).
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QObject>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
-#include "platform/AppError.h"
-#include "platform/ChildWindow.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "support/Drive.h"
 
 #include <QFontMetricsF>

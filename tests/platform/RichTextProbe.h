@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RichTextFormat.h"
+#include "platform/bodies/RichTextFormat.h"
 
 #include <QProcess>
 #include <QRegularExpression>

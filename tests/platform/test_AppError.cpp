@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/DuplicateKey.h"
+#include "platform/core/AppError.h"
+#include "platform/db/DuplicateKey.h"
 
 #include <QTest>
 

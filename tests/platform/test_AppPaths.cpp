@@ -1,4 +1,4 @@
-#include "platform/AppPaths.h"
+#include "platform/core/AppPaths.h"
 
 #include <QDir>
 #include <QTemporaryDir>

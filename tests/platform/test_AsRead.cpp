@@ -1,10 +1,10 @@
-#include "platform/AsRead.h"
+#include "platform/db/AsRead.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Money.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/core/Money.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QDateTime>

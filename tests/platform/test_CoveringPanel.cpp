@@ -1,4 +1,4 @@
-#include "platform/CoveringPanel.h"
+#include "platform/focus/CoveringPanel.h"
 
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

@@ -3,12 +3,12 @@
 // server's and the client's SQL functions are in test_DbFunctions, stored
 // queries in test_DbStoredQuery.
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "platform/DbFixture.h"
-#include "platform/DuplicateKey.h"
-#include "platform/Money.h"
-#include "platform/Transaction.h"
+#include "platform/db/DuplicateKey.h"
+#include "platform/core/Money.h"
+#include "platform/db/Transaction.h"
 
 #include <QScopeGuard>
 #include <QTest>

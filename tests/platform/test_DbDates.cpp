@@ -5,10 +5,10 @@
 // in a range or an order of the date column, which compares them as the
 // dates they are.
 
-#include "platform/AsRead.h"
-#include "platform/Db.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Db.h"
 #include "platform/DbFixture.h"
-#include "platform/Dialect.h"
+#include "platform/db/Dialect.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -2,10 +2,10 @@
 // the ends of their numbers, and the client's own functions and collation
 // answering as the engine's and the server's do.
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "platform/DbFixture.h"
-#include "platform/SqliteFunctions.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QTest>
 

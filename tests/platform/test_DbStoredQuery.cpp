@@ -2,8 +2,8 @@
 // time, their budget of rows and memory, the engine's limits and reading
 // alone.
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "platform/DbFixture.h"
 #include "support/ResidentPeak.h"
 

@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/Dialect.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Dialect.h"
 
 #include <QTest>
 

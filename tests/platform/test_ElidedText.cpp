@@ -1,7 +1,7 @@
-#include "platform/ElidedText.h"
+#include "platform/controls/ElidedText.h"
 #include "support/GuardedMain.h"
 
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 #include "support/Drive.h"
 #include "support/LongName.h"
 

@@ -1,7 +1,7 @@
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/Money.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Money.h"
 #include "support/LoggedErrors.h"
 #include "support/RecordingMessages.h"
 

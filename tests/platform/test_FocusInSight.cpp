@@ -1,8 +1,8 @@
-#include "platform/FocusInSight.h"
-#include "platform/SeenMeasure.h"
+#include "platform/focus/FocusInSight.h"
+#include "platform/focus/SeenMeasure.h"
 
-#include "platform/ChildWindow.h"
-#include "platform/UiHelpers.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/controls/UiHelpers.h"
 
 #include "support/Drive.h"
 #include "support/FocusSeenCheck.h"

@@ -1,8 +1,8 @@
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/GbkCodec.h"
-#include "platform/HtmlBodyView.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/GbkCodec.h"
+#include "platform/bodies/HtmlBodyView.h"
+#include "platform/controls/UiHelpers.h"
 #include "support/GuardedMain.h"
 #include "support/StringBodyView.h"
 

@@ -1,4 +1,4 @@
-#include "platform/IdleSteps.h"
+#include "platform/core/IdleSteps.h"
 #include "support/GuardedMain.h"
 
 #include <QPointer>

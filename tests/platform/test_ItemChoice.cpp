@@ -1,4 +1,4 @@
-#include "platform/ItemChoice.h"
+#include "platform/focus/ItemChoice.h"
 #include "support/GuardedMain.h"
 
 #include "support/Drive.h"

@@ -1,6 +1,6 @@
-#include "platform/Money.h"
+#include "platform/core/Money.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QTest>
 

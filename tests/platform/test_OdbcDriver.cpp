@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>

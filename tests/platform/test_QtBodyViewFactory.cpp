@@ -1,6 +1,6 @@
-#include "platform/AppPaths.h"
-#include "platform/BodyView.h"
-#include "platform/QtBodyViewFactory.h"
+#include "platform/core/AppPaths.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/bodies/QtBodyViewFactory.h"
 #include "support/GuardedMain.h"
 
 #include <QDir>

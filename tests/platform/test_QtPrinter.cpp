@@ -1,7 +1,7 @@
-#include "platform/QtPrinter.h"
+#include "platform/printing/QtPrinter.h"
 #include "support/GuardedMain.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "support/PrintSetup.h"
 
 #include <QDir>

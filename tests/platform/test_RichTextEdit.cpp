@@ -1,5 +1,5 @@
-#include "platform/RecordingPrinter.h"
-#include "platform/RichTextEdit.h"
+#include "platform/printing/RecordingPrinter.h"
+#include "platform/bodies/RichTextEdit.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "support/GuardedMain.h"
 

@@ -1,4 +1,4 @@
-#include "platform/RtfReader.h"
+#include "platform/bodies/RtfReader.h"
 
 #include "RichTextProbe.h"
 

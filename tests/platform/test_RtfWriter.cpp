@@ -1,5 +1,5 @@
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/bodies/RtfReader.h"
+#include "platform/bodies/RtfWriter.h"
 #include "rtfhtml/RtfToHtml.h"
 
 #include "RichTextProbe.h"

@@ -1,4 +1,4 @@
-#include "platform/Settings.h"
+#include "platform/core/Settings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

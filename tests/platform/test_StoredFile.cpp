@@ -1,5 +1,5 @@
-#include "platform/AppPaths.h"
-#include "platform/StoredFile.h"
+#include "platform/core/AppPaths.h"
+#include "platform/desktop/StoredFile.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedFileDialogs.h"

@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/Schema.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Schema.h"
+#include "platform/controls/UiHelpers.h"
 #include "support/GuardedMain.h"
 
 #include <QClipboard>

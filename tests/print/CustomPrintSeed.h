@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "print/CustomPrintFormat.h"
 
 // Stored custom print formats for the cases: a format row and its item rows,

@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/RecordingPrinter.h"
+#include "platform/core/AppError.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "print/CustomPrintDocument.h"
 #include "support/TestDb.h"
 

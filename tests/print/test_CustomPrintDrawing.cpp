@@ -1,5 +1,5 @@
-#include "platform/Conversions.h"
-#include "platform/RecordingPrinter.h"
+#include "platform/core/Conversions.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "print/CustomPrintDrawing.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "print/CustomPrintFormat.h"
 #include "print/CustomPrintSeed.h"
 #include "support/ResidentPeak.h"

@@ -1,4 +1,4 @@
-#include "platform/RecordingPrinter.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "print/CustomPrintSeed.h"
 #include "print/frm打印控制.h"
 #include "support/GuardedMain.h"

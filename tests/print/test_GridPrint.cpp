@@ -1,11 +1,11 @@
 #include "print/GridPrint.h"
 #include "support/GuardedMain.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
-#include "platform/QtPrinter.h"
-#include "platform/RecordingPrinter.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/printing/QtPrinter.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "support/RecordingMessages.h"
 
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "print/PageHeaderFooter.h"
 #include "support/GuardedMain.h"
 
-#include "platform/FlexGrid.h"
-#include "platform/RecordingPrinter.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/printing/RecordingPrinter.h"
 
 #include <QTest>
 

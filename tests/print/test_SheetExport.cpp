@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/Clock.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
 #include "print/SheetExport.h"
 #include "print/XlsxFixture.h"
 #include "print/XlsxProbe.h"

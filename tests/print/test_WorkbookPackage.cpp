@@ -1,4 +1,4 @@
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "print/WorkbookPackage.h"
 #include "print/XlsxFixture.h"
 #include "print/XlsxProbe.h"

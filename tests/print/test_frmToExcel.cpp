@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "print/XlsxProbe.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"

@@ -1,4 +1,4 @@
-#include "platform/GbkCodec.h"
+#include "platform/core/GbkCodec.h"
 #include "rtfhtml/GbkCharTable.h"
 
 #include <QTest>

@@ -3,9 +3,9 @@
 // readers: the page the converter makes must show every paragraph and cell
 // text the editor's reader finds and nothing of the groups it skips, and a
 // save in the editor must keep what both show.
-#include "platform/RichTextFormat.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/bodies/RichTextFormat.h"
+#include "platform/bodies/RtfReader.h"
+#include "platform/bodies/RtfWriter.h"
 #include "rtfhtml/RtfToHtml.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/GbkCodec.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/GbkCodec.h"
 #include "rtfhtml/RtfToHtml.h"
 
 #include <QRandomGenerator>

@@ -11,8 +11,8 @@
 // ("body: <markup>" among them), or "failed: <why>", and the program then
 // ends with status 3.
 
-#include "platform/BodyView.h"
-#include "platform/FlexGrid.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 
 #include <QAction>

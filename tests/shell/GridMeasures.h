@@ -7,7 +7,7 @@
 // action column in view, a cut text whole in its tip, and every date box's
 // date whole.
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Controls.h"
 
 #include <QDateTimeEdit>

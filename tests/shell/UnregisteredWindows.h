@@ -6,8 +6,8 @@
 // (unregisteredWindows), for the every-window tests to open and measure as
 // the user meets them.
 
-#include "platform/ChildWindow.h"
-#include "platform/FlexGrid.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 #include "shell/frmLogin.h"

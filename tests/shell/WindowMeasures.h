@@ -6,8 +6,8 @@
 // scrolling, every box reached by Tab, and a window shown as one of its own
 // within the main window.
 
-#include "platform/CoveringPanel.h"
-#include "platform/UiHelpers.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/controls/UiHelpers.h"
 #include "support/Controls.h"
 
 #include <QAbstractScrollArea>

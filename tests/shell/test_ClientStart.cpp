@@ -5,9 +5,9 @@
 // whose body is an HTML page and reads its text. ClientDriver.cpp, a plugin
 // the program loads from the test's plugin folder, is that user.
 
-#include "platform/AppPaths.h"
-#include "platform/Db.h"
-#include "platform/Schema.h"
+#include "platform/core/AppPaths.h"
+#include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 
 #include <QDate>
 #include <QDir>

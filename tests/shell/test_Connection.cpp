@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
-#include "platform/Messages.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Messages.h"
 #include "shell/Connection.h"
 #include "support/TestDb.h"
 

@@ -6,7 +6,7 @@
 // click.
 
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"

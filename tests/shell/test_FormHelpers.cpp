@@ -1,5 +1,5 @@
-#include "platform/AppPaths.h"
-#include "platform/FlexGrid.h"
+#include "platform/core/AppPaths.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/FormHelpers.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -2,9 +2,9 @@
 // test's own, each made as the walk meets it in one of the client's: what the
 // walk finds there, and what it must not find.
 
-#include "platform/ActionLabel.h"
-#include "platform/ChildWindow.h"
-#include "platform/FlexGrid.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/GuardedMain.h"
 #include "support/KeyWalk.h"

@@ -7,8 +7,8 @@
 // left to decide on is greyed.
 
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
-#include "platform/FlexGrid.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

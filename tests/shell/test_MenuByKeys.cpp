@@ -8,7 +8,7 @@
 // the focus check and the check that keys land where typed.
 
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "support/GuardedMain.h"

@@ -8,7 +8,7 @@
 #include "claims/entry/frm报销单处理.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "files/Frm公司文件上传.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/FormHelpers.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

@@ -1,4 +1,4 @@
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"

@@ -15,7 +15,7 @@
 // QUENLOR_WALK_HANG seconds (a minute by default) is a hang.
 
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "support/GuardedMain.h"

@@ -1,7 +1,7 @@
-#include "platform/GbkCodec.h"
-#include "platform/IdleSteps.h"
-#include "platform/Messages.h"
-#include "platform/Schema.h"
+#include "platform/core/GbkCodec.h"
+#include "platform/core/IdleSteps.h"
+#include "platform/core/Messages.h"
+#include "platform/db/Schema.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
@@ -9,7 +9,7 @@
 #include "support/PreviousReleaseFile.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QStringList>
 

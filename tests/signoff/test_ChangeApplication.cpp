@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Transaction.h"
 #include "common/ChineseAmount.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/FeeDataService.h"

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP收费标准调整签报.h"

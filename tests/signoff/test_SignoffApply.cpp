@@ -1,4 +1,4 @@
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/SignoffService.h"

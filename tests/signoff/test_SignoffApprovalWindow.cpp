@@ -1,5 +1,5 @@
 #include "WindowCatalog.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/MDIForm1.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"

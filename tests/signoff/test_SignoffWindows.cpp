@@ -1,5 +1,5 @@
-#include "platform/AsRead.h"
-#include "platform/FlexGrid.h"
+#include "platform/db/AsRead.h"
+#include "platform/grid/FlexGrid.h"
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"

@@ -1,4 +1,4 @@
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/TypedSignoffCase.h"
 #include "signoff/typed/TypedSignoffService.h"

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "print/frmToExcel.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/TypedSignoffCase.h"

@@ -4,7 +4,7 @@
 // code named, which take one typed line, how a control is called in a
 // message, the part of it the user sees, and scrolling it into view.
 
-#include "platform/SeenMeasure.h"
+#include "platform/focus/SeenMeasure.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

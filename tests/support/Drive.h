@@ -3,7 +3,7 @@
 // Driving a window as a user does: find a control by its name, click it or a
 // grid cell, type text the way an input method hands it over.
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "support/FocusSeenCheck.h"
 
-#include "platform/ClickedFocus.h"
-#include "platform/CoveringPanel.h"
-#include "platform/FocusInSight.h"
-#include "platform/SeenMeasure.h"
-#include "platform/UiHelpers.h"
+#include "platform/focus/ClickedFocus.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/focus/FocusInSight.h"
+#include "platform/focus/SeenMeasure.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>

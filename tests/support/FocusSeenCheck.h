@@ -10,7 +10,7 @@ namespace testing {
 
 // Holds every window test under the client's application object to what
 // the user sees, by the client's own measure (what "seen" means is said
-// once, in platform/SeenMeasure.h): whenever the application has settled
+// once, in platform/focus/SeenMeasure.h): whenever the application has settled
 // after a key, a click, a change of the focus or a window shown or hidden,
 // the control with the focus must be one whose working part the user sees
 // (its text cursor, its current cell, its face), or one he clicked on what

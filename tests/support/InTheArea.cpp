@@ -1,7 +1,7 @@
 #include "support/InTheArea.h"
 
 #include "WindowCatalog.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
 

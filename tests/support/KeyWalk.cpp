@@ -5,9 +5,9 @@
 
 #include "WindowCatalog.h"
 #include "contracts/frm合同付款处理.h"
-#include "platform/ActionLabel.h"
-#include "platform/ChildWindow.h"
-#include "platform/CoveringPanel.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/focus/CoveringPanel.h"
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"

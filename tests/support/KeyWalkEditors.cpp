@@ -3,7 +3,7 @@
 
 #include "support/KeyWalker.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
 

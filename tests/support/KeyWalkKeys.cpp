@@ -3,10 +3,10 @@
 
 #include "support/KeyWalker.h"
 
-#include "platform/ActionLabel.h"
-#include "platform/ChildWindow.h"
-#include "platform/CoveringPanel.h"
-#include "platform/FlexGrid.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Controls.h"
 #include "support/Drive.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/KeyWalkReading.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Controls.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 #include "support/PreviousReleaseFile.h"
 
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Schema.h"
-#include "platform/SqliteFunctions.h"
-#include "platform/Transaction.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Schema.h"
+#include "platform/db/SqliteFunctions.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>

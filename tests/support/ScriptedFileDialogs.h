@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AppError.h"
-#include "platform/FileDialogs.h"
+#include "platform/core/AppError.h"
+#include "platform/desktop/FileDialogs.h"
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "support/StringBodyView.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BodyView.h"
+#include "platform/bodies/BodyView.h"
 
 #include <QList>
 #include <QPointer>

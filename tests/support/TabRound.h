@@ -3,9 +3,9 @@
 // A round of Tab, or of Shift+Tab, from where the focus stands in a window,
 // as the user presses it: what it reached and what went wrong on the way.
 
-#include "platform/CoveringPanel.h"
-#include "platform/FocusInSight.h"
-#include "platform/SeenMeasure.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/focus/FocusInSight.h"
+#include "platform/focus/SeenMeasure.h"
 
 #include <QAbstractButton>
 #include <QApplication>

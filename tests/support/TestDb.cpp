@@ -2,8 +2,8 @@
 
 #include "platform/Application.h"
 
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QFile>

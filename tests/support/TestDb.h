@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/Settings.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RecordingPrinter.h"
+#include "platform/core/Settings.h"
 #include "shell/Session.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingShell.h"

@@ -1,6 +1,6 @@
 #include "support/UserKeys.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/GridReading.h"
 
 #include <QString>

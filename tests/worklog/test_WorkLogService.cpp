@@ -1,8 +1,8 @@
 #include "worklog/WorkLogService.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "approvals/budget/BudgetAdjustmentService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Dialect.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
 

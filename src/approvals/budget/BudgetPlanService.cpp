@@ -1,9 +1,9 @@
 #include "approvals/budget/BudgetPlanService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "approvals/budget/cmdlYSSP.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "approvals/budget/frm预算计划查询.h"
 #include "approvals/budget/frm预算调整单审批.h"
 #include "approvals/budget/frm预算调整单查询.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "approvals/budget/cmdlYSSP.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "approvals/budget/BudgetPlanService.h"
-#include "platform/ChildWindow.h"
-#include "platform/Db.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/db/Db.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 #include <optional>

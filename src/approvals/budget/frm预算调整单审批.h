@@ -1,8 +1,8 @@
 #pragma once
 
 #include "approvals/budget/BudgetAdjustmentService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "approvals/budget/BudgetAdjustmentService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Money.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Money.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,11 +1,11 @@
 #include "approvals/minorworks/MinorWorksService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/StoredFile.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/desktop/StoredFile.h"
+#include "platform/db/Transaction.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 namespace platform {
 class Clock;

@@ -1,14 +1,14 @@
 #include "approvals/minorworks/frm工程立项审批.h"
 
-#include "platform/ActionLabel.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FileDialogs.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/StoredFile.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/desktop/StoredFile.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "approvals/payroll/PayrollService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Money.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/core/Money.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <QHash>

@@ -1,12 +1,12 @@
 #include "approvals/payroll/frm工资单审批.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "claims/accounts/AccountPickerService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "claims/accounts/BudgetBalanceService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QStringList>
 

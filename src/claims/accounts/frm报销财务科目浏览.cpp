@@ -1,10 +1,10 @@
 #include "claims/accounts/frm报销财务科目浏览.h"
 
 #include "claims/accounts/SubjectTreeService.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "claims/allocation/AllocationService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QFrame>
 

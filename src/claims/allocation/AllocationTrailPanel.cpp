@@ -1,9 +1,9 @@
 #include "claims/allocation/AllocationTrailPanel.h"
 
 #include "claims/allocation/AllocationService.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
-#include "platform/Money.h"
+#include "platform/core/Money.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "claims/approval/ClaimApprovalService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "claims/approval/ClaimSheetPanel.h"
 
-#include "platform/ActionLabel.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/UiHelpers.h"
 #include "common/ChineseAmount.h"
 
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "claims/attachments/ClaimAttachmentService.h"
 
 #include "claims/attachments/PictureReduction.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <QDir>

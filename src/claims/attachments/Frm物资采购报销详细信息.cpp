@@ -1,10 +1,10 @@
 #include "claims/attachments/Frm物资采购报销详细信息.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QLabel>

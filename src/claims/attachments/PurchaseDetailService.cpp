@@ -1,7 +1,7 @@
 #include "claims/attachments/PurchaseDetailService.h"
 
 #include "claims/attachments/ClaimAttachmentService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
 using platform::Money;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Money.h"
+#include "platform/core/Money.h"
 
 #include <QDate>
 #include <QList>

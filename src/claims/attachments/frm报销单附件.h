@@ -2,8 +2,8 @@
 
 #include "claims/attachments/ClaimAttachmentHandOver.h"
 #include "claims/attachments/ClaimAttachmentService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 #include <QStringList>

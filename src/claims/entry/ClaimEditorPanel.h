@@ -1,7 +1,7 @@
 #pragma once
 
 #include "claims/entry/ClaimService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QFrame>
 #include <QList>

@@ -1,13 +1,13 @@
 #include "claims/entry/ClaimListPanel.h"
 
-#include "platform/AppError.h"
-#include "platform/ChildWindow.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/FocusInSight.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/FocusInSight.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QApplication>

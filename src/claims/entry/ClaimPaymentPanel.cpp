@@ -2,10 +2,10 @@
 
 #include "claims/entry/ClaimService.h"
 #include "claims/entry/PayeeAccountPanel.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QEvent>

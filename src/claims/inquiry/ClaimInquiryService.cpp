@@ -1,10 +1,10 @@
 #include "claims/inquiry/ClaimInquiryService.h"
 
 #include "claims/shared/ClaimRowValues.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

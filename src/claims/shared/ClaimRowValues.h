@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Money.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Money.h"
 
 #include <QDateTime>
 #include <QString>

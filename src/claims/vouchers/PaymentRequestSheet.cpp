@@ -1,10 +1,10 @@
 #include "claims/vouchers/PaymentRequestSheet.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Money.h"
-#include "platform/Printer.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/core/Money.h"
+#include "platform/printing/Printer.h"
 
 
 using namespace Qt::StringLiterals;

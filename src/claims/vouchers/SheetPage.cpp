@@ -1,6 +1,6 @@
 #include "claims/vouchers/SheetPage.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QFont>
 #include <QFontMetricsF>

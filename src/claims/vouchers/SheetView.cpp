@@ -1,6 +1,6 @@
 #include "claims/vouchers/SheetView.h"
 
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>

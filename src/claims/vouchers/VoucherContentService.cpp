@@ -1,10 +1,10 @@
 #include "claims/vouchers/VoucherContentService.h"
 
 #include "claims/approval/ApprovalTrailNames.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Money.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/core/Money.h"
 #include "common/ChineseAmount.h"
 
 #include <QLocale>

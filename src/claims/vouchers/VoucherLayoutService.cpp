@@ -1,6 +1,6 @@
 #include "claims/vouchers/VoucherLayoutService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "claims/vouchers/VoucherPrint.h"
 
 #include "claims/vouchers/VoucherModel.h"
-#include "platform/AppError.h"
-#include "platform/Printer.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/printing/Printer.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <cmath>
 

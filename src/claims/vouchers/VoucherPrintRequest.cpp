@@ -1,6 +1,6 @@
 #include "claims/vouchers/VoucherPrintRequest.h"
 
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,13 +1,13 @@
 #include "claims/vouchers/frm一事一报凭证打印.h"
 
 #include "claims/vouchers/SheetView.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/Printer.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/printing/Printer.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QFocusEvent>

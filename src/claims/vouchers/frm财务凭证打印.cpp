@@ -5,12 +5,12 @@
 #include "claims/vouchers/VoucherContentService.h"
 #include "claims/vouchers/VoucherLayoutService.h"
 #include "claims/vouchers/VoucherPrint.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/Printer.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/printing/Printer.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCoreApplication>

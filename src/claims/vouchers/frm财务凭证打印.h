@@ -2,8 +2,8 @@
 
 #include "claims/vouchers/VoucherModel.h"
 #include "claims/vouchers/VoucherPrintRequest.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "documents/desk/DeskActions.h"
 
 #include "documents/records/SealService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

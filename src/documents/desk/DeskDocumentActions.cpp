@@ -11,11 +11,11 @@
 #include "documents/records/RecallService.h"
 #include "documents/desk/frmXZQuenlor.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>

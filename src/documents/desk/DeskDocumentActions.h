@@ -3,7 +3,7 @@
 #include "documents/desk/DeskActions.h"
 #include "documents/shared/DraftService.h"
 #include "documents/desk/FolderListModel.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QString>
 

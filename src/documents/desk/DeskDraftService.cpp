@@ -1,10 +1,10 @@
 #include "documents/desk/DeskDraftService.h"
 
 #include "documents/records/DeliveryRows.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

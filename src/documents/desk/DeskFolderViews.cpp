@@ -3,10 +3,10 @@
 #include "documents/desk/DeskListPanel.h"
 #include "documents/desk/DeskSearchView.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
-#include "platform/AppError.h"
-#include "platform/CoveringPanel.h"
-#include "platform/FlexGrid.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QLabel>

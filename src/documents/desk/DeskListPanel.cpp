@@ -1,9 +1,9 @@
 #include "documents/desk/DeskListPanel.h"
 
 #include "documents/desk/DeskPager.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "documents/desk/DeskLists.h"
 
 #include "documents/desk/DeskPager.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "documents/desk/DeskPager.h"
 
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "documents/desk/DeskPostPicker.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 

@@ -4,8 +4,8 @@
 #include "documents/desk/DeskPostPicker.h"
 #include "documents/viewer/DeskRouteGrids.h"
 #include "documents/desk/DeskStepPanels.h"
-#include "platform/ActionLabel.h"
-#include "platform/FlexGrid.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/Session.h"
 
 #include <QHBoxLayout>

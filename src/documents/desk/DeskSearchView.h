@@ -2,7 +2,7 @@
 
 #include "documents/desk/FolderListModel.h"
 #include "documents/folders/FolderListService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QFrame>
 #include <QHash>

@@ -2,8 +2,8 @@
 #include "documents/viewer/ActionBarLook.h"
 
 #include "documents/desk/DeskPostPicker.h"
-#include "platform/ActionLabel.h"
-#include "platform/ItemChoice.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/focus/ItemChoice.h"
 #include "common/DepartmentTree.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "documents/desk/DeskListPanel.h"
 #include "documents/desk/DeskLists.h"
 #include "documents/desk/DeskPager.h"
-#include "platform/Conversions.h"
-#include "platform/FlexGrid.h"
+#include "platform/core/Conversions.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QHeaderView>
 

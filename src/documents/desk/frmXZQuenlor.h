@@ -3,8 +3,8 @@
 #include "documents/desk/DeskAutoRefresh.h"
 #include "documents/shared/DeskService.h"
 #include "documents/shared/DeskState.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QFont>
 #include <QHash>

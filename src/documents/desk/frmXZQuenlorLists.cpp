@@ -6,9 +6,9 @@
 #include "documents/desk/DeskPager.h"
 #include "documents/viewer/DocumentViewers.h"
 #include "documents/desk/frmXZQuenlor.h"
-#include "platform/AppError.h"
-#include "platform/FlexGrid.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "documents/shared/DeskSettings.h"
 #include "documents/desk/DeskFolderViews.h"
 #include "documents/desk/frmXZQuenlor.h"
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/FileDialogs.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "documents/drafting/DraftAttachmentNotices.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QPainter>

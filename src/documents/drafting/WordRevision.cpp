@@ -1,6 +1,6 @@
 #include "documents/drafting/WordRevision.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "print/XmlPart.h"
 
 #include <zip.h>

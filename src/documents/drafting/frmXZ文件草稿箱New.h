@@ -3,8 +3,8 @@
 #include "documents/shared/BodyMarkup.h"
 #include "documents/records/DocumentRecordService.h"
 #include "documents/shared/DraftService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QColor>
 #include <QList>

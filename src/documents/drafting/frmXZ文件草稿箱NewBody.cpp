@@ -4,12 +4,12 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 
 #include "documents/routes/RouteEditor.h"
-#include "platform/AppError.h"
-#include "platform/BodyView.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Messages.h"
-#include "platform/RichTextEdit.h"
+#include "platform/core/AppError.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/Messages.h"
+#include "platform/bodies/RichTextEdit.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
 

@@ -3,11 +3,11 @@
 // toolbar following the selection.
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 
-#include "platform/BodyView.h"
-#include "platform/FileDialogs.h"
-#include "platform/RichTextEdit.h"
-#include "platform/SeenMeasure.h"
-#include "platform/UiHelpers.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/bodies/RichTextEdit.h"
+#include "platform/focus/SeenMeasure.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "documents/drafting/frmXZ文件草稿箱New.h"
 
 #include "documents/routes/RouteEditor.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
 #include "shell/Session.h"
 
 #include <QCalendarWidget>

@@ -5,14 +5,14 @@
 #include "documents/drafting/DraftAttachmentNotices.h"
 
 #include "documents/routes/RouteEditor.h"
-#include "platform/ActionLabel.h"
-#include "platform/BodyView.h"
-#include "platform/FlexGrid.h"
-#include "platform/FlowLayout.h"
-#include "platform/Messages.h"
-#include "platform/RichTextEdit.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/bodies/BodyView.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/controls/FlowLayout.h"
+#include "platform/core/Messages.h"
+#include "platform/bodies/RichTextEdit.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "documents/folders/FileCabinetService.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "documents/folders/FolderListService.h"
 
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
 
 #include <QSet>
 

@@ -1,14 +1,14 @@
 #include "documents/folders/frmXZ文件柜.h"
 
 #include "documents/records/frmXZ已发文件箱.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/ElidedText.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/controls/ElidedText.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "documents/phrases/ApprovalPhraseService.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,11 +1,11 @@
 #include "documents/phrases/frm常用审批用语设置.h"
 
-#include "platform/AppError.h"
-#include "platform/UiHelpers.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/controls/UiHelpers.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <algorithm>

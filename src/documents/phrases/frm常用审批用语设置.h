@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/phrases/ApprovalPhraseService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QDialog>
 

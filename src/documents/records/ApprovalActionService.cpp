@@ -1,8 +1,8 @@
 #include "documents/records/ApprovalActionService.h"
 
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "documents/records/DeliveryRows.h"
 
-#include "platform/AsRead.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
 
 using namespace Qt::StringLiterals;
 

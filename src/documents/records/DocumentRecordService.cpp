@@ -2,15 +2,15 @@
 
 #include "documents/records/DeliveryRows.h"
 
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/AsRead.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/DuplicateKey.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/DuplicateKey.h"
+#include "platform/db/Transaction.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "documents/records/RecallService.h"
 
 #include "documents/records/DeliveryRows.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "documents/records/SentDocumentService.h"
 
 #include "documents/shared/BodyMarkup.h"
-#include "platform/AppError.h"
-#include "platform/AppPaths.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
 
 #include <QDir>
 #include <QFileInfo>

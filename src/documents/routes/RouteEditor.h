@@ -3,7 +3,7 @@
 #include "documents/routes/DraftRouteSteps.h"
 #include "documents/routes/RouteService.h"
 #include "documents/routes/SavedRouteService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QHash>
 #include <QWidget>

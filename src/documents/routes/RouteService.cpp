@@ -1,6 +1,6 @@
 #include "documents/routes/RouteService.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
 

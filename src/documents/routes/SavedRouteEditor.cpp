@@ -1,13 +1,13 @@
 #include "documents/routes/SavedRouteEditor.h"
 
-#include "platform/ActionLabel.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
 #include "common/DepartmentTree.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>

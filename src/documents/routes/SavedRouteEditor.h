@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/routes/SavedRouteService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QHash>
 #include <QList>

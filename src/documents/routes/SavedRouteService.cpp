@@ -1,8 +1,8 @@
 #include "documents/routes/SavedRouteService.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/MenuPermissionService.h"
 #include "shell/Session.h"
 

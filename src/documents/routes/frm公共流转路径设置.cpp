@@ -1,9 +1,9 @@
 #include "documents/routes/frm公共流转路径设置.h"
 
 #include "documents/routes/SavedRouteEditor.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>

@@ -1,12 +1,12 @@
 #include "documents/routes/frm合同流转路径修改.h"
 
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 
-#include "platform/AppError.h"
-#include "platform/UiHelpers.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/ItemChoice.h"
+#include "platform/core/AppError.h"
+#include "platform/controls/UiHelpers.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/ItemChoice.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 

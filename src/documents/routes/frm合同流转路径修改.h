@@ -2,7 +2,7 @@
 
 #include "common/DepartmentTreeService.h"
 #include "documents/routes/ContractRouteService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "documents/shared/BodyMarkup.h"
 
 #include "documents/shared/HtmlTree.h"
-#include "platform/AppError.h"
-#include "platform/StoredFile.h"
+#include "platform/core/AppError.h"
+#include "platform/desktop/StoredFile.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "documents/shared/DeskService.h"
 
-#include "platform/Clock.h"
-#include "platform/Db.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
 #include "shell/Connection.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "documents/shared/DeskSettings.h"
 
-#include "platform/AppError.h"
-#include "platform/GbkCodec.h"
+#include "platform/core/AppError.h"
+#include "platform/core/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "documents/shared/BodyMarkup.h"
 #include "documents/shared/DeskService.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Dialect.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "common/BlobTransfer.h"
 #include "shell/Session.h"
 

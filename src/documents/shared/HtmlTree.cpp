@@ -1,6 +1,6 @@
 #include "documents/shared/HtmlTree.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <gumbo.h>
 

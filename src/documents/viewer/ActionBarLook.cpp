@@ -1,8 +1,8 @@
 #include "documents/viewer/ActionBarLook.h"
 
 #include "documents/viewer/ActionBarModel.h"
-#include "platform/ActionLabel.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/controls/UiHelpers.h"
 
 namespace documents {
 

@@ -1,6 +1,6 @@
 #include "documents/viewer/DeskRouteGrids.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <cmath>
 

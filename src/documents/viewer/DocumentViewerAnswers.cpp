@@ -4,8 +4,8 @@
 #include "documents/viewer/DocumentViewer.h"
 #include "documents/viewer/ActionBarModel.h"
 
-#include "platform/CoveringPanel.h"
-#include "platform/Messages.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <QApplication>

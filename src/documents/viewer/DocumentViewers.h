@@ -6,7 +6,7 @@
 #include "documents/shared/DocumentViewerService.h"
 #include "documents/records/RecallService.h"
 #include "documents/records/SealService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "documents/viewer/OpinionCellBox.h"
 
 #include "documents/viewer/DeskRouteGrids.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QScrollBar>
 

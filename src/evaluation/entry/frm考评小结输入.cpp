@@ -1,12 +1,12 @@
 #include "evaluation/entry/frm考评小结输入.h"
 
-#include "platform/ActionLabel.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/entry/ScoreEntryService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 #include <QStringList>

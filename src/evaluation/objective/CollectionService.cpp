@@ -1,12 +1,12 @@
 #include "evaluation/objective/CollectionService.h"
 
 #include "evaluation/objective/FormulaEvaluator.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/SqlGuard.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/SqlGuard.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <QHash>

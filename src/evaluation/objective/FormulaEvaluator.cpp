@@ -1,7 +1,7 @@
 #include "evaluation/objective/FormulaEvaluator.h"
 
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Conversions.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "evaluation/objective/ObjectiveData.h"
 
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "evaluation/results/OpinionDocument.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>

@@ -1,9 +1,9 @@
 #include "evaluation/results/ResultsService.h"
 
-#include "platform/AsRead.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <QHash>

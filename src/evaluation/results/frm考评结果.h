@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/results/ResultsService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 class QComboBox;
 class QLineEdit;

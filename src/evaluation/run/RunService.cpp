@@ -1,11 +1,11 @@
 #include "evaluation/run/RunService.h"
 
 #include "evaluation/run/ScorerRows.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 #include <QSet>

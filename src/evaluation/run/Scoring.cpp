@@ -1,6 +1,6 @@
 #include "evaluation/run/Scoring.h"
 
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 using namespace Qt::StringLiterals;
 

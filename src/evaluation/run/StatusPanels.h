@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UiHelpers.h"
+#include "platform/controls/UiHelpers.h"
 
 // Status-bar panels of the run windows, one kind at a time.
 namespace evaluation::run {

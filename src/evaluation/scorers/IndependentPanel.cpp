@@ -1,11 +1,11 @@
 #include "evaluation/scorers/IndependentPanel.h"
 
 #include "evaluation/setup/SetupAccess.h"
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "evaluation/scorers/ScorerService.h"
 #include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/SetupOpeners.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,12 +1,12 @@
 #include "evaluation/setup/DepartmentPostPanels.h"
 
 #include "evaluation/setup/SetupAccess.h"
-#include "platform/AppError.h"
-#include "platform/CoveringPanel.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/ItemChoice.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/focus/CoveringPanel.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/controls/UiHelpers.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 

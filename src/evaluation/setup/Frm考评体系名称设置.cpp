@@ -2,12 +2,12 @@
 
 #include "evaluation/setup/DepartmentPostPanels.h"
 #include "evaluation/setup/SupplierContractPanels.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -2,8 +2,8 @@
 
 #include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/SetupService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 

@@ -2,8 +2,8 @@
 
 #include "evaluation/setup/Frm考评体系名称设置.h"
 #include "evaluation/setup/SetupService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QList>
 #include <QPair>

@@ -1,9 +1,9 @@
 #include "evaluation/setup/ObjectPanelBase.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "shell/Session.h"
 
 #include <QPushButton>

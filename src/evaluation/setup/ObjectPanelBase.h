@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evaluation/setup/ObjectService.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/core/ErrorDisplay.h"
 
 #include <QGroupBox>
 #include <QHash>

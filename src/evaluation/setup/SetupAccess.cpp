@@ -1,7 +1,7 @@
 #include "evaluation/setup/SetupAccess.h"
 
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 
 #include <cmath>

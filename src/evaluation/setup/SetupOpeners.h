@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evaluation/setup/EvaluationOpenTags.h"
-#include "platform/ChildWindow.h"
+#include "platform/focus/ChildWindow.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "evaluation/setup/StandardsService.h"
 
 #include "evaluation/setup/SetupAccess.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

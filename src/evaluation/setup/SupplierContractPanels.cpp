@@ -1,10 +1,10 @@
 #include "evaluation/setup/SupplierContractPanels.h"
 
 #include "evaluation/setup/SetupAccess.h"
-#include "platform/AppError.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QComboBox>

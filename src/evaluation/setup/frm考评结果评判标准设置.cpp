@@ -1,10 +1,10 @@
 #include "evaluation/setup/frm考评结果评判标准设置.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/UiHelpers.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
+#include "platform/controls/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -3,8 +3,8 @@
 #include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/GradeBandService.h"
-#include "platform/ChildWindow.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/core/ErrorDisplay.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,10 +1,10 @@
 #include "signoff/typed/frmKRP签报查阅.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/ItemChoice.h"
-#include "platform/Messages.h"
-#include "platform/StoredFile.h"
+#include "platform/core/AppError.h"
+#include "platform/core/ErrorDisplay.h"
+#include "platform/focus/ItemChoice.h"
+#include "platform/core/Messages.h"
+#include "platform/desktop/StoredFile.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -1,7 +1,7 @@
 #include "approvals/budget/BudgetWindows.h"
 #include "approvals/budget/frm预算调整单审批.h"
 #include "approvals/budget/frm预算调整单查询.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"

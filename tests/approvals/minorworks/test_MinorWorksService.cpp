@@ -1,8 +1,8 @@
 #include "approvals/minorworks/MinorWorksService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/StoredFile.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/desktop/StoredFile.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "approvals/minorworks/frm工程立项审批.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"

@@ -1,6 +1,6 @@
 #include "approvals/payroll/PayrollService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QTest>

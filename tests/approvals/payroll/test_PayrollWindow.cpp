@@ -1,5 +1,5 @@
 #include "approvals/payroll/frm工资单审批.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"

@@ -1,10 +1,10 @@
 #include "claims/allocation/AllocationService.h"
 #include "claims/accounts/AccountPickerService.h"
 #include "support/TestDb.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Conversions.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/core/Conversions.h"
+#include "platform/db/Transaction.h"
 #include "common/ClaimSettlement.h"
 
 #include <QTest>

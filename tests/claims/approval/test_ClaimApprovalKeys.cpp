@@ -1,7 +1,7 @@
 #include "claims/approval/Frm报销审批处理.h"
 
-#include "platform/FlexGrid.h"
-#include "platform/SeenMeasure.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/focus/SeenMeasure.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"

@@ -1,6 +1,6 @@
 #include "claims/approval/ClaimApprovalService.h"
-#include "platform/AppError.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include "claims/accounts/frm财务科目浏览.h"
 #include "claims/ClaimWindows.h"
-#include "platform/ActionLabel.h"
-#include "platform/FlexGrid.h"
+#include "platform/controls/ActionLabel.h"
+#include "platform/grid/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"

@@ -1,6 +1,6 @@
 #include "claims/attachments/ClaimAttachmentService.h"
-#include "platform/AppError.h"
-#include "platform/StoredFile.h"
+#include "platform/core/AppError.h"
+#include "platform/desktop/StoredFile.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/TestDb.h"
 

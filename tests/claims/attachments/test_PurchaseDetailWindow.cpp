@@ -1,5 +1,5 @@
 #include "claims/attachments/Frm物资采购报销详细信息.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 

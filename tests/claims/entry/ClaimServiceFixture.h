@@ -1,9 +1,9 @@
 #pragma once
 
 #include "claims/entry/ClaimService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "claims/vouchers/VoucherContentService.h"
 #include "claims/vouchers/VoucherLayoutService.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "claims/VoucherClaimRows.h"
 #include "claims/VoucherLayoutRows.h"
 #include "support/TestDb.h"

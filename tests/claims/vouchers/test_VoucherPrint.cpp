@@ -1,7 +1,7 @@
 #include "claims/vouchers/VoucherContentService.h"
 #include "claims/vouchers/VoucherLayoutService.h"
 #include "claims/vouchers/VoucherPrint.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "claims/VoucherClaimRows.h"
 #include "claims/VoucherLayoutRows.h"
 #include "support/TestDb.h"

@@ -1,5 +1,5 @@
 #include "documents/desk/DeskLists.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/GuardedMain.h"
 
 #include <QScrollBar>

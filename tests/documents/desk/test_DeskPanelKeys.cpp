@@ -7,7 +7,7 @@
 #include "documents/desk/DeskListPanel.h"
 #include "documents/viewer/DocumentViewers.h"
 #include "documents/desk/frmXZQuenlor.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

@@ -1,7 +1,7 @@
 #include "documents/desk/DeskListPanel.h"
 #include "documents/desk/DeskPager.h"
 #include "documents/desk/frmXZQuenlor.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/Session.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

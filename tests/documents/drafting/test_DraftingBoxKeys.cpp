@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTest>
-#include "platform/SeenMeasure.h"
+#include "platform/focus/SeenMeasure.h"
 #include <QToolButton>
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "documents/drafting/WordRevision.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "documents/folders/FileCabinetService.h"
 #include "documents/folders/frmXZ文件柜.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -1,5 +1,5 @@
 #include "documents/phrases/ApprovalPhraseService.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "documents/phrases/frm常用审批用语设置.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -3,11 +3,11 @@
 #include "documents/desk/DeskDraftService.h"
 #include "documents/records/RecallService.h"
 #include "documents/records/RouteStepService.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/AsRead.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "documents/desk/DeskDraftService.h"
 #include "documents/records/RecallService.h"
 #include "documents/records/RouteStepService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 
 #include <QTest>
 

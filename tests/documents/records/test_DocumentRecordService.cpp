@@ -1,8 +1,8 @@
 #include "documents/records/DocumentRecordService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 #include "documents/ReadBack.h"
 

@@ -1,6 +1,6 @@
 #include "documents/DocumentFlowFixture.h"
 #include "documents/records/RecallService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 
 #include <QTest>
 

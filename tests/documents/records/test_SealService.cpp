@@ -1,7 +1,7 @@
 #include "documents/records/DeliveryRows.h"
 #include "documents/records/SealService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"
 

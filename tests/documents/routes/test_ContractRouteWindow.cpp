@@ -1,5 +1,5 @@
 #include "documents/routes/frm合同流转路径修改.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

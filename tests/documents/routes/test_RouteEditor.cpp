@@ -1,6 +1,6 @@
 #include "documents/routes/RouteEditor.h"
 #include "documents/routes/SavedRouteEditor.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"

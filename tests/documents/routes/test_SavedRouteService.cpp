@@ -1,6 +1,6 @@
 #include "documents/routes/SavedRouteService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"
 

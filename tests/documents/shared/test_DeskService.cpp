@@ -1,5 +1,5 @@
 #include "documents/shared/DeskService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"
 

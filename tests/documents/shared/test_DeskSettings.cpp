@@ -1,5 +1,5 @@
 #include "documents/shared/DeskSettings.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QTemporaryDir>
 #include <QTest>

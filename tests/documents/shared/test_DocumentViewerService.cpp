@@ -1,6 +1,6 @@
 #include "documents/shared/DocumentViewerService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"

@@ -1,5 +1,5 @@
 #include "documents/shared/DraftService.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 #include "support/TestDb.h"
 #include "documents/ReadBack.h"
 

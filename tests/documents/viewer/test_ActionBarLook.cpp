@@ -1,5 +1,5 @@
 #include "documents/viewer/ActionBarLook.h"
-#include "platform/ActionLabel.h"
+#include "platform/controls/ActionLabel.h"
 #include "support/GuardedMain.h"
 
 #include <QTest>

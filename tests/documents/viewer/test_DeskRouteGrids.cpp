@@ -1,6 +1,6 @@
 #include "documents/viewer/DeskRouteGrids.h"
 #include "documents/viewer/OpinionCellBox.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 

@@ -1,6 +1,6 @@
 #include "evaluation/objective/frm客观数据采集.h"
-#include "platform/FlexGrid.h"
-#include "platform/Messages.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/core/Messages.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -1,5 +1,5 @@
 #include "evaluation/objective/FormulaEvaluator.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "evaluation/results/OpinionDocument.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

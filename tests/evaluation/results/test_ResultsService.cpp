@@ -1,9 +1,9 @@
 #include "evaluation/results/ResultsService.h"
 #include "evaluation/SheetFixture.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>

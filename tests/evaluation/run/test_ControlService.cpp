@@ -1,9 +1,9 @@
 #include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/run/ControlService.h"
 #include "evaluation/run/RunService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
-#include "platform/Transaction.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "evaluation/run/ScorerRows.h"
 
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "evaluation/scorers/ScorerService.h"
 #include "evaluation/setup/SetupAccess.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Transaction.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Db.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "evaluation/EvaluationWindows.h"
 #include "evaluation/scorers/frm考评数据输入部门设置.h"
 #include "evaluation/setup/SetupOpeners.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

@@ -1,6 +1,6 @@
 #include "evaluation/setup/GradeBandService.h"
-#include "platform/AppError.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/Db.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "support/TestDb.h"
 

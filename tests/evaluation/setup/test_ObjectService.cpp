@@ -1,8 +1,8 @@
 #include "evaluation/setup/ObjectService.h"
-#include "platform/AppError.h"
-#include "platform/AsRead.h"
-#include "platform/Transaction.h"
-#include "platform/Db.h"
+#include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Db.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "support/TestDb.h"
 

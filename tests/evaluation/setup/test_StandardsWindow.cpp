@@ -1,7 +1,7 @@
 #include "evaluation/setup/frm考评标准设置.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 

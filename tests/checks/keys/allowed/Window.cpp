@@ -2,7 +2,7 @@
 // number, a column count, another class's columns, a figure (typed figures
 // keep those), a cell's text kept as text, a column asked whether it is one
 // at all and a comment saying what the code once did.
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 namespace {
 enum class ListCol { Number, Name, Amount, Count };

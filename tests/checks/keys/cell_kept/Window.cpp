@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The cell kept in a variable first.
 void Window::remove(int r)
 {

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The same, spaced, trimmed and split over lines.
 void Window::remove(int r)
 {

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The grid's current column, compared with a number.
 void Window::sort()
 {

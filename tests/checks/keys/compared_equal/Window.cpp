@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // A clicked column told by its number.
 void Window::clicked(int row, int col)
 {

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The column an editor stands on, compared with a number.
 bool Window::editing() const
 {

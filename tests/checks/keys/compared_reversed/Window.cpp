@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The number first.
 void Window::clicked(int row, int column)
 {

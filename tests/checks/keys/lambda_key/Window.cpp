@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // A lambda around a cell read, its text read as a key.
 void Window::remove(int r)
 {

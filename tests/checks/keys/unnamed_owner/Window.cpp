@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 class Grid : public platform::FlexGrid {
     // A grid of our own naming its column by number.
     void build()

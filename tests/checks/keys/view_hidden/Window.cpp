@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // A grid made here, its key column hidden by number.
 void Window::build()
 {

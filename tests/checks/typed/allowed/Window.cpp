@@ -2,7 +2,7 @@
 // figures, a record's key from a hidden cell or a table's item, and the
 // leading number of a stored value.
 #include <QLineEdit>
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 void Window::save()
 {

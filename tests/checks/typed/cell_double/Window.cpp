@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // A cell read as a fraction by the toolkit.
 void Window::total()
 {

@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The lines' amounts are typed into a cell editor: their cells hold the
 // figures, and the save reads one back from its text.
 void Window::Window()

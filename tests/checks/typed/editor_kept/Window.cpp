@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // A cell of a grid with a cell editor kept in a name first, then read as a
 // figure; the current cell's text read as a fraction.
 void Window::Window()

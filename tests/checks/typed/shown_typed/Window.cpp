@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 // The in-place editor writes what was typed into the grid, and the total
 // reads those cells as stored figures.
 void Window::editorEnter()

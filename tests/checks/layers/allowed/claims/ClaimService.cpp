@@ -3,7 +3,7 @@
 #include "claims/ClaimService.h"
 #include "claims/ClaimRefusal.h"
 #include "documents/ApprovalPhraseService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 #include "common/ChineseAmount.h"
 #include <QString>

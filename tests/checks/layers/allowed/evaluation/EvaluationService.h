@@ -1,3 +1,3 @@
 // A file at the top of an area kept in folders that includes none of its
 // folders: its folders may build on it.
-#include "platform/Db.h"
+#include "platform/db/Db.h"

@@ -1,3 +1,3 @@
 // The platform includes itself alone.
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 // #include "shell/Session.h" in a comment is no include

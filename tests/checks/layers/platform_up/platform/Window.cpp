@@ -1,3 +1,3 @@
 // The platform layer reaching the shell above it.
 #include "shell/Session.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"

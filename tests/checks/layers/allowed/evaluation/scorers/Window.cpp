@@ -3,7 +3,7 @@
 #include "evaluation/scorers/Window.h"
 #include "evaluation/EvaluationService.h"
 #include "evaluation/setup/SetupService.h"
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "shell/Session.h"
 #include "common/ChineseAmount.h"
 #include "print/PrintService.h"

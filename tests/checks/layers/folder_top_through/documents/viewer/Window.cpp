@@ -1,3 +1,3 @@
 // The viewer reaching a top file that reaches the desk.
-#include "platform/Db.h"
+#include "platform/db/Db.h"
 #include "documents/DocumentNames.h"

@@ -1,0 +1,282 @@
+#include "platform/controls/ElidedText.h"
+
+#include "platform/controls/UiHelpers.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// The room a cut text still leaves a few characters of, in the widget's font.
+int fewCharacters(const QWidget* widget)
+{
+    return widget->fontMetrics().horizontalAdvance(QStringLiteral("中中…"));
+}
+
+} // namespace
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setWholeText(text);
+}
+
+void ElidedLabel::setWholeText(const QString& text)
+{
+    whole_ = text;
+    elide();
+}
+
+void ElidedLabel::elide()
+{
+    const int room = contentsRect().width() - 2 * margin() - std::max(indent(), 0);
+    const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, std::max(room, 0));
+    QLabel::setText(shown);
+    setToolTip(shown == whole_ ? QString() : whole_);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {fewCharacters(this) + 2 * margin() + m.left() + m.right(),
+            fontMetrics().height() + 2 * margin() + m.top() + m.bottom()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        elide();
+}
+
+ElidedComboBox::ElidedComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) { setToolTip(text); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            setItemData(i, itemText(i), Qt::ToolTipRole);
+    });
+}
+
+QString ElidedComboBox::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(field.width() - 2, 0));
+}
+
+void ElidedComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    } else {
+        option.currentText = shownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+namespace {
+
+// What shareListWidth keeps on a list: the widths asked for, and the list's
+// resizes and tips it follows.
+class ListWidthShare : public QObject {
+public:
+    explicit ListWidthShare(QTreeView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("quenlorListWidthShare"));
+        list->viewport()->installEventFilter(this);
+        // Rows come and go after the widths are given: the texts they bring
+        // are measured again once they are in.
+        QAbstractItemModel* model = list->model();
+        for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, changed, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { fitLater(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
+    }
+
+    void setWidths(const QList<int>& pixels, int givingWay, const QList<int>& names)
+    {
+        widths_ = pixels;
+        givingWay_ = givingWay;
+        names_ = names;
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_->viewport())
+            return false;
+        if (event->type() == QEvent::Resize)
+            fit();
+        else if (event->type() == QEvent::ToolTip)
+            return tip(static_cast<QHelpEvent*>(event));
+        return false;
+    }
+
+private:
+    void fitLater()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+
+    void fit()
+    {
+        QHeaderView* header = list_->header();
+        const int count = std::min(int(widths_.size()), header->count());
+        // The list's width, less a scroll bar down the side that more rows
+        // may bring.
+        int room = list_->viewport()->width();
+        if (list_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list_->verticalScrollBar()->isVisible())
+            room -= list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_->verticalScrollBar());
+        // Narrower than the widths asked for, the columns give up first the
+        // room their texts do not need, then the room beyond their headings
+        // (a text cut shows whole in its tip), each in proportion to what it
+        // can spare.
+        QList<int> shown(count, 0), texts(count, 0), headings(count, 0), asked(count, 0);
+        int wanted = -room;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            shown[c] = widths_[c];
+            // (Public on the view, where the tree's own override is protected.)
+            const QAbstractItemView* view = list_;
+            const int needed = view->sizeHintForColumn(c);
+            // Beside a column that gives way, the others show their texts
+            // whole, wider than asked where their texts need it.
+            if (givingWay_ >= 0 && c != givingWay_)
+                shown[c] = std::max(shown[c], std::max(needed, header->sectionSizeHint(c)));
+            headings[c] = std::min(shown[c], header->sectionSizeHint(c));
+            texts[c] = std::clamp(needed, headings[c], shown[c]);
+            asked[c] = c == givingWay_ ? shown[c] : std::clamp(widths_[c], headings[c], shown[c]);
+            wanted += shown[c];
+        }
+        // Each pass gives up room down to a least width: of every column, or
+        // of the columns that take part.
+        const QList<bool> every(count, true);
+        const auto giveUp = [&](const QList<int>& least, const QList<bool>& part) {
+            if (wanted <= 0)
+                return;
+            int spare = 0;
+            for (int c = 0; c < count; ++c)
+                if (part[c])
+                    spare += std::max(0, shown[c] - least[c]);
+            const int give = std::min(wanted, spare);
+            for (int c = 0; c < count && spare > 0; ++c)
+                if (part[c] && shown[c] > least[c])
+                    shown[c] -= int(std::ceil(double(give) * (shown[c] - least[c]) / spare));
+            wanted -= give;
+        };
+        giveUp(texts, every);
+        const bool giving = givingWay_ >= 0 && givingWay_ < count && !header->isSectionHidden(givingWay_);
+        QList<bool> names(count, false), namesAndTitle(count, false);
+        for (int c = 0; c < count; ++c) {
+            names[c] = !header->isSectionHidden(c) && c != givingWay_ && names_.contains(c);
+            namesAndTitle[c] = names[c] || (giving && c == givingWay_);
+        }
+        // A name widened beyond the width asked for to show a long text
+        // gives that back before the title goes below its own: a long name
+        // is cut (whole in its tip) rather than the title.
+        for (int c = 0; c < count; ++c)
+            asked[c] = std::min(asked[c], shown[c]);
+        giveUp(asked, names);
+        // Then the title shares what is left with the names that cut a long
+        // text already, each down to its heading, before any other name cuts
+        // a text: the title is not cut to a few characters while a long name
+        // keeps the width asked for it. Then every name and the title go
+        // down to their headings; numbers, dates and amounts keep their
+        // texts whole until nothing else is left to give.
+        if (giving) {
+            QList<bool> cutting(count, false);
+            for (int c = 0; c < count; ++c)
+                cutting[c] = c == givingWay_ || (names[c] && shown[c] < texts[c]);
+            giveUp(headings, cutting);
+        }
+        giveUp(headings, namesAndTitle);
+        giveUp(headings, every);
+        for (int c = 0; c < count; ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) != shown[c])
+                header->resizeSection(c, shown[c]);
+    }
+
+    // The whole text of a cell its column cuts, as the cell's tip.
+    bool tip(QHelpEvent* help)
+    {
+        const QModelIndex index = list_->indexAt(help->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = list_->visualRect(index);
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            needed += list_->iconSize().width() + margin;
+        if (!text.isEmpty() && needed > cell.width()) {
+            QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
+        } else {
+            QToolTip::hideText();
+            help->ignore();
+        }
+        return true;
+    }
+
+    QTreeView* list_;
+    QList<int> widths_;   // pixels
+    int givingWay_ = -1;  // the column that gives way first, or none
+    QList<int> names_;    // the columns that narrow to their headings before the others cut a text
+    bool pending_ = false;
+};
+
+} // namespace
+
+void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay, const QList<int>& names)
+{
+    auto* share = list->findChild<ListWidthShare*>(QStringLiteral("quenlorListWidthShare"), Qt::FindDirectChildrenOnly);
+    if (!share)
+        share = new ListWidthShare(list);
+    QList<int> pixels;
+    for (const int t : twips)
+        pixels << twipsToPixels(list, t);
+    share->setWidths(pixels, givingWay, names);
+}
+
+} // namespace platform
