@@ -24,7 +24,7 @@ namespace {
 
 QString fixtureText(const QString& name)
 {
-    QFile f(QFINDTESTDATA(u"../platform/fixtures/"_s + name));
+    QFile f(QFINDTESTDATA(u"../platform/db/fixtures/"_s + name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return QString::fromUtf8(f.readAll());

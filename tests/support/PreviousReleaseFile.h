@@ -10,7 +10,7 @@ namespace testing {
 
 // An embedded file as the client of structure version `version` (3 or 4)
 // left it: made from that version's own statements
-// (tests/platform/fixtures/schema_v3.sql, schema_v4.sql) and the demo
+// (tests/platform/db/fixtures/schema_v3.sql, schema_v4.sql) and the demo
 // organisation, its indexes in that version's date order, holding what users
 // and other tools put into such files:
 //  - a row in every table with a date column, its dates written as numbers

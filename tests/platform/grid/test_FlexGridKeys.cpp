@@ -1,4 +1,4 @@
-#include "platform/FlexGridHelpers.h"
+#include "platform/grid/FlexGridHelpers.h"
 #include "support/GuardedMain.h"
 
 #include <optional>

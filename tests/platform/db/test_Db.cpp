@@ -5,7 +5,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/db/Db.h"
-#include "platform/DbFixture.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/DuplicateKey.h"
 #include "platform/core/Money.h"
 #include "platform/db/Transaction.h"

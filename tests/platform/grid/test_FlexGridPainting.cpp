@@ -1,4 +1,4 @@
-#include "platform/FlexGridHelpers.h"
+#include "platform/grid/FlexGridHelpers.h"
 #include "support/GuardedMain.h"
 
 // How the grid draws its cells: captions, alignment, bold cells, pictures, and text cut short.

@@ -7,7 +7,7 @@
 
 #include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
-#include "platform/DbFixture.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/Dialect.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/db/Db.h"
-#include "platform/DbFixture.h"
+#include "platform/db/DbFixture.h"
 #include "support/ResidentPeak.h"
 
 #include <QScopeGuard>

@@ -1,4 +1,4 @@
-#include "platform/FlexGridHelpers.h"
+#include "platform/grid/FlexGridHelpers.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"
 

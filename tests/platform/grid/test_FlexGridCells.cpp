@@ -1,4 +1,4 @@
-#include "platform/FlexGridHelpers.h"
+#include "platform/grid/FlexGridHelpers.h"
 #include "support/GuardedMain.h"
 
 // The grid's cells: its shape, the current cell, items, merges and what goes with a row.
