@@ -411,8 +411,16 @@ void RouteEditor::showInFront(QWidget* p)
 {
     fitPanel(p);
     recipientsMakeWayFor(p);
+    // Brought up again while shown: it takes the keys wherever the user left
+    // them, as it does when it opens. Raised over them it takes them anyway,
+    // but raising the panel already in front changes nothing, and the keys
+    // stayed on the box clicked beside it (of a way of adding, or of the
+    // recipient panel).
+    const bool again = p->isVisible();
     p->show();
     p->raise();
+    if (again && !p->isAncestorOf(QApplication::focusWidget()))
+        platform::FocusInSight::focusFirstIn(p);
 }
 
 // A panel of the route opened by a click stands in front of all, the

@@ -329,6 +329,15 @@ private slots:
         QTest::newRow("查找 again over 添加自定义的环节")
             << QStringList{u"Label1(37)"_s, u"Label1(10)"_s, u"Label1(21)"_s, u"Label1(28)"_s, u"Label1(10)"_s}
             << u"Picture19"_s << u"Text7(0)"_s;
+        // 查找 pressed while its panel is still the one in front: a click in
+        // 指定流转环节's 环节 beside it, or in the recipient panel, then 查找.
+        QTest::newRow("查找 again from 指定流转环节's 环节")
+            << QStringList{u"Label1(37)"_s, u"Label1(10)"_s, u"Label1(21)"_s, u"Label1(29)"_s, u"Label1(10)"_s,
+                           u"Text12(2)"_s, u"Label1(10)"_s}
+            << u"Picture19"_s << u"Text7(0)"_s;
+        QTest::newRow("查找 again from the recipient panel")
+            << QStringList{u"Label1(37)"_s, u"Label1(10)"_s, u"Label1(48)"_s, u"Text1(3)"_s, u"Label1(10)"_s}
+            << u"Picture19"_s << u"Text7(0)"_s;
         QTest::newRow("查找 beside the recipient panel")
             << recipients + QStringList{u"Label1(10)"_s} << u"Picture19"_s << u"Text7(0)"_s;
         QTest::newRow("添加指定流转环节 beside the recipient panel")
