@@ -894,6 +894,14 @@ void FocusInSight::noteClick(QObject* watched, const QEvent* event)
     if (widget && key != clickKey_) {
         clickKey_ = key;
         clickTarget_ = widget;
+        // A press on what the user sees of the control that holds the keys
+        // already is his click on it as much as one that gives them: it keeps
+        // them where the press takes its text cursor (below a read-only
+        // formula's text, to its end under a panel).
+        QWidget* focus = QApplication::focusWidget();
+        if (type != QEvent::MouseButtonRelease && focus && !focus->isWindow()
+            && (focus == widget || focus->isAncestorOf(widget)))
+            markFocusByClick(focus);
     }
     clickAt_ = mouse->globalPosition().toPoint();
     clickInHand_ = true;   // until the event is done (eventEnds)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -293,6 +294,56 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*w, u"Command17"_s), Qt::LeftButton);   // 取消
         QVERIFY(!editor->isVisible());
         QCOMPARE(fallback->text(), before);
+    }
+
+    // The formula box beside the formula editor, reached by Tab with its text
+    // cursor where the user sees it, then clicked below its text on what he
+    // sees of it: the click takes the cursor to the end of the formula, under
+    // the editor, and the box keeps the keys all the same (he clicked it):
+    // Ctrl+A selects the formula there.
+    void aClickOnTheFormulaBoxBesideTheEditorKeepsItsKeys()
+    {
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        clickCell(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1, 2);   // K-000001
+        QTest::mouseClick(child<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);   // 修改
+        auto* formula = child<QPlainTextEdit>(*w, u"Text1(3)"_s);
+        auto* edit = child<QPushButton>(*w, u"Command6"_s);   // 编辑
+        auto* editor = child<QFrame>(*w, u"Picture6"_s);
+        // The formula made longer in the editor and taken (确定), so that its
+        // end lies under the editor when it shows again.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPlainTextEdit>(*w, u"Text4"_s)));
+        keyAtFocus(Qt::Key_End, Qt::ControlModifier);
+        typeAtFocus(u"*100"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command16"_s), Qt::LeftButton);   // 确定
+        QCOMPARE(formula->toPlainText(), u"[Y-000001]/1000*100"_s);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        // From what is seen of 数据精度 on, Tab to the formula box.
+        auto* precision = child<QLineEdit>(*w, u"Text1(5)"_s);
+        const QRect seenOfPrecision = platform::seenPart(precision).boundingRect();
+        QVERIFY(!seenOfPrecision.isEmpty());
+        QTest::mouseClick(precision, Qt::LeftButton, {}, seenOfPrecision.center());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(precision));
+        for (int tab = 0; tab < 4 && QApplication::focusWidget() != formula; ++tab)
+            keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(formula));
+        QVERIFY(platform::seesWork(formula));
+        // Below the text, in the middle of what the editor leaves of the box.
+        const QRect seen = platform::seenPart(formula).boundingRect();
+        QVERIFY(seen.width() < formula->width());
+        const QPoint at(seen.center().x(), seen.bottom() - 12);
+        QVERIFY(platform::seenPart(formula).contains(at));
+        QTest::mouseClick(formula->viewport(), Qt::LeftButton, {}, formula->viewport()->mapFrom(formula, at));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(formula));
+        QCOMPARE(formula->textCursor().position(), formula->toPlainText().size());
+        QVERIFY2(!platform::seesWork(formula), "the formula's end is not under the editor");
+        keyAtFocus(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(formula));
+        QCOMPARE(formula->textCursor().selectedText(), u"[Y-000001]/1000*100"_s);
+        QVERIFY(editor->isVisible());
     }
 
     // The raw data's 新增, pressed until the new row lies below what the
