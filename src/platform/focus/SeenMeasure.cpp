@@ -268,8 +268,18 @@ QRect workingPart(const QWidget* control)
     if (box) {
         const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         if (cursor.isValid() && !cursor.isEmpty()) {
-            const QRect room(box->mapTo(control, QPoint(0, 0)), box->size());
-            const QRect at = intoRoom(cursor.translated(room.topLeft()), room & whole);
+            const QRect place(box->mapTo(control, QPoint(0, 0)), box->size());
+            QRect room = place;
+            // A one-line box draws its text within its margins and, as it
+            // paints, scrolls the text to show the cursor there: a cursor a
+            // key has just taken past them (the text kept to the part seen
+            // beside a panel) stands at their edge.
+            if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+                const QRect text = place.marginsRemoved(line->textMargins());
+                if (!text.isEmpty())
+                    room = text;
+            }
+            const QRect at = intoRoom(cursor.translated(place.topLeft()), room & whole);
             if (!at.isEmpty())
                 return at;
         }

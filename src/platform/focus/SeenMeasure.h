@@ -51,9 +51,10 @@ QRect leftByItsParts(const QWidget* control, const QRect& part);
 // it (or it is not shown): the user does not see all that its place shows.
 bool drawnOver(const QWidget* control);
 // The part of `control` a key acts on, in its own coordinates: a box's text
-// cursor, a list's or grid's current cell (where the view would show it: a
-// cell scrolled away comes back with the first key), the whole of anything
-// else.
+// cursor (within its text margins, where the box shows it once it has
+// painted the key just typed), a list's or grid's current cell (where the
+// view would show it: a cell scrolled away comes back with the first key),
+// the whole of anything else.
 QRect workingPart(const QWidget* control);
 // Whether the user sees at least half of the part of `control` a key acts on.
 bool seesWork(const QWidget* control);

@@ -261,6 +261,57 @@ private slots:
         }
     }
 
+    // A new item's raw-data row named in the name box over its cell, then
+    // 数据采集部门's … dropping the tree over all of the box but a strip at
+    // its left: Tab from the tree reaches the box by that strip, and a name
+    // typed there goes into the row's 名称 letter by letter, each with the
+    // text cursor where the user sees it; no letter takes the keys away to
+    // another box.
+    void aNameTypedBesideTheTreeStaysInItsBox()
+    {
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        auto* name = child<QLineEdit>(*w, u"Text3"_s);
+        QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // the raw data's 新增
+        const int row = raw->rows() - 1;
+        QVERIFY(name->isVisible());
+        QCoreApplication::processEvents();   // the columns take the widths their texts ask for
+        QTest::mouseClick(child<QPushButton>(*w, u"Command14"_s), Qt::LeftButton);   // … of 数据采集部门
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        const QRect over(tree->mapTo(w, QPoint(0, 0)), tree->size());
+        const QRect place(name->mapTo(w, QPoint(0, 0)), name->size());
+        QVERIFY2(over.intersects(place) && over.left() > place.left() && over.right() >= place.right()
+                     && over.top() <= place.top() && over.bottom() >= place.bottom(),
+                 qPrintable(u"the name box (%1,%2 %3×%4), the tree (%5,%6 %7×%8)"_s.arg(place.x()).arg(place.y())
+                                .arg(place.width()).arg(place.height()).arg(over.x()).arg(over.y())
+                                .arg(over.width()).arg(over.height())));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != name; ++i)
+            keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        const QString typed = u"mwmwmwmw"_s;
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            typeAtFocus(typed.mid(i, 1));
+            QVERIFY2(QApplication::focusWidget() == name,
+                     qPrintable(u"after letter %1 the keys went to %2"_s.arg(i + 1).arg(
+                         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nothing"_s)));
+            QCOMPARE(raw->textMatrix(row, 2), typed.left(i + 1));
+            name->repaint();   // the box scrolls its text as it paints it
+            const QPoint caret = name->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            const QWidget* front = w->childAt(name->mapTo(w, caret));
+            QVERIFY2(name->rect().contains(caret) && front == name,
+                     qPrintable(u"letter %1: the cursor at (%2,%3) of the name box (%4,%5 %6×%7) lies under %8; the "
+                                u"tree at (%9,%10 %11×%12)"_s.arg(i + 1).arg(caret.x()).arg(caret.y()).arg(place.x())
+                                    .arg(place.y()).arg(place.width()).arg(place.height())
+                                    .arg(front ? front->objectName() : u"nothing"_s).arg(over.x()).arg(over.y())
+                                    .arg(over.width()).arg(over.height())));
+        }
+    }
+
     // A click on what is seen of 数据精度 beside the formula editor gives it
     // the keys and no more: Shift+Tab and a figure typed as if 默认数据
     // came before it never reach 默认数据 under the editor, and after 取消

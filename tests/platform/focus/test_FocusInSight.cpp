@@ -96,11 +96,17 @@ class TestFocusInSight : public QObject {
 
     // `window`, shown, with a box 200 wide at (10, 10) of `holder` (the
     // window, or a part within it) and a panel over the window from x 110:
-    // the user clicks on the box's left and types the alphabet into it,
-    // which shows in the 100 of it he sees.
-    static QLineEdit* typedBesideAPanel(QWidget& window, QWidget* holder)
+    // the user clicks on the box's left (or, `byTab`, on a box below the
+    // panel and Tab from there) and types the alphabet into it, which
+    // shows in the 100 of it he sees.
+    static QLineEdit* typedBesideAPanel(QWidget& window, QWidget* holder, bool byTab = false)
     {
         window.resize(320, 120);
+        QLineEdit* before = nullptr;
+        if (byTab) {
+            before = platform::named(new QLineEdit(holder), u"Text2"_s);
+            before->setGeometry(10, 70, 90, 24);
+        }
         auto* box = platform::named(new QLineEdit(holder), u"Text3"_s);
         box->setGeometry(10, 10, 200, 24);
         auto* panel = new QFrame(&window);
@@ -108,7 +114,12 @@ class TestFocusInSight : public QObject {
         panel->setAutoFillBackground(true);
         window.show();
         makeActive(&window);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
+        if (before) {
+            QTest::mouseClick(before, Qt::LeftButton);
+            keyAtFocus(Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
+        }
         if (QApplication::focusWidget() != box)
             return nullptr;
         typeAtFocus(u"abcdefghijklmnopqrstuvwxyz"_s);
@@ -657,6 +668,28 @@ private slots:
         QTRY_VERIFY2(cursorIn(box, box->rect()),
                      qPrintable(u"the cursor at %1 of a box %2 wide"_s.arg(cursorAt(box)).arg(box->width())));
         QCOMPARE(box->textMargins(), QMargins());
+    }
+
+    // A box beside a panel over its right half, given the keys by a click
+    // on what the user sees of it or by Tab: every letter typed into it
+    // goes into it, past the width he sees, and shows there; none takes the
+    // keys away to another box.
+    void theAlphabetTypedBesideAPanelStaysInTheBox_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("reached by Tab") << true;
+    }
+    void theAlphabetTypedBesideAPanelStaysInTheBox()
+    {
+        QFETCH(bool, byTab);
+        QWidget window;
+        QLineEdit* box = typedBesideAPanel(window, &window, byTab);
+        QVERIFY2(box, qPrintable(u"the keys on %1"_s.arg(QApplication::focusWidget()
+                                                              ? QApplication::focusWidget()->objectName()
+                                                              : u"nothing"_s)));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), u"abcdefghijklmnopqrstuvwxyz"_s);
     }
 
     // A box its window places by hand (a cell's editor following the
