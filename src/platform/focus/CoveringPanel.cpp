@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QGridLayout>
-#include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -49,8 +48,6 @@ namespace {
 
 // The name of the object that watches a covering panel, a child of the panel.
 const char* const coverName = "quenlorCoveringPanel";
-// The focus policy a covered control had before it was covered.
-const char* const policyBeforeCover = "quenlorPolicyBeforeCover";
 // Set on a window while the covers of its panels wait to be worked out again.
 const char* const updateQueued = "quenlorCoversQueued";
 // The number of panels shown in a window so far.
@@ -149,7 +146,6 @@ void pressClosing(QWidget* control)
 
 class Cover;
 QList<Cover*> coversOf(QWidget* scope);
-void updateCovers(QWidget* scope);
 void settleFocus(QWidget* scope);
 void watchEscIn(QWidget* scope);
 
@@ -245,7 +241,7 @@ protected:
             if (panel_->isHidden())
                 hiddenNow();
             else
-                updateCovers(stackingScope(panel_));
+                FocusInSight::coverChanged(stackingScope(panel_));
             break;
         case QEvent::HideToParent: hiddenNow(); break;
         case QEvent::ZOrderChange: raised(); break;
@@ -335,7 +331,7 @@ private:
     void shownNow()
     {
         QWidget* scope = stackingScope(panel_);
-        updateCovers(scope);
+        FocusInSight::coverChanged(scope);
         watchEscIn(scope);
         open_ = true;
         // Numbered in its window, so that Esc closes the one shown last.
@@ -354,7 +350,7 @@ private:
     {
         focusPending_ = false;
         QWidget* scope = stackingScope(panel_);
-        updateCovers(scope);
+        FocusInSight::coverChanged(scope);
         if (!open_)
             return;
         open_ = false;
@@ -370,7 +366,7 @@ private:
     void raised()
     {
         QWidget* scope = stackingScope(panel_);
-        updateCovers(scope);
+        FocusInSight::coverChanged(scope);
         if (!shown() || !panel_->isVisible())
             return;
         // Raised again over the control that has the keys or the panel it
@@ -407,7 +403,7 @@ private:
             scope,
             [scope] {
                 scope->setProperty(updateQueued, QVariant());
-                updateCovers(scope);
+                FocusInSight::coverChanged(scope);
                 settleFocus(scope);
             },
             Qt::QueuedConnection);
@@ -451,83 +447,6 @@ QList<Cover*> coversOf(QWidget* scope)
     return covers;
 }
 
-// The controls a shown panel took the focus from, each holding the policy it
-// had in its property policyBeforeCover. The covers of a window are worked
-// out again over all its controls whenever one of its panels shows, hides or
-// moves; reading that property by name on each control was half the time.
-class Deafened {
-public:
-    // Whether `w` holds a policy of its own from before it was covered.
-    static bool holds(const QWidget* w)
-    {
-        const auto at = controls().constFind(w);
-        return at != controls().cend() && *at == w;   // not another one since deleted
-    }
-    static void cover(QWidget* w)
-    {
-        w->setProperty(policyBeforeCover, int(w->focusPolicy()));
-        w->setFocusPolicy(Qt::NoFocus);
-        auto& all = controls();
-        if (all.size() >= 64)
-            all.removeIf([](const auto& entry) { return entry.value().isNull(); });
-        all.insert(w, w);
-    }
-    static void uncover(QWidget* w)
-    {
-        const QVariant before = w->property(policyBeforeCover);
-        if (before.isValid() && w->focusPolicy() == Qt::NoFocus)
-            w->setFocusPolicy(Qt::FocusPolicy(before.toInt()));
-        w->setProperty(policyBeforeCover, QVariant());
-        controls().remove(w);
-    }
-    // Those of `scope`, alive.
-    static QList<QWidget*> in(const QWidget* scope)
-    {
-        QList<QWidget*> found;
-        for (const QPointer<QWidget>& w : std::as_const(controls()))
-            if (w && w != scope && stackingScope(w) == scope)
-                found.append(w);
-        return found;
-    }
-
-private:
-    static QHash<const QWidget*, QPointer<QWidget>>& controls()
-    {
-        static QHash<const QWidget*, QPointer<QWidget>> all;
-        return all;
-    }
-};
-
-// Every control of the scope under a shown panel takes no focus; every other
-// one takes it as it did before it was covered.
-void updateCovers(QWidget* scope)
-{
-    QList<Cover*> shown;
-    for (Cover* cover : coversOf(scope))
-        if (cover->covering())
-            shown.append(cover);
-    if (shown.isEmpty()) {
-        for (QWidget* w : Deafened::in(scope))
-            Deafened::uncover(w);
-        return;
-    }
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
-        const bool held = Deafened::holds(w);
-        if (w->focusPolicy() == Qt::NoFocus && !held)
-            continue;
-        if (stackingScope(w) != scope)
-            continue;
-        const bool under = std::any_of(shown.cbegin(), shown.cend(), [w](const Cover* c) { return c->covers(w); });
-        if (under) {
-            // A policy set while the control was covered is the one it gets back.
-            if (w->focusPolicy() != Qt::NoFocus)
-                Deafened::cover(w);
-        } else if (held) {
-            Deafened::uncover(w);
-        }
-    }
-}
-
 // A focus left on a covered control goes into a panel over it; the control
 // the user clicked beside a panel keeps it.
 void settleFocus(QWidget* scope)
@@ -550,13 +469,13 @@ void clickedBeside(QWidget* at, const QEvent* press)
     for (QWidget* w = at; w && w != scope; w = w->parentWidget()) {
         if (!w->isEnabled())
             return;
-        const QVariant before = w->property(policyBeforeCover);
-        if (!before.isValid()) {
+        const Qt::FocusPolicy before = FocusInSight::policyUnderCover(w);
+        if (before == Qt::NoFocus) {
             if (w->focusPolicy() & Qt::ClickFocus)
                 return;   // the click gives it the focus itself
             continue;
         }
-        if (!(Qt::FocusPolicy(before.toInt()) & Qt::ClickFocus))
+        if (!(before & Qt::ClickFocus))
             continue;
         ruleChanged(Rule::ClickBesidePanel, w, press);
         giveFocusByClick(w);
@@ -802,7 +721,7 @@ void coversWhatLiesBeneath(QWidget* panel, QWidget* first)
     }
     auto* cover = new Cover(panel, first);
     if (cover->shown())
-        updateCovers(stackingScope(panel));
+        FocusInSight::coverChanged(stackingScope(panel));
 }
 
 void asksBeforeEscape(QWidget* panel, std::function<bool()> mayClose)
@@ -837,6 +756,15 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
         }
     }
     return false;
+}
+
+QList<QWidget*> standingPanels(QWidget* scope)
+{
+    QList<QWidget*> panels;
+    for (Cover* cover : coversOf(scope))
+        if (cover->covering())
+            panels.append(cover->panel());
+    return panels;
 }
 
 bool isCovered(const QWidget* control)

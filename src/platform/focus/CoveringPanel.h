@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QKeyEvent;
@@ -14,7 +16,10 @@ namespace platform {
 // While the panel is shown, the controls beneath it (lower in the window's
 // stacking and wholly under its area, or in a part that is: panelHides, by
 // the one measure of what is seen, platform/focus/SeenMeasure.h) take no keys and
-// no Tab stop; they keep their look. A control of which the user still sees
+// no Tab stop; they keep their look. Which controls those are the focus rule
+// alone decides (FocusInSight::coverChanged), as it decides every other Tab
+// question under a panel: the panel tells it whenever it is shown, hidden,
+// moved or raised. A control of which the user still sees
 // some part takes the keys and Tab as before, and the mouse still reaches
 // what is seen of any control. When the panel is
 // shown, the focus goes into it: to `first` when it takes the focus, else to
@@ -58,5 +63,10 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key);
 
 // Whether a shown panel of its window now hides `control` from the user.
 bool isCovered(const QWidget* control);
+
+// The panels that stand in `scope` (a window, or its frame in the main
+// window's area) and cover what lies beneath them, in the order of the
+// scope's tree (a panel before the panels within it).
+QList<QWidget*> standingPanels(QWidget* scope);
 
 } // namespace platform

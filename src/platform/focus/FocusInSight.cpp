@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +53,9 @@ const char* const sightName = "quenlorFocusInSight";
 
 // Set on a page or the area whose scrolling by the user is watched.
 const char* const scrollingWatched = "quenlorScrollingWatched";
+
+// The focus policy a control a panel hides had before it was covered.
+const char* const policyBeforeCover = "quenlorPolicyBeforeCover";
 
 // Scrolls a page or the area by its scroll bars until `part` of `control`
 // shows in its view (the page's own wish to show a box's text cursor only is
@@ -276,6 +281,54 @@ private:
     FocusInSight* sight_;
 };
 
+// The controls a standing panel hides, which take no Tab stop, each holding
+// the policy it had in its property policyBeforeCover. The stops of a scope
+// are worked out again over all its controls whenever one of its panels
+// shows, hides or moves; reading that property by name on each control was
+// half the time.
+class Deafened {
+public:
+    // Whether `w` holds a policy of its own from before it was covered.
+    static bool holds(const QWidget* w)
+    {
+        const auto at = controls().constFind(w);
+        return at != controls().cend() && *at == w;   // not another one since deleted
+    }
+    static void cover(QWidget* w)
+    {
+        w->setProperty(policyBeforeCover, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+        auto& all = controls();
+        if (all.size() >= 64)
+            all.removeIf([](const auto& entry) { return entry.value().isNull(); });
+        all.insert(w, w);
+    }
+    static void uncover(QWidget* w)
+    {
+        const QVariant before = w->property(policyBeforeCover);
+        if (before.isValid() && w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::FocusPolicy(before.toInt()));
+        w->setProperty(policyBeforeCover, QVariant());
+        controls().remove(w);
+    }
+    // Those of `scope`, alive.
+    static QList<QWidget*> in(const QWidget* scope)
+    {
+        QList<QWidget*> found;
+        for (const QPointer<QWidget>& w : std::as_const(controls()))
+            if (w && w != scope && stackingScope(w) == scope)
+                found.append(w);
+        return found;
+    }
+
+private:
+    static QHash<const QWidget*, QPointer<QWidget>>& controls()
+    {
+        static QHash<const QWidget*, QPointer<QWidget>> all;
+        return all;
+    }
+};
+
 } // namespace
 
 FocusInSight::FocusInSight(QObject* parent) : QObject(parent)
@@ -351,6 +404,38 @@ bool FocusInSight::goesIntoPanel(const QWidget* control)
 {
     const bool tabbed = cameBy_ == Qt::TabFocusReason || cameBy_ == Qt::BacktabFocusReason;
     return isCovered(control) && !focusByClick(control) && !tabbed;
+}
+
+void FocusInSight::coverChanged(QWidget* scope)
+{
+    const QList<QWidget*> standing = standingPanels(scope);
+    if (standing.isEmpty()) {
+        for (QWidget* w : Deafened::in(scope))
+            Deafened::uncover(w);
+        return;
+    }
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        const bool held = Deafened::holds(w);
+        if (w->focusPolicy() == Qt::NoFocus && !held)
+            continue;
+        if (stackingScope(w) != scope)
+            continue;
+        const bool under = std::any_of(standing.cbegin(), standing.cend(),
+                                       [w](const QWidget* panel) { return panelHides(panel, w); });
+        if (under) {
+            // A policy set while the control was covered is the one it gets back.
+            if (w->focusPolicy() != Qt::NoFocus)
+                Deafened::cover(w);
+        } else if (held) {
+            Deafened::uncover(w);
+        }
+    }
+}
+
+Qt::FocusPolicy FocusInSight::policyUnderCover(const QWidget* control)
+{
+    const QVariant before = control->property(policyBeforeCover);
+    return before.isValid() ? Qt::FocusPolicy(before.toInt()) : Qt::NoFocus;
 }
 
 void FocusInSight::tabPast(QWidget* unseen, bool back)

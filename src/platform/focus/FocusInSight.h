@@ -24,6 +24,10 @@ namespace platform {
 //   of once the layout has settled: the pages and the area scroll it into
 //   view, and where even then it lies under a panel, a dropped calendar or
 //   list, or out of sight, Tab goes on past it to the next stop seen.
+//   Every Tab question under a panel is decided here alone: a control a
+//   panel hides is no Tab stop while the panel stands (coverChanged), one
+//   Tab reaches under a panel is passed on in Tab's direction (tabPast), and
+//   Tab never goes into the panel (goesIntoPanel).
 // - A focus the client gives by itself (a window that opens, a panel that
 //   shows or hides, an answer, a layout that moves the control) is judged
 //   the same way once the layout has settled, and again whenever the control
@@ -70,6 +74,19 @@ public:
     // What Tab does at a stop under a panel is decided here alone: the
     // panels' follower asks before it sends a focus into a panel.
     static bool goesIntoPanel(const QWidget* control);
+    // A panel of `scope` (a window, or its frame in the main window's area)
+    // was shown, hidden, moved or raised: the panels tell the rule so, and
+    // say which of them stand there (standingPanels, CoveringPanel); the
+    // rule decides at once, on the layout as it stands. Every control of the scope that a standing panel hides
+    // (panelHides) is then no Tab stop at all, so neither Tab nor a key
+    // reaches it and no focus event fires on it: its focus policy is set
+    // aside, so it keeps its look. Every other one takes the policy it had
+    // before it was covered again, or the one its window gave it meanwhile;
+    // a control deleted meanwhile is forgotten.
+    static void coverChanged(QWidget* scope);
+    // The focus policy `control` had of its own before a panel hid it, while
+    // it is set aside (coverChanged); NoFocus where none is.
+    static Qt::FocusPolicy policyUnderCover(const QWidget* control);
 
     // Scrolls the pages and the area that hold `control` so that it shows:
     // whole where it fits; else as much of it as fits from its top left

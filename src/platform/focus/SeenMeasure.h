@@ -35,7 +35,7 @@ namespace platform {
 //   beyond a border row or two; it hides the control, which then lies wholly
 //   under it (panelHides), where it lies over all of the control's place
 //   (those border rows aside) or over a part that holds it. Which panels
-//   stand is the panels' own to say (isCovered, CoveringPanel).
+//   stand is the panels' own to say (isCovered, standingPanels: CoveringPanel).
 
 // What the user sees of `control`, in its own coordinates: its place within
 // every part that holds it (a page's or the area's view cuts it), less what
