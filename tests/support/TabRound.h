@@ -31,10 +31,14 @@ inline QStringList tabRound(bool back, int limit = 150)
     if (!start)
         return {QStringLiteral("no control holds the focus")};
     QWidget* window = platform::FocusInSight::windowOf(start);
+    // A control takes keys by the policy it has of its own: the one the
+    // focus rule set aside while a panel hid it counts, so a control it left
+    // set aside once the panel no longer hides it is still one Tab must reach.
     const auto takesKeys = [window](QWidget* w) {
+        const Qt::FocusPolicy own =
+            w->focusPolicy() == Qt::NoFocus ? platform::FocusInSight::policyUnderCover(w) : w->focusPolicy();
         return window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !w->focusProxy()
-            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !platform::isCovered(w)
-            && !qobject_cast<QScrollArea*>(w);
+            && (own & Qt::TabFocus) == Qt::TabFocus && !platform::isCovered(w) && !qobject_cast<QScrollArea*>(w);
     };
     // A button of a group of which one is chosen (a radio button, a tab)
     // takes Tab only where it is the one chosen (the first met, where none

@@ -94,6 +94,26 @@ bool showPart(QWidget* control, const QRect& part, bool fromItsStart)
     return scrolled;
 }
 
+// The widget a page scrolls: its scroll area's own widget.
+bool isPageContent(const QWidget* w)
+{
+    const QWidget* viewport = w->parentWidget();
+    const auto* page = viewport ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return page && page->widget() == w;
+}
+
+// Whether a page holding `control` can scroll it from under `panel`: the
+// panel stands outside what the page scrolls, and the page has room to.
+bool scrollsFromUnder(const QWidget* control, const QWidget* panel)
+{
+    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (const auto* page = qobject_cast<const QScrollArea*>(w); page && page->widget()
+            && page->widget()->isAncestorOf(control) && !page->widget()->isAncestorOf(panel)
+            && page->verticalScrollBar()->maximum() > page->verticalScrollBar()->minimum())
+            return true;
+    return false;
+}
+
 // A control that takes Tab, shown and enabled, in `window`.
 bool takesTab(QWidget* w, QWidget* window)
 {
@@ -420,8 +440,12 @@ void FocusInSight::coverChanged(QWidget* scope)
             continue;
         if (stackingScope(w) != scope)
             continue;
-        const bool under = std::any_of(standing.cbegin(), standing.cend(),
-                                       [w](const QWidget* panel) { return panelHides(panel, w); });
+        // A control of a page that scrolls it from under the panel stays a
+        // stop: Tab scrolls the page to show it beside the panel, or passes
+        // it where the page cannot (revealFromUnder, tabPast).
+        const bool under = std::any_of(standing.cbegin(), standing.cend(), [w](const QWidget* panel) {
+            return panelHides(panel, w) && !scrollsFromUnder(w, panel);
+        });
         if (under) {
             // A policy set while the control was covered is the one it gets back.
             if (w->focusPolicy() != Qt::NoFocus)
@@ -469,6 +493,12 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
+        // A page scrolled or resized under a standing panel brings other
+        // controls under it and out from under it: which take Tab is worked
+        // out again there and then, as when the panel itself moves.
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+            if (auto* page = qobject_cast<QWidget*>(watched); page && isPageContent(page))
+                coverChanged(stackingScope(page));
         // What the judgement's own settling of the layout moves is judged
         // by the judgement itself.
         if (!judging_ && movesTheFocus(watched, event->type()))
