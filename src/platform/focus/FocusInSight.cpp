@@ -747,8 +747,12 @@ void FocusInSight::judge()
         return;
     }
     // The user scrolled the view away from it: it keeps the keys, and the
-    // view goes back to it with the next key.
-    if (focus == scrolledAway_.data() && !outOfSight(focus) && (workInReach(focus) || inAScrolledView(focus)))
+    // view goes back to it with the next key. Only where the scrolling is
+    // what hides the part the keys act on, as the key rule has it: what lies
+    // under something else (a grid's cell under a button over it) no
+    // scrolling brings back.
+    if (focus == scrolledAway_.data() && !outOfSight(focus)
+        && (workInReach(focus) || (seenPart(focus).isEmpty() && inAScrolledView(focus))))
         return;
     const bool tabbed = how == Qt::TabFocusReason || how == Qt::BacktabFocusReason;
     bringIntoView(focus, tabbed);

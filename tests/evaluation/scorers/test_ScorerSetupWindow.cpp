@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -224,9 +225,19 @@ private slots:
 
     // The arrows take the group weights grid's current cell along the row
     // 去设置 stands on: where they bring it under the button, the keys do not
-    // stay on a cell the user cannot see, they go to a control he sees.
+    // stay on a cell the user cannot see, they go to a control he sees. So
+    // too where the user scrolled the window's page by its bar before (the
+    // window shown shorter than its design): the grid shows whole, and only
+    // the button hides the cell, which no scrolling brings back.
+    void theArrowsLeaveNoCellUnderTheButton_data()
+    {
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("as the window opened") << false;
+        QTest::newRow("after the user scrolled its page a step") << true;
+    }
     void theArrowsLeaveNoCellUnderTheButton()
     {
+        QFETCH(bool, scrolled);
         auto w = open(u"服务质量"_s);
         QVERIFY(takesTheKeys(*w));
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
@@ -234,6 +245,18 @@ private slots:
         clickCell(grid, 2, 0);   // 独评: no weight editor
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
         QVERIFY(button->isVisible());
+        if (scrolled) {
+            w->resize(w->width(), w->height() * 3 / 4);
+            auto* page = w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(page);
+            QScrollBar* bar = page->verticalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));   // its arrow down
+            QVERIFY(bar->value() > 0);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+            QCOMPARE(QRect(grid->mapTo(w.get(), QPoint(0, 0)), grid->size()).intersected(w->rect()).size(),
+                     grid->size());   // the grid still shows whole
+        }
         for (int i = 0; i < 2; ++i) {
             testing::drive::keyAtFocus(Qt::Key_Right);
             QWidget* focus = QApplication::focusWidget();
