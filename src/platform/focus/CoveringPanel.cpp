@@ -147,6 +147,8 @@ void pressClosing(QWidget* control)
 class Cover;
 QList<Cover*> coversOf(QWidget* scope);
 void settleFocus(QWidget* scope);
+bool intoPanelOver(const QWidget* control);
+Qt::FocusPolicy ownPolicy(const QWidget* w);
 void watchEscIn(QWidget* scope);
 
 // Watches one panel: its showing, hiding, raising and moving.
@@ -358,8 +360,15 @@ private:
         returnTo_ = nullptr;
         QWidget* focus = focusIn(scope);
         const bool leftInPanel = !focus || focus == panel_ || panel_->isAncestorOf(focus);
-        if (leftInPanel && back && scope->isVisible() && takesTab(back, scope) && !isCovered(back))
-            back->setFocus(Qt::OtherFocusReason);
+        if (leftInPanel && back && scope->isVisible()) {
+            // Where another panel now stands over it, the keys go into
+            // that panel, as a focus left on a covered control does.
+            if (takesTab(back, scope) && !isCovered(back))
+                back->setFocus(Qt::OtherFocusReason);
+            else if (back->isVisibleTo(scope) && back->isEnabled()
+                     && (ownPolicy(back) & Qt::TabFocus) == Qt::TabFocus)
+                intoPanelOver(back);
+        }
         settleFocus(scope);
     }
 
@@ -447,6 +456,13 @@ QList<Cover*> coversOf(QWidget* scope)
     return covers;
 }
 
+// The focus policy `w` has of its own: the one the focus rule set aside
+// while a shown panel over it takes its keys.
+Qt::FocusPolicy ownPolicy(const QWidget* w)
+{
+    return w->focusPolicy() == Qt::NoFocus ? FocusInSight::policyUnderCover(w) : w->focusPolicy();
+}
+
 // A focus left on a covered control goes into a panel over it; the control
 // the user clicked beside a panel keeps it.
 void settleFocus(QWidget* scope)
@@ -454,9 +470,17 @@ void settleFocus(QWidget* scope)
     QWidget* focus = focusIn(scope);
     if (!focus || focusByClick(focus))
         return;
-    for (Cover* cover : coversOf(scope))
-        if (cover->covering() && cover->covers(focus) && cover->takeFocus())
-            return;
+    intoPanelOver(focus);
+}
+
+// Sends the focus into a shown panel that hides `control`: false where none
+// took it.
+bool intoPanelOver(const QWidget* control)
+{
+    for (Cover* cover : coversOf(stackingScope(control)))
+        if (cover->covering() && cover->covers(control) && cover->takeFocus())
+            return true;
+    return false;
 }
 
 // A press on what is seen of a control a panel lies over: that control takes
@@ -610,14 +634,15 @@ enum class Over {
 
 // Whether `panel` lies over a control of its window as `how` says: a frame
 // that only touches a control by a pixel or two of its place is no panel
-// over it.
+// over it. A control another panel covers for now is one the user can Tab
+// to all the same: it takes Tab again once that panel goes.
 bool liesOverAControl(const QWidget* panel, Over how = Over::Half)
 {
     QWidget* scope = stackingScope(panel);
     const QRect over = placeInScope(panel, scope);
     for (const QWidget* w : scope->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled()
-            || (how != Over::Anything && (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus))
+            || (how != Over::Anything && (ownPolicy(w) & Qt::TabFocus) != Qt::TabFocus))
             continue;
         if (stackingScope(w) != scope || !panelLiesOver(panel, w))
             continue;
@@ -632,13 +657,14 @@ bool liesOverAControl(const QWidget* panel, Over how = Over::Half)
 
 // Whether `panel` only shows something: it has no control of its own that
 // the user types into, picks from or presses, but for its close and boxes
-// that can only be read.
+// that can only be read (another panel over one of them for now takes
+// nothing from what the panel is).
 bool onlyInforms(const QWidget* panel)
 {
     if (qobject_cast<const QAbstractItemView*>(panel))
         return false;
     for (const QWidget* c : panel->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(panel) || !c->isEnabled() || (c->focusPolicy() & Qt::TabFocus) != Qt::TabFocus
+        if (!c->isVisibleTo(panel) || !c->isEnabled() || (ownPolicy(c) & Qt::TabFocus) != Qt::TabFocus
             || onlyHoldsControls(c) || closes(c))
             continue;
         if (const auto* box = qobject_cast<const QLineEdit*>(c); box && box->isReadOnly())

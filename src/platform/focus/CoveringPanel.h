@@ -28,18 +28,20 @@ namespace platform {
 // has it when it now lies over any of that control or of the panel holding
 // it, and from no other. When the panel is hidden, the controls it covered
 // take keys and Tab again, and the focus goes back to the control that had it
-// when the panel was shown, when that control can still take it.
+// when the panel was shown, when that control can still take it, or into the
+// panel that now hides that control, where another one does.
 void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
 
 // Has the platform find every panel a window shows or raises over controls
 // of its own and treat it as one handed to coversWhatLiesBeneath: a widget
 // that no layout places (a frame, a page, a dropped list or tree, not a box,
 // button or caption) shown in a window on the screen, or raised there, over
-// a control the user can Tab to, or, with a close or cancel button of its
-// own, over any part of the window. Esc that no control of a covering panel
-// takes closes the innermost panel shown within it, else the panel itself,
-// as its close or cancel button does (closeFrom); a dropped list, tree or
-// calendar without one is hidden. The application object calls it once.
+// a control the user can Tab to (one another panel covers for now too), or,
+// with a close or cancel button of its own, over any part of the window. Esc
+// that no control of a covering panel takes closes the innermost panel shown
+// within it, else the panel itself, as its close or cancel button does
+// (closeFrom); a dropped list, tree or calendar without one is hidden. The
+// application object calls it once.
 void findRaisedPanels();
 
 // A panel whose closing would drop what the user typed in it: Esc that

@@ -19,6 +19,7 @@
 #include <QTest>
 #include "platform/focus/SeenMeasure.h"
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -404,6 +405,66 @@ private slots:
         QVERIFY(body->alignment() & (alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter));
         const QStringList under = notInFront(box, recipients);
         QVERIFY2(under.isEmpty(), qPrintable(under.join(u"; "_s)));
+    }
+
+    // 文件起草 with the keys on the body's 格式调整 (Shift+Tab from the body):
+    // 用印设置 puts the seal panel over the body's tools and takes the keys;
+    // 收件人设置 then raises the recipient panel from the tab strip over
+    // 格式调整, all of which it hides. A click on the seal panel's list, and
+    // the seal panel put away (Esc, its 取消 or 确定): the keys go where the
+    // user sees them, into the recipient panel, which stands in front, never
+    // back to 格式调整 under it. At
+    // 800×540 the body is as short as the box lets it be, and the recipient
+    // panel lies over little of it beside the tools the seal panel hides.
+    void theKeysGoIntoThePanelOverTheControlTheyCameFrom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("putAway");   // a button of the seal panel, or Esc where empty
+        QTest::newRow("800×560 Esc") << QSize(800, 560) << QString();
+        QTest::newRow("800×560 取消") << QSize(800, 560) << u"Command1"_s;
+        QTest::newRow("800×540 Esc") << QSize(800, 540) << QString();
+        QTest::newRow("800×540 确定") << QSize(800, 540) << u"Command19"_s;
+    }
+    void theKeysGoIntoThePanelOverTheControlTheyCameFrom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, putAway);
+        std::unique_ptr<InTheArea> in;
+        frmXZ文件草稿箱New* box = draftAsZhangWei(in, size);
+        QVERIFY(box);
+        auto* body = child<QTextEdit>(*box, u"Text3"_s);
+        auto* format = child<QWidget>(*box, u"Command13"_s);   // 格式调整
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(body));
+        testing::drive::keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), format);
+
+        clickWhereSeen(box, child<QWidget>(*box, u"Label1(38)"_s));   // 用印设置
+        auto* seal = child<QWidget>(*box, u"Picture1"_s);
+        QVERIFY(seal->isVisible());
+        QVERIFY(seal->isAncestorOf(QApplication::focusWidget()));
+        clickWhereSeen(box, child<QWidget>(*box, u"Label1(48)"_s));   // 收件人设置
+        auto* recipients = child<QWidget>(*box, u"Picture21"_s);
+        QVERIFY(recipients->isVisible());
+        QVERIFY2(placeIn(box, recipients).contains(placeIn(box, format)),
+                 "the recipient panel does not stand over 格式调整");
+
+        // Back to the seal panel's list, and the seal panel put away.
+        auto* seals = child<QTreeWidget>(*box, u"TreeView3"_s);
+        clickWhereSeen(box, seals->viewport());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(seals));
+
+        if (putAway.isEmpty())
+            testing::drive::keyAtFocus(Qt::Key_Escape);
+        else
+            clickWhereSeen(box, child<QWidget>(*box, putAway));
+        QVERIFY(!seal->isVisible());
+        QVERIFY(recipients->isVisible());
+        QVERIFY(platform::seenPart(format).isEmpty());
+        QWidget* keys = QApplication::focusWidget();
+        QVERIFY2(keys && recipients->isAncestorOf(keys),
+                 qPrintable(u"the keys are on "_s + (keys ? keys->objectName() : u"nothing"_s)));
+        QVERIFY2(platform::keysSeen(keys), qPrintable(keys->objectName() + u" does not show where its keys land"_s));
     }
 };
 

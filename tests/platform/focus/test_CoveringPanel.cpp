@@ -370,6 +370,76 @@ private slots:
         QVERIFY(!platform::isCovered(list));
     }
 
+    // A panel raised over a list that another panel in front hides for now
+    // is a panel all the same: the list takes Tab again once the panel in
+    // front goes, and that panel's own box, under the one in front, too.
+    // The panel in front put away (by its 关闭, or by Esc), the list it took
+    // the keys from stays covered, and the keys go into the panel over it.
+    void aPanelOverAControlAnotherPanelHidesIsFound_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("关闭") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void aPanelOverAControlAnotherPanelHidesIsFound()
+    {
+        QFETCH(bool, byEsc);
+        platform::findRaisedPanels();
+        QWidget window;
+        window.resize(400, 300);
+        // The list and the panel raised over it lie in a part of their own,
+        // below the panel in front, as a window's route lies under its seal
+        // panel.
+        auto* part = new QWidget(&window);
+        part->setGeometry(0, 0, 400, 300);
+        auto* list = new QListWidget(part);
+        list->setGeometry(30, 160, 180, 100);
+        list->addItems({u"甲"_s, u"乙"_s, u"丙"_s});
+        list->setCurrentRow(1);
+        auto* beside = new QLineEdit(part);
+        beside->setGeometry(260, 10, 130, 24);
+        auto* raised = new QFrame(part);
+        raised->setAutoFillBackground(true);
+        raised->setGeometry(20, 150, 200, 120);   // over the list and nothing else
+        auto* raisedBox = new QLineEdit(raised);
+        raisedBox->setGeometry(10, 10, 150, 24);
+        raised->hide();
+        auto* front = new QFrame(&window);
+        front->setAutoFillBackground(true);
+        front->setGeometry(0, 0, 250, 300);   // over the list and the panel raised over it
+        auto* frontBox = new QLineEdit(front);
+        frontBox->setGeometry(10, 10, 150, 24);
+        auto* close = new QPushButton(u"关闭"_s, front);
+        close->setGeometry(10, 50, 80, 24);
+        QObject::connect(close, &QPushButton::clicked, front, &QWidget::hide);
+        front->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+
+        front->show();
+        front->raise();
+        QCOMPARE(focused(), static_cast<QWidget*>(frontBox));
+        QVERIFY(platform::isCovered(list));
+        raised->show();
+        raised->raise();
+        QVERIFY(front->isAncestorOf(focused()));
+
+        if (byEsc)
+            QTest::keyClick(focused(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!front->isVisible());
+        QVERIFY(raised->isVisible());
+        QVERIFY(platform::isCovered(list));
+        QCOMPARE(focused(), static_cast<QWidget*>(raisedBox));
+        QVERIFY(!tabRound().contains(list));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+    }
+
     // A control the panel lies partly over keeps its Tab stop where the user
     // sees the part its keys act on (a list's current row), and has none
     // where that part lies under the panel; a click on what shows of it gives
