@@ -340,8 +340,12 @@ bool outOfSight(const QWidget* control)
     if (!seenPart(control).isEmpty())
         return false;
     // Nothing of it shows: it is in sight only where a page or the area can
-    // scroll it back, or a list or grid holds it.
-    return seenOf(control, control->rect(), true).isEmpty() && !inAScrolledView(control);
+    // scroll it back, or a list or grid holds it that scrolled it away. What
+    // is drawn over all of it where its parts leave it goes with it when the
+    // view that holds it scrolls (a window in the area under its own panel).
+    if (!seenOf(control, control->rect(), true).isEmpty())
+        return false;
+    return !inAScrolledView(control) || !leftByItsParts(control, control->rect()).isEmpty();
 }
 
 bool keysSeen(const QWidget* control)

@@ -32,6 +32,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
 
@@ -417,38 +419,44 @@ private slots:
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("itsOwn");
-        QTest::newRow("a button in a hidden panel") << u"hidden panel"_s << false;
-        QTest::newRow("a box wholly under a frame drawn over it") << u"under a frame"_s << false;
-        QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << true;
-        QTest::newRow("a box scrolled half out of its page") << u"half scrolled"_s << true;
-        QTest::newRow("a box seen whole") << u"seen"_s << true;
-        QTest::newRow("a box mostly under a frame") << u"mostly under"_s << false;
-        QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true;
-        QTest::newRow("a caption squeezed to nothing") << u"squeezed"_s << false;
-        QTest::newRow("a button a part of the page cuts off") << u"cut off"_s << false;
+        QTest::addColumn<bool>("inTheArea");   // the window in a frame of the main window's area
+        QTest::newRow("a button in a hidden panel") << u"hidden panel"_s << false << false;
+        QTest::newRow("a box wholly under a frame drawn over it") << u"under a frame"_s << false << false;
+        QTest::newRow("a box wholly under a frame drawn over it, in the area") << u"under a frame"_s << false << true;
+        QTest::newRow("a box scrolled out of its page") << u"scrolled away"_s << true << false;
+        QTest::newRow("a box scrolled half out of its page") << u"half scrolled"_s << true << false;
+        QTest::newRow("a box seen whole") << u"seen"_s << true << false;
+        QTest::newRow("a box seen whole, in the area") << u"seen"_s << true << true;
+        QTest::newRow("a box mostly under a frame") << u"mostly under"_s << false << false;
+        QTest::newRow("a box mostly under a frame, clicked") << u"clicked"_s << true << false;
+        QTest::newRow("a caption squeezed to nothing") << u"squeezed"_s << false << false;
+        QTest::newRow("a button a part of the page cuts off") << u"cut off"_s << false << false;
     }
     void aKeyActsWhereTheUserCanSeeTheFocus()
     {
         QFETCH(QString, where);
         QFETCH(bool, itsOwn);
-        QWidget window;
-        window.resize(400, 300);
-        auto* first = platform::named(new QLineEdit(&window), u"Text1"_s);
+        QFETCH(bool, inTheArea);
+        QWidget top;   // the main window, where the area holds the window
+        auto* window = new QWidget;
+        const std::unique_ptr<QWidget> alone(inTheArea ? nullptr : window);
+        window->resize(400, 300);
+        auto* first = platform::named(new QLineEdit(window), u"Text1"_s);
         first->setGeometry(10, 10, 150, 24);
-        auto* panel = new QFrame(&window);
+        auto* panel = new QFrame(window);
         panel->setGeometry(10, 40, 200, 40);
         int pressed = 0;
         auto* agree = platform::named(new QPushButton(u"同意"_s, panel), u"Command3"_s);
         agree->setGeometry(0, 0, 80, 30);
-        connect(agree, &QPushButton::clicked, &window, [&pressed] { ++pressed; });
-        auto* box = platform::named(new QLineEdit(&window), u"Text2"_s);
+        connect(agree, &QPushButton::clicked, window, [&pressed] { ++pressed; });
+        auto* box = platform::named(new QLineEdit(window), u"Text2"_s);
         box->setGeometry(10, 100, 150, 30);
-        auto* over = new QFrame(&window);   // drawn over the box's top part, or all of it
+        auto* over = new QFrame(window);   // drawn over the box's top part, or all of it
         over->setAutoFillBackground(true);
         const bool mostly = where == u"clicked"_s || where == u"mostly under"_s;
         over->setGeometry(0, 90, 200, mostly ? 32 : 50);
         over->setVisible(where == u"under a frame"_s || mostly);
-        auto* page = new QScrollArea(&window);
+        auto* page = new QScrollArea(window);
         page->setGeometry(220, 10, 170, 120);
         auto* inside = new QWidget;
         inside->resize(150, 600);
@@ -461,8 +469,13 @@ private slots:
         auto* cut = platform::named(new QPushButton(u"打印"_s, sheet), u"Command4"_s);
         cut->setGeometry(0, 80, 60, 24);
         page->setWidget(inside);
-        window.show();
-        makeActive(&window);
+        if (inTheArea) {
+            window->setMinimumSize(window->size());   // its frame as large
+            scrollingIn(top, window, true);
+        } else {
+            window->show();
+            makeActive(window);
+        }
 
         testing::FocusSeenCheck::Pause deliberately;   // the state is built on purpose
         QWidget* target = box;
