@@ -8,6 +8,7 @@
 #include "platform/focus/CoveringPanel.h"
 #include "platform/core/ErrorDisplay.h"
 #include "platform/focus/ItemChoice.h"
+#include "platform/controls/FocusFrameStyle.h"
 #include "platform/controls/UiHelpers.h"
 
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QTranslator>
@@ -498,6 +500,9 @@ private:
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     speakChinese();
+    // The platform's own style, every scroll area holding the keys showing
+    // it by its frame (a box of many lines, a list, tree or grid).
+    setStyle(new FocusFrameStyle(QStyleFactory::create(style()->name())));
     // Each rule takes its place in the one list (platform/focus/ApplicationRules),
     // which says the order in which they see an event.
     installRule(Rule::WheelPassesUnfocused, new WheelPassesUnfocusedChoices(this));

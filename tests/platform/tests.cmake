@@ -56,3 +56,4 @@ client_add_test(platform core/test_AppError.cpp)
 # The server path through a real ODBC driver, against a PostgreSQL server the
 # test starts in a folder of its own.
 client_add_test(platform db/test_OdbcDriver.cpp)
+client_add_test(platform controls/test_FocusShown.cpp)
