@@ -8,6 +8,7 @@
 #include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <algorithm>
@@ -100,7 +101,10 @@ void Frm公司文件浏览::letGo()
 
 // The document is what the window is opened for: its view takes the focus
 // first, its arrows and page keys scrolling the document, and Tab goes on to
-// 退出, so that no Space closes the window unread.
+// 退出, so that no Space closes the window unread. A window not yet shown
+// gives the view the focus as it shows, by the Tab order (the view first):
+// the keys stay meanwhile where the user has them, in the window he opened
+// it from, and stay there when the file is refused and the window never shows.
 void Frm公司文件浏览::makeView()
 {
     if (view_)
@@ -110,7 +114,8 @@ void Frm公司文件浏览::makeView()
     view->setObjectName(u"AcroPDF1"_s);
     view->setFocusPolicy(Qt::StrongFocus);
     view->show();
-    view->setFocus(Qt::OtherFocusReason);
+    if (isVisible())
+        view->setFocus(Qt::OtherFocusReason);
     if (Command1) {
         setTabOrder(view, Command1);
         placeControls();
@@ -153,6 +158,9 @@ void Frm公司文件浏览::present(QWidget* opener, bool modal)
         return;
     }
     platform::showInFront(opener, this);
+    // Shown where no frame of the area hands it the keys: the view takes them.
+    if (view_ && isVisible() && !isAncestorOf(QApplication::focusWidget()))
+        view_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace files

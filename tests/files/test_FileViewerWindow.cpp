@@ -8,6 +8,7 @@
 #include "support/GuardedMain.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
+#include "support/UserKeys.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -206,6 +207,33 @@ private slots:
         auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(fixture_.session().windows().find(u"Frm公司文件浏览"_s));
         QVERIFY(viewer);
         QCOMPARE(viewer->shownId(), idOf(u"WJ-NEXT"_s));
+    }
+
+    // A file the viewer refuses, opened from the list by Enter: the reason
+    // is told and the keys stay on the list the user was in, on its row,
+    // never handed by the viewer that does not show to another control.
+    void aRefusedFileLeavesTheKeysInTheList()
+    {
+        addFile(u"WJ-JUNK"_s, true, QByteArray(4096, 'x'));
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        files::Frm公司文件上传 list(fixture_.session());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        testing::drive::click(list, u"comLook"_s);
+        testing::drive::makeActive(&list);
+        auto* grid = testing::drive::child<platform::FlexGrid>(list, u"MSFlexGrid1"_s);
+        const int junk = rowOf(grid, u"WJ-JUNK"_s);
+        testing::drive::clickCell(grid, junk, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QTest::keyClick(grid, Qt::Key_Return);
+        testing::drive::settle();
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(fixture_.messages().texts().value(0).endsWith(u"该文件不是可以显示的PDF文件!"_s));
+        QWidget* viewer = fixture_.session().windows().find(u"Frm公司文件浏览"_s);
+        QVERIFY(!viewer || !viewer->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QCOMPARE(grid->row(), junk);
     }
 
     // A second file opened from the list while the viewer shows the first:
