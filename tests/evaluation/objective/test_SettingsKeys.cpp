@@ -30,6 +30,18 @@ class TestSettingsKeys : public QObject {
 
     QString rawRows() { return fixture_.directly(u"SELECT COUNT(*) FROM KG原始数据设置"_s).value(0); }
 
+    // 客观数据设置 opened in the area, 新增 and the raw data's 新增 pressed:
+    // the name box stands over the new row's 名称 cell.
+    static bool aNewRawRow(InTheArea& in)
+    {
+        if (!in.open(u"客观数据设置"_s, InTheArea::Desk::Closed))
+            return false;
+        platform::ChildWindow* w = in.window();
+        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
+        QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // the raw data's 新增
+        return child<QLineEdit>(*w, u"Text3"_s)->isVisible();
+    }
+
 private slots:
     void init()
     {
@@ -270,14 +282,11 @@ private slots:
     void aNameTypedBesideTheTreeStaysInItsBox()
     {
         InTheArea in(fixture_.session(), QSize(1024, 700));
-        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        QVERIFY(aNewRawRow(in));
         platform::ChildWindow* w = in.window();
-        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
         auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
         auto* name = child<QLineEdit>(*w, u"Text3"_s);
-        QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // the raw data's 新增
         const int row = raw->rows() - 1;
-        QVERIFY(name->isVisible());
         QCoreApplication::processEvents();   // the columns take the widths their texts ask for
         QTest::mouseClick(child<QPushButton>(*w, u"Command14"_s), Qt::LeftButton);   // … of 数据采集部门
         auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
@@ -476,14 +485,11 @@ private slots:
     {
         QFETCH(QSize, size);
         InTheArea in(fixture_.session(), size);
-        QVERIFY(in.open(u"客观数据设置"_s, InTheArea::Desk::Closed));
+        QVERIFY(aNewRawRow(in));
         platform::ChildWindow* w = in.window();
-        QTest::mouseClick(child<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);   // 新增
         auto* raw = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
         auto* name = child<QLineEdit>(*w, u"Text3"_s);
-        QTest::mouseClick(child<QPushButton>(*w, u"Command9"_s), Qt::LeftButton);   // the raw data's 新增
         const int row = raw->rows() - 1;
-        QVERIFY(name->isVisible());
         const auto onItsCell = [&](const QString& when) {
             QCoreApplication::processEvents();
             const QRect cell = raw->cellRect(row, 2, name->parentWidget());
