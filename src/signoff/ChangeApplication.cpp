@@ -157,8 +157,8 @@ private:
 };
 
 // A bill of a change with the columns the fee side's bills of a change
-// carry: no mark (ZJ_BZ), the change's note as the remark; a one-off
-// waiver's credit is told by that note (isOneOffCredit).
+// carry: no mark (ZJ_BZ), the change's note as the remark, by which a later
+// change tells it (billRole).
 void addBill(platform::Db& db, BillNumbers& numbers, const QDate& today, const Bill& b)
 {
     const QString number = numbers.next();
@@ -279,21 +279,20 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
                   neu->text(u"说明"_s), (waiver ? Money() : absolute(newAmount - oldStandard)).toValue(),
                   absolute(oldActual - newAmount).toValue(), operatorCode()});
 
-        // From the adjustment month on each month nets to the new amount,
-        // its one-off credits left as they stand (monthsToAmount): before the
-        // date has passed, a month billed but not paid has its charge take
-        // the new amount in place, and whatever else the month holds is
-        // answered by one difference bill.
+        // From the adjustment month on each month's charge comes to the new
+        // amount with the differences earlier changes wrote for it, and the
+        // month's other bills stay as they stand (monthsToAmount): before the
+        // date has passed, an unpaid charge takes the new amount in place.
         const bool passed = adjusted < today;
         const QString note = changeDifferenceNote(number, itemName, oldActual, newAmount, waiver);
         const auto inPlace = [passed](const QString&) { return !passed; };
         const QList<BillSnapshot> billed = FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false);
         for (const MonthToAmount& m : monthsToAmount(billed, newAmount, inPlace)) {
-            if (m.repriced)
-                db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZJ_ID = ?"_s, {newAmount.toValue(), m.repriced->id});
-            if (m.answered)
+            if (m.inPlace)
+                repriceCharge(db_, m.charge, newAmount);
+            if (m.difference)
                 addBill(db_, numbers, today,
-                        {household, m.month, m.difference, item, capitals(-m.difference), nature, note});
+                        {household, m.charge.month, *m.difference, item, capitals(-*m.difference), nature, note});
         }
     }
     stamp(number);

@@ -2,14 +2,13 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "common/ChineseAmount.h"
 
 #include <QRegularExpression>
-
-#include <algorithm>
 
 #include <limits>
 
@@ -55,50 +54,48 @@ bool waiverCreditByItsColumns(const BillSnapshot& bill)
     return bill.number.isEmpty() || bill.number != u"%1"_s.arg(bill.id, 10, 10, QChar(u'0'));
 }
 
-// The change application's notes wherever they stand in a remark, the colon
-// typed either way, the amounts written plainly or with their decimals
-// ("120", "120.00").
-QString withNoteAmounts(const QString& pattern)
+// The change application's notes at the beginning or the end of a remark,
+// the colon typed either way, the amounts written plainly or with their
+// decimals ("120", "120.00").
+QRegularExpression changeNotePattern(const QString& note)
 {
-    return pattern.arg(u"(-?[0-9]{1,15}(?:\\.[0-9]+)?)"_s);
+    const QString amounts = note.arg(u"-?[0-9]{1,15}(?:\\.[0-9]+)?"_s);
+    return QRegularExpression(u"^(?:%1)|(?:%1)$"_s.arg(amounts));
 }
 
-const QRegularExpression& changeCreditPattern()
+const QRegularExpression& changeOneOffPattern()
 {
-    static const QRegularExpression pattern(withNoteAmounts(u"签报文号.+?对.+[:：]%1元一次性减免%1元"_s));
+    static const QRegularExpression pattern(changeNotePattern(u"签报文号.+?对.+[:：]%1元一次性减免%1元"_s));
     return pattern;
 }
 
 const QRegularExpression& changeDifferencePattern()
 {
     static const QRegularExpression pattern(
-        withNoteAmounts(u"签报文号.+?对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s));
+        changeNotePattern(u"签报文号.+?对.+[:：]实收金额%1(?:元长时减免为|元调整为)%1元"_s));
     return pattern;
 }
 
 } // namespace
 
-bool isOneOffCredit(const BillSnapshot& bill)
+BillRole billRole(const BillSnapshot& bill)
 {
     if (bill.mark == earlierCreditMark)
-        return true;
+        return BillRole::OneOff;
     if (bill.mark == earlierDifferenceMark)
-        return false;
+        return BillRole::Difference;
     if (bill.mark == waiverMark) {
         if (bill.remark.endsWith(oneOffNote))
-            return true;
+            return BillRole::OneOff;
         if (bill.remark.endsWith(differenceNote))
-            return false;
-        return waiverCreditByItsColumns(bill);
+            return BillRole::Difference;
+        return waiverCreditByItsColumns(bill) ? BillRole::OneOff : BillRole::Difference;
     }
-    return bill.amount < Money() && changeCreditPattern().match(bill.remark).hasMatch();
-}
-
-bool writtenByAChange(const BillSnapshot& bill)
-{
-    return bill.mark == waiverMark || bill.mark == earlierCreditMark || bill.mark == earlierDifferenceMark
-        || changeCreditPattern().match(bill.remark).hasMatch()
-        || changeDifferencePattern().match(bill.remark).hasMatch();
+    if (changeOneOffPattern().match(bill.remark).hasMatch())
+        return BillRole::OneOff;
+    if (changeDifferencePattern().match(bill.remark).hasMatch())
+        return BillRole::Difference;
+    return BillRole::Other;
 }
 
 QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, Money newAmount,
@@ -107,28 +104,42 @@ QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, Money newA
     QList<MonthToAmount> months;
     for (qsizetype i = 0; i < bills.size();) {
         const QString month = bills[i].month;
-        QList<BillSnapshot> counted;
-        for (; i < bills.size() && bills[i].month == month; ++i)
-            if (!isOneOffCredit(bills[i]))
-                counted.append(bills[i]);
-        if (counted.isEmpty())
-            continue;
-        const bool open = inPlace(month)
-                       && std::none_of(counted.cbegin(), counted.cend(), [](const BillSnapshot& b) { return b.paid; });
-        MonthToAmount m{month, {}, {}, newAmount};
-        for (const BillSnapshot& b : std::as_const(counted)) {
-            if (open && !m.repriced && !writtenByAChange(b)) {
-                m.repriced = b;
-                m.difference -= newAmount;
-                continue;
-            }
-            if (!m.answered)
-                m.answered = b;
-            m.difference -= b.amount;
+        std::optional<BillSnapshot> charge;
+        QList<Money> differences;
+        for (; i < bills.size() && bills[i].month == month; ++i) {
+            const BillRole role = billRole(bills[i]);
+            if (role == BillRole::Difference)
+                differences.append(bills[i].amount);
+            else if (role == BillRole::Other && !charge && !(bills[i].amount < Money()))
+                charge = bills[i];
         }
+        if (!charge)
+            continue;
+        MonthToAmount m{*charge, inPlace(month) && !charge->paid, {}};
+        Money difference = m.inPlace ? Money() : newAmount - charge->amount;
+        for (const Money& d : std::as_const(differences))
+            difference -= d;
+        if (!m.inPlace || !differences.isEmpty())
+            m.difference = difference;
         months.append(m);
     }
     return months;
+}
+
+void repriceCharge(platform::Db& db, const BillSnapshot& charge, Money newAmount,
+                   const std::optional<QString>& newRemark)
+{
+    platform::AsRead asRead;
+    asRead.amountOrZero(u"ZJ_JE"_s, charge.amount);
+    QString sql = u"UPDATE WYZJ SET ZJ_JE = ?"_s;
+    QVariantList values{newAmount.toValue()};
+    if (newRemark) {
+        sql += u", 备注 = ?"_s;
+        values << *newRemark;
+        asRead.text(u"备注"_s, charge.remark);
+    }
+    platform::requireAsRead(db.exec(sql + u" WHERE ZJ_ID = ? AND ZJ_SKRQ IS NULL"_s + asRead.sql(),
+                                    values + QVariantList{charge.id} + asRead.values()));
 }
 
 qint64 largestBillNumber(platform::Db& db)
@@ -257,23 +268,21 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     bool numbering = false;
     const auto inPlace = [&](const QString& month) { return month >= thisMonth; };
     for (const MonthToAmount& m : monthsToAmount(bills(householdId, item, fromMonth, {}, false), newAmount, inPlace)) {
-        if (m.repriced)
-            db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
-                     {newAmount.toValue(), m.repriced->remark + note + m.repriced->amount.toPlainText(),
-                      m.repriced->id});
-        if (!m.answered)
+        const BillSnapshot& s = m.charge;
+        if (m.inPlace)
+            repriceCharge(db_, s, newAmount, s.remark + note + s.amount.toPlainText());
+        if (!m.difference)
             continue;
-        const BillSnapshot& s = *m.answered;
         const bool past = s.month < thisMonth;
         if (s.paid || !past) {
-            addBill(s, m.difference, past, differenceNote, false, waiverMark);
+            addBill(s, *m.difference, past, differenceNote, false, waiverMark);
             continue;
         }
         // Numbered after the other stations that number bills now.
         if (!numbering)
             largestBillNumber(db_);
         numbering = true;
-        const qint64 id = addBill(s, m.difference, true, differenceNote, true, waiverMark);
+        const qint64 id = addBill(s, *m.difference, true, differenceNote, true, waiverMark);
         // The bill's key as its number, in ten digits, unless another bill
         // carries that number already: then the one after the largest.
         const qint64 number = billNumberTaken(db_, id, id) ? largestBillNumber(db_) + 1 : id;

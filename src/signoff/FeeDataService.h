@@ -57,52 +57,61 @@ inline const QString waiverMark = QStringLiteral("减免");
 inline const QString earlierCreditMark = QStringLiteral("一次性减免");
 inline const QString earlierDifferenceMark = QStringLiteral("差额补单");
 
-// Whether a bill is a one-off waiver's credit. After any run of standard
-// changes and waivers each month of an item nets to its last standard: its
-// bills summed, leaving out only these credits, which the month keeps as
-// they stand. Charges, the differences the waiver window and the change
-// application added, refunds and every other bill count alike, whatever
-// their remarks say; so no bill needs telling apart but the credits, and
-// the one-off waivers write what tells them:
-//  - the waiver window marks its bills 减免 and ends a credit's remark with
-//    一次性减免, a difference's with 减免差额补单; where a user rewrote the
-//    remark, the columns: a difference for a paid bill has no amount in
-//    capitals (ZJ_DX), one for an unpaid bill is numbered (ZJ_HM) with its
-//    own key in ten digits as it is written, a credit has capitals and no
-//    number, or a number the fee side gave it since;
-//  - the change application's one-off waiver writes no mark; its credit
-//    carries its note in the remark ("签报文号…:<old>元一次性减免<waived>元",
-//    the colon typed either way, the amounts plain or with decimals), a
-//    user's words before or after it or not, and takes off (below zero): a
-//    charge whose remark cites such a note is a charge;
-//  - earlier builds of this client marked their credits 一次性减免.
-// A credit whose remark a user rewrote beyond the note, where nothing else
-// tells it, counts as the month's other bills do.
-bool isOneOffCredit(const BillSnapshot& bill);
+// What a bill of an item's month is to a change of the item's monthly
+// amount, told from what the client wrote on it (its mark, its note, the
+// columns it fills), never by comparing its amount or sign with a note:
+//  - Difference: what a long-term waiver or a standard change wrote to
+//    bring the month's charge to its amount. The waiver window marks every
+//    bill it adds 减免 and ends a difference's remark with 减免差额补单 (a
+//    one-off's with 一次性减免); where a user rewrote the remark, the
+//    columns tell: a difference for a paid bill has no amount in capitals
+//    (ZJ_DX), one for an unpaid bill is numbered (ZJ_HM) with its own key in
+//    ten digits as it is written, a one-off's credit has capitals and no
+//    number, or a number the fee side gave it since. The change application
+//    writes no mark: its difference carries its note ("签报文号…:实收金额
+//    <old>元长时减免为<new>元", or "…元调整为<new>元"), the colon typed
+//    either way, the amounts plain or with decimals, at the beginning or the
+//    end of the remark, whatever a user wrote on its other side; a remark
+//    that cites such a note amid words of its own is a user's. Earlier
+//    builds of this client marked theirs 差额补单.
+//  - OneOff: what a one-off waiver wrote over the month, a credit or, where
+//    the waiver raised the amount, a charge: the waiver window's as above;
+//    the change application's by its note ("签报文号…:<old>元一次性减免
+//    <waived>元"), where a difference's note would stand; earlier builds'
+//    by the mark 一次性减免.
+//  - Other: every bill no change wrote: the fee side's charge of the month,
+//    a refund, a discount, a further bill of the item; and a change's bill
+//    whose remark a user rewrote beyond its note, where no mark or column
+//    tells it, which stays as it stands as the others do.
+enum class BillRole { Other, Difference, OneOff };
+BillRole billRole(const BillSnapshot& bill);
 
-// Whether the bill is one of the waiver window's or the change
-// application's, as far as its mark or a change's note anywhere in its
-// remark tells. Such a bill keeps its amount: a new monthly amount answers
-// it with a difference bill rather than re-pricing it in place, so that its
-// note keeps saying what it is. The month's total does not depend on this.
-bool writtenByAChange(const BillSnapshot& bill);
-
-// What brings one month of an item to a new monthly amount: its bills but
-// the one-off credits come to that amount. Where the caller lets the month
-// be re-priced in place and every bill counted in it is unpaid, the first
-// of them that no waiver or change wrote takes the new amount; whatever the
-// month's other counted bills then lack or exceed is one difference bill,
-// which answers the first of them. A month with nothing counted (only
-// credits) needs nothing.
+// What a change of an item's monthly amount writes into one month: it
+// brings the month's charge, with the differences earlier changes wrote for
+// it, to the new amount, and leaves every other bill of the month as it
+// stands. The charge is the month's first bill of no change's
+// (BillRole::Other) that charges rather than takes off (not below zero), in
+// billing order; a month without one needs nothing. Where the caller lets
+// the month be re-priced in place and the charge is unpaid, the charge
+// takes the new amount and one difference bill takes back what the earlier
+// differences add, if there are any; otherwise one difference bill brings
+// the charge and its differences to the new amount. The difference bill
+// answers the charge.
 struct MonthToAmount {
-    QString month;
-    std::optional<BillSnapshot> repriced;   // takes the new amount in place
-    std::optional<BillSnapshot> answered;   // the difference bill answers it; none: no difference bill
-    platform::Money difference;             // the difference bill's amount
+    BillSnapshot charge;
+    bool inPlace = false;                        // the charge takes the new amount
+    std::optional<platform::Money> difference;   // the difference bill's amount; none: no difference bill
 };
 // The bills in month order, as `FeeDataService::bills` gives them.
 QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, platform::Money newAmount,
                                     const std::function<bool(const QString& month)>& inPlace);
+
+// The one write that re-prices a month's charge in place, with a new remark
+// where one is given: only while the bill is still unpaid and holds the
+// amount, and the remark it is written over, that it was read with; else
+// the change is refused as one another station overtook.
+void repriceCharge(platform::Db& db, const BillSnapshot& charge, platform::Money newAmount,
+                   const std::optional<QString>& newRemark = std::nullopt);
 
 // The remarks of the change application's bills: a long-term waiver's or a
 // fee-standard change's difference bill ("签报文号<number>对<item>:实收金额
@@ -139,12 +148,12 @@ public:
     // BZ the first retired row's (0 without one). Returns that old standard.
     platform::Money replaceStandard(qint64 householdId, const QString& item, platform::Money newAmount);
 
-    // Brings the item's months from a month on to the new amount plus their
-    // credits (monthsToAmount): an unpaid bill of this month or later is
+    // Brings the charge of each of the item's months from a month on to the
+    // new amount (monthsToAmount): an unpaid charge of this month or later is
     // amended in place, with a note of its old amount; a month's difference
-    // answers its bill as the waiver answers one: for a paid bill, or any of
-    // this month or later, without capitals, dated today in a past month;
-    // for an unpaid bill of a past month with capitals, numbered by its own
+    // answers its charge as the waiver answers a bill: for a paid one, or any
+    // of this month or later, without capitals, dated today in a past month;
+    // for an unpaid one of a past month with capitals, numbered by its own
     // key.
     void bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
                             platform::Money newAmount);

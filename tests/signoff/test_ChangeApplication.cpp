@@ -61,6 +61,20 @@ class TestChangeApplication : public QObject {
              {household, item, month, amount, paid ? QVariant(QDate(2013, 11, 1)) : QVariant(), number,
               note.isEmpty() ? QVariant() : QVariant(note)});
     }
+    // 张三's long-term waiver of the management fee drafted in the waiver
+    // window, approved, and applied there.
+    void waiverWindowsLongTerm(const QString& serial, const QVariant& oldAmount, const QVariant& newAmount,
+                               const QDate& from)
+    {
+        const qint64 id = db().insert(
+            u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废, 结束, 签报类型, 类型详细, 用户代号, 同意修改,"
+            " 审批日期) VALUES (?, ?, '01 一区', 0, 0, '减免签报', '长时减免', '0107', 1, '2013-11-09')"_s,
+            {u"JM2013-"_s + serial, serial}, u"ID"_s);
+        exec(u"INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额, 减免日期)"
+             " VALUES (?, 100, '01', '物业管理费', ?, ?, ?)"_s,
+             {u"JM2013-"_s + serial, oldAmount, newAmount, from});
+        SignoffService(db(), fixture_.session().user, fixture_.clock()).applyWaiver(id);
+    }
     QStringList newBills()
     {
         return read(u"SELECT ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE + 0, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate, 备注,"
@@ -211,18 +225,20 @@ private slots:
     }
 
     // 长时减免 of 张三's 120 down to 100, with one more bill in December: a
-    // one-off waiver's credit, which the month keeps, or any other bill,
-    // while December's charge is paid or not and the adjustment date has
-    // passed or not. Every month from the adjustment month on nets to 100
-    // plus its credits; November's paid 120 stays when the adjustment starts
-    // in December. A credit is told by what the waiver wrote on it, whatever
-    // a user or the fee side writes into its remark or number since: the
-    // waiver window's mark and columns (its one-off credit made by its apply
-    // while December's charge was open), the change application's note
-    // wherever it stands in the remark of a bill below zero, an earlier
-    // build's mark. Every other bill counts towards the month's 100 whatever
-    // its remark says: a difference, a refund, a second bill of the item, a
-    // bill whose remark cites a note. The other bill keeps its amount.
+    // difference an earlier change wrote for December's charge, which the
+    // change takes back, or any other bill, which the month keeps, while
+    // December's charge is paid or not and the adjustment date has passed or
+    // not. Every month from the adjustment month on comes to 100 plus the
+    // bills no change wrote for its charge; November's paid 120 stays when
+    // the adjustment starts in December. A change's bill is told by what the
+    // change wrote on it, whatever a user or the fee side writes into its
+    // remark or number since: the waiver window's mark and columns (its
+    // one-off credit made by its apply while December's charge was open), the
+    // change application's note at the beginning or the end of the remark,
+    // whatever its sign, an earlier build's mark. A one-off waiver's bill, a
+    // refund, a second bill of the item stay as they stand; a charge whose
+    // remark cites a note amid words of its own is the charge. The other bill
+    // keeps its amount.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
@@ -251,7 +267,7 @@ private slots:
             {"earlier raise", false, "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
             {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
             {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "100.00"},
-            {"refund", false, "", "退款", "-30", "100.00"},
+            {"refund", false, "", "退款", "-30", "70.00"},
             // A user's edit of a remark leaves the mark, the columns and the
             // note itself.
             {"waiver window's difference, its note edited", false, "减免", "减免差额补单（已核对）", "-10", "100.00"},
@@ -259,10 +275,10 @@ private slots:
             {"waiver window's credit, its note rewritten", true, "", "经理批准减免50元", "-50", "50.00"},
             {"earlier difference with a word added", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元 已审", "-10", "100.00"},
-            // Words in front of a change's note, a remark that cites one, a
-            // note on a bill of either sign: the month nets to 100 all the
-            // same. A one-off credit's note tells a credit only on a bill
-            // that takes off.
+            // Words in front of a change's note leave it the change's, whatever
+            // its sign: a refund whose remark is such a note is told as the
+            // change's difference. A one-off waiver's note tells its bill
+            // above zero too (a waiver that raised the amount).
             {"earlier difference with words in front", false, "",
              "已审 签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
             {"refund citing an earlier difference", false, "",
@@ -272,7 +288,7 @@ private slots:
             {"earlier difference above zero", false, "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "5",
              "100.00"},
             {"one-off credit above zero", false, "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "50",
-             "100.00"},
+             "150.00"},
             {"one-off credit with words in front", false, "", "已审 签报文号YC2013-003对物业管理费:120元一次性减免50元",
              "-50", "50.00"},
             {"charge citing a one-off credit", false, "", "参照签报文号YC001对物业管理费:120元一次性减免50元办理", "",
@@ -286,8 +302,8 @@ private slots:
              "签报文号TZ2013-001对物业管理费：实收金额130元调整为120元", "-10", "100.00"},
             {"earlier difference with decimals", false, "",
              "签报文号TZ2013-001对物业管理费:实收金额130.00元调整为120.00元", "-10", "100.00"},
-            {"refund with a difference's words", false, "", "减免差额补单", "-30", "100.00"},
-            {"second bill of the item", false, "", "滞纳金", "15", "100.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "70.00"},
+            {"second bill of the item", false, "", "滞纳金", "15", "115.00"},
             // Bills earlier builds marked keep their role.
             {"credit an earlier build marked", false, "一次性减免", "已核对", "-50", "50.00"},
             {"difference an earlier build marked", false, "差额补单", "已核对", "-10", "100.00"},
@@ -356,13 +372,14 @@ private slots:
     // or 一次性减免 YC2013-003 takes 20 off it (a credit of -20), its charge
     // paid then or after. A user then edits the remark of the change's bill.
     // January is billed after, and on 10 December 长时减免 JM2013-001 brings
-    // the months from December to 90: December totals 90 plus its credit,
-    // January 90, while the remark holds the one-off waiver's note, whatever
-    // a user wrote around it. The change's bill carries what the fee side's
-    // bills of a change carry, no mark. A difference counts towards the
-    // month's 90 whatever its remark says, so the change never charges it
-    // twice; a credit whose remark was rewritten whole leaves nothing that
-    // tells it, and counts as the month's other bills do.
+    // the months' charges from December to 90: December totals 90, plus the
+    // credit where there is one, January 90, while the remark holds the
+    // change's note, whatever a user wrote on one side of it. The change's bill carries what the fee
+    // side's bills of a change carry, no mark. A bill whose remark was
+    // rewritten whole leaves nothing that tells it as a change's, and stays
+    // as it stands beside the charge's 90, as every bill no change wrote for
+    // the charge does: a granted credit is never taken back, and a difference
+    // rewritten so is kept too.
     void changeBillsKeepTheirRole_data()
     {
         QTest::addColumn<QString>("earlier");   // the earlier change's sign-off number
@@ -376,9 +393,9 @@ private slots:
             const char* amount;
             const char* december;
             const char* untold;   // December's total once nothing tells the bill
-        } changes[] = {{"difference", "TZ2013-001", "100", "90.00", "90.00"},
-                       {"raise", "TZ2013-001", "130", "90.00", "90.00"},
-                       {"credit", "YC2013-003", "100", "70.00", "90.00"}};
+        } changes[] = {{"difference", "TZ2013-001", "100", "90.00", "70.00"},
+                       {"raise", "TZ2013-001", "130", "90.00", "100.00"},
+                       {"credit", "YC2013-003", "100", "70.00", "70.00"}};
         const struct {
             const char* name;
             const char* edit;
@@ -485,15 +502,7 @@ private slots:
             const QString serial = u"00%1"_s.arg(i + 1);
             const QDate from = QDate::fromString(c[3], Qt::ISODate);
             if (c[0] == u"减免签报"_s) {
-                // The waiver window's sign-off, approved: its apply.
-                const qint64 id = db().insert(
-                    u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废, 结束, 签报类型, 类型详细, 用户代号, 同意修改,"
-                    " 审批日期) VALUES (?, ?, '01 一区', 0, 0, '减免签报', '长时减免', '0107', 1, '2013-11-09')"_s,
-                    {u"JM2013-"_s + serial, serial}, u"ID"_s);
-                exec(u"INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额, 减免日期)"
-                     " VALUES (?, 100, '01', '物业管理费', ?, ?, ?)"_s,
-                     {u"JM2013-"_s + serial, c[1], c[2], from});
-                SignoffService(db(), fixture_.session().user, fixture_.clock()).applyWaiver(id);
+                waiverWindowsLongTerm(serial, c[1], c[2], from);
             } else {
                 const bool waiver = c[0] == u"长时减免"_s;
                 const QString prefixWord = waiver ? u"JM2013-"_s : u"TZ2013-"_s;
@@ -512,14 +521,123 @@ private slots:
               "totals");
     }
 
-    // The new amount less what a month was billed (two refunds) goes beyond
-    // what an amount holds: the overflow error, with nothing written.
+    // A change brings a month's charge (the bill the fee side made for the
+    // month's standard, with the differences earlier changes wrote for it)
+    // to the new standard and leaves every other bill of the month as it
+    // stands, through each service a change's window calls: the change
+    // application's 长时减免 and 收费标准调整, and the waiver window's
+    // long-term waiver. 张三 pays 120 a month; the month's bills are billed
+    // in the order given, unpaid, and a one-off waiver of the change
+    // application may have written its bill over the month before, its
+    // remark rewritten by a user since. The month's total after the change,
+    // by hand: the new standard plus every bill no change wrote for the
+    // charge; a month without a charge keeps its bills as they were.
+    void aChangeMovesOnlyTheMonthsCharge_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QStringList>("billed");   // amount|remark, in billing order
+        QTest::addColumn<QString>("oneOff");       // the one-off waiver's new amount over the month; empty: none
+        QTest::addColumn<QString>("rewritten");    // the user's remark on its bill; empty: as written
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("standard");     // the new standard
+        QTest::addColumn<QString>("total");        // the month's total after the change
+        QTest::addColumn<QStringList>("bills");    // the month's amounts after it, in billing order; none: not looked at
+        const struct {
+            const char* name;
+            const char* month;
+            QStringList billed;
+            const char* oneOff;
+            const char* rewritten;
+            QDate from;
+            const char* standard;
+            const char* total;
+            QStringList bills;
+        } cases[] = {
+            {"a refund", "201312", {u"120|"_s, u"-30|退款"_s}, "", "", QDate(2013, 11, 4), "100", "70.00", {}},
+            // Before the adjustment date the charge takes the new standard
+            // in place, and nothing else is written.
+            {"a discount billed before its charge", "201312", {u"-30|优惠"_s, u"120|"_s}, "", "", QDate(2013, 12, 1),
+             "100", "70.00", {u"-30"_s, u"100"_s}},
+            {"only an earlier change's difference", "201312",
+             {u"-20|签报文号TZ2013-001对物业管理费:实收金额120元调整为100元"_s}, "", "", QDate(2013, 11, 4), "90",
+             "-20.00", {u"-20"_s}},
+            {"the change application's one-off raise", "201312", {u"120|"_s}, "130", "", QDate(2013, 11, 4), "100",
+             "110.00", {}},
+            {"a one-off credit whose remark a user rewrote", "201312", {u"120|"_s}, "100", "已核对",
+             QDate(2013, 11, 4), "90", "70.00", {}},
+            {"a second bill of the item", "201310", {u"120|"_s, u"40|补收十月"_s}, "", "", QDate(2013, 10, 1), "100",
+             "140.00", {}},
+        };
+        for (const char* change : {"长时减免", "收费标准调整", "减免签报"})
+            for (const auto& c : cases)
+                QTest::addRow("%s, %s", change, c.name)
+                    << QString::fromUtf8(change) << QString::fromUtf8(c.month) << c.billed
+                    << QString::fromUtf8(c.oneOff) << QString::fromUtf8(c.rewritten) << c.from
+                    << QString::fromUtf8(c.standard) << QString::fromUtf8(c.total) << c.bills;
+    }
+    void aChangeMovesOnlyTheMonthsCharge()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, month);
+        QFETCH(QStringList, billed);
+        QFETCH(QString, oneOff);
+        QFETCH(QString, rewritten);
+        QFETCH(QDate, from);
+        QFETCH(QString, standard);
+        QString charge;
+        for (qsizetype i = 0; i < billed.size(); ++i) {
+            const QStringList b = billed[i].split(u'|');
+            const QString number = u"0000001%1"_s.arg(i);
+            bill(100, u"01"_s, month, b[0], false, number, b[1]);
+            if (b[1].isEmpty())
+                charge = number;
+        }
+        if (!oneOff.isEmpty()) {
+            const QDate first = QDate::fromString(month + u"01"_s, u"yyyyMMdd"_s);
+            signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, first, first.toString(u"yyyy-MM-dd"_s)},
+                    {150, oneOff, QVariant(), QVariant()});
+            app().一次性减免处理(u"YC2013-003"_s);
+            if (!rewritten.isEmpty())
+                exec(u"UPDATE WYZJ SET 备注 = ? WHERE ZJ_BDRQ IS NOT NULL"_s, {rewritten});
+        }
+        const QString others = u"SELECT ZJ_ID, ZJ_JE + 0, 备注, ZJ_SKRQ, ZJ_BZ, ZJ_HM, ZJ_DX FROM WYZJ"
+                               " WHERE ZJ_HM IS NOT ? AND ZJ_ID <= ? ORDER BY ZJ_ID"_s;
+        const QString last = read(u"SELECT MAX(ZJ_ID) FROM WYZJ"_s).value(0);
+        const QStringList before = read(others, {charge, last});
+
+        if (change == u"减免签报"_s) {
+            waiverWindowsLongTerm(u"002"_s, 120, standard, from);
+        } else {
+            const bool waiver = change == u"长时减免"_s;
+            signoff(waiver ? u"JM2013-"_s : u"TZ2013-"_s, u"002"_s, {10}, {150, 120, QVariant(), QVariant()},
+                    {waiver ? QVariant(150) : QVariant(standard), standard, from, u"调整"_s});
+            if (waiver)
+                app().长时减免处理(u"JM2013-002"_s);
+            else
+                app().收费标准调整处理(u"TZ2013-002"_s);
+        }
+
+        QTEST(read(u"SELECT printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
+                   {month})
+                  .value(0),
+              "total");
+        QCOMPARE(read(others, {charge, last}), before);
+        QFETCH(QStringList, bills);
+        if (!bills.isEmpty())
+            QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_CNY = ? ORDER BY ZJ_ID"_s, {month}), bills);
+    }
+
+    // The new amount less what a month's charge came to (an earlier change
+    // took off twice the charge) goes beyond what an amount holds: the
+    // overflow error, with nothing written.
     void differenceBeyondTheRange()
     {
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()},
                 {130, u"922337203685477"_s, QDate(2013, 11, 4), u"困难户"_s});
-        bill(100, u"01"_s, u"201312"_s, u"-120"_s, true, u"00000007"_s);
-        bill(100, u"01"_s, u"201312"_s, u"-120"_s, true, u"00000009"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"-240"_s, true, u"00000009"_s,
+             u"签报文号TZ2013-001对物业管理费:实收金额360元调整为120元"_s);
         const QStringList before = everything();
         try {
             app().长时减免处理(u"JM2013-001"_s);
@@ -550,11 +668,11 @@ private slots:
                  (QStringList{u"100|120|150|1"_s, u"101|120|150|1"_s, u"100|100|100|0"_s, u"101|100|100|0"_s}));
         QCOMPARE(read(u"SELECT S_ID, TZ_je + 0, TZ_sszj + 0, tz_bzjetzs + 0, tz_ssjetzs + 0 FROM WYZJ_TZ ORDER BY 1"_s),
                  (QStringList{u"10|100|100|50|20"_s, u"11|100|100|50|20"_s}));
-        // December nets to 100: its bills, one of them paid, are answered by
-        // one difference of -140.
+        // December's charge, billed first and paid, comes to 100 by a
+        // difference of -20; its second bill stays as it stands.
         QCOMPARE(read(u"SELECT ZH_ID, ZJ_HM, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ ORDER BY ZJ_ID"_s),
                  (QStringList{u"101|00000009|120|<null>|<null>|<null>"_s, u"101|00000004|120|<null>|<null>|<null>"_s,
-                              u"101|00000010|-140|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
+                              u"101|00000010|-20|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
     }
 
@@ -990,10 +1108,10 @@ private slots:
                  QStringList{u"1"_s});
     }
 
-    // The months a house-nature change billed at the old amount are bills
-    // like any other: a later re-pricing takes them, while other sign-offs'
-    // difference bills keep their amounts, their month brought to the new
-    // amount by a difference of this change.
+    // The months a house-nature change billed at the old amount are charges
+    // like the fee side's: a later re-pricing takes them. A month that holds
+    // only another sign-off's difference has no charge to bring to the new
+    // amount, and keeps its bills as they were.
     void repricingTakesBackFilledBills()
     {
         signoff(u"TZ2013-"_s, u"002"_s, {11}, {150, 120, QVariant(), QVariant()},
@@ -1003,7 +1121,7 @@ private slots:
              u"签报文号TZ2013-001对物业管理费:实收金额115元调整为120元"_s);
         app().收费标准调整处理(u"TZ2013-002"_s);
         QCOMPARE(fixture_.directly(u"SELECT ZJ_HM || '|' || (ZJ_JE + 0) FROM WYZJ ORDER BY ZJ_ID"_s),
-                 (QStringList{u"00000004|100"_s, u"00000005|5"_s, u"00000006|95"_s}));
+                 (QStringList{u"00000004|100"_s, u"00000005|5"_s}));
     }
 
     // The fields these changes read may not be missing.

@@ -1,4 +1,5 @@
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/SignoffService.h"
@@ -177,19 +178,20 @@ private slots:
     }
 
     // JM2026-00000003 again, with one more bill in a month of the waiver
-    // (past, current or later, its charge paid or not): a one-off waiver's
-    // credit, which the month keeps, or any other bill. Every month from
-    // October on nets to 50 plus its credits, as by hand. A credit is told
-    // from what the one-off waiver wrote on it, whatever a user or the fee
-    // side writes into its remark or number since: the waiver window's
-    // credit, made by its apply while the month's charge was open, by its
-    // note at the end of its remark, or its capitals without a number of its
-    // own; the change application's by its note wherever it stands in the
-    // remark of a bill below zero; an earlier build's by its mark. Every
-    // other bill counts towards the month's 50 whatever its remark says: a
-    // difference of the waiver window's or of a change, a refund, a second
-    // bill of the item, the month's charge with a user's note that begins
-    // like a change's or cites one. The bill added keeps its amount.
+    // (past, current or later, its charge paid or not): a difference an
+    // earlier change wrote for the month's charge, which the waiver takes
+    // back, or any other bill, which the month keeps. Every month from
+    // October on comes to 50 plus the bills no change wrote for its charge,
+    // as by hand. A change's bill is told from what the change wrote on it,
+    // whatever a user or the fee side writes into its remark or number
+    // since: the waiver window's, made by its apply, by its note at the end
+    // of its remark, or its mark and columns (a one-off's capitals without a
+    // number of its own); the change application's by its note at the
+    // beginning or the end of the remark, whatever its sign; an earlier
+    // build's by its mark. A one-off waiver's bill, a refund, a second bill
+    // of the item stay as they stand; the month's charge with a user's note
+    // that begins like a change's or cites one is the charge. The bill added
+    // keeps its amount.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
@@ -219,7 +221,7 @@ private slots:
             {"raise", false, "减免", "减免差额补单", "3.5", "50.00"},
             {"charge with a user's note", false, "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
             {"charge with a note like a change's", false, "", "签报文号A对B:说明", "", "50.00"},
-            {"refund", false, "", "退款", "-30", "50.00"},
+            {"refund", false, "", "退款", "-30", "20.00"},
             // A user's edit of a remark leaves the mark and the columns.
             {"difference with its note edited", false, "减免", "减免差额补单（已核对）", "-6.5", "50.00"},
             {"raise with its note rewritten", false, "减免", "补收差额", "3.5", "50.00"},
@@ -229,10 +231,11 @@ private slots:
             {"credit rewritten as a waiver", true, "", "减免", "-20", "30.00"},
             {"change's difference with a word added", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元 已审", "-6.5", "50.00"},
-            // Words in front of a change's note, a remark that cites one, a
-            // note on a bill of either sign: the month nets to 50 all the
-            // same. A one-off credit's note tells a credit only on a bill
-            // that takes off.
+            // Words in front of a change's note leave it the change's, whatever
+            // its sign: a refund whose remark is such a note is told as the
+            // change's difference. A remark that cites a note amid words of
+            // its own is a user's. A one-off waiver's note tells its bill
+            // above zero too (a waiver that raised the amount).
             {"change's difference with words in front", false, "",
              "已审 签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5", "50.00"},
             {"change's difference with a full-width colon", false, "",
@@ -248,7 +251,7 @@ private slots:
             {"charge citing a change's credit", false, "", "参照签报文号YC001对物业管理费:106.5元一次性减免20元办理",
              "", "50.00"},
             {"change's credit above zero", false, "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "20",
-             "50.00"},
+             "70.00"},
             {"change's difference above zero", false, "",
              "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "6.5", "50.00"},
             {"change's raise below zero", false, "", "签报文号TZ2026-00000001对物业管理费:实收金额100元调整为106.5元",
@@ -266,8 +269,8 @@ private slots:
              "签报文号TZ2026-00000001对物业管理费:实收金额113.00元调整为106.50元", "-6.5", "50.00"},
             {"change's credit with a word added", false, "",
              "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元 已审", "-20", "30.00"},
-            {"refund with a difference's words", false, "", "减免差额补单", "-30", "50.00"},
-            {"second bill of the item", false, "", "滞纳金", "15", "50.00"},
+            {"refund with a difference's words", false, "", "减免差额补单", "-30", "20.00"},
+            {"second bill of the item", false, "", "滞纳金", "15", "65.00"},
         };
         for (const char* month : {"202610", "202612", "202701"})
             for (bool paid : {false, true})
@@ -319,6 +322,38 @@ private slots:
             QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
                                      {note, amount}),
                      QStringList{u"1"_s});
+    }
+
+    // A change re-prices 李四's December charge in place only while the
+    // bill holds what the change read of it: paid, re-priced or remarked by
+    // another station since, it is refused with the bill as that station left
+    // it.
+    void repricingTakesOnlyTheChargeAsRead_data()
+    {
+        QTest::addColumn<QString>("since");   // what another station wrote meanwhile; empty: nothing
+        QTest::newRow("as read") << QString();
+        QTest::newRow("paid") << u"ZJ_SKRQ = '2026-12-05'"_s;
+        QTest::newRow("re-priced") << u"ZJ_JE = 99"_s;
+        QTest::newRow("remarked") << u"备注 = '已核对'"_s;
+    }
+    void repricingTakesOnlyTheChargeAsRead()
+    {
+        QFETCH(QString, since);
+        const BillSnapshot charge =
+            FeeDataService(db(), fixture_.clock()).bills(1004, u"01"_s, u"202612"_s, u"202612"_s, false).value(0);
+        if (!since.isEmpty())
+            db().exec(u"UPDATE WYZJ SET "_s + since + u" WHERE ZJ_ID = ?"_s, {charge.id});
+        const QString bill = u"SELECT ZJ_JE + 0, 备注, ZJ_SKRQ FROM WYZJ WHERE ZJ_ID = ?"_s;
+        const QStringList before = signoffReadBack(db(), bill, {QString::number(charge.id)});
+        try {
+            repriceCharge(db(), charge, Money::fromText(u"50"_s), u"改价"_s);
+            QVERIFY(since.isEmpty());
+            QCOMPARE(signoffReadBack(db(), bill, {QString::number(charge.id)}), QStringList{u"50|改价|<null>"_s});
+        } catch (const platform::RuleError& e) {
+            QVERIFY(!since.isEmpty());
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            QCOMPARE(signoffReadBack(db(), bill, {QString::number(charge.id)}), before);
+        }
     }
 
     // GM2026-00000004: room 102's 陈二 becomes 陈贰, drafted 2026-10-12.
