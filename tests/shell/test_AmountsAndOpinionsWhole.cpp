@@ -322,6 +322,71 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 
+    // 报销审批查询 as 陈静 (0005) on long rows, 李娜's answer to the claim of
+    // 水泵更换材料 (14,814,813.60) a two-line opinion of 52 characters: each
+    // claim chosen in turn, and then the window maximised where it stood
+    // restored (restored where it stood maximised), the claims list reads
+    // every 报销日期 and 金额 whole in view, and no row of the approval
+    // steps is taller than their grid's view; an opinion cut there reads
+    // whole in its tip.
+    void theInquirysListStaysWholeAfterEveryClaim_data() { sizes(); }
+    void theInquirysListStaysWholeAfterEveryClaim()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        onRows(Rows::Long);
+        const QString opinion = u"同意。水泵更换属于紧急维修，材料已比对三家报价。\r\n"
+                                u"请财务部核对发票后按合同约定支付，并抄送工程部存档备查。"_s;
+        QCOMPARE(QString(opinion).remove(u"\r\n"_s).size(), 52);
+        fixture_.db().exec(u"UPDATE 报销单审批 SET 审批意见 = ? WHERE 审批环节序号 = 1 AND 报销单ID ="
+                           u" (SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000233')"_s,
+                           {opinion});
+        platform::ChildWindow* w = inquiryListingAll(u"0005"_s, mainSize, maximised);
+        QVERIFY(w);
+        auto* claims = testing::drive::child<QTreeWidget>(*w, u"ListView1"_s);
+        auto* steps = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QVERIFY(claims->topLevelItemCount() > 1);
+        QStringList problems;
+        const auto look = [&](const QString& when) {
+            for (int r = 0; r < claims->topLevelItemCount(); ++r)
+                for (const int c : {1, 3})
+                    if (listCellCut(claims, claims->model()->index(r, c)))
+                        problems << when + u": the list cuts \"%1\" in %2 px"_s.arg(claims->topLevelItem(r)->text(c))
+                                               .arg(claims->header()->sectionSize(c));
+            for (const int c : {1, 3}) {
+                const int at = claims->header()->sectionViewportPosition(c);
+                if (!spanOnScreen(claims, at, at + claims->header()->sectionSize(c)))
+                    problems << when + u": the list's \"%1\" is out of view"_s.arg(claims->headerItem()->text(c));
+            }
+            for (int r = steps->fixedRows(); r < steps->rows(); ++r) {
+                if (steps->verticalHeader()->sectionSize(r) > steps->viewport()->height())
+                    problems << when + u": step %1 is %2 px high in a view of %3"_s.arg(r)
+                                           .arg(steps->verticalHeader()->sectionSize(r))
+                                           .arg(steps->viewport()->height());
+                if (cutShort(steps, r, 4) && steps->cellTip(r, 4) != steps->textMatrix(r, 4))
+                    problems << when + u": step %1's opinion is cut without its tip"_s.arg(r);
+            }
+        };
+        bool metTheOpinion = false;
+        for (int r = 0; r < claims->topLevelItemCount(); ++r) {
+            QTreeWidgetItem* claim = claims->topLevelItem(r);
+            testing::drive::clickNode(claims, claim);
+            settle();
+            metTheOpinion = metTheOpinion || testing::rowHolding(steps, 4, opinion.trimmed()) > 0;
+            look(u"after "_s + claim->text(1) + u' ' + claim->text(3));
+        }
+        QVERIFY(metTheOpinion);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (maximised)
+            sub->showNormal();
+        else
+            sub->showMaximized();
+        settle();
+        look(maximised ? u"restored"_s : u"maximised"_s);
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
     // 报销单填报 as 吴刚 (0010; 欧阳志远 in the long rows): a new claim's line of
     // 12,345,678.90 typed into its 金额 reads whole there, in view, as the
     // total below it does.
@@ -347,6 +412,42 @@ private slots:
         QCOMPARE(lines->textMatrix(1, 4), u"12345678.90"_s);
         QVERIFY(testing::drive::child<QLabel>(*w, u"Label1(54)"_s)->text().contains(u"12345678.90"_s));
         const QStringList problems = notWhole(lines, 4);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 报销单填报 as 吴刚 (0010): while 12,345,678.90 is typed into a new
+    // line's 金额 the editor lies on its cell as the column widens, and every
+    // digit typed so far stands in the editor (none scrolled out).
+    void theAmountEditorWidensWithItsColumn_data() { sizes(); }
+    void theAmountEditorWidensWithItsColumn()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
+        QVERIFY(w);
+        testing::drive::click(*w, u"cmdNew"_s);
+        settle();
+        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        testing::drive::clickCell(lines, 1, 4);
+        auto* amount = testing::drive::child<QLineEdit>(*w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QStringList problems;
+        for (const QChar key : u"12345678.90"_s) {
+            QTest::keyClicks(amount, QString(key));
+            const QRect cell = lines->cellRect(1, 4, lines->viewport());
+            if (amount->geometry() != cell)
+                problems << u"\"%1\": the editor at %2,%3 %4×%5 on a cell at %6,%7 %8×%9"_s.arg(amount->text())
+                                .arg(amount->x()).arg(amount->y()).arg(amount->width()).arg(amount->height())
+                                .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height());
+            // The text from its first digit in the box: its start where the
+            // box draws its first character.
+            const QRect caret = amount->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int drawn = amount->fontMetrics().horizontalAdvance(amount->text());
+            if (caret.center().x() + 3 < drawn)
+                problems << u"\"%1\" scrolled in its editor of %2 px"_s.arg(amount->text()).arg(amount->width());
+        }
+        QCOMPARE(amount->text(), u"12345678.90"_s);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 

@@ -231,11 +231,19 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     r->addWidget(picture1, 3);
     r->addWidget(frame1, 2);
 
-    split_ = new SheetSplitter([this] { return sheetNeeds(); }, this);
+    // The claims keep the room their dates and amounts need; the sheet
+    // takes what its grids need of the rest.
+    split_ = new SheetSplitter(
+        [left, this] {
+            return std::max(left->minimumSizeHint().width(),
+                            platform::listLeastWidth(ListView1) + left->width() - ListView1->width());
+        },
+        [this] { return sheetNeeds(); }, this);
     split_->addWidget(left);
     split_->addWidget(right);
     split_->setStretchFactor(1, 2);
     split_->setSizes({560, 1000});
+    split_->setSheetShare(1000.0 / 1560.0);
     QWidget* status = platform::statusPanels(this, u"StatusBar2"_s,
                                              {{u"部门"_s}, {u" "_s + s_.user.CurrentDeptName}, {u"岗位"_s},
                                               {u" "_s + s_.user.CurrentPostName}, {{}, platform::StatusPanel::Date},

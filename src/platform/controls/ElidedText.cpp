@@ -128,6 +128,28 @@ public:
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitLater(); });
     }
 
+    // The width the columns need at the least fit() lets them have before
+    // numbers, dates and amounts go below their texts.
+    int least() const
+    {
+        const QHeaderView* header = list_->header();
+        const QAbstractItemView* view = list_;
+        const int count = std::min(int(widths_.size()), header->count());
+        int least = 0;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const int needed = view->sizeHintForColumn(c);
+            int shown = widths_[c];
+            if (givingWay_ >= 0 && c != givingWay_)
+                shown = std::max(shown, std::max(needed, header->sectionSizeHint(c)));
+            const int heading = std::min(shown, header->sectionSizeHint(c));
+            const bool givesWay = c == givingWay_ || names_.contains(c);
+            least += givesWay ? heading : std::clamp(needed, heading, shown);
+        }
+        return least;
+    }
+
     void setWidths(const QList<int>& pixels, int givingWay, const QList<int>& names)
     {
         widths_ = pixels;
@@ -267,6 +289,20 @@ private:
 };
 
 } // namespace
+
+int listLeastWidth(const QTreeView* list)
+{
+    const auto* share = list->findChild<const ListWidthShare*>(QStringLiteral("quenlorListWidthShare"),
+                                                               Qt::FindDirectChildrenOnly);
+    if (!share)
+        return list->minimumSizeHint().width();
+    // The frame and what stands beside the columns, and room for a scroll
+    // bar down the side that more rows may bring, as fit() keeps it.
+    int beside = list->width() - list->viewport()->width();
+    if (list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !list->verticalScrollBar()->isVisible())
+        beside += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    return share->least() + beside;
+}
 
 void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay, const QList<int>& names)
 {

@@ -72,5 +72,12 @@ protected:
 // headings leave too little do they go below their texts, down to their
 // headings.
 void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1, const QList<int>& names = {});
+// The least width (pixels) of a list whose columns shareListWidth keeps,
+// its frame and a scroll bar down its side included, at which its numbers,
+// dates and amounts still read whole: they at their texts, the names and
+// the title at their headings. What holds the list gives it at least this
+// much before it takes room for something else. A list shareListWidth does
+// not keep answers its minimum size.
+int listLeastWidth(const QTreeView* list);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -110,6 +111,28 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
 
     applyLook();
     moveCurrent(fixedRows(), fixedCols());
+}
+
+int FlexGrid::rowRoom() const
+{
+    if (!isVisible())
+        return std::numeric_limits<int>::max();
+    return std::max(verticalHeader()->defaultSectionSize(), viewport()->height() - frozenHeight());
+}
+
+void FlexGrid::fitRowsToView()
+{
+    const int room = rowRoom();
+    if (room == fittedRoom_)
+        return;
+    fittedRoom_ = room;
+    if (!following_.isEmpty()) {
+        followAllRows();
+        return;
+    }
+    for (auto h = givenHeights_.cbegin(); h != givenHeights_.cend(); ++h)
+        if (h.key() >= fixedRows() && h.key() < rows() && !isRowHidden(h.key()))
+            verticalHeader()->resizeSection(h.key(), std::min(room, std::max(1, qRound(h.value() / twipsPerPixelY()))));
 }
 
 // Adds or removes rows or columns, then settles the current cell once: while

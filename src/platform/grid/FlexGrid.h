@@ -135,7 +135,9 @@ public:
     // the columns' widths change (a resize, the grid's own fitting, code)
     // and as the texts change, a row growing and shrinking alike. The grid
     // wraps its texts from then on. An empty list stops it: the rows keep
-    // the heights they have.
+    // the heights they have. In every grid no data row stands taller than
+    // the view below the fixed rows (never lower than one line): a text cut
+    // there shows whole in the cell's tip (cellTip).
     void setRowsFollow(const QList<int>& cols);
     const QList<int>& rowsFollow() const { return following_; }
     // Widens the cell's column to its fitting width when that is more than
@@ -368,6 +370,13 @@ private:
     // however many widths the change set meanwhile.
     void scheduleFollow();
     void settleFollowing();
+    // The tallest a data row stands (pixels): the view's height below the
+    // fixed rows, never less than one line; no bound while the grid is not
+    // shown. A row's text that needs more is cut, whole in its tip.
+    int rowRoom() const;
+    // The view's height changed: the data rows take their heights again
+    // within the new room.
+    void fitRowsToView();
 
     FlexGridModel* model_;
     int row_ = 0;
@@ -402,6 +411,7 @@ private:
     bool followPending_ = false;      // a followed column changed width since the rows followed it
     bool followQueued_ = false;       // scheduleFollow's call waits in the event loop
     QHash<int, int> givenHeights_;    // twips code gave each row (setRowHeight), kept with the row
+    int fittedRoom_ = -1;             // rowRoom() as the rows last took their heights
     struct CellEditor {
         QPointer<QWidget> editor;
         std::function<bool()> commit;
@@ -435,6 +445,23 @@ private:
     // beyond it moves with it; one lying on it edge to edge takes its new
     // width or height; one at its far edge moves with that edge.
     void keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after);
+    // Where a box laid over the cells stands on the cell under its middle:
+    // the distances (pixels) of its edges from the cell's, taken as the
+    // window lays or shows it.
+    struct BoxAnchor {
+        int row = -1;
+        int col = -1;
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+    };
+    void anchorBox(QWidget* box);
+    QHash<const QWidget*, BoxAnchor> anchors_;
+    bool placingBoxes_ = false;   // keepBoxesOnCells lays the boxes: no anchor is taken
+    // The cell's rectangle in the view, as visualRect gives it, without
+    // settling the rows that follow their texts first.
+    QRect shownCellRect(const QModelIndex& index) const;
     std::function<bool(int, int)> typingOpens_;
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)

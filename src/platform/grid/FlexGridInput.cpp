@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -265,6 +266,12 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && inCellEditor(box))
             leftSelection_ = {box, box->selectionStart(), int(box->selectedText().size()), box->cursorPosition()};
     }
+    // Where the window lays a box (or shows it) is where it stands on its
+    // cell from then on; the grid's own moves of it change nothing there.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && !placingBoxes_)
+        if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isHidden())
+            anchorBox(box);
     if (event->type() == QEvent::Hide) {
         auto* box = qobject_cast<QWidget*>(watched);
         QWidget* focus = window()->focusWidget();
@@ -274,8 +281,42 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
+namespace {
+
+// The box's place in the view's coordinates, wherever it lies.
+QRect placeInView(const QWidget* viewport, const QWidget* box)
+{
+    return QRect(viewport->mapFrom(viewport->window(), box->mapTo(viewport->window(), QPoint(0, 0))), box->size());
+}
+
+} // namespace
+
+// How a box stands on the cell under its middle: each edge's distance from
+// the cell's. A box outside the cells has no anchor.
+void FlexGrid::anchorBox(QWidget* box)
+{
+    if (!box->parentWidget() || box->window() != window()) {
+        anchors_.remove(box);
+        return;
+    }
+    const QRect place = placeInView(viewport(), box);
+    const QModelIndex index = indexAt(place.center());
+    if (!index.isValid()) {
+        anchors_.remove(box);
+        return;
+    }
+    const QRect cell = shownCellRect(index);
+    anchors_.insert(box, BoxAnchor{index.row(), index.column(), place.left() - cell.left(),
+                                   place.right() - cell.right(), place.top() - cell.top(),
+                                   place.bottom() - cell.bottom()});
+}
+
 // The boxes laid over the cells: those of the grid's view, and its editors
-// wherever they lie.
+// wherever they lie. A box anchored on a cell is laid again by where the
+// cell stands now, whatever order the sections changed in: one edge to
+// edge with the cell (within two pixels) takes its new width or height, one
+// nearer its far edge keeps its size at that edge, any other its distance
+// from the near edge. A box with no anchor moves with the section's change.
 void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after)
 {
     const int delta = after - before;
@@ -296,9 +337,33 @@ void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int be
     const int start = section < (across ? fixedCols() : fixedRows()) ? header->sectionPosition(section)
                                                                       : header->sectionViewportPosition(section);
     const int end = start + before;   // one past its far edge as it was
+    placingBoxes_ = true;
+    const auto done = qScopeGuard([this] { placingBoxes_ = false; });
     for (QWidget* box : std::as_const(boxes)) {
         if (!box->parentWidget())
             continue;
+        if (const auto anchor = anchors_.constFind(box); anchor != anchors_.cend()) {
+            if (anchor->row < rows() && anchor->col < cols()) {
+                const QRect cell = shownCellRect(model_->index(anchor->row, anchor->col));
+                if (cell.isValid()) {
+                    const QRect now = placeInView(viewport(), box);
+                    const auto lay = [](int cellFrom, int cellTo, int fromGap, int toGap, int size) {
+                        if (std::abs(fromGap) <= 2 && std::abs(toGap) <= 2)
+                            return std::pair{cellFrom + fromGap, cellTo + toGap};
+                        if (std::abs(toGap) < std::abs(fromGap))
+                            return std::pair{cellTo + toGap - size + 1, cellTo + toGap};
+                        return std::pair{cellFrom + fromGap, cellFrom + fromGap + size - 1};
+                    };
+                    const auto [left, right] = lay(cell.left(), cell.right(), anchor->left, anchor->right, now.width());
+                    const auto [top, bottom] = lay(cell.top(), cell.bottom(), anchor->top, anchor->bottom, now.height());
+                    const QRect wanted(QPoint(left, top), QPoint(right, bottom));
+                    if (wanted != now)
+                        box->setGeometry(box->geometry().translated(wanted.topLeft() - now.topLeft()).adjusted(
+                            0, 0, wanted.width() - now.width(), wanted.height() - now.height()));
+                }
+            }
+            continue;
+        }
         const QPoint at = viewport()->mapFrom(window(), box->mapTo(window(), QPoint(0, 0)));
         const int from = across ? at.x() : at.y();
         const int to = from + (across ? box->width() : box->height());

@@ -131,8 +131,9 @@ void FlexGrid::setRowHeight(int row, int twips)
     else
         givenHeights_.remove(row);
     showRow(row);
+    const int room = row < fixedRows() ? std::numeric_limits<int>::max() : rowRoom();
     verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize()
-                                                   : std::max(1, qRound(twips / twipsPerPixelY())));
+                                                   : std::min(room, std::max(1, qRound(twips / twipsPerPixelY()))));
     if (!following_.isEmpty())
         followRows(row, row);
 }
@@ -175,6 +176,7 @@ void FlexGrid::followRows(int from, int to)
     from = std::max(from, fixedRows());
     to = std::min(to, rows() - 1);
     QHeaderView* heights = verticalHeader();
+    const int room = rowRoom();
     for (int r = from; r <= to; ++r) {
         if (isRowHidden(r))
             continue;
@@ -184,6 +186,7 @@ void FlexGrid::followRows(int from, int to)
         for (const int c : std::as_const(following_))
             if (c < cols() && !isColumnHidden(c) && !model_->text(r, c).isEmpty())
                 wanted = std::max(wanted, qCeil(wrappedHeight(r, c) / twipsPerPixelY()));
+        wanted = std::min(wanted, room);
         if (heights->sectionSize(r) != wanted)
             heights->resizeSection(r, wanted);
     }

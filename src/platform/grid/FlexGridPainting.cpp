@@ -109,9 +109,12 @@ bool FlexGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ChildAdded)
         if (auto* box = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watchPlacedBox(box);
-    // Shown, the grid fits its columns in the room it is shown with.
+    // Shown, the grid fits its columns in the room it is shown with; shown
+    // or of another height, its rows in its view.
     if (event->type() == QEvent::Show)
         fitGivingWay();
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+        fitRowsToView();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int r = rowAtPoint(help->pos().y());
@@ -139,6 +142,11 @@ int FlexGrid::colAtPoint(int x) const
 QRect FlexGrid::visualRect(const QModelIndex& index) const
 {
     const_cast<FlexGrid*>(this)->settleFollowing();
+    return shownCellRect(index);
+}
+
+QRect FlexGrid::shownCellRect(const QModelIndex& index) const
+{
     QRect rect = QTableView::visualRect(index);
     if (!index.isValid())
         return rect;
