@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -162,9 +163,17 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     right->addWidget(MSFlexGrid1);
     top->addLayout(left, 1);
     top->addLayout(right, 4);
+    // The status text in the second panel, then the date and the time.
+    QWidget* statusBar = platform::statusPanels(
+        this, u"StatusBar1"_s,
+        {{QString(), platform::StatusPanel::Text, {}, 2, true}, {{}, platform::StatusPanel::Date},
+         {{}, platform::StatusPanel::Time}},
+        s_.clock());
+    status_ = statusBar->findChild<QLabel*>(u"StatusBar1(2)"_s);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(bar);
+    main->addWidget(statusBar);
 
     // Day detail panel.
     QVBoxLayout* body = nullptr;
@@ -209,6 +218,9 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     Picture4 = panel(Picture2, u"Picture4"_s, u"更多考勤记录"_s, u"Image1(1)"_s, &body);
     platform::placeTwips(Picture4, 0, 0, 2295, 3135);
     MSFlexGrid3 = grid(Picture4, u"MSFlexGrid3"_s, {u"序"_s, u"考勤"_s});
+    // The narrow panel shows the number and the time side by side, each as
+    // wide as its texts.
+    MSFlexGrid3->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     body->addWidget(MSFlexGrid3);
 
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
@@ -313,6 +325,11 @@ void frm员工排班及出勤情况::员工列表()
     排班记录.clear();
     if (shownDept_.isEmpty())
         return;
+    // The text shows while the staff and their month are read.
+    status_->setText(u"正在刷新列表，稍等... ..."_s);
+    status_->repaint();
+    const platform::WaitCursor wait;
+    const auto ready = qScopeGuard([this] { status_->setText(u"就绪"_s); });
     if (!errors_.run([&] {
         排班记录 = service_.rows(shownDept_, Text1[0]->text(), Text1[1]->text(), Option1[1]->isChecked());
     }))

@@ -68,6 +68,7 @@ private:
     QTableWidget* MSFlexGrid2 = nullptr;
     QFrame* Picture4 = nullptr;     // further punches
     QTableWidget* MSFlexGrid3 = nullptr;
+    QLabel* status_ = nullptr;      // StatusBar1(2): the window's status text
 };
 
 } // namespace attendance

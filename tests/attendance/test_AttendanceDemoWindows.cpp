@@ -1,14 +1,18 @@
 #include "attendance/frm员工排班及出勤情况.h"
 #include "attendance/frm留言板.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Conversions.h"
 #include "platform/db/Db.h"
 #include "platform/core/Messages.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -130,7 +134,56 @@ private slots:
             const QRect cell(days->viewport()->mapTo(month, days->visualItemRect(days->item(line, 6)).topLeft()),
                              days->visualItemRect(days->item(line, 6)).size());
             QVERIFY(more->y() >= cell.bottom() || more->geometry().bottom() <= cell.top());
+            // Its grid shows the number and the time of every punch whole,
+            // without a sideways scroll.
+            auto* punches = control<QTableWidget>(&w, u"MSFlexGrid3"_s);
+            QCOMPARE(punches->item(5, 1)->text(), u"18:10"_s);
+            // As the panel is drawn once the click is handled.
+            QTRY_VERIFY2(punches->horizontalScrollBar()->maximum() == 0,
+                         qPrintable(u"columns %1 + %2 in a view of %3"_s.arg(punches->columnWidth(0))
+                                        .arg(punches->columnWidth(1)).arg(punches->viewport()->width())));
+            for (int c = 0; c < punches->columnCount(); ++c) {
+                const int right = punches->columnViewportPosition(c) + punches->columnWidth(c);
+                QVERIFY2(right <= punches->viewport()->width(),
+                         qPrintable(u"column %1 ends at %2 of %3"_s.arg(c).arg(right).arg(punches->viewport()->width())));
+                for (int r = 0; r < punches->rowCount(); ++r) {
+                    const int needed = punches->fontMetrics().horizontalAdvance(punches->item(r, c)->text());
+                    QVERIFY2(needed < punches->columnWidth(c),
+                             qPrintable(u"\"%1\" needs %2 of %3"_s.arg(punches->item(r, c)->text()).arg(needed)
+                                            .arg(punches->columnWidth(c))));
+                }
+            }
         }
+    }
+
+    // The schedule's status bar: while a department's staff are read its
+    // second panel says so, then "就绪"; the date and the time beside it.
+    void theScheduleSaysWhileItReadsTheStaff()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        auto* status = control<QLabel>(&w, u"StatusBar1(2)"_s);
+        QCOMPARE(status->text(), u"就绪"_s);
+        QCOMPARE(control<QLabel>(&w, u"StatusBar1(3)"_s)->text(),
+                 platform::rt::format(fixture_.clock().now(), platform::rt::forms::shortDate));
+        QCOMPARE(control<QLabel>(&w, u"StatusBar1(4)"_s)->text(),
+                 platform::rt::format(fixture_.clock().now(), platform::rt::forms::shortTime));
+        // What the panel shows as it is drawn while another order is read.
+        struct Painted : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    texts << static_cast<QLabel*>(watched)->text();
+                return false;
+            }
+        } painted;
+        status->installEventFilter(&painted);
+        QTest::mouseClick(control<QRadioButton>(&w, u"Option1(1)"_s), Qt::LeftButton);   // 按岗位类别排序
+        QCoreApplication::processEvents();
+        status->removeEventFilter(&painted);
+        QVERIFY2(painted.texts.contains(u"正在刷新列表，稍等... ..."_s), qPrintable(painted.texts.join(u'|')));
+        QCOMPARE(status->text(), u"就绪"_s);
     }
 };
 
