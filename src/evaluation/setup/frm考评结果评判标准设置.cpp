@@ -128,7 +128,7 @@ void frm考评结果评判标准设置::writeRow(int row, const GradeBand& b, bo
         MSFlexGrid1->setTextMatrix(row, col(BandCol::Below) + c, cells[c]);
     MSFlexGrid1->setTextMatrix(row, col(BandCol::Id), QString::number(b.id));
     MSFlexGrid1->setRowKey(row, b.id);
-    for (int c = col(BandCol::Below); c <= col(widenAll ? BandCol::Remark : BandCol::AtLeast); ++c)
+    for (int c = col(BandCol::Below); c <= col(widenAll ? BandCol::Remark : BandCol::Grade); ++c)
         MSFlexGrid1->widenColumnTo(row, c);
 }
 

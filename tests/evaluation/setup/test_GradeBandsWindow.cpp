@@ -100,6 +100,32 @@ private slots:
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 0), u"1"_s);
     }
+
+    // 修改 writes the changed band into its row and widens 小于, 大于等于 and
+    // 等级 to their new texts: a long grade reads whole at once, not only
+    // after 刷新列表.
+    void aChangedGradeReadsWhole()
+    {
+        fixture_.db().exec(u"INSERT INTO 考评结果评判标准 (体系标识ID, 排序, 等级, 大于等于, 小于) VALUES (?, 1, '差', 0, 60)"_s,
+                           {system_});
+        frm考评结果评判标准设置 w(fixture_.session());
+        w.setTag(QString::number(system_));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        clickCell(grid, 1, 3);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), u"差"_s);
+        const QString grade = u"待改进（未完成年度考核指标）"_s;
+        retype(child<QLineEdit>(w, u"Text1(2)"_s), grade);
+        click(w, u"Command2"_s);   // 修改
+        QCOMPARE(stored(), QStringList{grade + u" 0-60 1"_s});
+        QCOMPARE(grid->textMatrix(1, 3), grade);
+        QVERIFY2(grid->fittingWidth(1, 3) <= grid->colWidth(3),
+                 qPrintable(u"等级 %1 twips for a text of %2"_s.arg(grid->colWidth(3)).arg(grid->fittingWidth(1, 3))));
+        QCOMPARE(grid->cellTip(1, 3), QString());
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestGradeBandsWindow)
