@@ -72,9 +72,8 @@ ClaimInquiryService::ClaimInquiryService(platform::Db& db, const shell::CurrentU
 
 bool ClaimInquiryService::seesAllDepartments() const
 {
-    return db_.scalar(u"SELECT COUNT(*) FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ?"
-                      " AND (岗位代号 IS NULL OR 岗位代号 = '' OR 岗位代号 = ?)"_s,
-                      {u"报销单"_s, user_.CurrentDeptCode, user_.CurrentPostCode})
+    return db_.scalar(u"SELECT COUNT(*) FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ?"_s,
+                      {u"报销单"_s, user_.CurrentDeptCode})
                .toLongLong()
            > 0;
 }

@@ -71,8 +71,7 @@ public:
     ClaimInquiryService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock);
 
     // Whether the user looks into every department: a "报销单" row of
-    // 专项审核权限表 for the login department that names no post, or names
-    // the login post.
+    // 专项审核权限表 for the login department, whatever post it names.
     bool seesAllDepartments() const;
 
     // The department's claims that are not voided and have lines, by claim

@@ -34,8 +34,8 @@ class SheetSplitter;
 
 // The read-only claim inquiry: a department's claims by state and period,
 // a claim with its lines and its approval history. Users of a department
-// with the special review right (for their post) choose any department from
-// the tree; the others see their own department.
+// with the special review right choose any department from the tree; the
+// others see their own department.
 class Frm报销审批查询 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit Frm报销审批查询(shell::Session& session, QWidget* parent = nullptr);

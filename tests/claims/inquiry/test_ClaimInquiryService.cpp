@@ -106,8 +106,8 @@ private slots:
                  state == u"审批中"_s || state == u"全部"_s);
     }
 
-    // A 专项审核权限表 row widens the view of its department, or of the
-    // post it names only.
+    // A 专项审核权限表 row widens the view of its department; the post it
+    // names is not looked at.
     void scope_data()
     {
         QTest::addColumn<QString>("kind");
@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("no post named") << u"报销单"_s << u"0103"_s << QVariant() << true;
         QTest::newRow("empty post") << u"报销单"_s << u"0103"_s << QVariant(u""_s) << true;
         QTest::newRow("the login post") << u"报销单"_s << u"0103"_s << QVariant(u"GW004"_s) << true;
-        QTest::newRow("another post") << u"报销单"_s << u"0103"_s << QVariant(u"GW099"_s) << false;
+        QTest::newRow("another post") << u"报销单"_s << u"0103"_s << QVariant(u"GW099"_s) << true;
         QTest::newRow("another kind") << u"人事"_s << u"0103"_s << QVariant() << false;
         QTest::newRow("another department") << u"报销单"_s << u"0101"_s << QVariant() << false;
     }
