@@ -352,17 +352,22 @@ void DeskDocumentActions::文件撤回()
     if (!ask(texts::withdrawQuestion(title)))
         return;
     errors_.run([&] {
-        RecallService recalls(s_.db(), s_.clock(), s_.user.CurrentUserCode, desk_.state().MyPostsList);
-        const FlowChange change = recalls.withdraw(documentId);
-        tell(change.done ? texts::withdrawn(title) : change.message);
         QLabel* caption = v->actionBar()->action(1002);
+        const bool fromSearch = caption->property("Tag").toString() == u"查询"_s;
+        RecallService recalls(s_.db(), s_.clock(), s_.user.CurrentUserCode, desk_.state().MyPostsList);
+        const FlowChange change =
+            recalls.withdraw(documentId, fromSearch ? WithdrawSource::Search : WithdrawSource::InFlight);
         caption->hide();
-        if (!change.done)
+        if (!change.done) {
+            tell(change.message);
             return;
+        }
+        // The lists show the document withdrawn before the word comes.
         v->hide();
         refreshFolders(false);
-        if (caption->property("Tag").toString() == u"查询"_s)
+        if (fromSearch)
             searchAgain();
+        tell(texts::withdrawn(title));
     });
 }
 

@@ -190,7 +190,7 @@ bool RecallService::withdrawalOffered(qint64 documentId, WithdrawSource source)
         == 0;
 }
 
-FlowChange RecallService::withdraw(qint64 documentId)
+FlowChange RecallService::withdraw(qint64 documentId, WithdrawSource source)
 {
     platform::Transaction tx(db_);
     DeliveryRows rows(db_, clock_.now());
@@ -199,8 +199,10 @@ FlowChange RecallService::withdraw(qint64 documentId)
     if (!doc || !doc->sent || doc->withdrawn || doc->ended
         || (doc->drafter != userCode_ && !posts_.contains(doc->post)))
         return result;
-    // The setting holds whatever list the view was opened from.
-    if (withdrawalRestricted()
+    // From the sent box the setting holds again at the click (an answer
+    // given meanwhile at another station counts); the search results offer
+    // the withdrawal whatever the setting and the answers.
+    if (source != WithdrawSource::Search && withdrawalRestricted()
         && db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {documentId})
                 .toInt()
             > 0)

@@ -60,8 +60,10 @@ public:
     bool withdrawalRestricted();
     bool withdrawalOffered(qint64 documentId, WithdrawSource source);
     // Marks the document withdrawn and ended and deletes its pending rows;
-    // the answered rows stay with their opinions.
-    FlowChange withdraw(qint64 documentId);
+    // the answered rows stay with their opinions. Only the sender's own sent
+    // document still in flow; from the sent box only while the setting
+    // allows it, from the search results whatever it says.
+    FlowChange withdraw(qint64 documentId, WithdrawSource source = WithdrawSource::InFlight);
 
 private:
     bool offeredFor(const RecallEntry& e, bool singleLevel, bool ended);

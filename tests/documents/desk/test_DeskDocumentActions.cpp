@@ -1070,6 +1070,65 @@ private slots:
                  QStringList{u"0"_s});
         QVERIFY(!v->isVisible());
     }
+
+    // 王芳 finds her announcement in 发件箱 by 文件查询; 杨磊 answered it and
+    // the demo's "文件撤回" allows withdrawal only while nothing is answered,
+    // which the search results do not look at: the withdrawal runs, the
+    // answered row stays, and the word comes once the view is put away and
+    // both the sent box and the search show the document withdrawn.
+    void withdrawFromTheSearchWhateverTheSetting()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0002"_s);
+        QCOMPARE(back(u"SELECT 值 FROM 系统设置表 WHERE 名称 = '文件撤回' COLLATE BINARY"_s), QStringList{u"1"_s});
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {id}),
+                 QStringList{u"1"_s});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        QTest::mouseClick(desk->Label1(93), Qt::LeftButton);   // 文件查询
+        settle();
+        documents::DeskSearchView& search = desk->folders().search();
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(108)"_s), Qt::LeftButton);   // 查询条件
+        settle();
+        auto* sentBox = search.findChild<QAbstractButton*>(u"Option1(1)"_s);
+        QTest::mouseClick(sentBox, Qt::LeftButton);
+        QVERIFY(sentBox->isChecked());
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(106)"_s), Qt::LeftButton);   // 查询
+        settle();
+        const auto rowOf = [](const documents::FolderListModel& model, qint64 document) {
+            const QList<documents::DocumentRow>& rows = model.rows();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].DocumentId == document)
+                    return i;
+            return -1;
+        };
+        const int found = rowOf(search.model(), id);
+        QVERIFY(found >= 0);
+        testing::drive::clickCell(search.resultsPanel()->grid(), found + 1, search.model().design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->documentId(), id);
+        // What the user sees as the word comes.
+        QStringList atTheWord;
+        db_.messages().answers << platform::Answer::Yes;
+        db_.messages().answering = [&](const platform::Message& m) {
+            const int inSearch = rowOf(search.model(), id);
+            const documents::FolderListModel& sent = desk->folders().model(FolderList::AllSent);
+            const int inSent = rowOf(sent, id);
+            atTheWord << m.text
+                      << u"view %1, search %2, sent box %3"_s.arg(v->isVisible() ? u"shown"_s : u"hidden"_s)
+                             .arg(inSearch < 0 ? u"-"_s : QString::number(search.model().rows()[inSearch].Withdrawn))
+                             .arg(inSent < 0 ? u"-"_s : QString::number(sent.rows()[inSent].Withdrawn));
+            return platform::Answer::Ok;
+        };
+        clickAction(v, 1002);
+        QCOMPARE(back(u"SELECT 撤销, 是否结束, 撤销日期 IS NOT NULL, 结束日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s,
+                      {id}),
+                 QStringList{u"1|1|1|1"_s});
+        QCOMPARE(back(u"SELECT 岗位 || ':' || (回复日期 IS NOT NULL) FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}),
+                 QStringList{u"GW006:1"_s});
+        QCOMPARE(atTheWord, (QStringList{u"《关于启用新版办公系统的公告》这个文件已撤销"_s,
+                                         u"view hidden, search 1, sent box 1"_s}));
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestDeskDocumentActions)

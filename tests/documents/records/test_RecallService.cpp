@@ -258,6 +258,11 @@ private slots:
             QVERIFY(!s.withdrawalOffered(doc, WithdrawSource::AllSent));
         } else {
             QCOMPARE(pending(db(), doc), QStringList{u"P2:0"_s});
+            // From the search results the setting and the answers are not
+            // looked at; another user still cannot withdraw it.
+            QVERIFY(!service(u"U1"_s, u"P1"_s).withdraw(doc, WithdrawSource::Search).done);
+            QVERIFY(s.withdraw(doc, WithdrawSource::Search).done);
+            QCOMPARE(pending(db(), doc), QStringList());
         }
     }
 };
