@@ -25,7 +25,7 @@ namespace {
 
 // The columns of the progress (MSFlexGrid2): the third and fourth hold the
 // date and the opinion, in the order the panel was made with.
-enum class ProgressCol { No, Approver, Third, Fourth, Agreed };
+enum class ProgressCol { No, Approver, Third, Fourth };
 constexpr int column(ProgressCol c) { return int(c); }
 
 constexpr int attachmentIdRole = Qt::UserRole;
@@ -262,21 +262,30 @@ SignoffSheetPanel::SignoffSheetPanel(const FrameNames& names, QWidget* parent) :
 // ---- approval progress
 
 SignoffProgressPanel::SignoffProgressPanel(const QString& name, const QString& closeButtonName,
-                                           bool dateBeforeOpinion, QWidget* parent)
-    : QWidget(parent), dateBeforeOpinion_(dateBeforeOpinion)
+                                           ProgressColumns columns, QWidget* parent)
+    : QWidget(parent), columns_(columns)
 {
     setObjectName(name);
     MSFlexGrid2 = new platform::FlexGrid(this);
     MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(5);
+    QStringList headings;
+    switch (columns) {
+    case ProgressColumns::OpinionThenDate:
+        headings = {u"序"_s, u"审批人"_s + QString(18, u' '), u"审批意见"_s + QString(27, u' '),
+                    u"审批日期"_s + QString(2, u' '), u"同意"_s};
+        break;
+    case ProgressColumns::DateThenOpinion:
+        headings = {u"序"_s, u"审批人"_s + QString(23, u' '), u"审批日期"_s + QString(6, u' '),
+                    u"审批意见"_s + QString(27, u' '), u"同意"_s};
+        break;
+    case ProgressColumns::OpinionOnly:
+        headings = {u"序"_s, u"审批人"_s + QString(27, u' '), u"审批意见"_s + QString(27, u' '), u"同意"_s};
+        break;
+    }
+    MSFlexGrid2->setCols(int(headings.size()));
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFixedCols(1);
-    const QStringList headings = dateBeforeOpinion
-        ? QStringList{u"序"_s, u"审批人"_s + QString(23, u' '), u"审批日期"_s + QString(6, u' '),
-                      u"审批意见"_s + QString(27, u' '), u"同意"_s}
-        : QStringList{u"序"_s, u"审批人"_s + QString(18, u' '), u"审批意见"_s + QString(27, u' '),
-                      u"审批日期"_s + QString(2, u' '), u"同意"_s};
     for (int c = 0; c < headings.size(); ++c) {
         MSFlexGrid2->setTextMatrix(0, c, headings[c]);
         MSFlexGrid2->setColWidth(c, MSFlexGrid2->captionWidth(headings[c]) + 180);
@@ -290,8 +299,12 @@ SignoffProgressPanel::SignoffProgressPanel(const QString& name, const QString& c
 void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
 {
     MSFlexGrid2->setRows(1);
-    const int dateCol = column(dateBeforeOpinion_ ? ProgressCol::Third : ProgressCol::Fourth);
-    const int opinionCol = column(dateBeforeOpinion_ ? ProgressCol::Fourth : ProgressCol::Third);
+    const bool dated = columns_ != ProgressColumns::OpinionOnly;
+    const int dateCol = column(columns_ == ProgressColumns::DateThenOpinion ? ProgressCol::Third : ProgressCol::Fourth);
+    const int opinionCol = column(columns_ == ProgressColumns::DateThenOpinion ? ProgressCol::Fourth : ProgressCol::Third);
+    // The answer stands in the last column: after the date, or after the
+    // opinion where no date is shown.
+    const int agreedCol = MSFlexGrid2->cols() - 1;
     for (const ProgressStep& step : steps) {
         const int row = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(row + 1);
@@ -299,10 +312,12 @@ void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
         MSFlexGrid2->setTextMatrix(row, column(ProgressCol::Approver), step.who());
         MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
         if (step.answeredAt.isValid()) {
-            MSFlexGrid2->setTextMatrix(row, dateCol, platform::rt::format(step.answeredAt));
-            MSFlexGrid2->setTextMatrix(row, column(ProgressCol::Agreed), step.agreed ? u"√"_s : u"×"_s);
-            // An answer's date and time reads whole: the column widens to it.
-            MSFlexGrid2->widenColumnTo(row, dateCol);
+            MSFlexGrid2->setTextMatrix(row, agreedCol, step.agreed ? u"√"_s : u"×"_s);
+            if (dated) {
+                MSFlexGrid2->setTextMatrix(row, dateCol, platform::rt::format(step.answeredAt));
+                // An answer's date and time reads whole: the column widens to it.
+                MSFlexGrid2->widenColumnTo(row, dateCol);
+            }
         }
     }
 }

@@ -22,6 +22,11 @@ class FlexGrid;
 
 namespace signoff {
 
+// The columns of the approval progress after 序 and 审批人: the waiver
+// window's opinion then date, the rename window's date then opinion, the
+// fee-standard window's opinion alone (no date).
+enum class ProgressColumns { OpinionThenDate, DateThenOpinion, OpinionOnly };
+
 // The control names that differ between the drafting windows; the rest of
 // the frame is named alike in all of them.
 struct FrameNames {
@@ -39,7 +44,7 @@ struct FrameNames {
     QString drafterBox;
     QString datePicker;
     QString pickerHeading;
-    bool progressDateBeforeOpinion = false;   // the rename window's column order
+    ProgressColumns progressColumns = ProgressColumns::OpinionThenDate;
     QString numberLabel = QStringLiteral("Label1_12");
     QString voidStamp = QStringLiteral("Label1_18");
     QString applyButton = QStringLiteral("Command12");
@@ -126,7 +131,7 @@ public:
 // step and the close button.
 class SignoffProgressPanel : public QWidget {
 public:
-    SignoffProgressPanel(const QString& name, const QString& closeButtonName, bool dateBeforeOpinion,
+    SignoffProgressPanel(const QString& name, const QString& closeButtonName, ProgressColumns columns,
                          QWidget* parent);
 
     void showSteps(const QList<ProgressStep>& steps);
@@ -135,7 +140,7 @@ public:
     QPushButton* Command11 = nullptr;
 
 private:
-    const bool dateBeforeOpinion_;
+    const ProgressColumns columns_;
 };
 
 } // namespace signoff

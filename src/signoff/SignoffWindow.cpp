@@ -123,7 +123,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     right_->addWidget(Frame2);
 
     progress_ = new SignoffProgressPanel(names.progressPanel, names.progressCloseButton,
-                                         names.progressDateBeforeOpinion, right_);
+                                         names.progressColumns, right_);
     Picture3 = progress_;
     MSFlexGrid2 = progress_->MSFlexGrid2;
     Command11 = progress_->Command11;

@@ -57,6 +57,7 @@ FrameNames feeStandardFrameNames()
     n.progressButton = u"Command11"_s;
     n.progressPanel = u"Picture4"_s;
     n.progressCloseButton = u"Command12"_s;
+    n.progressColumns = ProgressColumns::OpinionOnly;
     return n;
 }
 

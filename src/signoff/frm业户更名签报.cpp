@@ -33,7 +33,7 @@ FrameNames renameFrameNames()
     n.drafterBox = u"Text5"_s;
     n.datePicker = u"DTPicker2"_s;
     n.pickerHeading = u"选择业户"_s;
-    n.progressDateBeforeOpinion = true;
+    n.progressColumns = ProgressColumns::DateThenOpinion;
     return n;
 }
 

@@ -306,6 +306,47 @@ private slots:
         testing::drive::clickNode(status, status->currentItem());
         QCOMPARE(gridRows(w, {5}), (QStringList{shown, u"2026/12/12"_s, u"2026/12/12"_s}));
     }
+
+    // The drafter follows his saved adjustment on its route: 李娜 agreed
+    // with an opinion, 张伟 has not answered. The progress lists the steps in
+    // four columns, 序, 审批人, 审批意见 and 同意; no date is shown.
+    void progressShowsOpinionAndAnswerWithoutADate()
+    {
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        fillEntries(w, u"1.5"_s);
+        w.Command5_Click();
+        signoffChild<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text2"_s), u"cost 5%"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        const QString number = signoffChild<QLineEdit>(w, u"Text1"_s)->text();
+        QVERIFY(number.startsWith(u"TZ"_s));
+        fixture_.db().exec(u"INSERT INTO 签报流转情况表 (签报文号, 部门编号, 岗位编号, 顺序, 流程序, 审批人, 意见, 日期, 同意)"
+                           " VALUES (?, '0102', 'GW003', 1, 1, '李娜', '调整幅度合理，同意', '2026-12-12 09:30:00', 1),"
+                           " (?, '01', 'GW001', 2, 2, NULL, NULL, NULL, NULL)"_s,
+                           {number, number});
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command11"_s), Qt::LeftButton);
+        QVERIFY(signoffChild<QWidget>(w, u"Picture4"_s)->isVisible());
+        auto* progress = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QStringList headings;
+        for (int c = 0; c < progress->cols(); ++c)
+            headings << progress->textMatrix(0, c).trimmed();
+        QCOMPARE(headings, (QStringList{u"序"_s, u"审批人"_s, u"审批意见"_s, u"同意"_s}));
+        QStringList rows;
+        for (int r = 1; r < progress->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < progress->cols(); ++c)
+                cells << progress->textMatrix(r, c);
+            rows << cells.join(u'|');
+        }
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first(), u"1|财务部 经理 (李娜)|调整幅度合理，同意|√"_s);
+        QVERIFY2(rows.last().startsWith(u"2|"_s) && rows.last().endsWith(u" 总经理 (张伟)||"_s), qPrintable(rows.last()));
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestFeeStandardWindow)
