@@ -398,14 +398,14 @@ void ClaimService::checkDraft(const ClaimDraft& draft)
 {
     if (!draft.cash) {
         if (draft.payeeUnit.isEmpty())
-            throw RuleError(claimTexts::payeeUnitRequired);
+            throw BareRefusal(claimTexts::payeeUnitRequired);
         if (draft.payeeBank.isEmpty())
             throw RuleError(claimTexts::payeeBankRequired);
         if (draft.payeeAccount.isEmpty())
             throw RuleError(claimTexts::payeeAccountRequired);
     }
     if (!draft.categoryChosen)
-        throw RuleError(claimTexts::categoryRequired);
+        throw BareRefusal(claimTexts::categoryRequired);
     if (draft.lines.size() < 2)
         throw RuleError(claimTexts::emptyClaim);
     for (int k = 0; k < draft.lines.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/AppError.h"
 #include "platform/core/Money.h"
 
 #include <QDate>
@@ -39,6 +40,14 @@ inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能�
 inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
 inline const QString notOwnRefused = QStringLiteral("这张报销单不是您填写的未批准报销单，不能重新填报");
 } // namespace claimTexts
+
+// A check of the save the window words in a bare box (OK alone, no icon)
+// where its other refusals carry the information icon: no payee unit, no
+// expense category.
+class BareRefusal : public platform::RuleError {
+public:
+    using RuleError::RuleError;
+};
 
 // The six status lists of the claim desk, named as their tabs.
 enum class ClaimStatus { New, InApproval, InPayment, NotApproved, CashierRefused, Paid };

@@ -205,10 +205,13 @@ void frm报销单处理::凭证保存()
                                            platform::Buttons::YesNo, {}})
                == platform::Answer::No)
         return;
-    // A refusal: its own words in an information box; any other failure the window's error box.
+    // A refusal: its own words in an information box, or a bare one where
+    // the check says so; any other failure the window's error box.
     errors_
         .withLook<platform::RuleError>(platform::ErrorLook(platform::ErrorForm::Description,
                                                            platform::programTitle(), platform::Icon::Information))
+        .withLook<BareRefusal>(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                                   platform::Icon::None))
         .run([&] {
             const SavedClaim s = service_.save(*d);
             editor_->markSaved(s);

@@ -309,6 +309,61 @@ private slots:
         QVERIFY(frame->isHidden());
     }
 
+    // 保存 of a new claim stopped by its checks: no payee unit and no
+    // expense category come in a bare box (OK, no icon), the other checks
+    // with the information icon; nothing is stored.
+    void theSavesRefusalsComeInTheirBoxes_data()
+    {
+        QTest::addColumn<bool>("bank");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("bank, no payee unit") << true << QString() << QString() << claimTexts::payeeUnitRequired
+                                             << int(platform::Icon::None);
+        QTest::newRow("bank, no payee's bank") << true << u"联达五金"_s << QString() << claimTexts::payeeBankRequired
+                                               << int(platform::Icon::Information);
+        QTest::newRow("cash, no category") << false << QString() << QString() << claimTexts::categoryRequired
+                                           << int(platform::Icon::None);
+        QTest::newRow("cash, no line") << false << QString() << u"差旅费"_s << claimTexts::emptyClaim
+                                       << int(platform::Icon::Information);
+    }
+    void theSavesRefusalsComeInTheirBoxes()
+    {
+        QFETCH(bool, bank);
+        QFETCH(QString, unit);
+        QFETCH(QString, category);
+        QFETCH(QString, refusal);
+        QFETCH(int, icon);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        if (bank) {
+            QTest::mouseClick(child<QRadioButton>(w, u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+            testing::drive::click(w, u"Command10(2)"_s);
+            if (!unit.isEmpty()) {
+                auto* box = child<QLineEdit>(w, u"Text8"_s);
+                QTRY_VERIFY(box->isVisible());
+                box->setFocus();
+                testing::drive::type(box, unit);
+            }
+        }
+        if (!category.isEmpty())
+            child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(category);
+        const QString claims = one(u"SELECT COUNT(*) FROM 报销单表"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(w, u"Label1(32)"_s);   // 保存
+        const QList<platform::Message>& shown = fixture_.messages().shown;
+        QVERIFY(!shown.isEmpty());
+        // The card question of a cash claim, answered Yes, comes first.
+        if (shown.size() > 1)
+            QCOMPARE(shown.first().text, claimTexts::cardMissing);
+        QCOMPARE(shown.last().text, refusal);
+        QCOMPARE(int(shown.last().icon), icon);
+        QCOMPARE(shown.last().buttons, platform::Buttons::Ok);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
+    }
+
     // The payment details text of the two panels.
     void paymentDetailsText()
     {
