@@ -278,13 +278,30 @@ void DocumentViewer::build()
     if (!main)
         connect(attachmentGrid_, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
             try {
-                attachmentClick(row, column(ViewerAttachmentCol::Action));
+                if (row >= 0 && row < attachmentGrid_->rows())
+                    openAttachment(attachmentGrid_->rowKey(row).toLongLong());
             } catch (const platform::AppError& e) {
                 // The window that holds the viewer shows it, when it gave a report.
                 if (report)
                     report(e);
             }
         });
+    if (main) {
+        // The attachment the user last clicked: a box over its name, which
+        // a click passes through to the grid.
+        Picture23_ = new QFrame(attachmentGrid_->viewport());
+        Picture23_->setObjectName(u"Picture23"_s);
+        Picture23_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Picture23_->setFocusPolicy(Qt::NoFocus);
+        Picture23_->setStyleSheet(u"#Picture23 { border: 1px solid palette(highlight); background: palette(base); }"_s);
+        auto* marked = new QLabel(Picture23_);
+        marked->setObjectName(u"Label1(132)"_s);
+        labels_.insert(132, marked);
+        auto* markRow = new QHBoxLayout(Picture23_);
+        markRow->setContentsMargins(2, 0, 2, 0);
+        markRow->addWidget(marked);
+        Picture23_->hide();
+    }
     attachmentRows->addWidget(attachmentGrid_);
     attachmentArea_->hide();
     panelColumn->addWidget(attachmentArea_);
@@ -484,6 +501,8 @@ void DocumentViewer::fillAttachments()
     const bool main = kind_ == ViewerKind::Main;
     attachments_ = service_.attachments(documentId_, main);
     working_.clear();
+    if (Picture23_)
+        Picture23_->hide();
     attachmentGrid_->setRows(0);
     for (const ViewerAttachment& a : attachments_) {
         attachmentGrid_->setRows(attachmentGrid_->rows() + 1);

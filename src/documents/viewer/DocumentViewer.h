@@ -12,6 +12,7 @@
 #include <map>
 
 class QBoxLayout;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QCheckBox;
@@ -173,7 +174,10 @@ public:
     void closeRoute();
 
     // A click in the attachment grid: open for reading, or (main viewer,
-    // column 2) make, write and open the revised copy.
+    // column 2) make, write and open the revised copy; the main viewer marks
+    // the row's attachment as the one last clicked. The folder and related
+    // viewers open an attachment on its 浏览 (column 2) alone, and on a
+    // double click anywhere in its row.
     void attachmentClick(int row, int col);
     // Stores every revised copy out for editing whose working file can be
     // read; "更新修订".
@@ -203,6 +207,7 @@ private:
     void showBody();
     void fillAttachments();
     void openAttachment(qint64 id);
+    void markAttachment(int row);
     void openRevision(int row);
     void openWorkingFile(const QString& path);
     QString pageFile() const;
@@ -229,6 +234,7 @@ private:
     platform::RichTextEdit* rich_ = nullptr;
     QWidget* attachmentArea_ = nullptr;
     platform::FlexGrid* attachmentGrid_ = nullptr;
+    QFrame* Picture23_ = nullptr;   // the main viewer's mark over the attachment last clicked
     platform::FlexGrid* opinionGrid_ = nullptr;
     OpinionCellBox* Text6_ = nullptr;   // the main viewer's whole opinion over its cell
     QWidget* routePanel_ = nullptr;

@@ -40,14 +40,25 @@ void DocumentViewer::attachmentClick(int row, int col)
     if (row < 0 || row >= attachmentGrid_->rows())
         return;
     if (kind_ != ViewerKind::Main) {
-        if (col == column(ViewerAttachmentCol::Action) || col == column(ViewerAttachmentCol::Name))
+        if (col == column(ViewerAttachmentCol::Action))
             openAttachment(attachmentGrid_->rowKey(row).toLongLong());
         return;
     }
+    markAttachment(row);
     if (col == column(ViewerAttachmentCol::Name) || col == column(ViewerAttachmentCol::Second))
         openAttachment(attachmentGrid_->rowKey(row).toLongLong());
     else if (col == column(ViewerAttachmentCol::Action))
         openRevision(row);
+}
+
+// The row's name becomes the current cell, with the mark over it.
+void DocumentViewer::markAttachment(int row)
+{
+    attachmentGrid_->setCol(column(ViewerAttachmentCol::Name));
+    Picture23_->setGeometry(attachmentGrid_->cellRect(row, column(ViewerAttachmentCol::Name), attachmentGrid_->viewport()));
+    Label1(132)->setText(attachmentGrid_->textMatrix(row, column(ViewerAttachmentCol::Name)));
+    Picture23_->show();
+    Picture23_->raise();
 }
 
 void DocumentViewer::openAttachment(qint64 id)

@@ -698,6 +698,67 @@ private slots:
                  QStringList{u"EDITED"_s});
     }
 
+    // The main viewer marks the attachment last clicked: a box over its name
+    // with the name in it, the name its current cell, whatever column was
+    // clicked; it follows the next click and goes when the document is
+    // shown again.
+    void theLastClickedAttachmentIsMarked()
+    {
+        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
+        const qint64 step = addStep(id, u"GW001"_s, 1);
+        db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '方案', 'txt', ?),"
+                  " (?, '说明', 'txt', ?)"_s,
+                  {id, QByteArray("PLAN"), id, QByteArray("TEXT")});
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(52), Qt::LeftButton);   // 附件
+        platform::FlexGrid* grid = v->attachmentGrid();
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(grid->rows(), 2);
+        auto* mark = find<QWidget>(v, u"Picture23"_s);
+        QVERIFY(!mark->isVisible());
+        db_.shell().clear();
+        for (const auto& [row, col] : {std::pair{1, 1}, std::pair{0, 0}}) {
+            testing::drive::clickCell(grid, row, col);
+            QCOMPARE(db_.shell().opened.size(), 2 - row);
+            QVERIFY(mark->isVisible());
+            QCOMPARE(mark->geometry(), grid->cellRect(row, 0, grid->viewport()));
+            QCOMPARE(v->Label1(132)->text(), grid->textMatrix(row, 0));
+            QCOMPARE(grid->row(), row);
+            QCOMPARE(grid->col(), 0);
+        }
+        QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
+        QVERIFY(!mark->isVisible());
+    }
+
+    // The folder viewer opens an attachment by its 浏览 or by a double
+    // click on its row; a single click on its name opens nothing.
+    void theFolderViewerOpensByItsLinkOrADoubleClick()
+    {
+        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
+        addStep(id, u"GW003"_s, 1);
+        db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '方案', 'txt', ?)"_s,
+                  {id, QByteArray("PLAN")});
+        auto desk = openDesk();
+        QCOMPARE(desk->viewers->openFromFolder(FolderList::AllSent, id, 7), std::optional(ViewerKind::Folder));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Folder);
+        QTest::mouseClick(v->Label1(141), Qt::LeftButton);   // 附件
+        platform::FlexGrid* grid = v->attachmentGrid();
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(grid->rows(), 1);
+        db_.shell().clear();
+        QStringList opened;
+        testing::drive::clickCell(grid, 0, 0);
+        opened << u"name clicked: %1"_s.arg(db_.shell().opened.size());
+        testing::drive::clickCell(grid, 0, 2);
+        opened << u"浏览 clicked: %1"_s.arg(db_.shell().opened.size());
+        testing::drive::clickCell(grid, 0, 0, true);
+        opened << u"name double-clicked: %1"_s.arg(db_.shell().opened.size());
+        QCOMPARE(opened, (QStringList{u"name clicked: 0"_s, u"浏览 clicked: 1"_s, u"name double-clicked: 2"_s}));
+        QCOMPARE(viewerFile(db_.shell().opened.value(1)), QByteArray("PLAN"));
+    }
+
     // An attachment of a type the desktop is never handed (a program, a
     // script, an archive) clicked in the viewer is written into the folder
     // the user picks, and the box says where it went; none is run.
