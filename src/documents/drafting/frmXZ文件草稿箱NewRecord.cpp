@@ -241,6 +241,10 @@ bool frmXZ文件草稿箱New::发送草稿()
         if (!passesDraftChecks(true) || !askSealQuestions())
             return false;
         platform::WaitCursor wait;
+        // The save the send makes asks its seal questions again; a No there
+        // stops the send before anything is written.
+        if (!askSealQuestions())
+            return false;
         QString body;
         DraftSendInput in;
         in.save = saveInput(body);

@@ -218,19 +218,30 @@ private slots:
         QCOMPARE(marked(), QList<int>{});
     }
 
+    void declinedSealQuestionSendsNothing_data()
+    {
+        QTest::addColumn<QString>("answers");   // Y or N for each box in turn
+        QTest::newRow("the send's first question") << u"N"_s;
+        QTest::newRow("the save's second question") << u"YYYN"_s;
+    }
     void declinedSealQuestionSendsNothing()
     {
+        QFETCH(QString, answers);
         auto box = meetingMinutes();
         clickCell(*box, 0, 2);
         clickCell(*box, 1, 2);
         child<QLineEdit>(*box, u"Text11"_s)->setText(u"公司公章"_s);
-        db_.messages().answers = {platform::Answer::No};
+        db_.messages().clear();
+        for (const QChar a : answers)
+            db_.messages().answers << (a == u'Y' ? platform::Answer::Yes : platform::Answer::No);
         QVERIFY(!box->发送草稿());
+        QCOMPARE(db_.messages().texts().size(), answers.size());
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件记录 NOT INDEXED WHERE 编号 LIKE '纪%'"_s), QStringList{u"0"_s});
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID > 10"_s), QStringList{u"0"_s});
     }
 
-    // A notice with a seal goes to its keeper; each question is asked once.
+    // A notice with a seal goes to its keeper. The seal questions come
+    // twice, from the send and from the save inside it.
     void sendsToTheSealKeeper()
     {
         auto box = meetingMinutes();
@@ -239,8 +250,10 @@ private slots:
         child<QLineEdit>(*box, u"Text11"_s)->setText(u"公司公章"_s);
         db_.messages().clear();
         QVERIFY(box->发送草稿());
-        QCOMPARE(db_.messages().texts().size(), 3);   // two seal questions, then the success
-        QCOMPARE(db_.messages().texts().last(), documents::texts::sendDone);
+        const QStringList texts = db_.messages().texts();
+        QCOMPARE(texts.size(), 5);   // the two seal questions twice, then the success
+        QCOMPARE(texts.mid(2, 2), texts.mid(0, 2));
+        QCOMPARE(texts.last(), documents::texts::sendDone);
         QCOMPARE(read(u"SELECT 部门, 岗位, 顺序, 是否主送, 盖章环节 FROM XZ文件流转情况 WHERE 文件ID > 10"_s),
                  QStringList{u"0101|GW002|-1|1|1"_s});
         QCOMPARE(read(u"SELECT 是否发送, 编号 FROM XZ文件记录 WHERE UniqueID > 10"_s), QStringList{u"1|纪202503-001"_s});
