@@ -1,3 +1,4 @@
+#include "platform/core/AppPaths.h"
 #include "platform/grid/FlexGrid.h"
 #include "print/frmToExcel.h"
 #include "signoff/SignoffReadBack.h"
@@ -27,6 +28,8 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using testing::drive::clickCell;
@@ -638,6 +641,67 @@ private slots:
                 row = r;
         QVERIFY2(row > 0, "the sign-off is listed");
         QCOMPARE(grid->textMatrix(row, 8), state);
+    }
+
+    // The company's table may hold a sign-off whose 作废 is Null: it is
+    // neither void nor not void, so 统计 lists it with 只显示作废签报 neither
+    // ticked nor unticked; the one beside it whose 作废 is 0 is listed.
+    void aSignoffWhoseVoidFlagIsNullIsListedInNeither()
+    {
+        for (const QString& serial : {u"0178"_s, u"0179"_s}) {
+            TypedSignoffRow r{u"2026004"_s, serial, u"004"_s, u"产权变更"_s};
+            r.date = u"2026-12-05"_s;   // in the range the window opens on
+            insertTypedSignoff(fixture_.db(), r);
+        }
+        // As the server's table allows it: 作废 without NOT NULL, then Null.
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(fixture_.paths().embeddedDatabase().toUtf8().constData(), &raw), SQLITE_OK);
+        const auto closeRaw = qScopeGuard([raw] { sqlite3_close(raw); });
+        sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        QCOMPARE(sqlite3_exec(raw,
+                              "UPDATE sqlite_schema SET sql = replace(sql, '作废 BIT NOT NULL', '作废 BIT NULL')"
+                              " WHERE type = 'table' AND name = '签报情况表'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_changes(raw), 1);
+        sqlite3_stmt* version = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA schema_version", -1, &version, nullptr);
+        sqlite3_step(version);
+        const int cookie = sqlite3_column_int(version, 0);
+        sqlite3_finalize(version);
+        sqlite3_exec(raw, QByteArray("PRAGMA schema_version = " + QByteArray::number(cookie + 1)).constData(), nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(raw, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        QVERIFY2(sqlite3_exec(raw, "UPDATE 签报情况表 SET 作废 = NULL WHERE 流水号 COLLATE BINARY = '0179'",
+                              nullptr, nullptr, nullptr)
+                     == SQLITE_OK,
+                 sqlite3_errmsg(raw));
+        QCOMPARE(fixture_.directly(u"SELECT 文号字 || 流水号 || ':' || COALESCE(作废, 'Null') FROM 签报情况表"
+                                   u" WHERE 流水号 COLLATE BINARY IN ('0178', '0179') ORDER BY 流水号 COLLATE BINARY"_s),
+                 (QStringList{u"20260040178:0"_s, u"20260040179:Null"_s}));
+        auto* w = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        const auto closing = qScopeGuard([w] { w->close(); });
+        w->show();
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo1"_s), 0);
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo2"_s), 4);
+        QCOMPARE(typedChild<QComboBox>(*w, u"Combo2"_s)->currentText(), u"004 产权变更"_s);
+        auto* grid = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* voidOnly = typedChild<QCheckBox>(*w, u"Check1"_s);
+        QStringList listed;
+        for (const bool tick : {false, true}) {
+            if (voidOnly->isChecked() != tick)
+                QTest::mouseClick(voidOnly, Qt::LeftButton, {}, QPoint(4, voidOnly->height() / 2));
+            QCOMPARE(voidOnly->isChecked(), tick);
+            QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+            QStringList numbers;
+            for (int r = 1; r < grid->rows(); ++r)
+                if (grid->textMatrix(r, 1).startsWith(u"202600401"_s))
+                    numbers << grid->textMatrix(r, 1);
+            listed << (tick ? u"void: "_s : u"not void: "_s) + numbers.join(u", "_s);
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(listed, (QStringList{u"not void: 20260040178"_s, u"void: "_s}));
     }
 
     void theSummaryListsAndExports()

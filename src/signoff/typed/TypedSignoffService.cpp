@@ -691,7 +691,7 @@ SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
     const bool allTypes = listing->code.isEmpty();
     QVariantList values{f.voidOnly ? 1 : 0, f.from, f.to};
     QString sql = u"SELECT 文号字, 流水号, 拟稿人, 拟稿日期, 签报类型, 签报事由, 类型详细, 结果, 发送, 作废, 结束, 管理处"
-                  " FROM 签报情况表 WHERE COALESCE(作废, 0) = ? AND 拟稿日期 >= ? AND 拟稿日期 <= ?"_s;
+                  " FROM 签报情况表 WHERE 作废 = ? AND 拟稿日期 >= ? AND 拟稿日期 <= ?"_s;
     if (allTypes) {
         sql += u" ORDER BY 签报类型代号, 拟稿日期, 文号字, 流水号"_s;
     } else {
