@@ -186,15 +186,15 @@ ReceiptTable FeeStatsService::receipts(const QString& department, const QString&
     const QString yearEnd = year + u"12"_s;
 
     for (const BillSum& s : sums(db_, department, from, before)) {
-        // A charge month that is not six digits counts nowhere, like a Null one.
-        if (!isSixDigits(s.month))
-            continue;
+        // The charge month is compared as text, as the database compares
+        // it, whatever its form: every month that is not Null falls in one
+        // part ("2026-2" before January, "Y2026" after December).
         int part;
-        if (s.month < yearStart)
+        if (platform::compareLikeServer(s.month, yearStart) < 0)
             part = 0;
-        else if (s.month <= yearMonth)
+        else if (platform::compareLikeServer(s.month, yearMonth) <= 0)
             part = 1;
-        else if (s.month <= yearEnd)
+        else if (platform::compareLikeServer(s.month, yearEnd) <= 0)
             part = 2;
         else
             part = 3;
@@ -265,8 +265,8 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
             continue;
         const BillSum s{QString(), groupedMonth(r.text(u"年月"_s)), r.isNull(u"金额"_s),
                         Money::fromValue(r.value(u"金额"_s))};
-        // A charge month that is not six digits counts nowhere, as in the
-        // receipts, not even among the later years.
+        // The month is compared as a number here: a charge month that is not
+        // six digits counts nowhere, not even among the later years.
         if (!isSixDigits(s.month))
             continue;
         if (s.month > yearEnd) {

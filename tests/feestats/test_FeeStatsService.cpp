@@ -172,16 +172,20 @@ private slots:
                               u"合计|1431.55|7.25|1234.30|.00|190.00"_s}));
     }
 
-    void unpaidAndMalformedMonthsCountNowhere()
+    // Unpaid bills and a Null charge month count nowhere. The receipts
+    // compare any other charge month as text: "2026-2" sorts before January
+    // of 2026, "Y2026" and "2027-1" after its December. The advances compare
+    // it as a number: a month that is not six digits counts nowhere, not
+    // even among the later years.
+    void unpaidAndMalformedMonthsCountAsCompared()
     {
         bill(1003, u"01"_s, u"202602"_s, u"999"_s, QString());
         bill(1003, u"01"_s, u"2026-2"_s, u"888"_s, u"2026-01-20 10:00"_s);
         bill(1003, u"01"_s, QString(), u"777"_s, u"2026-01-20 10:00"_s);
-        // Texts that sort after the year's last month are not later years.
         bill(1003, u"01"_s, u"Y2026"_s, u"666"_s, u"2026-01-20 10:00"_s);
         bill(1003, u"01"_s, u"2027-1"_s, u"555"_s, u"2026-01-20 10:00"_s);
         QCOMPARE(receiptTexts(service().receipts(u"0105"_s, u"202601"_s, both)).first(),
-                 u"物业管理费|800.90||610.9||190"_s);
+                 u"物业管理费|2909.90|888|610.9||1411"_s);
         const AdvanceTable t = service().advances(u"0105"_s, u"202601"_s, {u"01"_s});
         QCOMPARE(advanceRow(t, 1), u"|190.00|190.00"_s);
     }
