@@ -66,9 +66,17 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     left->addWidget(RenYuanGrid, 1);
     left->addLayout(strip);
 
-    auto* sheetBox = platform::named(new QGroupBox(u"工作日志"_s), u"Frame2"_s);
+    auto* sheetBox = platform::named(new QGroupBox, u"Frame2"_s);
     auto* form = new QFormLayout(sheetBox);
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // The sheet's title over its fields.
+    auto* title = platform::named(new QLabel(u"工 作 日 志"_s), u"Label14"_s);
+    QFont heading = title->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.4);
+    title->setFont(heading);
+    title->setAlignment(Qt::AlignCenter);
+    form->addRow(title);
     Text2 = platform::named(new QLineEdit, u"Text2"_s);
     Text8 = platform::named(new QLineEdit, u"Text8"_s);
     auto* people = new QHBoxLayout;
@@ -88,7 +96,7 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
         });
     }
     Text7 = platform::named(new QLineEdit, u"Text7"_s);
-    weather->addWidget(new QLabel(u"温度"_s));
+    weather->addWidget(new QLabel(u"温度："_s));
     weather->addWidget(Text7);
     weather->addWidget(new QLabel(u"℃"_s));
     // The weather and the temperature read whole in a narrow window.

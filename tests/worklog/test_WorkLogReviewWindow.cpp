@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -156,6 +157,26 @@ private slots:
                  (QStringList{u"0006|"_s + (author == u"杨磊"_s ? u"请跟进"_s : u"-"_s),
                               u"0009|"_s + (author == u"周杰"_s ? u"请跟进"_s : u"-"_s)})
                      .join(u'\n'));
+    }
+
+    // The sheet's title and the temperature's caption as the design words
+    // them: "工 作 日 志" over the sheet, "温度：" before the box and "℃"
+    // after it.
+    void theSheetIsCaptionedAsDesigned()
+    {
+        worklog::Frm经理日志 w(fixture_.session());
+        w.show();
+        auto* title = child<QLabel>(&w, u"Label14"_s);
+        QCOMPARE(title->text(), u"工 作 日 志"_s);
+        QVERIFY(title->isVisible());
+        auto* temperature = child<QLineEdit>(&w, u"Text7"_s);
+        QStringList beside;
+        for (QLabel* l : temperature->parentWidget()->findChildren<QLabel*>())
+            if (l->isVisible() && std::abs(l->geometry().center().y() - temperature->geometry().center().y()) < 4)
+                beside << (l->x() < temperature->x() ? u"before "_s : u"after "_s) + l->text();
+        QVERIFY2(beside.contains(u"before 温度："_s), qPrintable(beside.join(u", "_s)));
+        QVERIFY2(beside.contains(u"after ℃"_s), qPrintable(beside.join(u", "_s)));
+        QCOMPARE(title->y() < temperature->y(), true);
     }
 
     // Opened from the menu in a main window of 800×560, the window takes the
