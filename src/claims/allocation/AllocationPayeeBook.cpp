@@ -158,6 +158,13 @@ void AllocationPayeeBook::Command12_Click()
         return;
     }
     Command12->setText(u"取消"_s);
+    openLastRow();
+}
+
+// The next account to enter: a new empty row where the last is saved (or
+// there is none), else the unsaved last row at its first empty cell.
+void AllocationPayeeBook::openLastRow()
+{
     const int last = MSFlexGrid3->rows() - 1;
     if (last < 1 || MSFlexGrid3->rowKey(last).isValid()) {
         MSFlexGrid3->setRows(last + 2);
@@ -200,10 +207,7 @@ void AllocationPayeeBook::Command13_Click()
     }))
         return;
     if (newMode()) {
-        const int last = MSFlexGrid3->rows() - 1;
-        MSFlexGrid3->setRows(last + 2);
-        MSFlexGrid3->setTextMatrix(last + 1, column(PayeeBookCol::No), QString::number(last + 1));
-        openEditor(last + 1, column(PayeeBookCol::Unit));
+        openLastRow();
     } else if (row == MSFlexGrid3->rows() - 1) {
         Text12->hide();
     } else {

@@ -44,6 +44,7 @@ public:
 
 private:
     void openEditor(int row, int col);
+    void openLastRow();
     bool newMode() const;
 
     shell::Session& s_;

@@ -45,6 +45,52 @@ private slots:
         QCOMPARE(w.sheetPanel()->Text10->text(), u"9558"_s);
     }
 
+    // 刘洋 enters accounts into 财务部's empty book after 新增: one is
+    // stored, the next row opens and gets its unit; he then clicks the stored
+    // row (the book still adding) and presses 确定, which stores it again as
+    // a further account. The book goes back to the unsaved last row, at its
+    // first empty cell, rather than adding another row.
+    void aSaveWhileAddingGoesBackToTheUnsavedRow()
+    {
+        frm费用分摊 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);   // 新增
+        AllocationSheetPanel* sheet = w.sheetPanel();
+        QTest::mouseClick(child<QRadioButton>(*sheet, u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+        QTest::mouseClick(sheet->Command11, Qt::LeftButton);
+        AllocationPayeeBook* book = w.payeeBook();
+        QVERIFY(book->isVisible());
+        platform::FlexGrid* grid = book->MSFlexGrid3;
+        QCOMPARE(grid->rows(), 1);   // 财务部 has none yet
+        QTest::mouseClick(book->Command12, Qt::LeftButton);   // 新增: the book adds
+        QCOMPARE(book->Command12->text(), u"取消"_s);
+        const auto typeAndEnter = [book](const QString& text) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(book->Text12));
+            book->Text12->selectAll();
+            testing::drive::type(book->Text12, text);
+            QTest::keyClick(book->Text12, Qt::Key_Return);
+        };
+        for (const QString& text : {u"顺达物流"_s, u"工行"_s, u"9558"_s})
+            typeAndEnter(text);   // Enter on the account stores the row
+        QCOMPARE(grid->rows(), 3);   // the stored row and the next one
+        typeAndEnter(u"华兴建材"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"华兴建材"_s);
+        testing::drive::clickCell(grid, 1, 2);
+        QCOMPARE(book->Command12->text(), u"取消"_s);
+        QTest::mouseClick(child<QPushButton>(*book, u"Command13"_s), Qt::LeftButton);   // 确定
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 对方单位 || '|' || 开户银行 || '|' || 银行帐号 FROM 银行帐号"
+                                   u" WHERE 部门编号 = '0102' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"顺达物流|工行|9558"_s, u"顺达物流|工行|9558"_s}));
+        QCOMPARE(grid->rows(), 3);
+        QVERIFY(!grid->rowKey(2).isValid());
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(grid->col(), 2);
+        QVERIFY(book->Text12->isVisible());
+        QCOMPARE(book->Command12->text(), u"取消"_s);
+    }
+
     // The account picker returns the account the keyboard highlighted.
     void pickerByKeyboard()
     {
