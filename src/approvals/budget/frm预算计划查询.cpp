@@ -212,10 +212,10 @@ void frm预算计划查询::Text1_KeyPress(int index, int key)
         QApplication::beep();
         return;
     }
-    // Only a department of the list is searched; typed text that names none
-    // is no choice.
-    if (Combo1->currentText().isEmpty()
-        || Combo1->findText(Combo1->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+    // The department is looked up by the text the box shows, typed or
+    // picked: a name that is no department's searches with an empty code
+    // and finds nothing.
+    if (Combo1->currentText().isEmpty()) {
         s_.messages().info(this, u"请选择部门！"_s, queryTitle);
         Combo1->setFocus();
         return;

@@ -217,17 +217,18 @@ private slots:
                  QStringList{shown});
     }
 
-    // A department typed into the query's box is searched only when it is
-    // one of the list; typed text never becomes an item.
-    void aTypedDepartmentMustBeListed_data()
+    // A department typed into the query's box is searched by the name it
+    // shows: one that is no department's searches with an empty code and
+    // finds no plan. Typed text never becomes an item.
+    void aTypedDepartmentIsSearchedByItsName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("plans");
         QTest::newRow("a listed name") << u"阳光花园管理处"_s << QStringList() << 2;
-        QTest::newRow("no department") << u"不存在的部门"_s << QStringList{u"请选择部门！"_s} << 0;
+        QTest::newRow("no department") << u"不存在的部门"_s << QStringList{u"数据库中不存在符合您所选择条件的数据！"_s} << 0;
     }
-    void aTypedDepartmentMustBeListed()
+    void aTypedDepartmentIsSearchedByItsName()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, messages);
