@@ -530,8 +530,12 @@ private slots:
         settle();
         auto* scores = testing::drive::child<platform::FlexGrid>(*w, u"MS3"_s);
         QCOMPARE(scores->rows(), 2);
-        QVERIFY2(scores->rowHeight(1) > scores->viewport()->height() * scores->twipsPerPixelY(),
-                 "the summary's row is no higher than the view");
+        // The summary's row as high as the view below the headings, and no
+        // higher: the summary needs more, and reads whole in its tip.
+        int headings = 0;
+        for (int r = 0; r < scores->fixedRows(); ++r)
+            headings += scores->verticalHeader()->sectionSize(r);
+        QCOMPARE(scores->verticalHeader()->sectionSize(1), scores->viewport()->height() - headings);
         scores->scrollTo(scores->gridModel()->index(1, 4));
         settle();
         QVERIFY2(inkInSight(scores, 1, 0), "the item's number is out of sight");
