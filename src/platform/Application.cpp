@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -208,6 +209,11 @@ public:
 // and Enter or a click on a day takes it; Esc puts the calendar away and
 // gives the box back the date it had when the calendar dropped (Qt's own
 // calendar takes each day the arrows moved to as the one to go back to).
+// A calendar, dropped or a window's own, takes no date typed into it, as the
+// desktop's does not: Qt's would show the digits over its days and take the
+// date once the keys had paused for a moment, so what the next key did hung
+// on how fast the machine delivered the keys; the arrows, the page keys and
+// a click pick the day.
 // Every date, time and date-and-time box behaves so, however a window made
 // it.
 class DateBoxesGoByPart : public QObject {
@@ -220,6 +226,10 @@ public:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched)) {
                 box->setWrapping(true);
                 ruleChanged(Rule::DateBoxesGoByPart, box, event);
+            } else if (auto* calendar = qobject_cast<QCalendarWidget*>(watched);
+                       calendar && calendar->isDateEditEnabled()) {
+                calendar->setDateEditEnabled(false);
+                ruleChanged(Rule::DateBoxesGoByPart, calendar, event);
             }
             return false;
         case QEvent::Show:

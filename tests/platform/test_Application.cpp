@@ -712,6 +712,68 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.box);
     }
 
+    // A calendar takes no date typed into it, dropped from a box or a
+    // window's own: what the keys after the typing do never hangs on how
+    // long the machine took to deliver them. Nothing shows over its days,
+    // the day stays, and Enter takes the day it shows at once or later.
+    void aCalendarTakesNoTypedDate_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("dropped, digits") << true << u"15"_s;
+        QTest::newRow("dropped, letters") << true << u"ab"_s;
+        QTest::newRow("a window's own, digits") << false << u"2021"_s;
+    }
+    void aCalendarTakesNoTypedDate()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, typed);
+        DateWindow w(u"date"_s);
+        QWidget window;
+        auto* own = new QCalendarWidget(&window);
+        own->setSelectedDate(QDate(2026, 12, 14));
+        (new QVBoxLayout(&window))->addWidget(own);
+        QDate taken;
+        QObject::connect(own, &QCalendarWidget::activated, &window, [&taken](QDate d) { taken = d; });
+        QCalendarWidget* calendar = own;
+        if (dropped) {
+            w.box->setCalendarPopup(true);
+            w.box->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w.box);
+            QTest::keyClick(w.box, Qt::Key_F4);
+            QVERIFY(QApplication::activePopupWidget());
+            calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget*>();
+        } else {
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            own->setFocus();
+        }
+        QVERIFY(calendar);
+        QWidget* days = QApplication::focusWidget();
+        QVERIFY(days && calendar->isAncestorOf(days));
+        const auto shown = [calendar] {
+            QStringList names;
+            for (const QWidget* c : calendar->findChildren<QWidget*>())
+                if (c->isVisible())
+                    names << QString::fromLatin1(c->metaObject()->className()) + u':' + c->objectName();
+            return names;
+        };
+        const QStringList before = shown();
+        for (const QChar c : typed) {
+            QTest::keyClick(days, c.toLatin1());
+            QCOMPARE(shown(), before);   // no typed date over the days
+            QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 14));
+        }
+        QTest::keyClick(days, Qt::Key_Return);
+        if (dropped) {
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(w.value(), u"2026-12-14"_s);
+        } else {
+            QCOMPARE(taken, QDate(2026, 12, 14));
+        }
+    }
+
     // A text with a line break pasted into a one-line box (a text box, the
     // box of an editable list, a spin box) goes in up to the break, by every
     // way a paste comes; the box's validator and maximum length judge the

@@ -62,7 +62,7 @@ constexpr RuleEntry ruleList[] = {
      "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
      "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "
      "part (changed); its calendar dropped: the box's date kept (changed); Esc in it: taken, the calendar put away "
-     "and the box given that date back"},
+     "and the box given that date back; a calendar polished: takes no typed date (changed)"},
     {Rule::HoldersTakeNoClick, "HoldersTakeNoClick",
      "a scrolling page, the main window's area or a bare frame polished: takes no focus by a click, which leaves "
      "the keys where they were (changed)"},

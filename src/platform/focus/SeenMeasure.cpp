@@ -6,9 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -184,27 +182,10 @@ bool seesHalfOf(const QWidget* control, const QRect& part, bool scrolled)
     return 2 * areaOf(seenOf(control, part, scrolled)) >= roomFor(control, part);
 }
 
-// The box in which a calendar shows the figures of a date typed into its
-// days while they come, over the days (the current one too): where the user
-// sees the keys land. None while no figures are being typed.
-const QWidget* typedDateBox(const QWidget* control)
-{
-    const auto* calendar = qobject_cast<const QCalendarWidget*>(control->parentWidget());
-    if (!calendar || !qobject_cast<const QAbstractItemView*>(control))
-        return nullptr;
-    for (const QObject* o : calendar->children())
-        if (const auto* box = qobject_cast<const QFrame*>(o);
-            box && box->metaObject() == &QFrame::staticMetaObject && box->isVisible())
-            return box;
-    return nullptr;
-}
-
 // Whether the user sees at least half of the part of `control` its keys act
 // on, as things stand or once the views scrolled to it.
 bool seesHalfOfWork(const QWidget* control, bool scrolled)
 {
-    if (const QWidget* box = typedDateBox(control))
-        return seesHalfOfWork(box, scrolled);
     if (!control->isVisible() || control->width() <= 0 || control->height() <= 0)
         return false;
     if (control->isWindow())

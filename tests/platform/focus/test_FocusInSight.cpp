@@ -794,10 +794,10 @@ private slots:
         QVERIFY2(platform::seenWhole(header), "the window's box is left under the part");
     }
 
-    // A year typed by its figures into a calendar's days: the calendar shows
-    // them in a box over its days as they come (over the current day too),
-    // every figure goes there, and Enter takes a day in that year.
-    void figuresTypedIntoACalendarShowOverItsDays()
+    // A year typed by its figures into a calendar's days: every figure goes
+    // to the days, which keep the keys, and none changes the day (a calendar
+    // takes no typed date); Enter takes the day clicked.
+    void figuresTypedIntoACalendarKeepItsDayAndKeys()
     {
         QWidget window;
         auto* calendar = platform::named(new QCalendarWidget(&window), u"MonthView1"_s);
@@ -812,19 +812,15 @@ private slots:
         QVERIFY(days);
         QTest::mouseClick(days, Qt::LeftButton, {}, days->rect().center());
         QCOMPARE(QApplication::focusWidget(), days);
+        const QDate clicked = calendar->selectedDate();
         for (const QChar figure : u"2025"_s) {
             typeAtFocus(QString(figure));
             QCOMPARE(QApplication::focusWidget(), days);
+            QCOMPARE(calendar->selectedDate(), clicked);
         }
-        const QList<QLabel*> shown = calendar->findChildren<QLabel*>();
-        QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [](const QLabel* l) {
-            return l->isVisible() && l->text().contains(u"2025"_s);
-        }));
         keyAtFocus(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), days);
-        // Qt's box takes the day and month from a date of its own choosing
-        // (today's, not always the one clicked); the year is the one typed.
-        QCOMPARE(calendar->selectedDate().year(), 2025);
+        QCOMPARE(calendar->selectedDate(), clicked);
     }
 
     // The user maximises the window's frame, then restores it: the frame
