@@ -280,36 +280,55 @@ private slots:
     // that timers and posted events come in other company, takes the same
     // steps with the focus where it was quiet: where a key lands never
     // depends on how fast the machine is. The rows are windows whose panels,
-    // pages and menus the walk met under load.
+    // pages, menus and calendars the walk met under load, each walked from
+    // the run's seed or from the one that met it, past the step where the
+    // slowed walk had gone otherwise.
     void slowedAsQuiet_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("费用分摊 800×560") << u"费用分摊"_s << u"frm费用分摊"_s << QSize(800, 560);
-        QTest::newRow("frmXZ文件草稿箱New 1024×700") << QString() << u"frmXZ文件草稿箱New"_s << QSize(1024, 700);
-        QTest::newRow("客观数据设置 800×560") << u"客观数据设置"_s << u"frm客观数据设置"_s << QSize(800, 560);
-        QTest::newRow("留言板 800×560") << u"留言板"_s << u"frm留言板"_s << QSize(800, 560);
+        QTest::addColumn<quint64>("runSeed");   // 0: the run's
+        QTest::addColumn<qint64>("steps");
+        QTest::newRow("费用分摊 800×560") << u"费用分摊"_s << u"frm费用分摊"_s << QSize(800, 560) << quint64(0)
+                                          << qint64(120);
+        QTest::newRow("frmXZ文件草稿箱New 1024×700") << QString() << u"frmXZ文件草稿箱New"_s << QSize(1024, 700)
+                                                     << quint64(0) << qint64(120);
+        QTest::newRow("客观数据设置 800×560") << u"客观数据设置"_s << u"frm客观数据设置"_s << QSize(800, 560)
+                                              << quint64(0) << qint64(120);
+        QTest::newRow("留言板 800×560") << u"留言板"_s << u"frm留言板"_s << QSize(800, 560) << quint64(0)
+                                        << qint64(120);
+        // A window's month calendar, and a date box's dropped one, with a
+        // date typed into its days (which the calendar once took after a
+        // pause of the keys) a few steps before.
+        QTest::newRow("签报审批 1024×700, seed 3001")
+            << u"签报审批"_s << u"frmKRP签报审批"_s << QSize(1024, 700) << quint64(3001) << qint64(150);
+        QTest::newRow("被考评者小结输入 1024×700, seed 3001")
+            << u"被考评者小结输入"_s << u"frm考评小结输入"_s << QSize(1024, 700) << quint64(3001) << qint64(215);
+        QTest::newRow("frmKRP产权变更签报 800×560, seed 3001")
+            << QString() << u"frmKRP产权变更签报"_s << QSize(800, 560) << quint64(3001) << qint64(190);
     }
     void slowedAsQuiet()
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QSize, size);
+        QFETCH(quint64, runSeed);
+        QFETCH(qint64, steps);
         if (!session().windows().has(window))
             QFAIL(qPrintable(u"no window %1"_s.arg(window)));
-        constexpr qint64 steps = 120;
-        const QStringList quiet = walkOnce(item, window, size, steps, 0);
+        const quint64 seed = runSeed != 0 ? runSeed : seed_;
+        const QStringList quiet = walkOnce(item, window, size, steps, 0, seed);
         QVERIFY2(quiet.size() == steps, "the quiet walk failed");
-        const QStringList slowed = walkOnce(item, window, size, steps, 3000);
+        const QStringList slowed = walkOnce(item, window, size, steps, 3000, seed);
         QVERIFY2(slowed.size() == steps, "the slowed walk failed");
-        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        const QString row = u"%1 %2×%3"_s.arg(item.isEmpty() ? window : item).arg(size.width()).arg(size.height());
         for (qsizetype i = 0; i < steps; ++i)
             QVERIFY2(quiet.at(i) == slowed.at(i),
                      qPrintable(u"quiet: %1\nslowed: %2\nQUENLOR_WALK_SEED=%3 QUENLOR_WALK_STEPS=%4 test_RandomWalk "
                                 u"\"everyWindow:%5\" walks it quiet, with QUENLOR_WALK_SLOW=3000 slowed"_s
                                     .arg(quiet.at(i), slowed.at(i))
-                                    .arg(seed_)
+                                    .arg(seed)
                                     .arg(steps)
                                     .arg(row)));
     }
