@@ -177,8 +177,11 @@ bool KeyWalker::reopen()
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != main && top->isVisible())
             top->close();
+    // The desk stays, unless it is the window walked: its item opens it
+    // again as the main window's first activation opened it.
+    const bool deskWalked = windowName_ == u"frmXZQuenlor"_s;
     for (platform::ChildWindow* w : session().windows().openWindows())
-        if (!overTheDesk_ || w->objectName() != u"frmXZQuenlor"_s)
+        if (!overTheDesk_ || w->objectName() != u"frmXZQuenlor"_s || deskWalked)
             w->close();
     // A window goes at the next turn of the event loop, and its frame,
     // which closes when the window is gone, at the turn after.
