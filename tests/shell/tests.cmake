@@ -50,10 +50,13 @@ target_compile_definitions(${program} PRIVATE
     QUENLOR_CLIENT_PROGRAM="$<TARGET_FILE:quenlor>"
     QUENLOR_DRIVER_PLUGINS="${CMAKE_CURRENT_BINARY_DIR}/plugins")
 client_add_test(shell test_MenuByKeys.cpp DATABASE)
-client_add_test(shell test_RandomWalk.cpp DATABASE)
+# The walks slowed beside the quiet ones spend most of their time waiting, as
+# on a busy machine: a part of their own, which ctest runs beside the walk of
+# every window.
+client_add_test(shell test_RandomWalk.cpp DATABASE PARTS "everyWindow" "slowedAsQuiet walksThatFrozeEnd")
 client_add_test(shell test_KeysLand.cpp)
 # The main window at both sizes on a screen that holds it.
-foreach(walk test_MenuByKeys test_RandomWalk)
+foreach(walk test_MenuByKeys test_RandomWalk test_RandomWalk.slowedAsQuiet)
     set_property(TEST shell/${walk} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 endforeach()
