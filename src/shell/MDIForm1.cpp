@@ -95,6 +95,18 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
         }
     });
 
+    // Ctrl+F6 makes the next child window the active one, Ctrl+Shift+F6 the
+    // one before, as on the desktop's multiple-document windows; Ctrl+Tab
+    // and Ctrl+Shift+Tab are the area's own.
+    auto* nextChild = new QAction(this);
+    nextChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    connect(nextChild, &QAction::triggered, mdi_, &QMdiArea::activateNextSubWindow);
+    addAction(nextChild);
+    auto* childBefore = new QAction(this);
+    childBefore->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    connect(childBefore, &QAction::triggered, mdi_, &QMdiArea::activatePreviousSubWindow);
+    addAction(childBefore);
+
     // F10 takes the keys to the menu bar, its first heading chosen and no
     // menu open, as Alt pressed and released alone does; F10 again (or Esc)
     // gives them back. The bar is handed Alt's own press and release (a

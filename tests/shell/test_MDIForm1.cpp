@@ -424,6 +424,43 @@ private slots:
         }
     }
 
+    // Ctrl+F6 makes the next child window the active one, round to the
+    // first after the last, and Ctrl+Shift+F6 the one before, wherever the
+    // focus is in the active one; none is closed.
+    void ctrlF6GoesToTheNextChildWindow()
+    {
+        catalog::registerWindows(session());
+        open(u"GW001"_s);
+        main_->show();
+        testing::drive::makeActive(main_.get());
+        QTRY_VERIFY(session().windows().find(u"frmXZQuenlor"_s));   // the desk of the first activation
+        QList<QPointer<platform::ChildWindow>> windows{session().windows().find(u"frmXZQuenlor"_s)};
+        for (const QString& item : {u"留言板"_s, u"工作日志"_s})
+            windows << main_->openWindow(item);
+        QMdiArea* area = main_->mdiArea();
+        const auto activeAt = [&] {
+            QCoreApplication::processEvents();
+            for (int i = 0; i < windows.size(); ++i)
+                if (area->activeSubWindow() && area->activeSubWindow()->widget() == windows[i].data())
+                    return i;
+            return -1;
+        };
+        QCOMPARE(activeAt(), 2);
+        const auto stroke = [](Qt::KeyboardModifiers held) {
+            QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QTest::keyClick(at, Qt::Key_F6, held);
+        };
+        for (const int expected : {0, 1, 2}) {
+            stroke(Qt::ControlModifier);
+            QCOMPARE(activeAt(), expected);
+        }
+        for (const int expected : {1, 0, 2}) {
+            stroke(Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(activeAt(), expected);
+        }
+        QCOMPARE(area->subWindowList().size(), 3);
+    }
+
     void logOffToTheLauncher()
     {
         session().LaunchCommandLine = chairmanLine;
