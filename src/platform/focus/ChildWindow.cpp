@@ -2,6 +2,7 @@
 
 #include "platform/focus/ApplicationRules.h"
 #include "platform/controls/ActionLabel.h"
+#include "platform/focus/ClickedFocus.h"
 #include "platform/focus/CoveringPanel.h"
 #include "platform/focus/FocusInSight.h"
 
@@ -23,12 +24,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -379,9 +383,58 @@ bool reachableByTab(const QWidget* w, const QWidget* window)
 // needs, whether the user drags its edge, the area maximises it or the main
 // window shrinks: a window larger than the area stands whole in it, and the
 // area's scroll bars bring the rest into view.
+//
+// A window the user switches away from (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+F6, a
+// click on another window, the menu) keeps the control that has its keys and
+// where its pages and the area stood, and comes back with them. Qt moves both
+// meanwhile: the area hides a maximised frame as it puts it back to its
+// normal size behind the one coming in front, and the focus inside goes on
+// as Tab does (the focus rule then scrolls a page to it); and a frame made
+// active again hands its keys one Tab on, or one back, from the control they
+// were on whenever the frame itself last took the focus by Tab or Shift+Tab,
+// as a round of Tab through the window does.
 class AreaFrame : public QMdiSubWindow {
 public:
-    using QMdiSubWindow::QMdiSubWindow;
+    AreaFrame()
+    {
+        // Connected before the area's own handling of the activation, which
+        // sets the other frames back and makes them inactive.
+        connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { othersAreLeft(); });
+        connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                putPagesBack();
+        });
+    }
+
+    // The frame made the area's active one again: once the area has put it
+    // in front (maximised, where the one before was) and before the frame
+    // hands the keys on, its window gets back the keys and pages it was left
+    // with. A control of the window the user clicked to come back keeps the
+    // keys, and the window as he clicked it.
+    void keysAsLeft()
+    {
+        if (!left_)
+            return;
+        const Left left = std::move(*left_);
+        left_.reset();
+        QWidget* window = widget();
+        QWidget* focus = QApplication::focusWidget();
+        if (!window || (focus && window->isAncestorOf(focus) && focusByClick(focus)))
+            return;
+        putBack(left.bars);
+        QWidget* keys = left.keys.data();
+        if (!keys || keys == focus || !window->isAncestorOf(keys) || !keys->isVisible() || !keys->isEnabled()
+            || (keys->focusPolicy() == Qt::NoFocus && !left.clicked))
+            return;
+        // A control the user clicked (one beside a panel that hides the
+        // rest of it among them) gets the keys as his click gave them.
+        if (left.clicked)
+            giveFocusByClick(keys);
+        else
+            keys->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != focus)
+            moverChanged("keysAsLeft", QApplication::focusWidget());
+    }
 
     void keepWindowWhole()
     {
@@ -447,6 +500,68 @@ protected:
             keys->setFocus(Qt::OtherFocusReason);
         return handled;
     }
+
+private:
+    using Bars = QList<std::pair<QPointer<QScrollBar>, int>>;
+    // The control with the window's keys and where each scroll bar of its
+    // pages and of the area stood, as the user left the window.
+    struct Left {
+        QPointer<QWidget> keys;
+        bool clicked = false;   // the keys were where the user's click gave them
+        Bars bars;
+    };
+
+    // Another frame is about to be made active: the one active until now
+    // notes what its user leaves, before anything moves.
+    void othersAreLeft()
+    {
+        if (QMdiArea* area = mdiArea())
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (auto* other = dynamic_cast<AreaFrame*>(sub); other && other != this
+                    && (other->windowState() & Qt::WindowActive))
+                    other->noteLeft();
+    }
+
+    void noteLeft()
+    {
+        QWidget* window = widget();
+        if (!window)
+            return;
+        Left left;
+        QWidget* focus = QApplication::focusWidget();
+        // The focus has gone already where a click in another window took it.
+        QWidget* keys = focus && window->isAncestorOf(focus) ? focus : window->focusWidget();
+        if (keys && window->isAncestorOf(keys)) {
+            left.keys = keys;
+            left.clicked = focusByClick(keys);
+        }
+        QList<QAbstractScrollArea*> scrolling;
+        for (QScrollArea* page : window->findChildren<QScrollArea*>())
+            scrolling << page;
+        if (QMdiArea* area = mdiArea())
+            scrolling << area;
+        for (QAbstractScrollArea* s : std::as_const(scrolling))
+            for (QScrollBar* bar : {s->horizontalScrollBar(), s->verticalScrollBar()})
+                left.bars.append({bar, bar->value()});
+        left_ = std::move(left);
+    }
+
+    // The window made inactive: its pages and the area stand again as the
+    // user left them, whatever setting the frame back moved.
+    void putPagesBack()
+    {
+        if (left_)
+            putBack(left_->bars);
+    }
+
+    static void putBack(const Bars& bars)
+    {
+        for (const auto& [bar, value] : bars)
+            if (bar && bar->value() != value)
+                bar->setValue(value);
+    }
+
+    std::optional<Left> left_;
 };
 
 } // namespace
@@ -556,6 +671,10 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         // Queued to the frame: when the frame is the one going, its own
         // deletion drops the call.
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+        QObject::connect(area, &QMdiArea::subWindowActivated, areaFrame, [areaFrame](QMdiSubWindow* active) {
+            if (active == areaFrame)
+                areaFrame->keysAsLeft();
+        });
         focusOnActivation(sub);
     }
     sub->show();
