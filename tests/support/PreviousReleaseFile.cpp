@@ -426,8 +426,9 @@ void takeToVersionFiveAsLastRelease(const QString& path, int version)
         // A column of the user's on a table the upgrade made again failed
         // that release's upgrade: a file it took held none.
         sqlite3* h = openAsPreviousRelease(path, SQLITE_OPEN_READWRITE, version);
-        run(h, u"BEGIN; DROP VIEW 工位表; DROP TRIGGER TR_员工档案_改名; DROP INDEX IX_员工档案_工位;"
-               " ALTER TABLE 员工档案 DROP COLUMN 工位; COMMIT"_s);
+        if (!column(h, u"SELECT name FROM pragma_table_info('员工档案') WHERE name = '工位'"_s).isEmpty())
+            run(h, u"BEGIN; DROP VIEW 工位表; DROP TRIGGER TR_员工档案_改名; DROP INDEX IX_员工档案_工位;"
+                   " ALTER TABLE 员工档案 DROP COLUMN 工位; COMMIT"_s);
         sqlite3_close(h);
     }
     platform::Db db;
@@ -448,10 +449,29 @@ sqlite3* previousReleaseStation(const QString& path, int version)
     return openAsPreviousRelease(path, SQLITE_OPEN_READWRITE, version);
 }
 
+namespace {
+
+// A collation for a reader that only reads a table through: its bytes. A
+// table without a row number needs the collations of its key to be read at
+// all; a read of every row compares nothing by them.
+int comparedByBytes(void*, int na, const void* a, int nb, const void* b)
+{
+    const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+    return c != 0 ? c : na - nb;
+}
+
+void collationNeeded(void*, sqlite3* h, int, const char* name)
+{
+    sqlite3_create_collation_v2(h, name, SQLITE_UTF8, nullptr, comparedByBytes, nullptr);
+}
+
+} // namespace
+
 QStringList everyRow(const QString& path)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_collation_needed(h, nullptr, collationNeeded);
     QStringList out;
     for (const QString& table : column(h, u"SELECT name FROM sqlite_master WHERE type = 'table'"
                                           " AND name NOT LIKE 'sqlite%' ORDER BY name"_s)) {

@@ -43,8 +43,8 @@ void makePreviousReleaseFile(const QString& path, const QDate& today, int versio
 // held them (a key whose rows today's order makes one kept in the order the
 // client knows by SQLDATE), and left the file's own tables, their indexes
 // (in the version's order, under SQLDATE) and its views as they stood. The
-// user's column on 员工档案, with what names it, is removed first: that
-// release's upgrade failed on it.
+// user's column on 员工档案, with what names it, is removed first where the
+// file has it: that release's upgrade failed on it.
 void takeToVersionFiveAsLastRelease(const QString& path, int version);
 
 // The rows of 上级部门new under 0901 and 0902 the file holds, a line each

@@ -164,6 +164,12 @@ public:
                     const std::function<void(const char* from, qint64 length)>& take,
                     std::source_location where = std::source_location::current());
 
+    // The embedded database only: the collation a column of a table of the
+    // file compares by, as the engine holds it from the table's statement
+    // ("BINARY" where the statement names none).
+    QString columnCollation(const QString& table, const QString& column,
+                            std::source_location where = std::source_location::current());
+
     // The embedded database only, and nothing elsewhere: while it lives, the
     // connection keeps a small page cache, so that a value of many megabytes
     // written or read in pieces passes through to the file instead of piling

@@ -184,6 +184,19 @@ sqlite3* Db::sqliteHandle(const QString& what, std::source_location where)
     return handle;
 }
 
+QString Db::columnCollation(const QString& table, const QString& column, std::source_location where)
+{
+    const QString what = u"column "_s + table + u"."_s + column;
+    sqlite3* handle = sqliteHandle(what, where);
+    const char* collation = nullptr;
+    const int rc = sqlite3_table_column_metadata(handle, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                                 nullptr, &collation, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)), rc, what, {}, QString::fromLatin1(where.function_name()),
+                      QString::fromUtf16(embeddedEngineState));
+    return QString::fromUtf8(collation ? collation : "BINARY");
+}
+
 // Memory is all these settings change: a failure to make them leaves the
 // connection as it was, and the value passes all the same.
 Db::LargeValueScope::LargeValueScope(Db& db) : handle_(db.engine() == Engine::Sqlite ? db.d_->embedded : nullptr)

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/db/Db.h"
+#include "platform/db/SchemaStatements.h"
 #include "platform/db/Transaction.h"
 
 #include <QDate>
@@ -190,17 +191,6 @@ QList<ScriptColumn> scriptColumns(const QString& create)
     return out;
 }
 
-// The columns of a script table that hold dates.
-QSet<QString> dateColumns(const QString& create)
-{
-    static const QSet<QString> dateTypes{u"DATE"_s, u"DATETIME"_s, u"SMALLDATETIME"_s};
-    QSet<QString> out;
-    for (const ScriptColumn& c : scriptColumns(create))
-        if (dateTypes.contains(c.type.toUpper()))
-            out.insert(c.name);
-    return out;
-}
-
 // The name of an index statement of the script, as the file keeps it.
 QString indexName(const QString& statement)
 {
@@ -209,87 +199,131 @@ QString indexName(const QString& statement)
     return bareName(name.match(statement).captured(1));
 }
 
-// A unique key of a table's statement: its primary key constraint or the
-// columns of a unique index, where a partial index's condition follows.
-struct UniqueKey {
-    qsizetype from = -1;    // where the column list starts in the statement, -1: none
-    qsizetype length = 0;
-    QString condition;      // a partial index's WHERE, without the word
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+const QString& todaysOrder()
+{
+    static const QString order = QString::fromLatin1(dateCollation);
+    return order;
+}
+
+const QString& previousOrder()
+{
+    static const QString order = QString::fromLatin1(previousDateCollation);
+    return order;
+}
+
+// What the engine holds of the file's objects: a table's columns, each
+// with the collation it compares by, and its indexes (its keys' own too),
+// each part with its column and collation.
+struct HeldColumn {
+    QString name;
+    QString collation;
+    int hidden = 0;   // 2, 3: a generated column
+    bool operator==(const HeldColumn&) const = default;
 };
 
-// The key of a table constraint (a table's item): its PRIMARY KEY or
-// UNIQUE column list.
-UniqueKey tableKeyOf(const QString& constraint)
+QList<HeldColumn> heldColumns(Db& db, const QString& table)
 {
-    static const QRegularExpression key(
-        u"^(?:CONSTRAINT\\s+(?:\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|\\S+)\\s+)?"
-        "(?:PRIMARY\\s+KEY|UNIQUE)\\s*\\(([^)]*)\\)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = key.match(constraint);
-    if (!m.hasMatch())
-        return {};
-    return {m.capturedStart(1), m.capturedLength(1), {}};
-}
-
-UniqueKey uniqueIndexKeyOf(const QString& statement)
-{
-    static const QRegularExpression key(
-        u"^CREATE\\s+UNIQUE\\s+INDEX\\b[^(]*\\(([^)]*)\\)\\s*(?:WHERE\\b(.*))?$"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = key.match(statement);
-    if (!m.hasMatch())
-        return {};
-    return {m.capturedStart(1), m.capturedLength(1), m.captured(2).trimmed()};
-}
-
-// A part of a key's column list: the column, and what follows its name
-// (a collation, a direction).
-struct KeyPart {
-    QString column;   // as the statement writes it
-    QString direction;   // " ASC", " DESC" or empty
-};
-
-KeyPart keyPart(const QString& written)
-{
-    static const QRegularExpression part(
-        u"^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|\\S+?)(?:\\s+COLLATE\\s+\\S+)?(\\s+(?:ASC|DESC))?$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = written.trimmed();
-    const QRegularExpressionMatch m = part.match(trimmed);
-    if (!m.hasMatch())
-        return {trimmed, {}};
-    return {m.captured(1), m.captured(2)};
-}
-
-QStringList keyColumns(const QString& statement, const UniqueKey& key)
-{
-    QStringList out;
-    for (const QString& c : statement.mid(key.from, key.length).split(u','))
-        out.append(bareName(keyPart(c).column));
+    QList<HeldColumn> out;
+    for (const Row& r : db.query(u"SELECT name, hidden FROM pragma_table_xinfo(?) ORDER BY cid"_s, {table}))
+        out.append({r.text(u"name"_s), db.columnCollation(table, r.text(u"name"_s)), int(r.integer(u"hidden"_s))});
     return out;
 }
 
-// Whether the rows of `rows` hold two whose key the date order `order`
-// makes one ("2026/12/12" beside "2026-12-12", 20261212 written as a number
-// beside it, in today's order): a date column of the key is compared as the
-// text the new column keeps (a number becomes its digits), the other columns
-// as the rows hold them.
-bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, const QSet<QString>& dates,
-                      const QString& condition, const QString& order)
+struct HeldPart {
+    QString column;   // empty for an expression
+    QString collation;
+};
+
+struct HeldIndex {
+    QString name;
+    bool unique = false;
+    QString origin;   // "pk", "u": a key of the table's statement; "c": made by a statement of its own
+    bool partial = false;
+    QList<HeldPart> parts;
+};
+
+QList<HeldPart> heldParts(Db& db, const QString& index)
+{
+    QList<HeldPart> out;
+    for (const Row& r : db.query(u"SELECT cid, name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"_s,
+                                 {index}))
+        out.append({r.integer(u"cid"_s) < 0 ? QString() : r.text(u"name"_s), r.text(u"coll"_s)});
+    return out;
+}
+
+QList<HeldIndex> heldIndexes(Db& db, const QString& table)
+{
+    QList<HeldIndex> out;
+    for (const Row& r : db.query(u"SELECT name, \"unique\", origin, partial FROM pragma_index_list(?) ORDER BY seq DESC"_s,
+                                 {table})) {
+        HeldIndex index;
+        index.name = r.text(u"name"_s);
+        index.unique = r.integer(u"unique"_s) != 0;
+        index.origin = r.text(u"origin"_s);
+        index.partial = r.integer(u"partial"_s) != 0;
+        index.parts = heldParts(db, index.name);
+        out.append(index);
+    }
+    return out;
+}
+
+std::optional<HeldIndex> heldIndex(Db& db, const QString& table, const QString& name)
+{
+    for (const HeldIndex& index : heldIndexes(db, table))
+        if (sameName(index.name, name))
+            return index;
+    return std::nullopt;
+}
+
+// Whether a table compares anything by the order `order`: a column, or a
+// part of one of its indexes or keys.
+bool holdsOrder(Db& db, const QString& table, const QString& order)
+{
+    for (const HeldColumn& c : heldColumns(db, table))
+        if (sameName(c.collation, order))
+            return true;
+    for (const HeldIndex& index : heldIndexes(db, table))
+        for (const HeldPart& p : index.parts)
+            if (sameName(p.collation, order))
+                return true;
+    return false;
+}
+
+// The names of every column a table holds, generated ones too.
+QStringList everyColumnOf(Db& db, const QString& table)
+{
+    QStringList out;
+    for (const Row& r : db.query(u"SELECT name FROM pragma_table_xinfo(?)"_s, {table}))
+        out.append(r.text(u"name"_s));
+    return out;
+}
+
+// Whether the rows of `rows` hold two whose key (its parts as the engine
+// describes them) the date order `order` makes one ("2026/12/12" beside
+// "2026-12-12", 20261212 written as a number beside it, in today's order):
+// a part in today's date order is compared as the text its column keeps,
+// in `order`; the other parts as the key compares them.
+bool datesMakeKeysOne(Db& db, const QString& rows, const QList<HeldPart>& parts, const QString& condition,
+                      const QString& order)
 {
     QStringList present;
     QStringList grouped;
     bool anyDate = false;
-    const QStringList held = columnsOf(db, rows);
-    for (const QString& c : columns) {
-        if (!held.contains(c, Qt::CaseInsensitive))
-            return false;   // the rows get the column only now: nothing of theirs to tell apart
-        present.append(quoted(c) + u" IS NOT NULL"_s);
-        if (dates.contains(c)) {
+    const QStringList held = everyColumnOf(db, rows);
+    for (const HeldPart& p : parts) {
+        if (p.column.isEmpty() || !held.contains(p.column, Qt::CaseInsensitive))
+            return false;   // an expression, or a column the rows get only now: nothing of theirs to tell apart
+        present.append(quoted(p.column) + u" IS NOT NULL"_s);
+        if (sameName(p.collation, todaysOrder())) {
             anyDate = true;
-            grouped.append(u"CAST(%1 AS TEXT) COLLATE %2"_s.arg(quoted(c), order));
+            grouped.append(u"CAST(%1 AS TEXT) COLLATE %2"_s.arg(quoted(p.column), order));
         } else {
-            grouped.append(quoted(c));
+            grouped.append(u"%1 COLLATE %2"_s.arg(quoted(p.column), quoted(p.collation)));
         }
     }
     if (!anyDate)
@@ -313,297 +347,154 @@ bool datesMakeKeysOne(Db& db, const QString& rows, const QStringList& columns, c
 QStringList keptOrders(int from)
 {
     if (from <= 3)
-        return {QLatin1StringView(previousDateCollation), u"BINARY"_s};
+        return {previousOrder(), u"BINARY"_s};
     return {u"BINARY"_s};
 }
 
-// A statement whose unique key keeps its date columns in `order`; the rows
-// stay as they are, each of them.
-QString keptInOrder(const QString& statement, const UniqueKey& key, const QSet<QString>& dates, const QString& order)
+// The orders, part by part, a unique key keeps (empty for a part that
+// keeps its own), where today's date order would make two rows of `rows`
+// one; none where today's holds them apart, or where no kept order does
+// (the key then fails on them).
+QStringList keptOrdersOf(Db& db, const QList<HeldPart>& parts, const QString& rows, const QString& condition, int from)
 {
-    QStringList columns;
-    for (const QString& c : statement.mid(key.from, key.length).split(u',')) {
-        const KeyPart part = keyPart(c);
-        columns.append(dates.contains(bareName(part.column)) ? part.column + u" COLLATE "_s + order + part.direction
-                                                             : c.trimmed());
-    }
-    return QString(statement).replace(key.from, key.length, columns.join(u", "_s));
-}
-
-// The order a unique key of these columns keeps its date columns in, where
-// today's date order would make two rows of `rows` one; empty where today's
-// holds them apart, or where no kept order does (the key then fails on them).
-QString keptOrderFor(Db& db, const QStringList& columns, const QString& rows, const QSet<QString>& dates,
-                     const QString& condition, int from)
-{
-    if (rows.isEmpty() || !datesMakeKeysOne(db, rows, columns, dates, condition, QLatin1StringView(dateCollation)))
+    if (rows.isEmpty() || !datesMakeKeysOne(db, rows, parts, condition, todaysOrder()))
         return {};
-    for (const QString& order : keptOrders(from))
-        if (!datesMakeKeysOne(db, rows, columns, dates, condition, order))
-            return order;
+    for (const QString& order : keptOrders(from)) {
+        if (datesMakeKeysOne(db, rows, parts, condition, order))
+            continue;
+        QStringList out;
+        for (const HeldPart& p : parts)
+            out.append(sameName(p.collation, todaysOrder()) ? order : QString());
+        return out;
+    }
     return {};
 }
 
-// The statement of an index, its unique key in a kept order where today's
-// date order would make two rows of `rows` one.
-QString withKeyTheRowsNeed(Db& db, const QString& statement, const UniqueKey& key, const QString& rows,
-                           const QSet<QString>& dates, int from)
+[[noreturn]] void statementMisread(const QString& object, const QString& what)
 {
-    if (key.from < 0)
-        return statement;
-    const QString order = keptOrderFor(db, keyColumns(statement, key), rows, dates, key.condition, from);
-    return order.isEmpty() ? statement : keptInOrder(statement, key, dates, order);
+    throw AppError(errnum::generic, u"%1 的语句与数据库引擎所说的不符（%2），未作改动"_s.arg(object, what));
 }
 
-// The date order named by the name it had up to version 3, in a statement
-// of the file: a column's, an index's or a trigger's collation.
-const QRegularExpression& previousOrderNamed()
+// Whether the engine holds a unique key of the table on `columns` whose
+// parts compare as `orders` says (an empty one: as they do).
+bool holdsKey(Db& db, const QString& table, const QStringList& columns, const QStringList& orders)
 {
-    static const QRegularExpression named(
-        u"\\bCOLLATE\\s+([\"'`\\[]?)%1([\"'`\\]]?)(?![\\w])"_s.arg(QLatin1StringView(previousDateCollation)),
-        QRegularExpression::CaseInsensitiveOption);
-    return named;
+    for (const HeldIndex& index : heldIndexes(db, table)) {
+        if (!index.unique || index.parts.size() != columns.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < columns.size() && same; ++i)
+            same = sameName(index.parts.at(i).column, columns.at(i))
+                && (orders.value(i).isEmpty() || sameName(index.parts.at(i).collation, orders.value(i)));
+        if (same)
+            return true;
+    }
+    return false;
 }
 
-bool namesPreviousOrder(const QString& statement)
+// The table `name`, made just now by `create` and holding no row yet, made
+// again with each of its unique keys (its primary key, its UNIQUE
+// constraints, a column's own, which then becomes a constraint of the
+// table) keeping its date columns in a kept order where today's date order
+// would make two rows of `rows` one; as it is where none does. The engine
+// says which keys the table has and which parts compare by today's order.
+void keepTableKeysTheRowsNeed(Db& db, const QString& name, const QString& create, const QString& rows, int from)
 {
-    return previousOrderNamed().match(statement).hasMatch();
+    QString made = create;
+    QList<KeyOrders> kept;
+    for (const HeldIndex& key : heldIndexes(db, name)) {
+        if (!key.unique || key.origin == u"c"_s)
+            continue;
+        const QStringList orders = keptOrdersOf(db, key.parts, rows, {}, from);
+        if (orders.isEmpty())
+            continue;
+        KeyOrders k{{}, key.origin == u"pk"_s, orders};
+        for (const HeldPart& p : key.parts)
+            k.columns.append(p.column);
+        const QString next = withKeyOrders(made, k);
+        if (next.isEmpty())
+            statementMisread(name, k.columns.join(u", "_s));
+        made = next;
+        kept.append(k);
+    }
+    if (kept.isEmpty())
+        return;
+    db.exec(u"DROP TABLE "_s + quoted(name));
+    db.exec(made);
+    for (const KeyOrders& k : std::as_const(kept))
+        if (!holdsKey(db, name, k.columns, k.orders))
+            statementMisread(name, k.columns.join(u", "_s));
 }
 
-// The statement with today's date order named where it named the order by
-// its name of version 3.
-QString namingTodaysOrder(const QString& statement)
-{
-    return QString(statement).replace(previousOrderNamed(), u"COLLATE "_s + QLatin1StringView(dateCollation));
-}
-
-// The items of a CREATE TABLE statement between its outer brackets, as
-// spans of the statement: each column's definition, with its name as the
-// file keeps it, and each table constraint (no name). Quoted names and texts
-// and comments are passed over.
-struct TableItem {
-    qsizetype from = 0;
-    qsizetype length = 0;
-    QString column;
+// A statement of the file: an index's, a trigger's, a view's.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString sql;
+    QString table = {};
 };
-
-QList<TableItem> tableItems(const QString& create)
-{
-    QList<TableItem> out;
-    const qsizetype n = create.size();
-    const auto finish = [&](qsizetype from, qsizetype to) {
-        while (from < to && create.at(from).isSpace())
-            ++from;
-        while (to > from && create.at(to - 1).isSpace())
-            --to;
-        if (from == to)
-            return;
-        static const QRegularExpression first(
-            u"^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|'(?:[^']|'')+'|[^\\s(]+)"_s);
-        const QString name = first.match(create.mid(from, to - from)).captured(1);
-        static const QStringList constraints{u"CONSTRAINT"_s, u"PRIMARY"_s, u"UNIQUE"_s, u"CHECK"_s, u"FOREIGN"_s};
-        const bool constraint = constraints.contains(name, Qt::CaseInsensitive);
-        QString column = name;
-        if (column.size() >= 2 && QStringView(u"\"'`").contains(column.front()))
-            column = column.mid(1, column.size() - 2);
-        out.append({from, to - from, constraint ? QString() : bareName(column)});
-    };
-    int depth = 0;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = create.at(i);
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? u']' : c;
-            for (++i; i < n && create.at(i) != close; ++i) {
-            }
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && create.at(i + 1) == u'-') {
-            while (i < n && create.at(i) != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && create.at(i + 1) == u'*') {
-            i = create.indexOf(u"*/"_s, i + 2);
-            if (i < 0)
-                break;
-            ++i;
-            continue;
-        }
-        if (c == u'(') {
-            if (++depth == 1)
-                start = i + 1;
-        } else if (c == u')') {
-            if (--depth == 0) {
-                finish(start, i);
-                break;
-            }
-        } else if (c == u',' && depth == 1) {
-            finish(start, i);
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
-// Whether a column's definition or a key's part names today's date order.
-bool namesTodaysOrder(const QString& text)
-{
-    static const QRegularExpression order(
-        u"\\bCOLLATE\\s+[\"'`\\[]?%1\\b"_s.arg(QLatin1StringView(dateCollation)),
-        QRegularExpression::CaseInsensitiveOption);
-    return order.match(text).hasMatch();
-}
-
-// The columns of a table's statement that hold today's date order.
-QSet<QString> columnsInTodaysOrder(const QString& create)
-{
-    QSet<QString> out;
-    for (const TableItem& item : tableItems(create))
-        if (!item.column.isEmpty() && namesTodaysOrder(create.mid(item.from, item.length)))
-            out.insert(item.column);
-    return out;
-}
-
-// The columns of a unique key (an index's, a table constraint's) that name
-// today's date order there.
-QSet<QString> keyPartsInTodaysOrder(const QString& statement, const UniqueKey& key)
-{
-    QSet<QString> out;
-    if (key.from < 0)
-        return out;
-    for (const QString& c : statement.mid(key.from, key.length).split(u','))
-        if (namesTodaysOrder(c))
-            out.insert(bareName(keyPart(c).column));
-    return out;
-}
-
-QSet<QString> keyPartsInTodaysOrder(const QString& statement)
-{
-    return keyPartsInTodaysOrder(statement, uniqueIndexKeyOf(statement));
-}
-
-// A unique key a column's definition declares ("UNIQUE", "PRIMARY KEY
-// DESC", with its constraint's name and its conflict clause): where it
-// stands in the definition, -1 for none, and what it says.
-struct ColumnKey {
-    qsizetype from = -1;
-    qsizetype length = 0;
-    QString name;        // "CONSTRAINT x " as written, or empty
-    QString kind;        // "PRIMARY KEY" or "UNIQUE"
-    QString direction;   // " ASC", " DESC" or empty
-    QString conflict;    // " ON CONFLICT ..." or empty
-};
-
-ColumnKey columnKeyOf(const QString& definition)
-{
-    // Quoted names and texts (a default's) are blanked out, and so is the
-    // column's name, so that only the definition's own words are read.
-    QString masked = definition;
-    for (qsizetype i = 0; i < masked.size(); ++i) {
-        const QChar c = masked.at(i);
-        if (c != u'\'' && c != u'"' && c != u'`' && c != u'[')
-            continue;
-        const QChar close = c == u'[' ? u']' : c;
-        for (++i; i < masked.size() && masked.at(i) != close; ++i)
-            masked[i] = u'x';
-    }
-    static const QRegularExpression name(u"^\\S+"_s);
-    const qsizetype start = name.match(masked).capturedLength();
-    static const QRegularExpression key(
-        u"(\\bCONSTRAINT\\s+\\S+\\s+)?\\b(PRIMARY\\s+KEY|UNIQUE)\\b(\\s+(?:ASC|DESC)\\b)?"
-        "(\\s+ON\\s+CONFLICT\\s+\\w+)?"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = key.match(masked, start);
-    if (!m.hasMatch())
-        return {};
-    const auto written = [&](int n) {
-        return m.hasCaptured(n) ? definition.mid(m.capturedStart(n), m.capturedLength(n)) : QString();
-    };
-    return {m.capturedStart(0), m.capturedLength(0), written(1), written(2).simplified().toUpper(), written(3),
-            written(4)};
-}
-
-// A table's statement whose unique keys (its primary key, its UNIQUE
-// constraints, a column's own UNIQUE or PRIMARY KEY) each keep their date
-// columns (`dates`) in a kept order where today's date order would make two
-// rows of `rows` one. A column's own key cannot name an order of its own, so
-// such a key becomes a constraint of the table naming it; the column keeps
-// its order.
-QString withTableKeysTheRowsNeed(Db& db, const QString& create, const QString& rows, const QSet<QString>& dates,
-                                 int from)
-{
-    if (rows.isEmpty())
-        return create;
-    QString out = create;
-    QStringList moved;
-    const QList<TableItem> items = tableItems(create);
-    for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        const QString text = create.mid(it->from, it->length);
-        if (it->column.isEmpty()) {
-            const UniqueKey key = tableKeyOf(text);
-            if (key.from < 0)
-                continue;
-            const QSet<QString> keyDates = dates + keyPartsInTodaysOrder(text, key);
-            const QString order = keptOrderFor(db, keyColumns(text, key), rows, keyDates, {}, from);
-            if (!order.isEmpty())
-                out.replace(it->from, it->length, keptInOrder(text, key, keyDates, order));
-            continue;
-        }
-        if (!dates.contains(it->column))
-            continue;
-        const ColumnKey key = columnKeyOf(text);
-        if (key.from < 0)
-            continue;
-        const QString order = keptOrderFor(db, {it->column}, rows, dates, {}, from);
-        if (order.isEmpty())
-            continue;
-        static const QRegularExpression name(u"^\\S+"_s);
-        const QString column = name.match(text).captured(0);
-        moved.prepend(u"%1%2 (%3 COLLATE %4%5)%6"_s.arg(key.name, key.kind, column, order,
-                                                        key.kind == u"PRIMARY KEY"_s ? key.direction : QString(),
-                                                        key.conflict));
-        out.replace(it->from, it->length, QString(text).remove(key.from, key.length).trimmed());
-    }
-    if (moved.isEmpty())
-        return out;
-    const QList<TableItem> now = tableItems(out);
-    if (now.isEmpty())
-        return out;
-    return out.insert(now.constLast().from + now.constLast().length, u",\n    "_s + moved.join(u",\n    "_s));
-}
-
 
 // The file's own indexes and triggers on a table (a user's, a tool's), the
 // indexes first, as the file holds them; `leaving` out those of these names.
-QStringList ownStatementsOn(Db& db, const QString& table, const QSet<QString>& leaving = {})
+QList<SchemaObject> ownObjectsOn(Db& db, const QString& table, const QSet<QString>& leaving = {})
 {
-    QStringList out;
-    for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger')"
+    QList<SchemaObject> out;
+    for (const Row& r : db.query(u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger')"
                                  " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"
                                  " ORDER BY type = 'trigger', rowid"_s,
                                  {table}))
         if (!leaving.contains(r.text(u"name"_s).toCaseFolded()))
-            out.append(r.text(u"sql"_s));
+            out.append({r.text(u"type"_s), r.text(u"name"_s), r.text(u"sql"_s)});
     return out;
 }
 
 // Makes the table `name` again as `create`: the file's table is renamed
 // aside, the new one made under its name, every row copied into the columns
-// both share, then `statements` (its indexes, then its triggers) made, each
-// unique key held as the old rows need (`dates`: its date columns in today's
-// order), and the old table dropped. Views and triggers that name the table
-// keep naming it: the engine would otherwise write the aside name into
-// them, which goes. (A failure closes the connection, and the setting
-// with it.)
-void remakeTable(Db& db, const QString& name, const QString& create, QStringList statements,
-                 const QSet<QString>& dates, int from)
+// both share, then `objects` (its indexes, then its triggers) made, each
+// unique key held as the old rows need, and the old table dropped. Views
+// and triggers that name the table keep naming it: the engine would
+// otherwise write the aside name into them, which goes. Each index is first
+// made on the new table while it holds no row, so that the engine says what
+// its key is. (A failure closes the connection, and the setting with it.)
+void remakeTable(Db& db, const QString& name, const QString& create, const QList<SchemaObject>& objects, int from)
 {
     const QString old = name + u"__升级前"_s;
     db.exec(u"PRAGMA legacy_alter_table = ON"_s);
     db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
     db.exec(u"PRAGMA legacy_alter_table = OFF"_s);
-    db.exec(withTableKeysTheRowsNeed(db, create, old, dates, from));
+    // Its indexes go with it, and their names are free for the new table's.
+    for (const Row& r : db.query(u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"
+                                 " AND sql IS NOT NULL"_s,
+                                 {old}))
+        db.exec(u"DROP INDEX "_s + quoted(r.text(u"name"_s)));
+    db.exec(create);
+    keepTableKeysTheRowsNeed(db, name, create, old, from);
+    QStringList statements;
+    QList<std::pair<SchemaObject, QStringList>> keptIndexes;
+    for (const SchemaObject& object : objects) {
+        if (object.type != u"index"_s) {
+            statements.append(object.sql);
+            continue;
+        }
+        db.exec(object.sql);
+        const std::optional<HeldIndex> index = heldIndex(db, name, object.name);
+        if (!index)
+            statementMisread(object.name, name);
+        db.exec(u"DROP INDEX "_s + quoted(object.name));
+        const QStringList orders =
+            index->unique ? keptOrdersOf(db, index->parts, old, index->partial ? indexCondition(object.sql) : QString(),
+                                         from)
+                          : QStringList();
+        if (orders.isEmpty()) {
+            statements.append(object.sql);
+            continue;
+        }
+        const QString made = withIndexOrders(object.sql, orders);
+        if (made.isEmpty())
+            statementMisread(object.name, name);
+        statements.append(made);
+        keptIndexes.append({object, orders});
+    }
     const QStringList now = columnsOf(db, name);
     QStringList shared;
     for (const QString& c : columnsOf(db, old))
@@ -616,98 +507,167 @@ void remakeTable(Db& db, const QString& name, const QString& create, QStringList
         db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
                 " WHERE name = ?"_s,
                 {name, old, name});
-    // A unique index's key is read from the old rows before they go.
-    for (QString& statement : statements)
-        statement = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), old,
-                                       dates + keyPartsInTodaysOrder(statement), from);
     db.exec(u"DROP TABLE "_s + quoted(old));
     for (const QString& statement : std::as_const(statements))
         db.exec(statement);
+    for (const auto& [object, orders] : std::as_const(keptIndexes)) {
+        const std::optional<HeldIndex> index = heldIndex(db, name, object.name);
+        for (qsizetype i = 0; index && i < orders.size(); ++i)
+            if (!orders.at(i).isEmpty() && !sameName(index->parts.value(i).collation, orders.at(i)))
+                statementMisread(object.name, orders.at(i));
+    }
+}
+
+// The columns of the table as the engine holds them, the collations
+// `from` named `to`.
+QList<HeldColumn> columnsNaming(Db& db, const QString& table, const QString& from, const QString& to)
+{
+    QList<HeldColumn> out = heldColumns(db, table);
+    for (HeldColumn& c : out)
+        if (sameName(c.collation, from))
+            c.collation = to;
+    return out;
+}
+
+QString statementOf(Db& db, const QString& type, const QString& name)
+{
+    return db.scalar(u"SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"_s, {type, name}).toString();
+}
+
+// The file's own tables (neither the script's nor the engine's) that
+// compare by the order `order` anywhere: a column or a key (as the engine
+// holds them), a check or a generated column, an index or trigger on them.
+QStringList ownTablesNaming(Db& db, const QString& order)
+{
+    QStringList out;
+    for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'table'"
+                                 " AND name NOT LIKE 'sqlite%' AND sql IS NOT NULL ORDER BY rowid"_s)) {
+        const QString name = r.text(u"name"_s);
+        if (scriptTables().contains(bareName(name)))
+            continue;
+        bool names = holdsOrder(db, name, order) || namesOrder(r.text(u"sql"_s), order);
+        for (const SchemaObject& o : ownObjectsOn(db, name))
+            names = names || namesOrder(o.sql, order);
+        if (names)
+            out.append(name);
+    }
+    return out;
+}
+
+// The indexes and triggers of the file (on any table) and its views (of
+// `types`) that compare by the order `order` of their own: an index by a
+// part of its key whose column does not (as the engine holds them) or by a
+// collation its statement names (in a condition, an expression), a trigger
+// or a view by a collation its statement names. Indexes first, then
+// triggers, each in the order the file made them.
+QList<SchemaObject> objectsNaming(Db& db, const QString& order, const QStringList& types)
+{
+    QSet<QString> keyed;
+    for (const Row& r : db.query(u"SELECT m.name, m.tbl_name, x.cid, x.name AS col FROM sqlite_master m,"
+                                 " pragma_index_xinfo(m.name) x WHERE m.type = 'index' AND x.key = 1"
+                                 " AND x.coll = ? COLLATE NOCASE"_s,
+                                 {order}))
+        if (r.integer(u"cid"_s) < 0 || !sameName(db.columnCollation(r.text(u"tbl_name"_s), r.text(u"col"_s)), order))
+            keyed.insert(r.text(u"name"_s).toCaseFolded());
+    QList<SchemaObject> out;
+    for (const Row& r : db.query(u"SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL"
+                                 " ORDER BY type = 'trigger', rowid"_s)) {
+        const QString type = r.text(u"type"_s);
+        if (!types.contains(type))
+            continue;
+        const QString name = r.text(u"name"_s);
+        const QString sql = r.text(u"sql"_s);
+        if (namesOrder(sql, order) || (type == u"index"_s && keyed.contains(name.toCaseFolded())))
+            out.append({type, name, sql, r.text(u"tbl_name"_s)});
+    }
+    return out;
 }
 
 // A file of version 4 held today's date order under the name the order of
 // version 3 has, and a client of version 4, still open on it, compares it
 // so: the file's own tables that name it (a user's, a tool's) are made again
 // naming today's order, and so are the indexes and triggers of its own on the
-// script's tables that name it; a rebuild of the script's tables does the
-// same for their columns.
+// script's tables that name it and its views; a rebuild of the script's
+// tables does the same for their columns. What names it is what the engine
+// says compares by it (a column, a key's part) and the collations the
+// statements name; a statement changes where it names the order and
+// nowhere else, and the engine then holds every column as before, in
+// today's order where it was in the old one.
 void ownObjectsNameTodaysOrder(Db& db, int from)
 {
-    QStringList tables;
-    for (const Row& r : db.query(u"SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'table'"
-                                 " AND m.name NOT LIKE 'sqlite%' AND m.sql IS NOT NULL ORDER BY m.rowid"_s)) {
-        if (scriptTables().contains(bareName(r.text(u"name"_s))))
-            continue;
-        bool names = namesPreviousOrder(r.text(u"sql"_s));
-        for (const QString& statement : ownStatementsOn(db, r.text(u"name"_s)))
-            names = names || namesPreviousOrder(statement);
-        if (names)
-            tables.append(r.text(u"name"_s));
-    }
-    for (const QString& name : std::as_const(tables)) {
-        const QString create =
-            namingTodaysOrder(db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {name})
-                                  .toString());
-        QStringList statements;
-        for (const QString& statement : ownStatementsOn(db, name))
-            statements.append(namingTodaysOrder(statement));
-        remakeTable(db, name, create, statements, columnsInTodaysOrder(create), from);
+    for (const QString& name : ownTablesNaming(db, previousOrder())) {
+        const QString create = namingOrder(statementOf(db, u"table"_s, name), previousOrder(), todaysOrder());
+        QList<SchemaObject> objects = ownObjectsOn(db, name);
+        for (SchemaObject& o : objects)
+            o.sql = namingOrder(o.sql, previousOrder(), todaysOrder());
+        const QList<HeldColumn> expected = columnsNaming(db, name, previousOrder(), todaysOrder());
+        remakeTable(db, name, create, objects, from);
+        if (heldColumns(db, name) != expected)
+            statementMisread(name, todaysOrder());
     }
     // What is left on tables kept as they are: made again by its new name.
-    for (const Row& r : db.query(u"SELECT type, name, tbl_name, sql FROM sqlite_master"
-                                 " WHERE type IN ('index', 'trigger') AND sql IS NOT NULL"
-                                 " ORDER BY type = 'trigger', rowid"_s)) {
-        const QString sql = r.text(u"sql"_s);
-        if (!namesPreviousOrder(sql))
+    for (const SchemaObject& o : objectsNaming(db, previousOrder(), {u"index"_s, u"trigger"_s})) {
+        QString statement = namingOrder(o.sql, previousOrder(), todaysOrder());
+        const bool index = o.type == u"index"_s;
+        const std::optional<HeldIndex> held = index ? heldIndex(db, o.table, o.name) : std::nullopt;
+        if (held && held->unique) {
+            QList<HeldPart> parts = held->parts;
+            for (HeldPart& p : parts)
+                if (sameName(p.collation, previousOrder()))
+                    p.collation = todaysOrder();
+            const QStringList orders =
+                keptOrdersOf(db, parts, o.table, held->partial ? indexCondition(o.sql) : QString(), from);
+            if (!orders.isEmpty())
+                statement = withIndexOrders(statement, orders);
+            if (statement.isEmpty())
+                statementMisread(o.name, o.table);
+        }
+        db.exec(u"DROP %1 %2"_s.arg(index ? u"INDEX"_s : u"TRIGGER"_s, quoted(o.name)));
+        db.exec(statement);
+        if (!index)
             continue;
-        const QString table = r.text(u"tbl_name"_s);
-        const QString kind = r.text(u"type"_s) == u"index"_s ? u"INDEX"_s : u"TRIGGER"_s;
-        const QString statement = namingTodaysOrder(sql);
-        const QSet<QString> dates = columnsInTodaysOrder(
-            db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table}).toString());
-        const QString made = withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), table,
-                                                dates + keyPartsInTodaysOrder(statement), from);
-        db.exec(u"DROP %1 %2"_s.arg(kind, quoted(r.text(u"name"_s))));
-        db.exec(made);
+        const std::optional<HeldIndex> made = heldIndex(db, o.table, o.name);
+        for (qsizetype i = 0; made && held && i < made->parts.size(); ++i) {
+            const HeldPart& p = made->parts.at(i);
+            if (sameName(p.collation, previousOrder())
+                && (p.column.isEmpty() || !sameName(db.columnCollation(o.table, p.column), previousOrder())))
+                statementMisread(o.name, todaysOrder());
+        }
     }
     // Its views that name it compare as they did: all are dropped first, as
     // one may name another, then made again in the order the file made them,
     // and the triggers on them, which go with them, after them.
     QStringList views;
     QStringList triggers;
-    for (const Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'view' AND sql IS NOT NULL"
-                                 " ORDER BY rowid"_s)) {
-        if (!namesPreviousOrder(r.text(u"sql"_s)))
-            continue;
+    for (const SchemaObject& view : objectsNaming(db, previousOrder(), {u"view"_s})) {
         for (const Row& t : db.query(u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"
                                      " AND sql IS NOT NULL ORDER BY rowid"_s,
-                                     {r.text(u"name"_s)}))
-            triggers.append(namingTodaysOrder(t.text(u"sql"_s)));
-        db.exec(u"DROP VIEW "_s + quoted(r.text(u"name"_s)));
-        views.append(namingTodaysOrder(r.text(u"sql"_s)));
+                                     {view.name}))
+            triggers.append(namingOrder(t.text(u"sql"_s), previousOrder(), todaysOrder()));
+        db.exec(u"DROP VIEW "_s + quoted(view.name));
+        views.append(namingOrder(view.sql, previousOrder(), todaysOrder()));
     }
     for (const QString& statement : std::as_const(views) + std::as_const(triggers))
         db.exec(statement);
 }
 
-// Whether the file holds an index that names the date order by its name of
-// version 3, or is on a column that does, whose rows are not where that
-// order looks for them. The last release took files of version 4 to
-// version 5 without giving their own tables and indexes today's order's
-// name: theirs still hold version 4's order under that name, which this
-// client compares as version 3's. A file that a release took from version 3
-// holds that order, as does one this client upgraded.
-bool ownIndexesInAnotherOrder(Db& db)
+// Whether the file holds an index that compares by the date order's name
+// of version 3 (a part of its key, as the engine holds it), or a table of
+// its own that does, whose rows are not where that order looks for them.
+// The last release took files of version 4 to version 5 without giving
+// their own tables and indexes today's order's name: theirs still hold
+// version 4's order under that name, which this client compares as version
+// 3's. A file that a release took from version 3 holds that order, as does
+// one this client upgraded.
+bool ownObjectsOutOfOrder(Db& db)
 {
-    QSet<QString> tables;
-    for (const Row& r : db.query(u"SELECT type, tbl_name, sql FROM sqlite_master"
-                                 " WHERE type IN ('table', 'index') AND sql IS NOT NULL AND name NOT LIKE 'sqlite%'"_s))
-        if (namesPreviousOrder(r.text(u"sql"_s)))
-            tables.insert(r.text(u"tbl_name"_s));
-    for (const QString& table : std::as_const(tables)) {
+    const QStringList ownTables = ownTablesNaming(db, previousOrder());
+    QSet<QString> tables(ownTables.cbegin(), ownTables.cend());
+    for (const SchemaObject& o : objectsNaming(db, previousOrder(), {u"index"_s}))
+        tables.insert(o.table);
+    for (const QString& table : std::as_const(tables))
         if (db.scalar(u"PRAGMA integrity_check(%1)"_s.arg(quoted(table))).toString() != u"ok"_s)
             return true;
-    }
     return false;
 }
 
@@ -763,7 +723,6 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
     if (it == scriptTables().cend() || it->create.isEmpty())
         throw AppError(errnum::generic, u"表结构脚本中没有表 "_s + table);
     QString create = db.dialect().ddl(it->create);
-    QSet<QString> dates = dateColumns(it->create);
     const auto stored = db.first(u"SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s, {bareName(table)});
     if (!stored) {
         db.exec(create);
@@ -777,48 +736,50 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
     // the file declares them; a file of version 4 names today's date order
     // by its own name there too. A file older than version 2 was made by
     // the client's earlier scripts: the columns they had that the script
-    // dropped stay behind, and only those.
+    // dropped stay behind, and only those. The file's statement is read for
+    // the columns the engine says the table has, in its order.
     {
         QSet<QString> known = from < 2 ? earlierScriptColumns().value(bareName(table)) : QSet<QString>();
-        qsizetype after = -1;
-        for (const TableItem& item : tableItems(create))
-            if (!item.column.isEmpty()) {
-                known.insert(item.column);
-                after = item.from + item.length;
-            }
+        for (const ColumnText& c : columnTexts(create))
+            known.insert(c.name.toCaseFolded());
+        const QList<ColumnText> written = columnTexts(held);
+        const QList<HeldColumn> columns = heldColumns(db, name);
+        bool same = written.size() == columns.size();
+        for (qsizetype i = 0; same && i < written.size(); ++i)
+            same = sameName(written.at(i).name, columns.at(i).name);
+        if (!same)
+            statementMisread(name, u"列"_s);
         QStringList own;
-        for (const TableItem& item : tableItems(held))
-            if (!item.column.isEmpty() && !known.contains(item.column)) {
-                const QString definition = from == 4 ? namingTodaysOrder(held.mid(item.from, item.length))
-                                                     : held.mid(item.from, item.length);
-                own.append(definition);
-                if (namesTodaysOrder(definition))
-                    dates.insert(item.column);
-            }
-        if (!own.isEmpty() && after >= 0)
-            create.insert(after, u",\n    "_s + own.join(u",\n    "_s));
+        for (const ColumnText& c : written)
+            if (!known.contains(c.name.toCaseFolded()))
+                own.append(from == 4 ? namingOrder(c.definition, previousOrder(), todaysOrder()) : c.definition);
+        create = withColumnsAdded(create, own);
     }
     QSet<QString> scripts;
-    for (const QString& index : it->indexes)
+    bool lacksKey = false;
+    for (const QString& index : it->indexes) {
         scripts.insert(indexName(index));
-    if (collapsed(held) != collapsed(create)) {
+        static const QRegularExpression unique(u"^CREATE\\s+UNIQUE\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        lacksKey = lacksKey || (unique.match(index).hasMatch() && !heldIndex(db, name, indexName(index)));
+    }
+    // A table in another form, or one whose unique index of the script is
+    // gone (the rows may need it in a kept order), is made again.
+    if (collapsed(held) != collapsed(create) || lacksKey) {
         // The script's indexes, then the file's own, then its triggers.
-        QStringList statements;
+        QList<SchemaObject> objects;
         for (const QString& index : it->indexes)
-            statements.append(db.dialect().ddl(index));
-        statements.append(ownStatementsOn(db, name, scripts));
-        remakeTable(db, name, create, statements, dates, from);
+            objects.append({u"index"_s, indexName(index), db.dialect().ddl(index)});
+        objects.append(ownObjectsOn(db, name, scripts));
+        remakeTable(db, name, create, objects, from);
         return;
     }
-    for (const QString& index : it->indexes) {
-        const QString statement = db.dialect().ddl(index);
-        db.exec(withKeyTheRowsNeed(db, statement, uniqueIndexKeyOf(statement), name, dates, from));
-    }
+    for (const QString& index : it->indexes)
+        db.exec(db.dialect().ddl(index));
 }
 
 void ownObjectsInTodaysOrder(Db& db)
 {
-    if (ownIndexesInAnotherOrder(db))
+    if (ownObjectsOutOfOrder(db))
         ownObjectsNameTodaysOrder(db, 4);
 }
 

@@ -147,8 +147,9 @@ class TestSchemaUpgrade : public QObject {
         return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
     }
     // The lookups through the indexes of `tables` that do not find the rows
-    // a scan of the table finds, a line each: each value an index's first
-    // column holds, compared in the index's own order.
+    // a scan of the table finds, or that the engine's plan does not run
+    // through the index, a line each: each value an index's first column
+    // holds, compared in the index's own order.
     static QStringList lookupsThatMiss(const QString& path, const QStringList& tables)
     {
         platform::Db db;
@@ -158,18 +159,26 @@ class TestSchemaUpgrade : public QObject {
         QStringList out;
         int looked = 0;
         for (const QString& table : tables)
-            for (const platform::Row& ix : db.query(u"SELECT name FROM pragma_index_list(?)"_s, {table})) {
+            for (const platform::Row& ix : db.query(u"SELECT name, origin FROM pragma_index_list(?)"_s, {table})) {
                 const QString index = ix.text(u"name"_s);
                 const auto first = db.first(u"SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0"_s, {index});
                 const QString where = u"%1 COLLATE %2 = ?"_s.arg(quotedName(first->text(u"name"_s)),
                                                                  first->text(u"coll"_s));
+                const QString lookup = u"SELECT COUNT(*) FROM %1 INDEXED BY %2 WHERE %3"_s.arg(quotedName(table),
+                                                                                            quotedName(index), where);
+                QStringList plan;
+                for (const platform::Row& step : db.query(u"EXPLAIN QUERY PLAN "_s + lookup, {QString()}))
+                    plan.append(step.text(u"detail"_s));
+                const bool throughIndex = plan.join(u' ').contains(u"INDEX "_s + index)
+                    || (ix.text(u"origin"_s) == u"pk"_s && plan.join(u' ').contains(u"USING PRIMARY KEY"_s));
+                if (!throughIndex)
+                    out.append(u"%1 %2: %3"_s.arg(table, index, plan.join(u' ')));
                 for (const platform::Row& v : db.query(u"SELECT DISTINCT CAST(%1 AS TEXT) FROM %2 NOT INDEXED"_s.arg(
                                                            quotedName(first->text(u"name"_s)), quotedName(table)))) {
                     const QVariant value = v.value(0);
                     const int scanned = db.scalar(u"SELECT COUNT(*) FROM %1 NOT INDEXED WHERE %2"_s.arg(
                                                       quotedName(table), where), {value}).toInt();
-                    const int found = db.scalar(u"SELECT COUNT(*) FROM %1 INDEXED BY %2 WHERE %3"_s.arg(
-                                                    quotedName(table), quotedName(index), where), {value}).toInt();
+                    const int found = db.scalar(lookup, {value}).toInt();
                     ++looked;
                     if (found != scanned || found == 0)
                         out.append(u"%1 %2: %3 found %4 of %5"_s.arg(table, index, value.toString())
@@ -186,6 +195,119 @@ class TestSchemaUpgrade : public QObject {
         return throughClient(path, u"PRAGMA integrity_check"_s).join(u"\n"_s);
     }
 
+    // Tables of a user's own keyed by a date in the order named as
+    // version 4 named it, written as users and tools write them: every way
+    // of quoting a name (with a blank in it), comments anywhere (before the
+    // date's column, before its key, inside its collation, holding the words
+    // a key is written with, after the last item), the key a column's own
+    // (UNIQUE; a named PRIMARY KEY with its direction and conflict clause,
+    // with and without a row number), the table's (UNIQUE, PRIMARY KEY
+    // without a row number, UNIQUE naming the order on a column of none) or
+    // a unique index of its own; each with a check of a column and of the
+    // table, a default that reads like a collation and a generated column,
+    // an index of its own on the date, and rows of one date written in
+    // full-width digits beside the plain one (version 4's order holds them
+    // apart, today's makes them one) and of dates version 3's and 4's orders
+    // put in other orders.
+    struct OwnTable {
+        QString name;   // as the engine names it
+        QStringList statements;
+    };
+    static QList<OwnTable> ownKeyedTables()
+    {
+        const QStringList opens{QString(), u"\""_s, u"["_s, u"`"_s};
+        const QStringList closes{QString(), u"\""_s, u"]"_s, u"`"_s};
+        enum Comment { NoComment, BeforeColumn, BeforeKey, InsideCollation, KeyWordsInComment, AfterLastItem, Comments };
+        enum Key { ColumnUnique, ColumnPrimary, TableUnique, TablePrimary, TableUniqueNamingOrder, OwnUniqueIndex, Keys };
+        QList<OwnTable> out;
+        int n = 0;
+        for (int c = 0; c < Comments; ++c)
+            for (int k = 0; k < Keys; ++k) {
+                const qsizetype q = (c + k) % opens.size();   // each comment beside each key, every quoting
+                ++n;
+                const auto named = [&](const QString& bare, const QString& blank) {
+                    return q == 0 ? bare : opens[q] + blank + closes[q];
+                };
+                const QString name = q == 0 ? u"值班表%1"_s.arg(n) : u"值 班 表 %1"_s.arg(n);
+                const QString table = named(name, name);
+                const QString date = named(u"日期"_s, u"日 期"_s);
+                const bool withoutRowid = k == TablePrimary || (k == ColumnPrimary && c % 2 == 1);
+                const QString beforeKey = c == BeforeKey ? u"\n        -- 一天一班, PRIMARY KEY (\n        "_s : u" "_s;
+                QString column = (c == BeforeColumn ? u"/* 值班的日子, UNIQUE ( */ "_s : QString()) + date;
+                if (k == TableUniqueNamingOrder)
+                    column += u" DATETIME NOT NULL"_s;
+                else
+                    column += u" DATETIME COLLATE "_s + (c == InsideCollation ? u"/* 旧的顺序 */ "_s : QString())
+                        + u"SQLDATE NOT NULL"_s;
+                if (k == ColumnUnique)
+                    column += beforeKey + u"UNIQUE"_s;
+                if (k == ColumnPrimary)
+                    column += beforeKey + u"CONSTRAINT \"PK 值班 %1\" PRIMARY KEY DESC ON CONFLICT ABORT"_s.arg(n);
+                QStringList items{u"班组 NVARCHAR(20) COLLATE SQLSERVER NOT NULL CHECK (length(班组) <= 4)"_s, column};
+                items << (c == KeyWordsInComment ? u"/* 日期 COLLATE SQLDATE UNIQUE ( */ "_s : QString())
+                        + u"备注 NVARCHAR(50) COLLATE SQLSERVER DEFAULT 'COLLATE SQLDATE, UNIQUE (x'"_s;
+                items << u"年份 TEXT GENERATED ALWAYS AS (substr(%1, 1, 4)) %2"_s.arg(date, n % 2 ? u"VIRTUAL"_s
+                                                                                               : u"STORED"_s);
+                items << u"CHECK (%1 COLLATE SQLDATE <> '')"_s.arg(date);
+                const QString keyComment = c == BeforeKey ? u"-- 一天一班\n    "_s : QString();
+                if (k == TableUnique)
+                    items << keyComment + u"UNIQUE (班组, %1)"_s.arg(date);
+                if (k == TablePrimary)
+                    items << keyComment + u"PRIMARY KEY (%1, 班组)"_s.arg(date);
+                if (k == TableUniqueNamingOrder)
+                    items << keyComment + u"CONSTRAINT [UQ 值班 %1] UNIQUE (%2 COLLATE SQLDATE, 班组)"_s.arg(n).arg(date);
+                OwnTable t{name, {u"CREATE TABLE %1 (\n    %2%3\n)%4"_s.arg(
+                                     table, items.join(u",\n    "_s),
+                                     c == AfterLastItem ? u" -- 最后一项, )"_s : QString(),
+                                     withoutRowid ? u" WITHOUT ROWID"_s : QString())}};
+                t.statements << u"CREATE INDEX %1 ON %2 (%3)"_s.arg(named(u"IX_值班表%1"_s.arg(n), u"IX 值班 %1"_s.arg(n)),
+                                                                   table, date);
+                if (k == OwnUniqueIndex)
+                    t.statements << u"CREATE UNIQUE INDEX %1 ON %2 (班组, %3 COLLATE SQLDATE DESC)"_s.arg(
+                        named(u"UX_值班表%1"_s.arg(n), u"UX 值班 %1"_s.arg(n)), table, date);
+                t.statements << u"INSERT INTO %1 (班组, %2) VALUES ('甲', '２０２６-12-12'), ('甲', '2026-12-12'),"
+                                " ('乙', '2026/1/5'), ('乙', '2026-03-01')"_s.arg(table, date);
+                out.append(t);
+            }
+        return out;
+    }
+    // Tables as the engine describes them, a line each: its columns (type,
+    // NOT NULL, default, place in the primary key, generated), whether it
+    // has a row number, and its keys and indexes (unique, of which kind).
+    static QStringList shapesOf(const QString& path, const QStringList& tables)
+    {
+        QStringList out;
+        for (const QString& table : tables) {
+            const QString name = u"'"_s + QString(table).replace(u'\'', u"''"_s) + u"'"_s;
+            out.append(u"SELECT %1 || ': ' || (SELECT group_concat(name || '|' || type || '|' || \"notnull\" || '|'"
+                       " || ifnull(dflt_value, '-') || '|' || pk || '|' || hidden, '; ') FROM pragma_table_xinfo(%1))"
+                       " || ' / ' || (SELECT wr FROM pragma_table_list(%1)) || ' / ' || (SELECT group_concat(k, ',')"
+                       " FROM (SELECT \"unique\" || origin || partial AS k FROM pragma_index_list(%1) ORDER BY 1))"_s
+                           .arg(name));
+        }
+        return directly(path, out.join(u" UNION ALL "_s));
+    }
+    // What of these tables compares by the order named as version 4 named
+    // it, as the engine holds it: a column, a part of a key or an index.
+    static QStringList inTheOldOrdersName(const QString& path, const QStringList& tables)
+    {
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        QStringList out;
+        for (const QString& table : tables) {
+            for (const platform::Row& c : db.query(u"SELECT name FROM pragma_table_xinfo(?)"_s, {table}))
+                if (db.columnCollation(table, c.text(u"name"_s)).compare(u"SQLDATE"_s, Qt::CaseInsensitive) == 0)
+                    out.append(table + u'.' + c.text(u"name"_s));
+            for (const platform::Row& ix : db.query(u"SELECT l.name FROM pragma_index_list(?) l, pragma_index_xinfo(l.name) x"
+                                                    " WHERE x.coll = 'SQLDATE' COLLATE NOCASE"_s,
+                                                    {table}))
+                out.append(ix.text(u"name"_s));
+        }
+        return out;
+    }
+
     // A file of today's version made by the client.
     QString freshFile(const QString& name)
     {
@@ -195,6 +317,31 @@ class TestSchemaUpgrade : public QObject {
         platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         return path;
     }
+
+    // A copy of a file of today's structure made by the client (made once
+    // for the program), into which a station of structure version `station`
+    // (3 or 4) ran `statements` (a user's own tables, indexes and views, in
+    // that version's date order under its name of then), stamped `version`:
+    // such a file's own objects as a client of that version left them.
+    QString withOwnObjects(const QString& name, int station, const QStringList& statements, int version)
+    {
+        if (base_.isEmpty())
+            base_ = freshFile(u"own-base.db"_s);
+        const QString path = dir_.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(base_, path))
+            qFatal("cannot copy %s", qPrintable(base_));
+        sqlite3* h = testing::previousReleaseStation(path, station);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& statement : statements)
+            if (sqlite3_exec(h, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                qFatal("%s: %s", sqlite3_errmsg(h), qPrintable(statement));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        setVersion(path, applicationIdOf(base_), version);
+        return path;
+    }
+    QString base_;
 
     // A copy of `fresh` whose punch table stands as an earlier version made
     // it, its time declared `dateType`, holding two punches of 2026-12-12
@@ -721,6 +868,71 @@ private slots:
         QCOMPARE(directly(path, ownStatements), ownSql);
         QCOMPARE(integrity(path), u"ok"_s);
         QCOMPARE(lookupsThatMiss(path, {u"值班记录"_s}), QStringList());
+    }
+
+    // Tables of a user's own keyed by a date in the order named as version 4
+    // named it, whatever their statements hold (ownKeyedTables), as a
+    // station of version 4 made and filled them, in a file of version 4, or
+    // in one the last release took to version 5 (it left the file's own
+    // tables as they stood): the file opens with every row, each table as the
+    // engine held it (its columns, defaults, checks, generated columns, row
+    // number, keys) but in today's order, a key today's order would make one
+    // kept by its bytes, and each index finds each row through the engine's
+    // plan. The file is sound.
+    void everyOwnKeyedTableOpens_data()
+    {
+        QTest::addColumn<bool>("lastRelease");
+        QTest::newRow("upgraded from version 4") << false;
+        QTest::newRow("taken to version 5 by the last release") << true;
+    }
+    void everyOwnKeyedTableOpens()
+    {
+        QFETCH(bool, lastRelease);
+        const QList<OwnTable> tables = ownKeyedTables();
+        QStringList names;
+        QStringList statements;
+        for (const OwnTable& t : tables) {
+            names.append(t.name);
+            statements.append(t.statements);
+        }
+        const QString path = withOwnObjects(u"keyed-%1.db"_s.arg(lastRelease), 4, statements, 4);
+        if (lastRelease) {
+            testing::takeToVersionFiveAsLastRelease(path, 4);
+            QVERIFY(integrity(path) != u"ok"_s);
+        }
+        const auto ownRows = [&] {
+            QStringList out;
+            for (const QString& row : testing::everyRow(path))
+                for (const QString& table : std::as_const(names))
+                    if (row.startsWith(table + u" | "_s))
+                        out.append(row);
+            return out;
+        };
+        const QStringList rows = ownRows();
+        QCOMPARE(rows.size(), tables.size() * 4);
+        const QStringList shaped = shapesOf(path, names);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(integrity(path), u"ok"_s);
+        QCOMPARE(ownRows(), rows);
+        QCOMPARE(shapesOf(path, names), shaped);
+        QCOMPARE(inTheOldOrdersName(path, names), QStringList());
+        QCOMPARE(lookupsThatMiss(path, names), QStringList());
+        // Their checks, defaults and generated columns still act.
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        for (const QString& table : std::as_const(names)) {
+            QCOMPARE(db.scalar(u"SELECT group_concat(DISTINCT 年份 || '|' || 备注) FROM %1 WHERE 班组 = '乙'"_s.arg(
+                                   quotedName(table))).toString(),
+                     u"2026|COLLATE SQLDATE, UNIQUE (x"_s);
+            QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                     db.exec(u"INSERT INTO %1 (班组) VALUES ('甲乙丙丁戊')"_s.arg(quotedName(table))));
+        }
     }
 
     // A column a tool added to a table of a file made before version 2 (a
