@@ -707,6 +707,15 @@ void loadDemoData(Db& db, const QDate& today)
 
 int currentSchemaVersion()
 {
+    int version = 0;
+    for (const UpgradeStep& step : upgradeSteps())
+        if (!step.needed)
+            version = step.version;
+    return version;
+}
+
+int newestSchemaVersion()
+{
     return upgradeSteps().isEmpty() ? 0 : upgradeSteps().constLast().version;
 }
 
@@ -777,6 +786,11 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
         db.exec(db.dialect().ddl(index));
 }
 
+bool ownObjectsNeedTodaysOrder(Db& db)
+{
+    return ownObjectsOutOfOrder(db);
+}
+
 void ownObjectsInTodaysOrder(Db& db)
 {
     if (ownObjectsOutOfOrder(db))
@@ -798,13 +812,26 @@ void rebuildChangedTablesFromScript(Db& db, int from)
 
 namespace {
 
+// The version a file stamped `version` stands at: a step that moves no
+// version names none, so a file a client stamped with its number (before
+// the step kept the version) stands at the version before it.
+int standingVersion(int version)
+{
+    const QList<UpgradeStep>& steps = upgradeSteps();
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it)
+        if (it->version == version && it->needed)
+            --version;
+    return version;
+}
+
 // What bringing a file of this version up to date runs, in words for the
-// user; empty when the file is up to date.
+// user; empty when the file is up to date. A step that moves no version
+// counts where the file needs it, or where a step before it runs first.
 QString upgradeWork(Db& db, int version)
 {
     QStringList steps;
     for (const UpgradeStep& step : upgradeSteps())
-        if (step.version > version)
+        if (step.version > version && (!step.needed || !steps.isEmpty() || step.needed(db, version)))
             steps.append(step.name);
     if (!steps.isEmpty())
         return steps.join(u"，"_s);
@@ -814,17 +841,36 @@ QString upgradeWork(Db& db, int version)
     return lacking.scriptObjects ? u"建立缺少的表和索引"_s : u"建立收费单号索引"_s;
 }
 
+// Writes the version a file stands at where its stamp says another.
+void stampStandingVersion(Db& db, int version)
+{
+    if (embeddedSchemaVersion(db) == version)
+        return;
+    Transaction tx(db);
+    writeVersion(db, version);
+    tx.commit();
+}
+
 // Runs the upgrade steps from the file's version on, each in one transaction
 // of its own, then creates the tables and indexes the file lacks in one more.
+// A step that moves the version writes its number with its work; one that
+// moves none runs where the file needs it and writes no number. The file is
+// then stamped with the version it stands at.
 void upgradeOpenFile(Db& db, int version, const QString& where)
 {
+    int standing = version;
     for (const UpgradeStep& step : upgradeSteps()) {
         if (step.version <= version)
             continue;
         try {
+            if (step.needed && !step.needed(db, version))
+                continue;
             Transaction tx(db);
             step.run(db, version);
-            writeVersion(db, step.version);
+            if (!step.needed) {
+                writeVersion(db, step.version);
+                standing = step.version;
+            }
             tx.commit();
         } catch (const AppError& e) {
             db.close();
@@ -832,6 +878,7 @@ void upgradeOpenFile(Db& db, int version, const QString& where)
                                            .arg(where).arg(step.version).arg(step.name, e.description()));
         }
     }
+    stampStandingVersion(db, standing);
     // Tables and indexes added to the script since the file was made.
     if (!lackingObjects(db).any())
         return;
@@ -852,22 +899,25 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
     s.timeoutSeconds = timeoutSeconds;
     // A newer client at another station may upgrade the file while this one
     // has it open: this one writes nothing into it from then on.
-    db.refuseWritingNewerThan(applicationId, currentSchemaVersion());
+    db.refuseWritingNewerThan(applicationId, newestSchemaVersion());
     db.open(s);
     if (db.engine() != Engine::Sqlite)   // never on the company's server
         throw AppError(errnum::generic, u"只有内置数据库文件才能升级"_s);
     const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (existed) {
-        const int version = embeddedSchemaVersion(db);
-        if (version > currentSchemaVersion()) {
+        const int stamped = embeddedSchemaVersion(db);
+        if (stamped > newestSchemaVersion()) {
             db.close();
             throw AppError(errnum::generic, u"数据库文件 %1 由较新版本的程序建立（结构版本 %2，本程序为 %3），"
                                             "本程序不能使用它；文件未作改动。"_s
-                                                .arg(where).arg(version).arg(currentSchemaVersion()));
+                                                .arg(where).arg(stamped).arg(newestSchemaVersion()));
         }
+        const int version = standingVersion(stamped);
         const QString work = upgradeWork(db, version);
-        if (work.isEmpty())
+        if (work.isEmpty()) {
+            stampStandingVersion(db, version);
             return;
+        }
         if (!runner) {
             upgradeOpenFile(db, version, where);
             return;
@@ -875,7 +925,7 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
         db.close();
         runner(work, [&s, version, &where] {
             Db own;
-            own.refuseWritingNewerThan(applicationId, currentSchemaVersion());
+            own.refuseWritingNewerThan(applicationId, newestSchemaVersion());
             own.open(s);
             upgradeOpenFile(own, version, where);
         });

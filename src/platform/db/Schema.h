@@ -22,15 +22,30 @@ void loadDemoData(Db& db, const QDate& today);
 // in one transaction of its own with the file's version written at its end,
 // told the version the file stood at as its upgrade began (`from`): what a
 // file of that version holds decides what the step keeps of it.
+//
+// A file's version is what a client must know to use it: a client refuses a
+// file of a later version than it knows. A step whose work a client of the
+// version before reads and writes as it should (it puts in order what an
+// earlier release left out of order, in the form that release knows) has
+// `needed`, and moves no version: the file stays one the release before
+// writes. Such a step is asked at every start of a file below its number
+// whether the file needs it (told the version the file stands at), and runs,
+// in its own transaction, only where it does; a file a client stamped with
+// its number stands at the version before it.
 struct UpgradeStep {
     int version = 0;
     QString name;
     std::function<void(Db& db, int from)> run;
+    std::function<bool(Db& db, int from)> needed = {};
 };
 // The steps in order, numbered 1, 2, ... (SchemaUpgrades.cpp).
 const QList<UpgradeStep>& upgradeSteps();
-// The version a file this client creates or upgrades ends at.
+// The version a file this client creates or upgrades ends at: that of the
+// last step that moves the version.
 int currentSchemaVersion();
+// The newest version this client knows: its last step's number. A file of a
+// later one was made by a newer client.
+int newestSchemaVersion();
 // What upgrade steps use to bring a table to its definition in the schema
 // script: when the file's table differs from it, the table is made again from
 // the script's statement with every row, the script's indexes and the file's
@@ -58,12 +73,15 @@ void rebuildTableFromScript(Db& db, const QString& table, int from);
 // form; on a file of version 4 first for the file's own tables, indexes,
 // triggers and views that name the date order by the name it had there.
 void rebuildChangedTablesFromScript(Db& db, int from);
-// A file of version 5 whose own indexes that name the date order by its
-// name of version 3 do not hold their rows in that order (the release before
-// this client left a file of version 4's own tables, indexes and views so)
-// has its own tables, indexes, triggers and views that name it made again
-// naming today's order, as a file of version 4 has them; any other is left
-// as it is.
+// Whether a file of version 5 holds an index that compares by the date
+// order's name of version 3, or a table of its own that does, whose rows
+// are not where that order looks for them (the release before this client
+// left a file of version 4's own tables, indexes and views so). The engine
+// says what compares by which order (a column, a key's part).
+bool ownObjectsNeedTodaysOrder(Db& db);
+// Where it does, its own tables, indexes, triggers and views that name the
+// old order are made again naming today's order, as a file of version 4 has
+// them; any other is left as it is.
 void ownObjectsInTodaysOrder(Db& db);
 
 // What opening an older embedded file has to do before the file is ready

@@ -61,11 +61,15 @@ const QList<UpgradeStep>& upgradeSteps()
         // indexes and views: their indexes still held version 4's order
         // under the name of version 3's. Such a file's own objects take
         // today's name, as step 5 gives them now; a file that came up from
-        // version 4 through this client already has it.
-        {6, u"自建的表、索引和视图改用日期列排序的新名称"_s, [](Db& db, int from) {
+        // version 4 through this client already has it. A client of
+        // version 5 knows today's order by its name: the step moves no
+        // version, and runs where a file of version 5 needs it.
+        {6, u"自建的表、索引和视图改用日期列排序的新名称"_s,
+         [](Db& db, int from) {
              if (from == 5)
                  ownObjectsInTodaysOrder(db);
-         }},
+         },
+         [](Db& db, int from) { return from == 5 && ownObjectsNeedTodaysOrder(db); }},
     };
     return steps;
 }

@@ -195,6 +195,28 @@ class TestSchemaUpgrade : public QObject {
         return throughClient(path, u"PRAGMA integrity_check"_s).join(u"\n"_s);
     }
 
+    // Whether a station of the last release opens the file and writes into
+    // it: a client of structure version 5 opens no file of a later version
+    // and writes into none (its writes ask the file's header).
+    static bool lastReleaseWrites(const QString& path)
+    {
+        if (directly(path, u"PRAGMA user_version"_s).value(0).toInt() > 5)
+            return false;
+        platform::Db db;
+        db.refuseWritingNewerThan(applicationIdOf(path), 5);
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        try {
+            platform::Transaction tx(db);
+            db.exec(u"UPDATE 员工档案 SET 姓名 = 姓名 || '' WHERE 工号 = '0001'"_s);
+            tx.commit();
+        } catch (const platform::AppError&) {
+            return false;
+        }
+        return true;
+    }
+
     // Tables of a user's own keyed by a date in the order named as
     // version 4 named it, written as users and tools write them: every way
     // of quoting a name (with a blank in it), comments anywhere (before the
@@ -435,7 +457,7 @@ private slots:
             QVERIFY(!steps[i].name.isEmpty());
             QVERIFY(steps[i].run);
         }
-        QCOMPARE(platform::currentSchemaVersion(), int(steps.size()));
+        QCOMPARE(platform::newestSchemaVersion(), int(steps.size()));
     }
 
     // After the upgrade the earliest file has today's tables, columns and
@@ -878,7 +900,7 @@ private slots:
     // engine held it (its columns, defaults, checks, generated columns, row
     // number, keys) but in today's order, a key today's order would make one
     // kept by its bytes, and each index finds each row through the engine's
-    // plan. The file is sound.
+    // plan. The file is sound and stays one the last release writes.
     void everyOwnKeyedTableOpens_data()
     {
         QTest::addColumn<bool>("lastRelease");
@@ -933,6 +955,58 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(platform::DbError,
                                      db.exec(u"INSERT INTO %1 (班组) VALUES ('甲乙丙丁戊')"_s.arg(quotedName(table))));
         }
+        QVERIFY(lastReleaseWrites(path));
+    }
+
+    // A file that needs nothing mended stays one the last release (structure
+    // version 5, which refuses a later one) writes: opening it changes
+    // nothing, its version included. A file this client upgrades or mends
+    // ends at that version too, since a client of version 5 knows today's
+    // date order by its name; and a file the client before this one stamped
+    // with version 6, though nothing in it needed a later client, stands at 5
+    // again. A station of the last release writes into each after, and
+    // opening it once more changes nothing.
+    void aFileLeftAsItWasStaysOneTheLastReleaseWrites_data()
+    {
+        QTest::addColumn<int>("station");   // the version whose station made the user's table of dates; 0: none
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("asItWas");
+        QTest::newRow("made by the last release") << 0 << 5 << true;
+        QTest::newRow("a table of version 3 the last release kept") << 3 << 5 << true;
+        QTest::newRow("a table of version 4 the last release left out of order") << 4 << 5 << false;
+        QTest::newRow("upgraded from version 4") << 4 << 4 << false;
+        QTest::newRow("stamped 6 by the client before") << 0 << 6 << false;
+    }
+    void aFileLeftAsItWasStaysOneTheLastReleaseWrites()
+    {
+        QFETCH(int, station);
+        QFETCH(int, version);
+        QFETCH(bool, asItWas);
+        QStringList own;
+        if (station > 0)
+            own = QStringList{u"CREATE TABLE 值班记录 (工号 NVARCHAR(20), 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s,
+                              u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s,
+                              u"INSERT INTO 值班记录 VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01'),"
+                              " ('0003', '2026-12-31')"_s};
+        const QString path =
+            withOwnObjects(u"left-%1-%2.db"_s.arg(station).arg(version), std::max(station, 3), own, version);
+        const QByteArray before = digest(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        QCOMPARE(directly(path, u"PRAGMA user_version"_s), QStringList{u"5"_s});
+        QCOMPARE(digest(path) == before, asItWas);
+        QCOMPARE(integrity(path), u"ok"_s);
+        if (station > 0)
+            QCOMPARE(lookupsThatMiss(path, {u"值班记录"_s}), QStringList());
+        const QByteArray opened = digest(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        QCOMPARE(digest(path), opened);
+        QVERIFY(lastReleaseWrites(path));
     }
 
     // A column a tool added to a table of a file made before version 2 (a
@@ -992,7 +1066,7 @@ private slots:
         platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         const QString rename = u"UPDATE 员工档案 SET 姓名 = ? WHERE 工号 = '0001'"_s;
         QCOMPARE(db.exec(rename, {u"张伟"_s}), 1);
-        setVersion(path, applicationIdOf(path), platform::currentSchemaVersion() + 1);
+        setVersion(path, applicationIdOf(path), platform::newestSchemaVersion() + 1);
         const QByteArray before = digest(path);
         QVERIFY_THROWS_EXCEPTION(platform::AppError, db.exec(rename, {u"甲"_s}));
         QVERIFY_THROWS_EXCEPTION(platform::AppError, [&] {
@@ -1014,7 +1088,7 @@ private slots:
         }
         const int ours = applicationIdOf(path);
         QVERIFY(ours != 0);
-        setVersion(path, ours, platform::currentSchemaVersion() + 1);
+        setVersion(path, ours, platform::newestSchemaVersion() + 1);
         const QByteArray before = digest(path);
         platform::Db db;
         try {
