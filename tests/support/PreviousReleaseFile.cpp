@@ -420,8 +420,37 @@ void makePreviousReleaseFile(const QString& path, const QDate& today, int versio
     sqlite3_close(h);
 }
 
-void takeToVersionFiveAsLastRelease(const QString& path, int version)
+void takeToVersionFiveAsLastRelease(const QString& path, int version, VersionFiveRelease release)
 {
+    if (release == VersionFiveRelease::Second) {
+        if (version != 4)
+            qFatal("the second release of version 5 is kept here from version 4 only");
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        // Its views and the triggers on them as they stood.
+        QList<std::pair<QString, QString>> views;
+        QStringList triggers;
+        for (const platform::Row& r : db.query(u"SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY rowid"_s)) {
+            views.append({r.text(u"name"_s), r.text(u"sql"_s)});
+            for (const platform::Row& t : db.query(u"SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"
+                                                   " ORDER BY rowid"_s,
+                                                   {r.text(u"name"_s)}))
+                triggers.append(t.text(u"sql"_s));
+        }
+        platform::Transaction tx(db);
+        platform::rebuildChangedTablesFromScript(db, 4);
+        for (const auto& view : std::as_const(views))
+            db.exec(u"DROP VIEW "_s + quoted(view.first));
+        for (const auto& view : std::as_const(views))
+            db.exec(view.second);
+        for (const QString& trigger : std::as_const(triggers))
+            db.exec(trigger);
+        db.exec(u"PRAGMA user_version = 5"_s);
+        tx.commit();
+        return;
+    }
     {
         // A column of the user's on a table the upgrade made again failed
         // that release's upgrade: a file it took held none.

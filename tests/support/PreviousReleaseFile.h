@@ -36,16 +36,30 @@ namespace testing {
 //    trigger deleting through it.
 void makePreviousReleaseFile(const QString& path, const QDate& today, int version);
 
-// Takes a file of structure version `version` (3 or 4) to version 5 as the
-// release before the client did: each of its steps made the script's tables
-// again from the script (a file of version 3 took two such steps), with
-// their rows and the file's own indexes and triggers on them as the file
-// held them (a key whose rows today's order makes one kept in the order the
-// client knows by SQLDATE), and left the file's own tables, their indexes
-// (in the version's order, under SQLDATE) and its views as they stood. The
-// user's column on 员工档案, with what names it, is removed first where the
-// file has it: that release's upgrade failed on it.
-void takeToVersionFiveAsLastRelease(const QString& path, int version);
+// The releases of structure version 5 that took files there before this
+// client.
+enum class VersionFiveRelease {
+    // The first: each of its steps made the script's tables again from the
+    // script (a file of version 3 took two such steps), with their rows and
+    // the file's own indexes and triggers on them as the file held them (a
+    // key whose rows today's order makes one kept in the order the client
+    // knows by SQLDATE), and left the file's own tables, their indexes (in
+    // the version's order, under SQLDATE) and its views as they stood. The
+    // user's column on 员工档案, with what names it, is removed first where
+    // the file has it: that release's upgrade failed on it.
+    First,
+    // The one after it, the release before this client: from version 4 it
+    // gave the file's own tables, indexes and triggers today's order's name
+    // (a key today's order would make one kept by its bytes) and made the
+    // script's tables again keeping the user's column, but left the file's
+    // views naming SQLDATE as they stood.
+    Second,
+};
+
+// Takes a file of structure version `version` (3 or 4; the second release
+// from 4 only) to version 5 as `release` did.
+void takeToVersionFiveAsLastRelease(const QString& path, int version,
+                                    VersionFiveRelease release = VersionFiveRelease::First);
 
 // The rows of 上级部门new under 0901 and 0902 the file holds, a line each
 // (职能部门编号|上级部门编号|起始日期), sorted by their bytes.

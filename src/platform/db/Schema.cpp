@@ -651,20 +651,29 @@ void ownObjectsNameTodaysOrder(Db& db, int from)
         db.exec(statement);
 }
 
-// Whether the file holds an index that compares by the date order's name
-// of version 3 (a part of its key, as the engine holds it), or a table of
-// its own that does, whose rows are not where that order looks for them.
-// The last release took files of version 4 to version 5 without giving
-// their own tables and indexes today's order's name: theirs still hold
-// version 4's order under that name, which this client compares as version
-// 3's. A file that a release took from version 3 holds that order, as does
-// one this client upgraded.
+// Whether the file's own objects are a file of version 4's as a release
+// took it to version 5 without giving them all today's order's name, so
+// that what still names the order of version 3's (its own tables, indexes,
+// triggers and views) compares in another order than the file held: the
+// release before this client's renamed the file's own tables, indexes and
+// triggers and left its views, so its own tables now hold today's order by
+// its name; the one before it renamed nothing, and the file's own indexes
+// that compare by the old name then hold version 4's order, which this
+// client compares as version 3's, and do not hold their rows in it
+// (integrity_check). A file that came up from version 3 holds that order as
+// it was, and one this client upgraded names the old order nowhere.
 bool ownObjectsOutOfOrder(Db& db)
 {
     const QStringList ownTables = ownTablesNaming(db, previousOrder());
+    const QList<SchemaObject> others = objectsNaming(db, previousOrder(), {u"index"_s, u"trigger"_s, u"view"_s});
+    if (ownTables.isEmpty() && others.isEmpty())
+        return false;
+    if (!ownTablesNaming(db, todaysOrder()).isEmpty())
+        return true;
     QSet<QString> tables(ownTables.cbegin(), ownTables.cend());
-    for (const SchemaObject& o : objectsNaming(db, previousOrder(), {u"index"_s}))
-        tables.insert(o.table);
+    for (const SchemaObject& o : others)
+        if (o.type == u"index"_s)
+            tables.insert(o.table);
     for (const QString& table : std::as_const(tables))
         if (db.scalar(u"PRAGMA integrity_check(%1)"_s.arg(quoted(table))).toString() != u"ok"_s)
             return true;

@@ -73,15 +73,19 @@ void rebuildTableFromScript(Db& db, const QString& table, int from);
 // form; on a file of version 4 first for the file's own tables, indexes,
 // triggers and views that name the date order by the name it had there.
 void rebuildChangedTablesFromScript(Db& db, int from);
-// Whether a file of version 5 holds an index that compares by the date
-// order's name of version 3, or a table of its own that does, whose rows
-// are not where that order looks for them (the release before this client
-// left a file of version 4's own tables, indexes and views so). The engine
-// says what compares by which order (a column, a key's part).
+// Whether a file of version 5 is one a release took from version 4 leaving
+// its own objects, or some of them, naming the date order by its name of
+// version 3, though they held version 4's order (today's): its own tables
+// hold today's order by its name while its own views, indexes or triggers
+// still name the old one (the release before this client left views so), or
+// its own indexes that compare by the old name do not hold their rows in
+// that order (the release before that renamed nothing). The engine says
+// what compares by which order (a column, a key's part); a view's or a
+// trigger's statement, what it names.
 bool ownObjectsNeedTodaysOrder(Db& db);
-// Where it does, its own tables, indexes, triggers and views that name the
-// old order are made again naming today's order, as a file of version 4 has
-// them; any other is left as it is.
+// Where it is such a file, its own tables, indexes, triggers and views that
+// name the old order are made again naming today's order, as a file of
+// version 4 has them; any other is left as it is.
 void ownObjectsInTodaysOrder(Db& db);
 
 // What opening an older embedded file has to do before the file is ready

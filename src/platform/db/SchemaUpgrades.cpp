@@ -56,10 +56,10 @@ const QList<UpgradeStep>& upgradeSteps()
         // then, open on the file, would write in by its own order; so do the
         // file's own tables, indexes and triggers that name it.
         {5, u"日期列的排序改用新名称"_s, [](Db& db, int from) { rebuildChangedTablesFromScript(db, from); }},
-        // The release before this client took files of version 4 to
-        // version 5 without renaming the order in the file's own tables,
-        // indexes and views: their indexes still held version 4's order
-        // under the name of version 3's. Such a file's own objects take
+        // The releases before this client took files of version 4 to
+        // version 5 without renaming the order in all of the file's own
+        // tables, indexes and views: what still names it held version 4's
+        // order under the name of version 3's. Such a file's own objects take
         // today's name, as step 5 gives them now; a file that came up from
         // version 4 through this client already has it. A client of
         // version 5 knows today's order by its name: the step moves no

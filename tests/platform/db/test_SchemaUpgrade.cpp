@@ -1009,6 +1009,56 @@ private slots:
         QVERIFY(lastReleaseWrites(path));
     }
 
+    // A file of version 4 whose own view compares dates in that version's
+    // order (COLLATE SQLDATE), as the last release took it to version 5: it
+    // gave the file's own tables, indexes and triggers today's order's name
+    // and left the view, so no index of the file is out of order while the
+    // view compares in version 3's. Opened by this client, or first stamped
+    // 6 by the client before it (which looked no further), the view returns
+    // what it returned at version 4, with its trigger, no statement of the
+    // file names the old order any more, and the file stays one the last
+    // release writes.
+    void aViewTheLastReleaseLeftComparesAsItDid()
+    {
+        const QString path = dir_.filePath(u"view5.db"_s);
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 4);
+        const QString inView = u"SELECT 工号 FROM 七月四日值班 ORDER BY 工号 COLLATE BINARY"_s;
+        QStringList viewed;
+        {
+            sqlite3* station = testing::previousReleaseStation(path, 4);
+            viewed = throughStation(station, inView);
+            sqlite3_close(station);
+        }
+        QCOMPARE(viewed, (QStringList{u"0004"_s, u"0005"_s}));
+        testing::takeToVersionFiveAsLastRelease(path, 4, testing::VersionFiveRelease::Second);
+        QCOMPARE(integrity(path), u"ok"_s);
+        QCOMPARE(throughClient(path, inView), QStringList{u"0005"_s});
+        const QString stamped = dir_.filePath(u"view6.db"_s);
+        QFile::remove(stamped);
+        QVERIFY(QFile::copy(path, stamped));
+        setVersion(stamped, applicationIdOf(path), 6);
+        for (const QString& file : {path, stamped}) {
+            {
+                platform::Db db;
+                platform::openEmbeddedDatabase(db, file, testing::TestDb::standardDemoDay());
+            }
+            QCOMPARE(throughClient(file, inView), viewed);
+            QCOMPARE(directly(file, u"SELECT name FROM sqlite_master WHERE sql LIKE '%SQLDATE%'"_s), QStringList());
+            QCOMPARE(directly(file, u"SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                                    " AND tbl_name = '七月四日值班'"_s),
+                     QStringList{u"TR_七月四日值班_删"_s});
+            QCOMPARE(integrity(file), u"ok"_s);
+            QCOMPARE(directly(file, u"PRAGMA user_version"_s), QStringList{u"5"_s});
+            const QByteArray before = digest(file);
+            {
+                platform::Db db;
+                platform::openEmbeddedDatabase(db, file, testing::TestDb::standardDemoDay());
+            }
+            QCOMPARE(digest(file), before);
+            QVERIFY(lastReleaseWrites(file));
+        }
+    }
+
     // A column a tool added to a table of a file made before version 2 (a
     // file of the earliest client, one of version 1) is kept with its values,
     // with the index and the view that name it, as a later file's is; the
