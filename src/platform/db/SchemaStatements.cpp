@@ -251,6 +251,16 @@ QString partColumn(const Statement& s, const Span& part)
     return end == part.first ? s.name(part.first) : QString();
 }
 
+// Where the list of a CREATE INDEX statement's parts opens: the first
+// bracket after its ON; -1 for none.
+qsizetype indexPartsOpen(const Statement& s)
+{
+    for (qsizetype i = 0; i < s.t.size(); ++i)
+        if (s.word(i, u"ON"))
+            return s.firstSign(u'(', i);
+    return -1;
+}
+
 bool sameColumns(const QStringList& a, const QStringList& b)
 {
     if (a.size() != b.size())
@@ -389,11 +399,7 @@ QString withKeyOrders(const QString& createTable, const KeyOrders& key)
 QString withIndexOrders(const QString& createIndex, const QStringList& orders)
 {
     const Statement s(createIndex);
-    qsizetype on = -1;
-    for (qsizetype i = 0; i < s.t.size() && on < 0; ++i)
-        if (s.word(i, u"ON"))
-            on = i;
-    const qsizetype open = on < 0 ? -1 : s.firstSign(u'(', on);
+    const qsizetype open = indexPartsOpen(s);
     if (open < 0)
         return {};
     const QList<Span> parts = listParts(s, open);
@@ -409,11 +415,7 @@ QString withIndexOrders(const QString& createIndex, const QStringList& orders)
 QString indexCondition(const QString& createIndex)
 {
     const Statement s(createIndex);
-    qsizetype on = -1;
-    for (qsizetype i = 0; i < s.t.size() && on < 0; ++i)
-        if (s.word(i, u"ON"))
-            on = i;
-    const qsizetype open = on < 0 ? -1 : s.firstSign(u'(', on);
+    const qsizetype open = indexPartsOpen(s);
     if (open < 0)
         return {};
     qsizetype close = -1;

@@ -217,6 +217,21 @@ class TestSchemaUpgrade : public QObject {
         return true;
     }
 
+    // A file this client opened: sound, of version 5, opening it once more
+    // changes nothing, and a station of the last release writes into it.
+    static void staysOneTheLastReleaseWrites(const QString& path)
+    {
+        QCOMPARE(directly(path, u"PRAGMA user_version"_s), QStringList{u"5"_s});
+        QCOMPARE(integrity(path), u"ok"_s);
+        const QByteArray opened = digest(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        QCOMPARE(digest(path), opened);
+        QVERIFY(lastReleaseWrites(path));
+    }
+
     // Tables of a user's own keyed by a date in the order named as
     // version 4 named it, written as users and tools write them: every way
     // of quoting a name (with a blank in it), comments anywhere (before the
@@ -955,7 +970,8 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(platform::DbError,
                                      db.exec(u"INSERT INTO %1 (班组) VALUES ('甲乙丙丁戊')"_s.arg(quotedName(table))));
         }
-        QVERIFY(lastReleaseWrites(path));
+        db.close();
+        staysOneTheLastReleaseWrites(path);
     }
 
     // A file that needs nothing mended stays one the last release (structure
@@ -995,18 +1011,10 @@ private slots:
             platform::Db db;
             platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         }
-        QCOMPARE(directly(path, u"PRAGMA user_version"_s), QStringList{u"5"_s});
         QCOMPARE(digest(path) == before, asItWas);
-        QCOMPARE(integrity(path), u"ok"_s);
         if (station > 0)
             QCOMPARE(lookupsThatMiss(path, {u"值班记录"_s}), QStringList());
-        const QByteArray opened = digest(path);
-        {
-            platform::Db db;
-            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
-        }
-        QCOMPARE(digest(path), opened);
-        QVERIFY(lastReleaseWrites(path));
+        staysOneTheLastReleaseWrites(path);
     }
 
     // A file of version 4 whose own view compares dates in that version's
@@ -1047,15 +1055,9 @@ private slots:
             QCOMPARE(directly(file, u"SELECT name FROM sqlite_master WHERE type = 'trigger'"
                                     " AND tbl_name = '七月四日值班'"_s),
                      QStringList{u"TR_七月四日值班_删"_s});
-            QCOMPARE(integrity(file), u"ok"_s);
-            QCOMPARE(directly(file, u"PRAGMA user_version"_s), QStringList{u"5"_s});
-            const QByteArray before = digest(file);
-            {
-                platform::Db db;
-                platform::openEmbeddedDatabase(db, file, testing::TestDb::standardDemoDay());
-            }
-            QCOMPARE(digest(file), before);
-            QVERIFY(lastReleaseWrites(file));
+            staysOneTheLastReleaseWrites(file);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
