@@ -452,17 +452,24 @@ private:
 // the view made its first entry current then, without choosing it.
 const char* const currentByFocus = "quenlorCurrentByFocus";
 
-// The first Down or Up in a list or tree that opened with nothing chosen
-// takes its first entry. As the focus comes in (by the keys or the code)
-// Qt makes the first entry current without choosing it, and the first Down
-// went on from there to the second: a user who pressed Down to take the
-// first plan, or the first post, took the second. Here that entry is made
-// no longer current just before such an arrow reaches the view, which then
-// moves to its first entry (the first it shows) and chooses it, as any
-// arrow does, with what the window's choice watcher makes of it. Only the
-// first key the view takes after the focus came in so, while no entry is
-// chosen and the current one is still the first shown; a press on an entry
+// The first Down or Up a list or tree takes after the focus came in, while
+// it shows nothing chosen, takes its first entry, as on the desktop. As the focus
+// comes in (by the keys or the code) Qt makes the first entry current
+// without choosing it, and the first Down went on from there to the second:
+// a user who pressed Down to take the first plan, or the first post, took
+// the second. A list the window shows again with its choice taken away (a
+// list dropped a second time) keeps the entry current that was chosen
+// before, drawn as no choice, and the first Down went on from that one.
+// Here the current entry is made no longer current just before such an
+// arrow reaches the view, which then moves to its first entry (the first it
+// shows) and chooses it, as any arrow does, with what the window's choice
+// watcher makes of it. Only the first key the view takes after the focus
+// came in, while no entry is chosen as that key comes; a press on an entry
 // ends it.
+// What the user sees decides: a view that chooses entries shows nothing
+// chosen while none is selected, whichever is current; one that selects
+// nothing shows its current entry, and there the rule acts only on the
+// first shown, which the view made current by itself.
 // Tables (the platform's grid, a calendar's days) keep their current cell,
 // and a popup's list (a combo's, a completer's) is its box's.
 class FirstArrowTakesFirst : public QObject {
@@ -472,7 +479,11 @@ public:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (QAbstractItemView* view = listOrTree(watched); view && !view->currentIndex().isValid())
+            // Whether anything is chosen is looked at as the key comes: a
+            // window may take the choice away as it shows the list again,
+            // after the list took the keys.
+            if (QAbstractItemView* view = listOrTree(watched);
+                view && (!view->currentIndex().isValid() || choosesEntries(view)))
                 view->setProperty(currentByFocus, true);
             return false;
         case QEvent::MouseButtonPress:
@@ -499,8 +510,7 @@ public:
         const bool arrow = (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const QModelIndex current = view->currentIndex();
-        if (!arrow || !current.isValid() || !firstShown(view, current)
-            || (view->selectionModel() && view->selectionModel()->hasSelection()))
+        if (!arrow || !current.isValid() || anyChosen(view) || (!choosesEntries(view) && !firstShown(view, current)))
             return false;
         view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         ruleChanged(Rule::FirstArrowTakesFirst, view, event);
@@ -516,6 +526,16 @@ private:
             || view->window()->windowType() == Qt::Popup)
             return nullptr;
         return view;
+    }
+
+    // Whether the view shows a choice by selecting its entry.
+    static bool choosesEntries(const QAbstractItemView* view)
+    {
+        return view->selectionMode() != QAbstractItemView::NoSelection;
+    }
+    static bool anyChosen(const QAbstractItemView* view)
+    {
+        return view->selectionModel() && view->selectionModel()->hasSelection();
     }
 
     // Whether `index` is the first entry the view shows at its top level:

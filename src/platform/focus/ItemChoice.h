@@ -76,13 +76,14 @@ bool choiceRunsAnAction(const QAbstractItemView* view);
 // Sets that rule on the application, once: the application object does so
 // as it starts, and onChosen does for a program without it.
 void keepRowsFromTyping();
-// The first Down or Up in a list or tree that opened with nothing chosen
-// chooses its first entry, as on the desktop: the view makes that entry
-// current as the focus comes in, drawn so but not chosen, and the arrow
-// takes it instead of going on to the next. Where an entry is chosen, in a
-// table or grid and in a popup's list the arrows go on as ever. Sets that
-// rule on the application, once: the application object does so as it
-// starts.
+// The first Down or Up a list or tree takes after the focus came in, while
+// it shows nothing chosen, chooses its first entry, as on the desktop: the
+// view makes that entry current as the focus comes in, drawn so but not
+// chosen, and the arrow takes it instead of going on to the next; a list
+// shown again with its choice taken away (dropped a second time) likewise,
+// whichever entry was current before. Where an entry is chosen, in a table or grid and in a
+// popup's list the arrows go on as ever. Sets that rule on the application,
+// once: the application object does so as it starts.
 void firstArrowTakesFirstEntry();
 // A grid that takes a printable key into its current cell's editor itself
 // (the platform's grid) says so: that rule leaves its keys to it.

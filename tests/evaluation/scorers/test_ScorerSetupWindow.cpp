@@ -427,6 +427,53 @@ private slots:
         QCOMPARE(taken->text(), first.data().toString());
     }
 
+    // A picker list dropped again shows nothing chosen, whatever it took
+    // before: one Down and Enter take its first entry each time, as the
+    // first time (the object list of a superior scorer, the supplier list
+    // of a supplier system's superior group).
+    void aListDroppedAgainTakesItsFirstEntryByOneDown_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("itemName");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("object list") << u"针对部门考核"_s << u"安全管理"_s << u"Command5"_s << u"List1"_s
+                                     << u"Text5"_s;
+        QTest::newRow("supplier list") << u"针对供方测评"_s << u"服务质量"_s << u"Command6"_s << u"List3"_s
+                                       << u"Text4"_s;
+    }
+    void aListDroppedAgainTakesItsFirstEntryByOneDown()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, itemName);
+        QFETCH(QString, button);
+        QFETCH(QString, picker);
+        QFETCH(QString, box);
+        if (picker == u"List3"_s)   // two suppliers evaluated, of two departments
+            fixture_.db().exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称)"
+                               " SELECT 标识ID, 'GF001', '绿源园林' FROM 考评体系标识 WHERE 体系编号 = 'KP01'"
+                               " UNION ALL SELECT 标识ID, 'GF003', '安达保安' FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s);
+        auto w = open(itemName, type);
+        goTo(*w, 1);
+        click(*w, u"Cmd_Add"_s);
+        auto* list = child<QListWidget>(*w, picker);
+        auto* taken = child<QLineEdit>(*w, box);
+        QVERIFY2(list->count() >= 2, qPrintable(QString::number(list->count())));
+        const QString first = list->item(0)->text();
+        for (int time = 1; time <= 3; ++time) {
+            click(*w, button);
+            QVERIFY(list->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+            QVERIFY2(list->selectedItems().isEmpty(), "the list shows a choice");
+            testing::drive::keyAtFocus(Qt::Key_Down);
+            QCOMPARE(list->currentRow(), 0);
+            testing::drive::keyAtFocus(Qt::Key_Return);
+            QVERIFY(!list->isVisible());
+            QVERIFY2(taken->text() == first, qPrintable(u"dropped %1 times: %2"_s.arg(time).arg(taken->text())));
+        }
+    }
+
     void regionScorersOfTheSubordinateGroup()
     {
         auto w = open(u"服务质量"_s);

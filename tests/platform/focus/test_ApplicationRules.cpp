@@ -282,6 +282,31 @@ private slots:
                    testing::drive::keyAtFocus(Qt::Key_Down);
                })
             << QStringList();
+        // A list shown again with its choice taken away: the entry chosen
+        // before is still current, and nothing is chosen.
+        QTest::newRow("list shown again, its choice taken away: the first Down")
+            << Act([](RulesWindow& w) {
+                   testing::drive::clickRow(w.acting, 1);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   w.acting->hide();
+                   w.acting->clearSelection();
+                   w.acting->show();
+                   w.acting->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_Down);
+                   QCOMPARE(w.acting->currentRow(), 0);
+               })
+            << QStringList{u"FirstArrowTakesFirst changed KeyPress at List1"_s};
+        QTest::newRow("list shown again, its choice kept: Down")
+            << Act([](RulesWindow& w) {
+                   testing::drive::clickRow(w.acting, 1);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   w.acting->hide();
+                   w.acting->show();
+                   w.acting->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_Down);
+                   QCOMPARE(w.acting->currentRow(), 2);
+               })
+            << QStringList();
         QTest::newRow("list that only shows: a letter") << typed(showing, u"b"_s) << QStringList();
         QTest::newRow("box: a letter") << typed(box, u"a"_s) << QStringList();
         QTest::newRow("box: Ctrl+V of two lines")
