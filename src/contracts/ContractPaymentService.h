@@ -29,6 +29,9 @@ using platform::amountTexts::twoDecimals;
 inline const QString notNegative = QStringLiteral("本次付款金额不能为负数，请核对");
 // The refusal of a negative amount on a detail line of the claim.
 inline const QString detailNotNegative = QStringLiteral("明细金额不能为负数，请核对");
+// The refusal of an amount box whose text is no figure (a minus sign typed
+// inside it, a point alone): it is never read as its leading number.
+inline const QString notAFigure = QStringLiteral("金额不是有效的数字，请核对");
 }
 
 // One instalment of a contract's payment plan with what has been paid on it.

@@ -54,6 +54,8 @@ QString frm合同付款处理::money(const Money& m)
 
 QString frm合同付款处理::typedAmountRefusal(const QString& text, const QString& negative)
 {
+    if (!text.isEmpty() && !platform::isFigure(text))
+        return paymentTexts::notAFigure;
     if (platform::hasMoreThanCents(text))
         return paymentTexts::twoDecimals;
     try {
@@ -274,6 +276,9 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
 
     shell::attachNumberKeyFilter(s_, Text1);
     shell::attachNumberKeyFilter(s_, Text2);
+    // The detail editor's amounts take digits, the point and the minus sign;
+    // a summary takes any text.
+    shell::attachNumberKeyFilter(s_, Text15, [this] { return detailCol_ == column(PaymentDetailCol::Amount); });
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
     Text2->installEventFilter(this);
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });

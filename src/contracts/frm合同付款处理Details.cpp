@@ -10,7 +10,6 @@
 #include "platform/core/Clock.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
-#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QComboBox>
@@ -93,12 +92,6 @@ bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
                 commitDetailCell();
             return true;
         }
-    }
-    // Amounts take digits, the point and the minus sign; a summary takes any text.
-    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == column(PaymentDetailCol::Amount)) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && typed.at(0).unicode() >= 32)
-            return shell::FilterNumberKey(s_, typed.at(0).unicode(), *Text15) == 0;
     }
     return ChildWindow::eventFilter(watched, event);
 }

@@ -103,7 +103,7 @@ void frm合同付款处理::status(const QString& text)
 }
 
 // The checks before posting; `amount` takes the payment amount (Text1),
-// read once here by the leading-number rule.
+// read once here; a text that is no figure is refused.
 bool frm合同付款处理::checksPass(Money& amount)
 {
     platform::MessageService& m = s_.messages();
@@ -118,6 +118,10 @@ bool frm合同付款处理::checksPass(Money& amount)
                 return false;
             }
         }
+    }
+    if (!Text1->text().isEmpty() && !platform::isFigure(Text1->text())) {
+        m.plain(this, paymentTexts::notAFigure);
+        return false;
     }
     amount = platform::typedAmount(Text1->text());
     if (amount.isZero())

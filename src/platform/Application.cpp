@@ -423,7 +423,8 @@ QLineEdit* typedInto(QObject* watched)
 // of the selection all go so; a text of one line is pasted as the box
 // pastes it. The line is inserted as the box inserts a paste, so its
 // validator, its maximum length and its column's limit judge it. A box whose
-// own filter judges its keys takes the paste keys through that filter first.
+// own filter judges its keys takes every paste (the keys, the menu, the
+// middle button, a drop) through that filter, which keeps the first line.
 class PasteKeepsTheFirstLine : public QObject {
 public:
     using QObject::QObject;
@@ -452,7 +453,7 @@ private:
     bool dropped(QObject* watched, QDropEvent* drop)
     {
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box || handingOn_ || box->isReadOnly())
+        if (!box || handingOn_ || box->isReadOnly() || keysJudgedInBox(box))
             return false;
         const QString text = drop->mimeData()->text();
         const QString line = firstLine(text);
@@ -475,7 +476,7 @@ private:
     static bool middleButtonPaste(QObject* watched, const QMouseEvent* click)
     {
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (!box || click->button() != Qt::MiddleButton || box->isReadOnly()
+        if (!box || click->button() != Qt::MiddleButton || box->isReadOnly() || keysJudgedInBox(box)
             || !QGuiApplication::clipboard()->supportsSelection())
             return false;
         box->deselect();   // as the box's own paste does
@@ -488,7 +489,7 @@ private:
     static bool pasteFromMenu(QMenu* menu)
     {
         auto* box = qobject_cast<QLineEdit*>(menu->parentWidget());
-        if (!box)
+        if (!box || keysJudgedInBox(box))
             return false;
         for (QAction* item : menu->actions()) {
             if (!QObject::disconnect(item, SIGNAL(triggered()), box, SLOT(paste()))

@@ -7,8 +7,11 @@
 #include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -16,9 +19,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -82,14 +89,41 @@ int typedKeyCode(const QKeyEvent& e)
     return code < 32 || code == 127 ? 0 : code;   // Tab, Esc and Delete move or edit, they type nothing
 }
 
-using KeyFilterFunction = int (*)(Session&, int, const QLineEdit&);
+// The text of `box` that a key typed there makes room in: its text with
+// the selection, which the key replaces, taken out.
+QString textLessSelection(const QLineEdit& box)
+{
+    QString text = box.text();
+    if (box.hasSelectedText())
+        text.remove(box.selectionStart(), box.selectedText().size());
+    return text;
+}
 
-// Runs a key filter on every character typed into one box and drops the
-// refused ones before the box sees them.
+// Where text goes into `box` as a key, a paste or an input method puts it:
+// over its selection, else at its cursor.
+qsizetype insertionPoint(const QLineEdit& box)
+{
+    return box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+}
+
+// A filter's judgement of one key typed into a box whose text, once the key
+// is in, is `made` with the key at the place it goes: the key to keep, or 0
+// (the refusal, its message or beep, given by then).
+using KeyFilterFunction = int (*)(Session&, int key, const QString& made, const QLineEdit& box);
+
+// Judges every way text goes into one box, as each key of it typed where it
+// goes, and drops what is refused before the box sees it: a key, a paste by
+// either key or by the context menu, the middle button's paste of the
+// mouse's selection, a drop and an input method's text. Each is judged by
+// the text it makes, the box's selection replaced where it replaces it, so
+// "30.5" pasted over "12.5" all selected goes in and "1.2.3" does not. While
+// `applies` says no (a cell editor in a column of plain text), everything
+// goes in as into any box, a paste's first line as the application pastes
+// it into every one-line box.
 class KeyFilter : public QObject {
 public:
-    KeyFilter(Session& session, QLineEdit* box, KeyFilterFunction filter)
-        : QObject(box), s_(session), box_(box), filter_(filter)
+    KeyFilter(Session& session, QLineEdit* box, KeyFilterFunction filter, std::function<bool()> applies = {})
+        : QObject(box), s_(session), box_(box), filter_(filter), applies_(std::move(applies))
     {
         box->installEventFilter(this);
         platform::judgeKeysInBox(box);
@@ -98,65 +132,177 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != box_)
+        if (watched != box_ || handingOn_)
             return false;
-        // Full-width digits, point and signs, as a Chinese input method
-        // types them, are judged and typed as their ASCII forms.
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste))
-                return pasteJudged(*key);
-            const int code = typedKeyCode(*key);
-            if (code == 0)
-                return false;
-            const QString ascii = platform::rt::asciiDigits(key->text());
-            if (ascii == key->text())
-                return filter_(s_, code, *box_) == 0;
-            if (filter_(s_, ascii.at(0).unicode(), *box_) != 0)
-                box_->insert(ascii);
-            return true;
+        switch (event->type()) {
+        case QEvent::KeyPress: return keyJudged(*static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return judging() && inputJudged(*static_cast<QInputMethodEvent*>(event));
+        case QEvent::ContextMenu: return menuShown(*static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonRelease: return middleButtonJudged(*static_cast<QMouseEvent*>(event));
+        case QEvent::Drop: return dropJudged(*static_cast<QDropEvent*>(event));
+        default: return false;
         }
-        if (event->type() == QEvent::InputMethod) {
-            auto* typing = static_cast<QInputMethodEvent*>(event);
-            const QString ascii = platform::rt::asciiDigits(typing->commitString());
-            if (std::any_of(ascii.cbegin(), ascii.cend(),
-                            [this](QChar c) { return filter_(s_, c.unicode(), *box_) == 0; }))
-                return true;
-            if (ascii != typing->commitString())
-                typing->setCommitString(ascii, typing->replacementStart(), typing->replacementLength());
-            return false;
-        }
-        return false;
     }
 
 private:
-    // A paste (Ctrl+V, Shift+Insert) is judged by its text: the first line
-    // on the clipboard, its full-width digits as the ASCII ones, goes in
-    // whole when the filter takes each of its characters as typed, and not
+    bool judging() const { return !applies_ || applies_(); }
+
+    // What a paste or drop of `text` brings: its first line, in a figure's
+    // ASCII digits while the box is judged.
+    QString brought(const QString& text) const
+    {
+        const QString line = platform::firstLine(text);
+        return judging() ? platform::rt::asciiDigits(line) : line;
+    }
+
+    // Full-width digits, point and signs, as a Chinese input method types
+    // them, are judged and typed as their ASCII forms.
+    bool keyJudged(const QKeyEvent& key)
+    {
+        if (key.matches(QKeySequence::Paste))
+            return pasteJudged(selectionPasted(key) ? QClipboard::Selection : QClipboard::Clipboard);
+        if (!judging())
+            return false;
+        const int code = typedKeyCode(key);
+        if (code == 0)
+            return false;
+        const QString ascii = platform::rt::asciiDigits(key.text());
+        const QString made = textLessSelection(*box_);
+        if (ascii == key.text())
+            return filter_(s_, code, made, *box_) == 0;
+        if (filter_(s_, ascii.at(0).unicode(), made, *box_) != 0)
+            box_->insert(ascii);
+        return true;
+    }
+
+    // Ctrl+Shift+Insert pastes the mouse's selection where the desktop keeps one.
+    static bool selectionPasted(const QKeyEvent& key)
+    {
+        return key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+               && QGuiApplication::clipboard()->supportsSelection();
+    }
+
+    // An input method's text goes in over the selection, or over the part
+    // of the text the method says it replaces.
+    bool inputJudged(QInputMethodEvent& typing)
+    {
+        const QString ascii = platform::rt::asciiDigits(typing.commitString());
+        if (ascii.isEmpty())
+            return false;
+        QString made = textLessSelection(*box_);
+        qsizetype at = insertionPoint(*box_);
+        if (typing.replacementLength() > 0) {
+            at = std::clamp<qsizetype>(at + typing.replacementStart(), 0, made.size());
+            made.remove(at, typing.replacementLength());
+        }
+        if (!takes(ascii, made, at))
+            return true;
+        if (ascii != typing.commitString())
+            typing.setCommitString(ascii, typing.replacementStart(), typing.replacementLength());
+        return false;
+    }
+
+    // A paste (Ctrl+V, Shift+Insert, the context menu's 粘贴, the middle
+    // button) is judged by its text: the first line on the clipboard, its
+    // full-width digits as the ASCII ones, goes in whole over the selection
+    // when the filter takes each of its characters there as typed, and not
     // at all when it refuses one (with that character's message or beep).
-    bool pasteJudged(const QKeyEvent& key)
+    bool pasteJudged(QClipboard::Mode mode)
     {
         if (box_->isReadOnly())
             return false;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        // Ctrl+Shift+Insert pastes the mouse's selection where the desktop keeps one.
-        const bool selection = key.key() == Qt::Key_Insert
-                               && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                               && clipboard->supportsSelection();
-        const QString line = platform::rt::asciiDigits(
-            platform::firstLine(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard)));
-        if (std::any_of(line.cbegin(), line.cend(), [this](QChar c) {
-                return c.unicode() < 32 || filter_(s_, c.unicode(), *box_) == 0;
-            }))
+        const QString line = brought(QGuiApplication::clipboard()->text(mode));
+        if (!takes(line, textLessSelection(*box_), insertionPoint(*box_)))
             return true;
         if (!line.isEmpty() || box_->hasSelectedText())
             box_->insert(line);
         return true;
     }
 
+    // The box's own context menu, whose 粘贴 pastes as Ctrl+V does.
+    bool menuShown(const QContextMenuEvent& request)
+    {
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu)
+            return true;
+        // The box links its paste item by the slot's name or by the member,
+        // as Qt's version has it.
+        for (QAction* item : menu->actions())
+            if (QObject::disconnect(item, SIGNAL(triggered()), box_, SLOT(paste()))
+                || QObject::disconnect(item, &QAction::triggered, box_, &QLineEdit::paste))
+                QObject::connect(item, &QAction::triggered, this, [this] { pasteJudged(QClipboard::Clipboard); });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(request.globalPos());
+        return true;
+    }
+
+    // Where the desktop keeps the mouse's selection, the middle button pastes
+    // it where its press put the cursor.
+    bool middleButtonJudged(const QMouseEvent& click)
+    {
+        if (click.button() != Qt::MiddleButton || box_->isReadOnly()
+            || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        box_->deselect();
+        return pasteJudged(QClipboard::Selection);
+    }
+
+    // A drop goes in where it lands, its first line in ASCII digits; text
+    // dragged within the box leaves its place as it goes.
+    bool dropJudged(QDropEvent& drop)
+    {
+        if (box_->isReadOnly() || !drop.mimeData()->hasText())
+            return false;
+        const QString text = drop.mimeData()->text();
+        const QString line = brought(text);
+        QString made = box_->text();
+        qsizetype at = box_->cursorPositionAt(drop.position().toPoint());
+        if (drop.source() == box_ && drop.dropAction() == Qt::MoveAction && box_->hasSelectedText()) {
+            const qsizetype from = box_->selectionStart();
+            const qsizetype length = box_->selectedText().size();
+            made.remove(from, length);
+            at = at >= from + length ? at - length : std::min(at, from);
+        }
+        if (!takes(line, made, at)) {
+            drop.setDropAction(Qt::IgnoreAction);
+            drop.ignore();
+            return true;
+        }
+        if (line == text)
+            return false;
+        QMimeData judged;
+        judged.setText(line);
+        QDropEvent instead(drop.position(), drop.possibleActions(), &judged, drop.buttons(), drop.modifiers());
+        instead.setDropAction(drop.dropAction());
+        handingOn_ = true;
+        QCoreApplication::sendEvent(box_, &instead);
+        handingOn_ = false;
+        drop.setDropAction(instead.dropAction());
+        drop.setAccepted(instead.isAccepted());
+        return true;
+    }
+
+    // Whether `typed` may go into `made` at `at`: each of its characters is
+    // judged as typed there in turn, against the text the ones before it
+    // made. The first refused one is refused with its message or beep, and
+    // the whole text with it.
+    bool takes(const QString& typed, QString made, qsizetype at) const
+    {
+        if (!judging())
+            return true;
+        for (const QChar c : typed) {
+            if (c.unicode() < 32 || filter_(s_, c.unicode(), made, *box_) == 0)
+                return false;
+            made.insert(at++, c);
+        }
+        return true;
+    }
+
     Session& s_;
     QLineEdit* box_;
     KeyFilterFunction filter_;
+    std::function<bool()> applies_;
+    bool handingOn_ = false;   // the judged drop on its way to the box
 };
 
 int applyVerdict(Session& session, const KeyVerdict& verdict, const QLineEdit& box)
@@ -244,41 +390,48 @@ KeyVerdict digitKeyVerdict(int key, const QString& text, bool onePoint)
 
 int FilterNumberKey(Session& session, int key, const QLineEdit& box)
 {
-    return applyVerdict(session, numberKeyVerdict(key, box.text()), box);
+    return applyVerdict(session, numberKeyVerdict(key, textLessSelection(box)), box);
 }
 
 int FilterDecimalKey(Session& session, int key, const QLineEdit& box)
 {
-    return applyVerdict(session, decimalKeyVerdict(key, box.text()), box);
+    return applyVerdict(session, decimalKeyVerdict(key, textLessSelection(box)), box);
 }
 
-void attachNumberKeyFilter(Session& session, QLineEdit* box)
+void attachNumberKeyFilter(Session& session, QLineEdit* box, std::function<bool()> applies)
 {
-    new KeyFilter(session, box, &FilterNumberKey);
+    new KeyFilter(
+        session, box,
+        [](Session& s, int key, const QString& made, const QLineEdit& b) {
+            return applyVerdict(s, numberKeyVerdict(key, made), b);
+        },
+        std::move(applies));
 }
 
 void attachDecimalKeyFilter(Session& session, QLineEdit* box)
 {
-    new KeyFilter(session, box, &FilterDecimalKey);
+    new KeyFilter(session, box, [](Session& s, int key, const QString& made, const QLineEdit& b) {
+        return applyVerdict(s, decimalKeyVerdict(key, made), b);
+    });
 }
 
 void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool quietSecondPoint)
 {
     const auto filter = onePoint
-        ? (quietSecondPoint ? KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
-               const int kept = digitKeyVerdict(key, b.text(), true).key;
+        ? (quietSecondPoint ? KeyFilterFunction([](Session&, int key, const QString& made, const QLineEdit&) {
+               const int kept = digitKeyVerdict(key, made, true).key;
                if (kept == 0 && key != keycode::point)
                    QApplication::beep();
                return kept;
            })
-                            : KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
-                                  const int kept = digitKeyVerdict(key, b.text(), true).key;
+                            : KeyFilterFunction([](Session&, int key, const QString& made, const QLineEdit&) {
+                                  const int kept = digitKeyVerdict(key, made, true).key;
                                   if (kept == 0)
                                       QApplication::beep();
                                   return kept;
                               }))
-        : KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
-              const int kept = digitKeyVerdict(key, b.text(), false).key;
+        : KeyFilterFunction([](Session&, int key, const QString& made, const QLineEdit&) {
+              const int kept = digitKeyVerdict(key, made, false).key;
               if (kept == 0)
                   QApplication::beep();
               return kept;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -68,22 +70,29 @@ KeyVerdict decimalKeyVerdict(int key, const QString& text);
 // refused with a beep and no message.
 KeyVerdict digitKeyVerdict(int key, const QString& text, bool onePoint);
 
-// The key to keep of a key typed into `box`; shows the verdict's message
-// (OK button, no icon, the program's title) through the session.
+// The key to keep of a key typed into `box`, judged by the text it makes
+// (the box's selection, which it replaces, left out); shows the verdict's
+// message (OK button, no icon, the program's title) through the session.
 int FilterNumberKey(Session& session, int key, const QLineEdit& box);
 int FilterDecimalKey(Session& session, int key, const QLineEdit& box);
 
-// Puts FilterNumberKey or FilterDecimalKey in front of every character typed
-// into `box` (keys and input-method text alike); refused ones never reach the
-// box. Keys that type nothing (arrows, Delete, Tab, Esc, function keys) pass,
-// and so do the desktop's editing keys (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z). A
-// paste (Ctrl+V, Shift+Insert) is judged by its text: its first line goes
-// in whole when the filter takes each of its characters, and is refused, as
-// its first refused character is, otherwise. Any other Ctrl+letter is the
-// control character it types, refused as a letter is.
-void attachNumberKeyFilter(Session& session, QLineEdit* box);
+// Puts FilterNumberKey or FilterDecimalKey in front of every way text goes
+// into `box`, each judged by the text it makes (the selection it replaces
+// left out): a typed key, a paste by Ctrl+V or Shift+Insert, the context
+// menu's 粘贴, the middle button's paste of the mouse's selection, a drop
+// and an input method's text; what is refused never reaches the box. Keys
+// that type nothing (arrows, Delete, Tab, Esc, function keys) pass, and so
+// do the desktop's editing keys (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z). A paste,
+// a drop or an input method's text goes in whole (a paste's or drop's first
+// line) when the filter takes each of its characters as typed in turn where
+// it goes, and is refused, as its first refused character is, otherwise
+// ("30.5" over "12.5" all selected goes in, "1.2.3" is refused as its second
+// point). Any other Ctrl+letter is the control character it types, refused
+// as a letter is. A box the filter judges only at times (a cell editor
+// whose other columns take any text) says when by `applies`.
+void attachNumberKeyFilter(Session& session, QLineEdit* box, std::function<bool()> applies = {});
 void attachDecimalKeyFilter(Session& session, QLineEdit* box);
-// digitKeyVerdict in front of every character typed into `box`; a refused
+// digitKeyVerdict in front of every way text goes into `box`, as above; a refused
 // key beeps (600 Hz for 50 ms where the speaker can be told so), but for
 // `quietSecondPoint` a second point, which is dropped without a sound.
 void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool quietSecondPoint = false);

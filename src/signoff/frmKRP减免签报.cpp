@@ -68,7 +68,9 @@ std::optional<Money> waiverTypedAmount(const QLineEdit* box)
 {
     if (box->text().isEmpty())
         return std::nullopt;
-    return platform::typedCents(box->text());
+    // The box takes digits and one point: a text that is no figure is
+    // refused with its word, never read as its leading number.
+    return platform::typedCents(box->text(), shell::digitsAndPointText);
 }
 
 // An amount the window shows from the fee data (标准金额, 实收金额 of the

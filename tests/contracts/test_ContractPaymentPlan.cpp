@@ -1,5 +1,7 @@
 #include "contracts/ContractPaymentWindowFixture.h"
+#include "contracts/ContractPaymentService.h"
 #include "platform/focus/SeenMeasure.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 
 // The payment plan: loading it, ticking and editing instalments, spreading and what it loses.
@@ -41,6 +43,58 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g->textMatrix(1, 6), u"3000"_s);
         QCOMPARE(text(w, u"Text1"_s), u"13000.00"_s);
+    }
+
+    // The payment's figure boxes (the amount paid, the plan's editor, the
+    // amount of a detail line) take a figure over their selection by every
+    // way text goes in, and 1.2.3 by none; a text that is no figure (a
+    // minus sign typed inside, which the boxes let in anywhere) is refused
+    // with a word where the window takes it, never read as its leading
+    // number.
+    void theFigureBoxesJudgeWhatGoesIn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("付款金额") << u"Text1"_s;
+        QTest::newRow("本次付款金额") << u"Text2"_s;
+        QTest::newRow("明细金额") << u"Text15"_s;
+    }
+    void theFigureBoxesJudgeWhatGoesIn()
+    {
+        QFETCH(QString, box);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        testing::drive::makeActive(&w);
+        readyToPost(w);
+        auto* figure = child<QLineEdit>(w, box);
+        if (box == u"Text2"_s) {
+            testing::drive::clickCell(grid(w), 1, 6);
+        } else if (box == u"Text15"_s) {
+            toOneClaimOneReport(w);
+            click(w, u"Command24"_s);
+            testing::drive::clickCell(grid(w, u"MSFlexGrid4"_s), 1, 4);
+        } else {
+            QTest::mouseClick(figure, Qt::LeftButton);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(figure));
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            figure, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+
+        // 1-2 is let in as typed, and refused where it is taken.
+        const int payments = count(u"合同付款记录"_s);
+        figure->selectAll();
+        testing::drive::typeAtFocus(u"1-2"_s);
+        QCOMPARE(figure->text(), u"1-2"_s);
+        fixture_.messages().clear();
+        if (box == u"Text1"_s)
+            click(w, u"Command1"_s);
+        else
+            QTest::keyClick(figure, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{contracts::paymentTexts::notAFigure});
+        QVERIFY(figure->isVisible());
+        QCOMPARE(figure->text(), u"1-2"_s);
+        QCOMPARE(count(u"合同付款记录"_s), payments);
     }
 
     void firstActivationLoadsPlanAndDefaults()

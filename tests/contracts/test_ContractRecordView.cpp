@@ -5,6 +5,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/controls/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -56,6 +57,28 @@ private slots:
         db().exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废) VALUES"
                   " (?, '2026-11-25', 0, 'HT2024-001-02', '660202', 0), (?, '2026-11-26', 500, 'HT2024-001-03', '660299', 1)"_s,
                   {plan, plan});
+    }
+
+    // The term and the amount judge every way text goes in by the text it
+    // makes: a figure over the selection goes in, 1.2.3 by no way.
+    void theFigureBoxesJudgeEveryWay_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("合同期限") << u"Text3"_s;
+        QTest::newRow("合同金额") << u"Text10"_s;
+    }
+    void theFigureBoxesJudgeEveryWay()
+    {
+        QFETCH(QString, box);
+        platform::ChildWindow* view = open(u"HT2024-001"_s);
+        QVERIFY(view);
+        testing::drive::makeActive(view);
+        auto* figure = child<QLineEdit>(view, box);
+        QTest::mouseClick(figure, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            figure, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        view->close();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void totalsCountEachPlanRowOnce()

@@ -5,6 +5,7 @@
 #include "signoff/SignoffDrafter.h"
 #include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
@@ -182,6 +183,22 @@ private slots:
         // Another fee item empties the grid.
         choose(signoffChild<QComboBox>(w, u"Combo2"_s), 2);
         QCOMPARE(gridRows(w, {1}), QStringList());
+    }
+
+    // The new standard's box judges every way text goes in by the text it
+    // makes: a figure over its selection goes in, 1.2.3 by no way.
+    void theAmountBoxJudgesEveryWay()
+    {
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        fillEntries(w, QString());
+        auto* amount = signoffChild<QLineEdit>(w, u"Text4"_s);
+        QTest::mouseClick(amount, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            amount, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void tickingABuildingTicksItsHouseholds()

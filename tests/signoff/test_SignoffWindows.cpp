@@ -7,7 +7,9 @@
 #include "signoff/frm业户更名签报.h"
 #include "signoff/SignoffDrafter.h"
 #include "signoff/SignoffInTheArea.h"
+#include "shell/FormHelpers.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -100,10 +102,130 @@ class TestSignoffWindows : public QObject {
         pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
     }
 
+    // A new one-off waiver for 刘一's 101室 of the first fee item from
+    // September (320.00 due), its reason given: 实收金额 is left to type.
+    static void newOneOffWaiverOfLiuYi(QWidget& w)
+    {
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        testing::drive::type(signoffChild<QPlainTextEdit>(w, u"Text1"_s), u"业户长期出差"_s);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo3"_s), 0);
+        signoffChild<QDateEdit>(w, u"DTPicker5"_s)->setDate(QDate(2026, 9, 1));
+    }
+
+    // The waiver window shown with the keys, a new one-off waiver of 刘一
+    // begun there, and 实收金额 clicked into; null where that does not come
+    // about.
+    static QLineEdit* paidAmountOfANewOneOffWaiver(QWidget& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        makeActive(&w);
+        newOneOffWaiverOfLiuYi(w);
+        auto* paid = signoffChild<QLineEdit>(w, u"Text11"_s);
+        QTest::mouseClick(paid, Qt::LeftButton);
+        return QApplication::focusWidget() == paid ? paid : nullptr;
+    }
+
 private slots:
     void init()
     {
         signoffDrafterCase(fixture_);
+    }
+
+    // 实收金额 takes what each way brings by the text it makes, its
+    // selection replaced: 30.5 pasted over 12.5 all selected goes in, and
+    // 1.2.3 or 5a is refused whole with the filter's word, whichever way it
+    // comes (typed, it is refused key by key; dropped at the end of 12.5,
+    // 30.5 makes no figure). 保存 stores the figure shown.
+    void thePaidAmountTakesWhatMakesAFigure_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("told");
+        const QStringList second{u"小数点已经存在"_s};
+        const QStringList notAFigure{shell::digitsAndPointText};
+        for (const QString& way : testing::drive::entryWays()) {
+            const bool over = testing::drive::replacesSelection(way);
+            const bool typed = way == u"typed"_s;
+            QTest::addRow("%s: 30.5", qPrintable(way))
+                << way << u"30.5"_s << (over ? u"30.5"_s : u"12.5"_s) << (over ? QStringList() : second);
+            QTest::addRow("%s: 1.2.3", qPrintable(way)) << way << u"1.2.3"_s << (typed ? u"1.23"_s : u"12.5"_s) << second;
+            QTest::addRow("%s: 5a", qPrintable(way)) << way << u"5a"_s << (typed ? u"5"_s : u"12.5"_s) << notAFigure;
+        }
+    }
+    void thePaidAmountTakesWhatMakesAFigure()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, put);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, told);
+        signoff::frmKRP减免签报 w(fixture_.session());
+        QLineEdit* paid = paidAmountOfANewOneOffWaiver(w);
+        QVERIFY(paid);
+        testing::drive::typeAtFocus(u"12.5"_s);
+        if (testing::drive::replacesSelection(way))
+            QTest::keyClick(paid, Qt::Key_A, Qt::ControlModifier);
+        fixture_.messages().clear();
+        testing::drive::enterText(paid, way, put);
+        QCOMPARE(paid->text(), shown);
+        QCOMPARE(fixture_.messages().texts(), told);
+
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 应收金额 FROM 签报减免信息 WHERE 文号 = ?"_s,
+                                 {signoffChild<QLineEdit>(w, u"Text3"_s)->text()}),
+                 QStringList{shown});
+    }
+
+    // A text in 实收金额 that is no figure (a point alone, which the box
+    // lets in as the first point of a figure) is refused by 保存 with the
+    // box's word, never read as its leading number: nothing is stored.
+    void aPaidAmountThatIsNoFigureIsNotSaved()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        QLineEdit* paid = paidAmountOfANewOneOffWaiver(w);
+        QVERIFY(paid);
+        testing::drive::typeAtFocus(u"."_s);
+        QCOMPARE(paid->text(), u"."_s);
+        const QStringList before = signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报减免信息"_s, {});
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{shell::digitsAndPointText});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报减免信息"_s, {}), before);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), QString());
+    }
+
+    // The waiver's two figure boxes, 实收金额 of a one-off waiver and
+    // 减免后金额 of a long-term one, judge every way text goes in by the
+    // text it makes.
+    void bothAmountBoxesJudgeEveryWay_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("实收金额") << u"Text11"_s;
+        QTest::newRow("减免后金额") << u"Text6"_s;
+    }
+    void bothAmountBoxesJudgeEveryWay()
+    {
+        QFETCH(QString, box);
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        makeActive(&w);
+        if (box == u"Text11"_s)
+            newOneOffWaiverOfLiuYi(w);
+        else
+            newLongTermWaiverOfLiuYi(w);
+        auto* figure = signoffChild<QLineEdit>(w, box);
+        QTest::mouseClick(figure, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            figure, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void draftsSavesAndSubmitsAOneOffWaiver()

@@ -7,6 +7,7 @@
 #include "signoff/typed/frmKRP签报信息汇总.h"
 #include "signoff/typed/frmKRP签报查阅.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -280,6 +281,25 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 2), u"5.00"_s);
         QCOMPARE(grid->textMatrix(1, 3), QString());
         QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
+    // The amount editor of the new standards judges every way text goes in
+    // by the text it makes: a figure over its selection goes in, 1.2.3 by
+    // no way.
+    void theAmountEditorJudgesEveryWay()
+    {
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        chooseRoom(w, u"101室 李四"_s);
+        auto* grid = typedChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* amount = typedChild<QLineEdit>(w, u"Text2"_s);
+        testing::drive::clickCell(grid, 1, 2);
+        QVERIFY(amount->isVisible());
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            amount, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void aHouseNatureChangeShowsTheNatureAndKeepsTypedAmounts()

@@ -313,6 +313,17 @@ double ScorerService::value(const QString& text) { return platform::rt::val(text
 
 QString ScorerService::plain(double number) { return platform::rt::format(number); }
 
+double ScorerService::typedWeight(const QString& text)
+{
+    // An empty box is no weight; anything else is a number or refused.
+    if (platform::rt::trimBlanks(text).isEmpty())
+        return 0.0;
+    const std::optional<double> n = number(text);
+    if (!n)
+        throw platform::RuleError(notANumber(text));
+    return *n;
+}
+
 std::optional<double> ScorerService::checkedWeight(const QString& text)
 {
     if (value(platform::rt::asciiDigits(text)) == 0)
@@ -466,7 +477,7 @@ void ScorerService::applyEqualWeights(qint64 item, const QList<qint64>& ids, dou
 double ScorerService::savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment,
                              const QString& typeText)
 {
-    const double weight = on ? value(weightText) : 0.0;
+    const double weight = on ? typedWeight(weightText) : 0.0;
     if (on && weight == 0)
         throw platform::RuleError(u"请设置互评组的权重"_s);
     const int own = typeText == u"针对岗位考核"_s && ownDepartment ? 1 : 0;

@@ -185,9 +185,11 @@ public:
     // Gives the listed rows of the item the same weight.
     void applyEqualWeights(qint64 item, const QList<qint64>& ids, double weight);
 
-    // Peer and self settings; a group switched on needs a weight (the
-    // leading number of the text) other than 0. Each returns the weight it
-    // stored, 0 for a group switched off.
+    // Peer and self settings; a group switched on needs a weight other than
+    // 0: the peer weight's box takes figures only, and a text in it that is
+    // no number is refused (typedWeight); the self weight is the leading
+    // number of its text. Each returns the weight it stored, 0 for a group
+    // switched off.
     double savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment, const QString& typeText);
     double saveSelf(qint64 item, bool on, const QString& weightText);
 
@@ -212,6 +214,9 @@ public:
     static std::optional<double> number(const QString& text);
     // The value of a box: its leading number, 0 when none.
     static double value(const QString& text);
+    // A weight the user typed into a box: 0 for an empty box, else the
+    // number it holds (number()); a text that is no number is refused.
+    static double typedWeight(const QString& text);
     // Shortest decimal text of a number (70, 12.5, 33.333).
     static QString plain(double number);
     // The weights already given to the department's B scorers ("本部门对象")

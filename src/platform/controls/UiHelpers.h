@@ -151,8 +151,9 @@ bool pasteFirstLine(QLineEdit* box, QClipboard::Mode mode);
 // for any other key.
 bool pasteByKey(QLineEdit* box, const QKeyEvent& key);
 // For a box whose own event filter judges the keys typed into it (a figure
-// box's): the application's rule leaves the paste keys to the filter, which
-// judges the text they bring and pastes its first line itself.
+// box's): the application's rule leaves every paste to the filter (the paste
+// keys, the context menu's paste, the middle button's and a drop), which
+// judges the text each brings and pastes its first line itself.
 void judgeKeysInBox(QLineEdit* box);
 bool keysJudgedInBox(const QLineEdit* box);
 

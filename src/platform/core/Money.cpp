@@ -229,6 +229,11 @@ Money storableAmount(Money amount)
     return amount;
 }
 
+bool isFigure(const QString& text)
+{
+    return rt::isNumeric(rt::asciiDigits(text));
+}
+
 Money typedAmountUnchecked(const QString& typed, const QString& notNumberText)
 {
     // One reading of a text, whoever asks: full-width digits and signs as
@@ -236,7 +241,7 @@ Money typedAmountUnchecked(const QString& typed, const QString& notNumberText)
     // else is refused with the box's message, or read as its leading number
     // where the box gives none.
     const QString text = rt::asciiDigits(typed);
-    if (rt::isNumeric(text))
+    if (isFigure(text))
         return Money::fromText(QString(text).remove(u','));
     if (!notNumberText.isEmpty())
         throw RuleError(notNumberText);

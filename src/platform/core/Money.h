@@ -91,6 +91,10 @@ Money storableAmount(Money amount);
 // raises the overflow error (6) either way. Only for what a user typed: a
 // stored figure is read as stored (Money::fromValue), whatever its size.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
+// Whether typedAmount reads `text` whole, as the number it is (rt::isNumeric
+// of its ASCII form: thousands commas, blanks around and a sign allowed),
+// rather than refusing it or reading its leading number.
+bool isFigure(const QString& text);
 // The amount typedAmount reads from a text, before the limit of what the
 // database in use keeps: for a box that rewrites what was typed in its own
 // form, leaving the limit to the save. One past the range still raises the

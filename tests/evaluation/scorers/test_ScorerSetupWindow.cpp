@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "support/UserKeys.h"
@@ -474,6 +475,21 @@ private slots:
         }
     }
 
+    // The peer weight's box judges every way text goes in by the text it
+    // makes: a figure over its selection goes in, 1.2.3 by no way.
+    void thePeerWeightJudgesEveryWay()
+    {
+        auto w = open(u"安全管理"_s);
+        QVERIFY(takesTheKeys(*w));
+        goTo(*w, 3);
+        auto* weight = child<QLineEdit>(*w, u"Text13"_s);
+        QVERIFY(weight->isEnabled());
+        QTest::mouseClick(weight, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            weight, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+    }
+
     void regionScorersOfTheSubordinateGroup()
     {
         auto w = open(u"服务质量"_s);
@@ -691,7 +707,10 @@ private slots:
 
 
     // The grid takes the weight the peer or self save stored, not the text
-    // typed, so the group-weights save afterwards goes through.
+    // typed, so the group-weights save afterwards goes through. The peer
+    // weight's box takes figures only: a text there that is no figure (a
+    // minus sign typed inside, which its filter lets in) is refused with a
+    // word, and the weight stays as it was.
     void peerAndSelfWeightsShowTheStoredNumber_data()
     {
         QTest::addColumn<int>("row");
@@ -701,10 +720,14 @@ private slots:
         QTest::addColumn<QString>("inGrid");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("told");
         QTest::newRow("self with a percent sign")
-            << 4 << u"Text14"_s << u"Command17"_s << u"20.5%"_s << u"20.5"_s << u"自评"_s << u"20.5"_s;
+            << 4 << u"Text14"_s << u"Command17"_s << u"20.5%"_s << u"20.5"_s << u"自评"_s << u"20.5"_s << QString();
         QTest::newRow("peer with a minus inside")
-            << 3 << u"Text13"_s << u"Command16"_s << u"15-2"_s << u"15"_s << u"互评"_s << u"15.0"_s;
+            << 3 << u"Text13"_s << u"Command16"_s << u"15-2"_s << u"20"_s << u"互评"_s << u"20.0"_s
+            << u"权重“15-2”不是有效的数字，请重新输入"_s;
+        QTest::newRow("peer")
+            << 3 << u"Text13"_s << u"Command16"_s << u"15"_s << u"15"_s << u"互评"_s << u"15.0"_s << QString();
     }
     void peerAndSelfWeightsShowTheStoredNumber()
     {
@@ -715,6 +738,7 @@ private slots:
         QFETCH(QString, inGrid);
         QFETCH(QString, column);
         QFETCH(QString, stored);
+        QFETCH(QString, told);
         auto w = open(u"安全管理"_s);
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
         goTo(*w, row);
@@ -722,6 +746,8 @@ private slots:
         weight->selectAll();
         type(weight, typed);
         click(*w, button);
+        QCOMPARE(shown(), told);
+        fixture_.messages().clear();
         QCOMPARE(grid->textMatrix(row, 1), inGrid);
         click(*w, u"Command1"_s);
         QCOMPARE(shown(), QString());

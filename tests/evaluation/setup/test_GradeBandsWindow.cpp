@@ -2,6 +2,7 @@
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
 #include "platform/core/Messages.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -37,6 +38,32 @@ private slots:
         fixture_.loginAs(u"0002"_s, u"李明"_s, u"0103"_s, u"人事部"_s, u"01"_s);
         fixture_.session().user.CurrentPostCode = u"GW004"_s;
         system_ = setupfixture::addSystem(fixture_.db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
+    }
+
+    // The band's figure boxes take digits alone, by every way text goes in,
+    // each judged by the text it makes: 30 over the selection goes in,
+    // dropped at the end of 1 it makes 130, and 3.5 goes in by no way.
+    void theFigureBoxesJudgeEveryWay_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("小于") << u"Text1(0)"_s;
+        QTest::newRow("大于等于") << u"Text1(1)"_s;
+        QTest::newRow("排序") << u"Text1(3)"_s;
+    }
+    void theFigureBoxesJudgeEveryWay()
+    {
+        QFETCH(QString, box);
+        frm考评结果评判标准设置 w(fixture_.session());
+        w.setTag(QString::number(system_));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        click(w, u"Command1"_s);
+        auto* figure = child<QLineEdit>(w, box);
+        QTest::mouseClick(figure, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            figure, {u"1"_s, u"30"_s, u"130"_s, u"3.5"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void addChangeDelete()

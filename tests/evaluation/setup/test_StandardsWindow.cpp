@@ -2,6 +2,7 @@
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
 #include "platform/core/Messages.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -139,6 +140,34 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"你确定要删除序号为%1的标准吗？"_s.arg(row)});
         expected.removeAt(row - 1);
         QCOMPARE(stored(item), expected);
+    }
+
+    // The score boxes of both panels take digits alone, by every way text
+    // goes in, each judged by the text it makes: 30 over the selection goes
+    // in, dropped at the end of 1 it makes 130, and 3.5 goes in by no way.
+    void theScoreBoxesJudgeEveryWay_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("分值") << u"等级分"_s << u"Text1(1)"_s;
+        QTest::newRow("大于等于") << u"分值分"_s << u"Text1(2)"_s;
+        QTest::newRow("小于") << u"分值分"_s << u"Text1(3)"_s;
+        QTest::newRow("考评分值") << u"分值分"_s << u"Text1(4)"_s;
+    }
+    void theScoreBoxesJudgeEveryWay()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, box);
+        const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"02"_s, u"完成率"_s, mode == u"等级分"_s);
+        frm考评标准设置 w(fixture_.session());
+        open(w, mode, item);
+        click(w, mode == u"等级分"_s ? u"Cmd_Add"_s : u"Cmd_Add2"_s);
+        auto* score = child<QLineEdit>(w, box);
+        QVERIFY(score->isVisible() && score->isEnabled());
+        QTest::mouseClick(score, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            score, {u"1"_s, u"30"_s, u"130"_s, u"3.5"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void bandPanelPositions()

@@ -6,6 +6,7 @@
 #include "platform/controls/UiHelpers.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/TestDb.h"
@@ -369,6 +370,21 @@ private slots:
         QCOMPARE(one(u"SELECT 权重 || ',' || IFNULL(满分值, 'NULL') || ',' || 直接打分 FROM 考评项目"
                      " WHERE 项目编号 COLLATE BINARY = 'A01'"_s),
                  before);
+    }
+
+    // The weight takes digits and one point, by every way text goes in,
+    // each judged by the text it makes: 30.5 over the selection goes in,
+    // and 1.2.3 by no way.
+    void theWeightJudgesEveryWay()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 1, 2);
+        auto* weight = child<QLineEdit>(w, u"Text1(3)"_s);
+        QTest::mouseClick(weight, Qt::LeftButton);
+        const QStringList wrong = testing::drive::figureBoxMisjudges(
+            weight, {u"12.5"_s, u"30.5"_s, u"12.5"_s, u"1.2.3"_s}, [this] { fixture_.messages().clear(); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     void buttonsCheckTheItemFirst()
