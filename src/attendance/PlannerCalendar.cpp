@@ -4,6 +4,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/controls/UiHelpers.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -30,8 +31,12 @@ PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent)
     setObjectName(u"PlannerCalendar"_s);
     static const QStringList days{u"星期日"_s, u"星期一"_s, u"星期二"_s, u"星期三"_s,
                                   u"星期四"_s, u"星期五"_s, u"星期六"_s};
+    // One control to the keyboard: its cells and arrows take no focus, so
+    // a click on a day gives the keys to the calendar.
+    setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < 49; ++i) {
         auto* cell = platform::named(new QPushButton(this), u"Picture3(%1)"_s.arg(i));
+        cell->setFocusPolicy(Qt::NoFocus);
         cell->setFlat(true);
         cell->setAutoFillBackground(true);
         if (i < 7) {
@@ -53,6 +58,8 @@ PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent)
     platform::placeTwips(previous, 240, 195, 315, 285);
     auto* next = platform::named(new QToolButton(this), u"Image1(1)"_s);
     next->setArrowType(Qt::RightArrow);
+    previous->setFocusPolicy(Qt::NoFocus);
+    next->setFocusPolicy(Qt::NoFocus);
     platform::placeTwips(next, 2970, 195, 315, 285);
     Label3 = platform::named(new QLabel(this), u"Label3"_s);
     Label3->setAlignment(Qt::AlignCenter);
@@ -62,6 +69,7 @@ PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent)
     connect(next, &QToolButton::clicked, this, [this] { stepMonth(1); });
 
     calendarTag_ = platform::rt::format(today_, platform::rt::forms::dashDate);
+    keysDayNumber_ = today_.day();
     Label3->setText(u"%1 年 %2 月 %3 日"_s.arg(today_.year()).arg(today_.month()).arg(today_.day()));
     platform::placeTwips(this, 0, 0, 9300, 7600);
     showMonth(today_.year(), today_.month());
@@ -141,6 +149,8 @@ void PlannerCalendar::showMonth(int year, int month)
         cells_[7 + first + d - 1]->setText(QString::number(d));
         tags_[7 + first + d - 1] = u"%1-%2-%3"_s.arg(year).arg(month).arg(d);
     }
+    shownYear_ = year;
+    shownMonth_ = month;
     repaintCells();
     // The day number of the calendar date stays, even past the month's end.
     const QString dayPart = calendarTag_.section(u'-', 2);
@@ -150,39 +160,115 @@ void PlannerCalendar::showMonth(int year, int month)
 
 void PlannerCalendar::repaintCells()
 {
-    const QString todayTag = dayTagOf(today_);
-    for (int i = 7; i < 49; ++i) {
-        const bool weekend = (i - 7) % 7 == 0 || (i - 13) % 7 == 0;
-        QString style = u"font-weight:bold; border:1px solid #d0d0d0; background:%1;"_s.arg(
-            weekend ? weekendColour : u"white"_s);
-        if (!tags_[i].isEmpty() && tags_[i] == todayTag)
-            style += u" color:#c04000; border:2px solid #c04000;"_s;
-        cells_[i]->setStyleSheet(style);
-        cells_[i]->setProperty("today", !tags_[i].isEmpty() && tags_[i] == todayTag);
-        cells_[i]->setProperty("picked", false);
-    }
+    picked_ = -1;
+    for (int i = 7; i < 49; ++i)
+        styleCell(i);
+}
+
+void PlannerCalendar::styleCell(int cell)
+{
+    const bool weekend = (cell - 7) % 7 == 0 || (cell - 13) % 7 == 0;
+    const bool today = !tags_[cell].isEmpty() && tags_[cell] == dayTagOf(today_);
+    QString style = u"font-weight:bold; border:1px solid #d0d0d0; background:%1;"_s.arg(
+        weekend ? weekendColour : u"white"_s);
+    if (today)
+        style += u" color:#c04000; border:2px solid #c04000;"_s;
+    // A picked day is grey; today picked keeps its mark on the grey.
+    if (cell == picked_)
+        style += u" background:"_s + pickedColour + u';';
+    if (hasFocus() && cell == cellOf(keysDay()))
+        style += u" border:2px solid palette(highlight);"_s;
+    cells_[cell]->setStyleSheet(style);
+    cells_[cell]->setProperty("today", today);
+    cells_[cell]->setProperty("picked", cell == picked_);
 }
 
 void PlannerCalendar::pickCell(int cell)
 {
     if (cell < 7)
         return;
+    const bool day = !tags_[cell].isEmpty();
+    if (day && mayPick && !mayPick())
+        return;
     if (onBeforePick)
         onBeforePick();
-    if (tags_[cell].isEmpty()) {
+    if (!day) {
         if (onEmptyPicked)
             onEmptyPicked();
         return;
     }
+    const QDate picked = QDate::fromString(tags_[cell], u"yyyy-M-d"_s);
+    keysDayNumber_ = picked.day();
     repaintCells();
-    // A picked day is grey; today picked keeps its mark on the grey.
-    cells_[cell]->setStyleSheet(cells_[cell]->styleSheet() + u" background:"_s + pickedColour + u';');
-    cells_[cell]->setProperty("picked", true);
+    picked_ = cell;
+    styleCell(cell);
     const QString caption = Label3->text();
     Label3->setText(caption.left(caption.indexOf(u"月"_s) + 1) + u' ' + cells_[cell]->text() + u" 日"_s);
     calendarTag_ = tags_[cell];
     if (onPicked)
-        onPicked(QDate::fromString(calendarTag_, u"yyyy-M-d"_s));
+        onPicked(picked);
+}
+
+QDate PlannerCalendar::keysDay() const
+{
+    const QDate first(shownYear_, shownMonth_, 1);
+    return first.addDays(std::min(keysDayNumber_, first.daysInMonth()) - 1);
+}
+
+int PlannerCalendar::cellOf(const QDate& day) const
+{
+    return 7 + firstDayLabel(day.year(), day.month()) + day.day() - 1;
+}
+
+void PlannerCalendar::moveKeysTo(const QDate& day)
+{
+    const int before = cellOf(keysDay());
+    keysDayNumber_ = day.day();
+    if (day.year() != shownYear_ || day.month() != shownMonth_) {
+        // Into the month beside it, as its arrow steps there.
+        if (onHideEditors)
+            onHideEditors();
+        showMonth(day.year(), day.month());
+        return;
+    }
+    styleCell(before);
+    styleCell(cellOf(day));
+}
+
+void PlannerCalendar::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QDate at = keysDay();
+    switch (event->key()) {
+    case Qt::Key_Left: moveKeysTo(at.addDays(-1)); break;
+    case Qt::Key_Right: moveKeysTo(at.addDays(1)); break;
+    case Qt::Key_Up: moveKeysTo(at.addDays(-7)); break;
+    case Qt::Key_Down: moveKeysTo(at.addDays(7)); break;
+    case Qt::Key_Home: moveKeysTo(QDate(at.year(), at.month(), 1)); break;
+    case Qt::Key_End: moveKeysTo(QDate(at.year(), at.month(), at.daysInMonth())); break;
+    case Qt::Key_PageUp: moveKeysTo(at.addMonths(-1)); break;
+    case Qt::Key_PageDown: moveKeysTo(at.addMonths(1)); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: pickCell(cellOf(at)); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void PlannerCalendar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    styleCell(cellOf(keysDay()));
+}
+
+void PlannerCalendar::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    styleCell(cellOf(keysDay()));
 }
 
 void PlannerCalendar::stepMonth(int delta)

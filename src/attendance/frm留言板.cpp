@@ -36,6 +36,17 @@ QString calendarCaptionOf(const QDate& d)
 {
     return u"%1 年 %2 月 %3 日"_s.arg(d.year()).arg(d.month()).arg(d.day());
 }
+
+// The questions asked before the list is listed anew over a note typed and
+// not saved ("留言" or "内容", by the tab).
+QString dropForAnotherDay(const QString& note)
+{
+    return u"输入的%1尚未保存，选择其他日期将放弃这些%1。是否继续？"_s.arg(note);
+}
+QString dropForATab(const QString& note, const QString& tab)
+{
+    return u"输入的%1尚未保存，列出“%2”将放弃这些%1。是否继续？"_s.arg(note, tab);
+}
 } // namespace
 
 frm留言板::frm留言板(shell::Session& session, QWidget* parent)
@@ -89,7 +100,13 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
         tabs[i]->setAutoExclusive(true);
         tabs[i]->setStyleSheet(u"color:#008000;"_s);
         platform::placeTwips(tabs[i], i == 0 ? 300 : 1950, 180, 1500, 315);
-        connect(tabs[i], &QPushButton::clicked, this, [this, i] { Label5_Click(i); });
+        connect(tabs[i], &QPushButton::clicked, this, [this, i] {
+            if (!mayDropTypedNotes(dropForATab(noteWord(), Label5[i]->text()))) {
+                Label5[是否外出留言 ? 0 : 1]->setChecked(true);
+                return;
+            }
+            Label5_Click(i);
+        });
     }
     tabs[0]->setChecked(true);
     Command1 = platform::named(new QPushButton(u"保存"_s, Picture2), u"Command1"_s);
@@ -132,18 +149,25 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
         platform::takeDigits(Text1[k], Text1[k]->maxLength());
         Text1[k]->setAlignment(Qt::AlignCenter);
         platform::placeTwips(Text1[k], k % 2 == 0 ? 510 : 1500, k < 2 ? 210 : 930, 675, 420);
-        connect(Text1[k], &QLineEdit::textEdited, this, [this, k] { Text1_Change(k); });
+        connect(Text1[k], &QLineEdit::textEdited, this, [this, k] {
+            typedInto(shownRow_);
+            Text1_Change(k);
+        });
     }
     for (int i = 0; i < 2; ++i) {
         Option1[i] = platform::named(new QRadioButton(Picture4), u"Option1(%1)"_s.arg(i));
         platform::placeTwips(Option1[i], i == 0 ? 210 : 1560, 1650, 1100, 300);
-        connect(Option1[i], &QRadioButton::clicked, this, [this] { rebuildTimeCell(); });
+        connect(Option1[i], &QRadioButton::clicked, this, [this] {
+            typedInto(shownRow_);
+            rebuildTimeCell();
+        });
     }
     Picture4->hide();
 
     // The box's text, not the edit's: a paste past the column's length is
     // cut within the edit.
     connect(Text2, &QLineEdit::textEdited, this, [this] {
+        typedInto(shownRow_);
         if (QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, column(NoteCol::Text))) {
             item->setText(Text2->text());
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,6 +179,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(Picture6, &QPushButton::clicked, this, [this] { 获取今日安排(); });
 
+    calendar_->mayPick = [this] { return mayDropTypedNotes(dropForAnotherDay(noteWord())); };
     calendar_->onHideEditors = [this] { hideEditors(); };
     calendar_->onBeforePick = [this] {
         hideEditors();
@@ -310,6 +335,7 @@ void frm留言板::refreshList(const QDate& day, int kind)
 {
     const QList<PlannerNote> notes = service_.notes(day, kind);
     shownRow_ = -1;
+    typedRows_.clear();
     MSFlexGrid1->setRowCount(0);
     MSFlexGrid1->setHorizontalHeaderItem(1, new QTableWidgetItem(kind == 1 ? u"留言"_s : u"内容"_s));
     for (const PlannerNote& n : notes) {
@@ -336,6 +362,34 @@ QVariant frm留言板::noteKey(int row) const
 {
     const QTableWidgetItem* time = row < 0 ? nullptr : MSFlexGrid1->item(row, column(NoteCol::Time));
     return time ? time->data(noteKeyRole) : QVariant();
+}
+
+void frm留言板::typedInto(int row)
+{
+    if (row >= 0)
+        typedRows_.insert(row);
+}
+
+bool frm留言板::notesTypedAndUnsaved() const
+{
+    // A note listed that the user edited, or the new row once it holds a
+    // text: a time alone makes no note.
+    for (const int row : typedRows_) {
+        const QTableWidgetItem* text = MSFlexGrid1->item(row, column(NoteCol::Text));
+        if (noteKey(row).isValid() || (text && !text->text().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
+bool frm留言板::mayDropTypedNotes(const QString& question)
+{
+    return !notesTypedAndUnsaved() || s_.messages().mayDropTypedWork(this, question);
+}
+
+QString frm留言板::noteWord() const
+{
+    return 是否外出留言 ? u"留言"_s : u"内容"_s;
 }
 
 void frm留言板::Label5_Click(int index)
@@ -388,6 +442,10 @@ void frm留言板::MSFlexGrid1_Click(int row, int col)
         Picture4->move(cell.topLeft());
         Picture4->show();
         Picture4->raise();
+        // The panel takes the keys, by a click or Enter: the hour typed next
+        // goes into its first box.
+        Text1[0]->setFocus(Qt::OtherFocusReason);
+        Text1[0]->selectAll();
     }
     Command2->setEnabled(row != MSFlexGrid1->rowCount() - 1);
 }

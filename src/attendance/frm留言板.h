@@ -5,6 +5,7 @@
 #include "platform/core/ErrorDisplay.h"
 
 #include <QDate>
+#include <QSet>
 #include <QVariant>
 
 class QFrame;
@@ -42,6 +43,14 @@ protected:
 
 private:
     void refreshList(const QDate& day, int kind);
+    // What the user typed into the list and has not saved: a row is marked
+    // as he types into its editors; listing the notes anew would drop it.
+    void typedInto(int row);
+    bool notesTypedAndUnsaved() const;
+    // Whether the list may be listed anew: nothing typed is unsaved, or the
+    // user lets it go at `question` (否, the default, keeps it).
+    bool mayDropTypedNotes(const QString& question);
+    QString noteWord() const;
     // The ID of the note a row of the list shows; none for the new row.
     QVariant noteKey(int row) const;
     void Label5_Click(int index);
@@ -65,6 +74,7 @@ private:
     // The list row the editors were opened on (-1: none since the list was
     // filled); 保存 and 删除 act on it.
     int shownRow_ = -1;
+    QSet<int> typedRows_;   // rows the user typed into since the list was filled
 
     PlannerCalendar* calendar_ = nullptr;
     QWidget* page_ = nullptr;

@@ -40,6 +40,16 @@ class PlannerWindowTest : public QObject {
         QApplication::sendEvent(w, &event);
     }
 
+    // Shows the planner as the window with the keys.
+    static bool showActive(QWidget& w)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return false;
+        testing::drive::makeActive(&w);
+        return QApplication::activeWindow() == &w;
+    }
+
     // 0006's two notes of the day the window shows: 巡查 at 09:00, 开会 at 14:00.
     void addTwoNotes()
     {
@@ -525,6 +535,152 @@ private slots:
         QCOMPARE(grid->item(0, 0)->text(), cell);
         QCOMPARE(fixture_.messages().texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(edited->text(), typed);
+    }
+
+    // A note typed into the list and not saved is never dropped without a
+    // word as the list is listed anew: picking a day (a click on it, or
+    // Space on the calendar after the arrows) or a tab asks first. 否, the
+    // default, keeps the note in its row, on its day, for 保存 to store
+    // there; 是 lists what was picked and stores nothing.
+    void aNoteTypedIsNotDroppedUnasked_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<bool>("dropped");
+        for (const QString& by : {u"a click on the 13th"_s, u"Right and Space on the calendar"_s, u"the tab 备忘录"_s})
+            for (const bool dropped : {false, true})
+                QTest::newRow(qPrintable(by + (dropped ? u", 是"_s : u", 否"_s))) << by << dropped;
+    }
+    void aNoteTypedIsNotDroppedUnasked()
+    {
+        QFETCH(QString, by);
+        QFETCH(bool, dropped);
+        frm留言板 w(fixture_.session());
+        QVERIFY(showActive(w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 0);   // the blank row's time: 13:05
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        typeText(editor, u"开会"_s);
+        QCOMPARE(grid->item(0, 1)->text(), u"开会"_s);
+
+        fixture_.messages().answers << (dropped ? platform::Answer::Yes : platform::Answer::No);
+        if (by.startsWith(u"a click"_s)) {
+            QTest::mouseClick(control<QPushButton>(&w, u"Picture3(25)"_s), Qt::LeftButton);
+        } else if (by.startsWith(u"Right"_s)) {
+            for (int presses = 0; presses < 60 && QApplication::focusWidget() != w.calendar(); ++presses)
+                testing::drive::keyAtFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.calendar()));
+            testing::drive::keyAtFocus(Qt::Key_Right);
+            testing::drive::keyAtFocus(Qt::Key_Space);
+        } else {
+            QTest::mouseClick(control<QPushButton>(&w, u"Label5(1)"_s), Qt::LeftButton);
+        }
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        const platform::Message& asked = fixture_.messages().shown.first();
+        QVERIFY2(asked.text.startsWith(u"输入的留言尚未保存，"_s), qPrintable(asked.text));
+        QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+        QCOMPARE(asked.defaultAnswer, std::optional<platform::Answer>(platform::Answer::No));
+        if (dropped) {
+            if (by.startsWith(u"the tab"_s))
+                QVERIFY(!w.outOfOfficeMode());
+            else
+                QCOMPARE(w.listDate(), QDate(2014, 3, 13));
+            QCOMPARE(grid->item(0, 1)->text(), QString());
+            QCOMPARE(storedNotes(), QString());
+            return;
+        }
+        QCOMPARE(w.listDate(), QDate(2014, 3, 12));
+        QVERIFY(w.outOfOfficeMode());
+        QVERIFY(control<QPushButton>(&w, u"Label5(0)"_s)->isChecked());
+        QCOMPARE(control<QLabel>(&w, u"Label3"_s)->text(), u"2014 年 3 月 12 日"_s);
+        QCOMPARE(grid->item(0, 1)->text(), u"开会"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 日期 || '|' || 开始时间 || '|' || 事由 || '|' || 留言 FROM 留言板 NOT INDEXED"_s),
+                 QStringList{u"2014-03-12|13:05|开会|1"_s});
+        // Saved, the day is picked without a question.
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(25)"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(w.listDate(), QDate(2014, 3, 13));
+    }
+
+    // Enter on the list's blank row opens the time panel with the keys in
+    // it: the hour typed next goes into its first box, Enter goes on to the
+    // content, and 保存 stores what was typed.
+    void enterOnTheBlankRowGivesThePanelTheKeys()
+    {
+        frm留言板 w(fixture_.session());
+        QVERIFY(showActive(w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        testing::drive::tabInto(grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QCOMPARE(grid->rowCount(), 1);   // the blank row alone
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QVERIFY(control<QWidget>(&w, u"Picture4"_s)->isVisible());
+        auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+        QCOMPARE(QApplication::focusWidget(), startHour);
+        testing::drive::typeAtFocus(u"09"_s);
+        QCOMPARE(startHour->text(), u"09"_s);
+        QCOMPARE(grid->item(0, 0)->text(), u"09:05\r\n13:05\r\n公出"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, u"Text2"_s));
+        typeText(QApplication::focusWidget(), u"巡查"_s);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 结束时间 || '|' || 事由 FROM 留言板 NOT INDEXED"_s),
+                 QStringList{u"09:05|13:05|巡查"_s});
+    }
+
+    // The month calendar is one Tab stop, as a calendar is on the desktop:
+    // Tab from the note editor reaches 保存 in a few stops, passing the
+    // calendar once; there the arrows, Home, End and the page keys move the
+    // day the keys are on (into the month beside), and Space or Enter picks
+    // it as a click on it does.
+    void theCalendarIsOneTabStop()
+    {
+        frm留言板 w(fixture_.session());
+        QVERIFY(showActive(w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        auto* save = control<QPushButton>(&w, u"Command1"_s);
+        clickCell(grid, 0, 1);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, u"Text2"_s));
+        QList<QWidget*> stops;
+        while (stops.size() < 60 && QApplication::focusWidget() != save) {
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+            stops.append(QApplication::focusWidget());
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(save));
+        QVERIFY2(stops.size() <= 10, qPrintable(u"%1 stops before 保存"_s.arg(stops.size())));
+        QCOMPARE(stops.count(w.calendar()), 1);
+        for (QWidget* stop : std::as_const(stops))
+            QVERIFY2(stop == w.calendar() || !w.calendar()->isAncestorOf(stop), qPrintable(stop->objectName()));
+
+        while (QApplication::focusWidget() != w.calendar() && stops.size() < 80) {
+            testing::drive::keyAtFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+            stops.append(QApplication::focusWidget());
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.calendar()));
+        const auto keys = [](std::initializer_list<Qt::Key> pressed) {
+            for (const Qt::Key k : pressed)
+                testing::drive::keyAtFocus(k);
+        };
+        auto* label = control<QLabel>(&w, u"Label3"_s);
+        keys({Qt::Key_Right, Qt::Key_Down, Qt::Key_Space});   // the 12th, a day on, a week on
+        QCOMPARE(w.listDate(), QDate(2014, 3, 20));
+        QCOMPARE(label->text(), u"2014 年 3 月 20 日"_s);
+        QVERIFY(save->isEnabled());
+        keys({Qt::Key_Home, Qt::Key_Return});
+        QCOMPARE(w.listDate(), QDate(2014, 3, 1));
+        QVERIFY(!save->isEnabled());   // a past day
+        keys({Qt::Key_Left, Qt::Key_Enter});   // into February
+        QCOMPARE(w.listDate(), QDate(2014, 2, 28));
+        QCOMPARE(w.calendar()->dayCaption(7 + 6 + 27), u"28"_s);   // February 2014 starts on a Saturday
+        keys({Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Space});
+        QCOMPARE(w.listDate(), QDate(2014, 4, 30));
+        QCOMPARE(label->text(), u"2014 年 4 月 30 日"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.calendar()));
     }
 
     // Equal hours: the start minute goes to the end minute as it is typed.

@@ -4,6 +4,7 @@
 #include "support/KeyWalker.h"
 
 #include "platform/controls/ActionLabel.h"
+#include "platform/controls/UiHelpers.h"
 #include "platform/focus/ChildWindow.h"
 #include "platform/focus/CoveringPanel.h"
 #include "platform/grid/FlexGrid.h"
@@ -659,6 +660,21 @@ void KeyWalker::walkControls(QWidget* within, const std::function<QWidget*()>& r
     }
 }
 
+namespace {
+
+// Whether `w` lies in a control of its window that Tab reaches itself and
+// that is no bare holder of controls (a page, a frame).
+bool partOfAControlReached(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if ((p->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && p->isEnabled() && !p->focusProxy()
+            && !platform::onlyHoldsControls(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void KeyWalker::checkReach(QWidget* within)
 {
     for (QWidget* w : (within ? within : window_.data())->findChildren<QWidget*>()) {
@@ -669,6 +685,11 @@ void KeyWalker::checkReach(QWidget* within)
         // chosen, which alone takes Tab.
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->autoExclusive()
                                                          && !b->isChecked())
+            continue;
+        // A part of a control that takes the keys for its parts (a month
+        // calendar's day cells and month arrows) is reached through that
+        // control, by its arrows and Space.
+        if (w->focusPolicy() == Qt::NoFocus && partOfAControlReached(w))
             continue;
         if (!(w->focusPolicy() & Qt::TabFocus))
             note(check::reach, w,
