@@ -32,6 +32,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollMode(ScrollPerPixel);
 
+    // Any change of the texts, their looks or the rows and columns: first,
+    // before anything that fits the columns to what they hold.
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                               &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, changed, this, [this] { ++contents_; });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ++contents_; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ++contents_; });
+
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleMerges(); });
     for (const auto aboutToChange : {&QAbstractItemModel::rowsAboutToBeInserted,
                                      &QAbstractItemModel::rowsAboutToBeRemoved,

@@ -331,6 +331,13 @@ private:
     // that do not fit, and a printout shows the caption whole without them.
     int fittingPixels(int row, int col) const;
     qreal advanceOf(const QString& text, const QFont& font) const;
+    qreal widestLine(int row, int col) const;   // pixels: the advance of the cell's widest line
+    // The look a cell's measures are taken in (FlexGridModel::Measured):
+    // the grid's font, style and palette as they stand, and the cell's own.
+    quint64 measuredLook(bool bold, bool underline, bool caption) const
+    {
+        return quint64(look_) << 3 | (bold ? 1 : 0) | (underline ? 2 : 0) | (caption ? 4 : 0);
+    }
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;
     int wrappingRoom(int col) const;   // the room (pixels) a cell's text wraps in at its column's width
@@ -359,6 +366,19 @@ private:
     int widthOfTexts(int col) const;   // pixels; the column's own width when it has no texts or pictures
     int widthOfCaptions(int col) const;   // pixels; 0 without captions
     int widthOfCells(int col) const;      // pixels: its widest text below the captions; 0 without any
+    // What a column's texts need, measured once for the grid's texts and
+    // looks as they stand: every fit of the columns (one for each width a
+    // resize sets) reads it instead of going through the rows again.
+    struct ColumnTexts {
+        quint64 contents = 0;   // contents_ when measured; 0: never
+        quint32 look = 0;       // look_ when measured
+        bool gridLine = false;
+        int captions = 0;       // pixels: the widest caption's fitting width, 0 without captions
+        int cells = 0;          // pixels: the widest cell's below the captions, 0 without any
+        bool textPicture = false;   // a cell with a text draws a picture
+        bool picture = false;       // a cell draws a picture
+    };
+    ColumnTexts columnTexts(int col) const;
     void scheduleFit();
     // Fits rows from..to (clamped to the data rows) to the followed columns'
     // wrapped texts (setRowsFollow).
@@ -475,6 +495,13 @@ private:
         int cursor = 0;
     };
     LeftSelection leftSelection_;
+    // Counts the grid's looks (its font, style and palette): a new one makes
+    // every measure taken in the one before stale.
+    quint32 look_ = 1;
+    // Counts the changes of the grid's texts, their looks and its rows and
+    // columns: a column's measure of its texts holds until the next one.
+    quint64 contents_ = 1;
+    mutable QList<ColumnTexts> columnTexts_;   // by column
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
     // A text wrapped at a room in the grid's font or its bold or underlined
     // form: rows that follow their texts meet the same opinions at the same

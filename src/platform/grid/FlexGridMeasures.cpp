@@ -231,9 +231,11 @@ int FlexGrid::textMargin() const
 }
 
 // The width in pixels, to the fraction, of a line of text in the grid's font
-// or its bold or underlined form. A column's texts repeat (names, codes, the
-// same system on every row), so the texts met before are kept until the
-// font changes.
+// or its bold or underlined form. Each cell keeps the measure of its own text
+// (widestLine); a column's texts repeat from row to row (names, codes, the
+// same system on every row), so a text another cell measured before is kept
+// here for a cell that meets it first, a few thousand of them until the font
+// changes.
 qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
 {
     constexpr qsizetype kept = 4096;
@@ -247,21 +249,37 @@ qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
     return advance;
 }
 
-int FlexGrid::fittingPixels(int row, int col) const
+// Measured once for each text the cell holds and each look it shows it in:
+// a column fitted again, at every change of width or of its texts, reads
+// what its cells measured before.
+qreal FlexGrid::widestLine(int row, int col) const
 {
-    const QFont font = cellFont(row, col);
-    qreal widest = 0;
+    const bool bold = model_->cellFontBold(row, col);
     // A caption's leading and inner blanks place its characters, so they are
     // measured; the trailing ones that pad it are clipped where the column
     // has no room for them (FlexGridDelegate), so its characters show whole
     // without them. A data cell's blanks are its text's.
     const bool padded = model_->isFixed(row, col);
+    FlexGridModel::Measured& known = model_->measured(row, col);
+    const quint64 look = measuredLook(bold, false, padded);   // an underline takes no room
+    if (known.widthLook == look)
+        return known.width;
+    const QFont font = cellFont(row, col);
+    qreal widest = 0;
     for (QString line : model_->text(row, col).split(u'\n')) {
         if (padded)
             while (line.endsWith(u' '))
                 line.chop(1);
         widest = std::max(widest, advanceOf(line, font));
     }
+    known.widthLook = look;
+    known.width = widest;
+    return widest;
+}
+
+int FlexGrid::fittingPixels(int row, int col) const
+{
+    const qreal widest = widestLine(row, col);
     const int margin = textMargin();
     int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
     const QPixmap picture = model_->cellPicture(row, col);
@@ -319,24 +337,38 @@ int FlexGrid::wrappingRoom(int col) const
     return std::max(1, columnWidth(col) - 2 * textMargin() - (showGrid() ? 1 : 0));
 }
 
+// The cell keeps the height of its text at the room it was last wrapped at,
+// so rows that follow their texts lay out again only the texts whose room or
+// look changed; a text another cell wrapped at that room before is kept here
+// too, a few thousand of them until the font changes.
 int FlexGrid::wrappedHeight(int row, int col) const
 {
     model_->checkRow(row);
     model_->checkCol(col);
-    const QFont font = cellFont(row, col);
-    const WrappedText key{model_->text(row, col), wrappingRoom(col), font.bold(), font.underline()};
-    qreal height = 0;
-    if (const auto known = wrappedHeights_.constFind(key); known != wrappedHeights_.cend()) {
-        height = *known;
-    } else {
-        for (const QString& paragraph : paragraphsOf(key.text))
-            height += layOutParagraph(paragraph, font, key.room);
-        constexpr qsizetype kept = 4096;
-        if (wrappedHeights_.size() >= kept)
-            wrappedHeights_.clear();
-        wrappedHeights_.insert(key, height);
+    const bool bold = model_->cellFontBold(row, col);
+    const bool underline = model_->cellFontUnderline(row, col);
+    const int room = wrappingRoom(col);
+    FlexGridModel::Measured& known = model_->measured(row, col);
+    const quint64 look = measuredLook(bold, underline, false);
+    if (known.heightLook != look || known.heightRoom != room) {
+        const WrappedText key{model_->text(row, col), room, bold, underline};
+        qreal height = 0;
+        if (const auto met = wrappedHeights_.constFind(key); met != wrappedHeights_.cend()) {
+            height = *met;
+        } else {
+            const QFont font = cellFont(row, col);
+            for (const QString& paragraph : paragraphsOf(key.text))
+                height += layOutParagraph(paragraph, font, room);
+            constexpr qsizetype kept = 4096;
+            if (wrappedHeights_.size() >= kept)
+                wrappedHeights_.clear();
+            wrappedHeights_.insert(key, height);
+        }
+        known.heightLook = look;
+        known.heightRoom = room;
+        known.height = height;
     }
-    return qCeil((height + (showGrid() ? 1 : 0)) * twipsPerPixelY());
+    return qCeil((known.height + (showGrid() ? 1 : 0)) * twipsPerPixelY());
 }
 
 // Each paragraph of the text is laid out once, as the view lays it out:
@@ -490,35 +522,43 @@ void FlexGrid::restoreYielded()
     yielded_.clear();
 }
 
-int FlexGrid::widthOfTexts(int col) const
+FlexGrid::ColumnTexts FlexGrid::columnTexts(int col) const
 {
-    int widest = 0;
+    if (columnTexts_.size() < cols())
+        columnTexts_.resize(cols());
+    ColumnTexts& t = columnTexts_[col];
+    if (t.contents == contents_ && t.look == look_ && t.gridLine == showGrid())
+        return t;
+    t = ColumnTexts{contents_, look_, showGrid(), 0, 0, false, false};
     for (int r = 0; r < rows(); ++r) {
+        const bool picture = !model_->cellPicture(r, col).isNull();
+        t.picture = t.picture || picture;
         if (model_->text(r, col).isEmpty())
             continue;
-        if (!model_->cellPicture(r, col).isNull())
-            return columnWidth(col);
+        t.textPicture = t.textPicture || picture;
+        int& widest = r < fixedRows() ? t.captions : t.cells;
         widest = std::max(widest, fittingPixels(r, col));
     }
+    return t;
+}
+
+int FlexGrid::widthOfTexts(int col) const
+{
+    const ColumnTexts t = columnTexts(col);
+    if (t.textPicture)
+        return columnWidth(col);
+    const int widest = std::max(t.captions, t.cells);
     return widest == 0 ? columnWidth(col) : std::min(widest, columnWidth(col));
 }
 
 int FlexGrid::widthOfCaptions(int col) const
 {
-    int widest = 0;
-    for (int r = 0; r < fixedRows() && r < rows(); ++r)
-        if (!model_->text(r, col).isEmpty())
-            widest = std::max(widest, fittingPixels(r, col));
-    return widest;
+    return columnTexts(col).captions;
 }
 
 int FlexGrid::widthOfCells(int col) const
 {
-    int widest = 0;
-    for (int r = fixedRows(); r < rows(); ++r)
-        if (!model_->text(r, col).isEmpty())
-            widest = std::max(widest, fittingPixels(r, col));
-    return widest;
+    return columnTexts(col).cells;
 }
 
 int FlexGrid::yieldRoom(int wanted, bool toCaptions)
@@ -532,13 +572,8 @@ int FlexGrid::yieldRoom(int wanted, bool toCaptions)
             continue;
         // A column of pictures keeps its width, one without captions its texts.
         int least = widthOfTexts(c);
-        if (toCaptions && widthOfCaptions(c) > 0) {
-            bool pictures = false;
-            for (int r = 0; r < rows() && !pictures; ++r)
-                pictures = !model_->cellPicture(r, c).isNull();
-            if (!pictures)
-                least = std::min(least, widthOfCaptions(c));
-        }
+        if (toCaptions && widthOfCaptions(c) > 0 && !columnTexts(c).picture)
+            least = std::min(least, widthOfCaptions(c));
         spare[c] = std::max(0, columnWidth(c) - least);
         total += spare[c];
     }

@@ -168,6 +168,8 @@ void FlexGridModel::setCols(int count)
             line.cells.resize(count);
             line.looks.removeIf([count](const auto& it) { return it.key() >= count; });
             line.values.removeIf([count](const auto& it) { return it.key() >= count; });
+            if (line.measured.size() > count)
+                line.measured.resize(count);
         }
         endRemoveColumns();
     }
@@ -216,9 +218,19 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     if (cell == text)
         return;
     cell = text;
-    lines_[row].values.remove(col);   // the value was that of the text before
+    lines_[row].values.remove(col);   // the value and the measures were those of the text before
+    if (QList<Measured>& measured = lines_[row].measured; col < measured.size())
+        measured[col] = {};
     const QModelIndex at = index(row, col);
     emit dataChanged(at, at);
+}
+
+FlexGridModel::Measured& FlexGridModel::measured(int row, int col) const
+{
+    QList<Measured>& measured = lines_[row].measured;
+    if (measured.size() <= col)
+        measured.resize(cols());
+    return measured[col];
 }
 
 QVariant FlexGridModel::cellValue(int row, int col) const
@@ -250,6 +262,7 @@ void FlexGridModel::clear()
         std::fill(line.cells.begin(), line.cells.end(), QString());
         line.looks.clear();
         line.values.clear();
+        line.measured.clear();
         line.key = QVariant();
     }
     bandsChanged(0, rows(), 0, 0);
@@ -262,7 +275,7 @@ void FlexGridModel::addItem(const QString& text, int index)
     if (index < 0 || index > rows())
         throwInvalidIndex();
     beginInsertRows({}, index, index);
-    lines_.insert(index, Line{cellsOf(text, cols()), false, {}, {}, {}});
+    lines_.insert(index, Line{cellsOf(text, cols()), false, {}, {}, {}, {}});
     endInsertRows();
 }
 

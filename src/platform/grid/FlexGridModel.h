@@ -112,6 +112,23 @@ public:
     static constexpr int PictureRole = Qt::UserRole + 1;
     static constexpr int PictureAlignmentRole = Qt::UserRole + 2;
 
+    // What the grid measured of a cell's text, kept with the cell until its
+    // text changes or its row goes, so that fitting a column or its rows
+    // again measures only the texts that are new to it: the advance of its
+    // widest line, and the height it wraps to at a room. Each is stamped
+    // with the look it was measured in (the grid's own stamps: its font and
+    // the cell's); 0 is nothing measured.
+    struct Measured {
+        quint64 widthLook = 0;
+        quint64 heightLook = 0;
+        int heightRoom = 0;
+        qreal width = 0;    // pixels
+        qreal height = 0;   // pixels
+    };
+    // The cell's, for the grid to read and fill in; the cell must be in
+    // the grid.
+    Measured& measured(int row, int col) const;
+
     // The Qt alignment for one of the grid's alignment codes: 0..8 are
     // left/centre/right (code / 3) by top/centre/bottom (code % 3); 9, the
     // general alignment, puts numbers right and other text left, centred
@@ -137,6 +154,7 @@ private:
             bool edited = false;
         };
         QHash<int, Typed> values;     // by column; only cells given a typed value
+        mutable QList<Measured> measured;   // by column, up to the last one measured
     };
     struct Column {
         int alignment = 9;

@@ -71,6 +71,7 @@ void FlexGrid::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        ++look_;
         advances_.clear();
         wrappedHeights_.clear();
         applyLook();   // every row takes the one-line height of the new font

@@ -669,6 +669,102 @@ private slots:
         QCOMPARE(grid.rowHeight(2) > before, bold || larger > 0);   // the opinion wraps
     }
 
+    // The grid keeps what it measured of each text, and measures it again
+    // once the text, its look or the grid's font changes: every cell's
+    // fitting width, every row's wrapped height and the widths the columns
+    // give up room to are those of a grid that met only the texts and looks
+    // the first one ends with.
+    void measuresFollowEachChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"longer texts", "shorter texts", "bold", "underlined", "a row made a caption",
+                                   "a larger font"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void measuresFollowEachChange()
+    {
+        QFETCH(QString, change);
+        // A heading, a name with the blanks a caption's padding has, and an
+        // opinion the rows follow, in a grid too narrow for the columns'
+        // design widths.
+        struct Texts {
+            QString name = u"欧阳志远  "_s;
+            QString opinion = u"已核对发票与明细，金额无误，同意 invoices agreed。"_s.repeated(3);
+            bool bold = false;
+            bool underline = false;
+            int fixedRows = 1;
+        };
+        const auto fill = [](FlexGrid& grid, const Texts& t) {
+            grid.setRows(4);
+            grid.setCols(3);
+            grid.setFixedCols(0);
+            const QStringList headings{u"序"_s, u"审批人"_s, u"审批意见"_s};
+            for (int c = 0; c < 3; ++c) {
+                grid.setTextMatrix(0, c, headings[c]);
+                grid.setColWidth(c, 2400);
+            }
+            for (int r = 1; r < 4; ++r) {
+                grid.setTextMatrix(r, 0, QString::number(r));
+                grid.setTextMatrix(r, 1, r == 1 ? t.name : u"张伟"_s);
+                grid.setTextMatrix(r, 2, r == 2 ? t.opinion : u"同意"_s);
+            }
+            grid.setCellFontBold(2, 2, t.bold);
+            grid.setCellFontBold(1, 1, t.bold);
+            grid.setCellFontUnderline(2, 2, t.underline);
+            grid.setFixedRows(t.fixedRows);
+            grid.setRowsFollow({2});
+        };
+        // Shown, then made a little wider, as a user drags its window.
+        const auto show = [](FlexGrid& grid, int width) {
+            grid.resize(width, 400);
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+            QCoreApplication::processEvents();
+        };
+        Texts t;
+        FlexGrid grid;
+        fill(grid, t);
+        show(grid, 300);
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c)
+                (void)grid.fittingWidth(r, c);
+        QFont font = grid.font();
+        if (change == u"longer texts"_s || change == u"shorter texts"_s) {
+            const bool longer = change == u"longer texts"_s;
+            t.name = longer ? u"欧阳志远（工程部）  "_s : u"王五"_s;
+            t.opinion = longer ? t.opinion.repeated(2) : u"同意。"_s;
+            grid.setTextMatrix(1, 1, t.name);
+            grid.setTextMatrix(2, 2, t.opinion);
+        } else if (change == u"bold"_s) {
+            t.bold = true;
+            grid.setCellFontBold(2, 2, true);
+            grid.setCellFontBold(1, 1, true);
+        } else if (change == u"underlined"_s) {
+            t.underline = true;
+            grid.setCellFontUnderline(2, 2, true);
+        } else if (change == u"a row made a caption"_s) {
+            t.fixedRows = 2;
+            grid.setFixedRows(2);
+        } else {
+            font.setPointSize(font.pointSize() + 6);
+            grid.setFont(font);
+        }
+        show(grid, 320);
+
+        FlexGrid fresh;
+        fresh.setFont(font);
+        fill(fresh, t);
+        show(fresh, 300);
+        show(fresh, 320);
+        for (int r = 0; r < grid.rows(); ++r) {
+            QCOMPARE(grid.rowHeight(r), fresh.rowHeight(r));
+            for (int c = 0; c < grid.cols(); ++c)
+                QCOMPARE(grid.fittingWidth(r, c), fresh.fittingWidth(r, c));
+        }
+        for (int c = 0; c < grid.cols(); ++c)
+            QCOMPARE(grid.colWidth(c), fresh.colWidth(c));
+    }
+
     // A column widened to its heading holds the heading's characters whole,
     // and no more: the blanks that pad it are clipped where they do not fit,
     // so they take no room. A heading's leading blanks place its characters
