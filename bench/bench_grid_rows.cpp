@@ -8,7 +8,8 @@
 // opinions are a line or two (argument 1) or said ten times over, a long
 // approval's few hundred characters (argument 10); the same few opinions
 // come back row after row, or each row has one of its own, as a search over
-// a year of claims lists them.
+// a year of claims lists them. Each ratio is that of the fastest run of
+// either side: what the machine's other work adds to a run is left out.
 //   BM_FillAndResize  manual time: 2,000 rows filled and resized five times
 //                     in the grid that follows its opinions; the counters
 //                     give the same work without following (plain_s) and
@@ -41,7 +42,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -109,28 +112,28 @@ double fillAndResize(const Work& work)
 }
 
 // Runs `against` and then `timed` once an iteration, the row timed by
-// `timed` and its counter `counter` the mean seconds of `against`. The row's
-// ratio is the seconds of `timed` to those of `against`, times `scale`; one
-// beyond `bound` is reported as the row's error, in the words `beyond` makes
-// of the two means and the ratio.
+// `timed` and its counter `counter` the seconds of `against`. The row's
+// ratio is the seconds of `timed` to those of `against`, times `scale`, each
+// the fastest of its runs (what the machine's other work added to a run is
+// left out); one beyond `bound` is reported as the row's error, in the
+// words `beyond` makes of the two and the ratio.
 void compare(benchmark::State& state, const Work& against, const Work& timed, const char* counter, double scale,
              double bound, const std::function<QString(double, double, double)>& beyond)
 {
-    double againstSeconds = 0;
-    double timedSeconds = 0;
+    double againstSeconds = std::numeric_limits<double>::max();
+    double timedSeconds = std::numeric_limits<double>::max();
     for (auto _ : state) {
-        againstSeconds += fillAndResize(against);
+        againstSeconds = std::min(againstSeconds, fillAndResize(against));
         const double seconds = fillAndResize(timed);
-        timedSeconds += seconds;
+        timedSeconds = std::min(timedSeconds, seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters[counter] = benchmark::Counter(againstSeconds, benchmark::Counter::kAvgIterations);
-    const double ratio = againstSeconds > 0 ? timedSeconds / againstSeconds * scale : 0;
+    state.counters[counter] = againstSeconds;
+    const double ratio = timedSeconds / againstSeconds * scale;
     state.counters["ratio"] = ratio;
     if (ratio > bound) {
-        const double n = double(state.iterations());
         const std::string error =
-            (beyond(timedSeconds / n, againstSeconds / n, ratio) + u" (the bound is %1)"_s.arg(bound)).toStdString();
+            (beyond(timedSeconds, againstSeconds, ratio) + u" (the bound is %1)"_s.arg(bound)).toStdString();
         state.SkipWithError(error.c_str());
     }
 }
@@ -173,7 +176,7 @@ void BM_DistinctRows(benchmark::State& state)
 
 BENCHMARK(BM_FillAndResize)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DistinctTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DistinctRows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DistinctRows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
