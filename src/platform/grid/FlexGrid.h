@@ -365,20 +365,25 @@ private:
     int yieldRoom(int wanted, bool toCaptions = false);
     int widthOfTexts(int col) const;   // pixels; the column's own width when it has no texts or pictures
     int widthOfCaptions(int col) const;   // pixels; 0 without captions
-    int widthOfCells(int col) const;      // pixels: its widest text below the captions; 0 without any
-    // What a column's texts need, measured once for the grid's texts and
-    // looks as they stand: every fit of the columns (one for each width a
-    // resize sets) reads it instead of going through the rows again.
+    // Pixels: the column's widest text below the captions, 0 without any; or
+    // `cap` where a text is as wide, the texts after it left unmeasured.
+    int widthOfCells(int col, int cap) const;
+    // What a column's texts need, kept for the grid's texts and looks as
+    // they stand: every fit of the columns (one for each width a resize
+    // sets) reads it instead of going through the rows again. Its cells are
+    // measured in their order only as far as a fit needs them: up to one as
+    // wide as the width the fit asks about (widthOfCells).
     struct ColumnTexts {
-        quint64 contents = 0;   // contents_ when measured; 0: never
-        quint32 look = 0;       // look_ when measured
+        quint64 contents = 0;   // contents_ when read; 0: never
+        quint32 look = 0;       // look_ when read
         bool gridLine = false;
         int captions = 0;       // pixels: the widest caption's fitting width, 0 without captions
-        int cells = 0;          // pixels: the widest cell's below the captions, 0 without any
+        int cells = 0;          // pixels: the widest of the cells measured, 0 without any
+        int measuredTo = 0;     // the row after the last cell measured
         bool textPicture = false;   // a cell with a text draws a picture
         bool picture = false;       // a cell draws a picture
     };
-    ColumnTexts columnTexts(int col) const;
+    ColumnTexts& columnTexts(int col) const;
     void scheduleFit();
     // Fits rows from..to (clamped to the data rows) to the followed columns'
     // wrapped texts (setRowsFollow).

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
@@ -177,6 +178,17 @@ void FlexGrid::followRows(int from, int to)
     to = std::min(to, rows() - 1);
     QHeaderView* heights = verticalHeader();
     const int room = rowRoom();
+    // A header that paints works out where the row it resizes now stands,
+    // going through every row before it, as each row takes its height: with
+    // its painting held until the rows have followed, it does so once, as
+    // it paints them all.
+    const bool painting = heights->updatesEnabled();
+    if (painting)
+        heights->setUpdatesEnabled(false);
+    const auto painted = qScopeGuard([heights, painting] {
+        if (painting)
+            heights->setUpdatesEnabled(true);
+    });
     for (int r = from; r <= to; ++r) {
         if (isRowHidden(r))
             continue;
@@ -522,33 +534,34 @@ void FlexGrid::restoreYielded()
     yielded_.clear();
 }
 
-FlexGrid::ColumnTexts FlexGrid::columnTexts(int col) const
+FlexGrid::ColumnTexts& FlexGrid::columnTexts(int col) const
 {
     if (columnTexts_.size() < cols())
         columnTexts_.resize(cols());
     ColumnTexts& t = columnTexts_[col];
     if (t.contents == contents_ && t.look == look_ && t.gridLine == showGrid())
         return t;
-    t = ColumnTexts{contents_, look_, showGrid(), 0, 0, false, false};
+    t = ColumnTexts{contents_, look_, showGrid(), 0, 0, fixedRows(), false, false};
     for (int r = 0; r < rows(); ++r) {
         const bool picture = !model_->cellPicture(r, col).isNull();
         t.picture = t.picture || picture;
         if (model_->text(r, col).isEmpty())
             continue;
         t.textPicture = t.textPicture || picture;
-        int& widest = r < fixedRows() ? t.captions : t.cells;
-        widest = std::max(widest, fittingPixels(r, col));
+        if (r < fixedRows())
+            t.captions = std::max(t.captions, fittingPixels(r, col));
     }
     return t;
 }
 
 int FlexGrid::widthOfTexts(int col) const
 {
-    const ColumnTexts t = columnTexts(col);
+    const int width = columnWidth(col);
+    const ColumnTexts& t = columnTexts(col);
     if (t.textPicture)
-        return columnWidth(col);
-    const int widest = std::max(t.captions, t.cells);
-    return widest == 0 ? columnWidth(col) : std::min(widest, columnWidth(col));
+        return width;
+    const int widest = std::max(t.captions, widthOfCells(col, width));
+    return widest == 0 ? width : std::min(widest, width);
 }
 
 int FlexGrid::widthOfCaptions(int col) const
@@ -556,9 +569,13 @@ int FlexGrid::widthOfCaptions(int col) const
     return columnTexts(col).captions;
 }
 
-int FlexGrid::widthOfCells(int col) const
+int FlexGrid::widthOfCells(int col, int cap) const
 {
-    return columnTexts(col).cells;
+    ColumnTexts& t = columnTexts(col);
+    for (; t.cells < cap && t.measuredTo < rows(); ++t.measuredTo)
+        if (!model_->text(t.measuredTo, col).isEmpty())
+            t.cells = std::max(t.cells, fittingPixels(t.measuredTo, col));
+    return std::min(t.cells, cap);
 }
 
 int FlexGrid::yieldRoom(int wanted, bool toCaptions)
@@ -632,12 +649,15 @@ void FlexGrid::fitGivingWay()
             others += columnWidth(c);
     // The view's width without scroll bars, less a scroll bar down the
     // side that more rows may bring.
-    int room = maximumViewportSize().width();
+    const int across = maximumViewportSize().width();
+    int room = across;
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     // Each shown column's least width (one whose share of the room falls
     // short of it keeps it, and the others share what it leaves), the width
-    // its texts need to show whole, and its captions' width.
+    // its texts need to show whole, and its captions' width. Texts as wide
+    // as the view take all the other columns can give up, however much
+    // wider they are: no text is measured past one that wide.
     QHash<int, int> leastOf, widthOf, captionsOf;
     int leastTotal = 0, wantedTotal = 0;
     for (const GivingWay& g : std::as_const(giving_)) {
@@ -648,7 +668,7 @@ void FlexGrid::fitGivingWay()
         leastOf.insert(g.col, least);
         captionsOf.insert(g.col, captions);
         leastTotal += least;
-        wantedTotal += std::max(least, widthOfCells(g.col));
+        wantedTotal += std::max(least, widthOfCells(g.col, across));
     }
     // Short of room, the other columns give up what their texts leave: in
     // every grid the user sees (but one whose design keeps its widths), at
@@ -659,7 +679,7 @@ void FlexGrid::fitGivingWay()
         int roomAcross = room;
         if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
             && verticalHeader()->length() <= maximumViewportSize().height())
-            roomAcross = maximumViewportSize().width();
+            roomAcross = across;
         others -= yieldRoom(others + wantedTotal - roomAcross);
         // Still short of the least: the columns that narrow to their
         // captions give up the rest beyond them, and the columns that give
