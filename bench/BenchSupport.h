@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 namespace bench {
@@ -66,6 +67,18 @@ inline double secondsOf(const std::function<void()>& work)
     const auto t0 = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The processor time `work` takes on this thread: on a busy machine the
+// clock on the wall also counts the waits for the thread's turns.
+inline double processorSecondsOf(const std::function<void()>& work)
+{
+    timespec from{};
+    timespec to{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+    return double(to.tv_sec - from.tv_sec) + double(to.tv_nsec - from.tv_nsec) / 1e9;
 }
 
 // The benchmark program's main: a headless application, `prepare` run once

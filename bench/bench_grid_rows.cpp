@@ -8,8 +8,9 @@
 // opinions are a line or two (argument 1) or said ten times over, a long
 // approval's few hundred characters (argument 10); the same few opinions
 // come back row after row, or each row has one of its own, as a search over
-// a year of claims lists them. Each ratio is that of the fastest run of
-// either side: what the machine's other work adds to a run is left out.
+// a year of claims lists them. Each ratio is that of the processor time of
+// either side's quickest run: what the machine's other work adds to a run
+// is left out.
 //   BM_FillAndResize  manual time: 2,000 rows filled and resized five times
 //                     in the grid that follows its opinions; the counters
 //                     give the same work without following (plain_s) and
@@ -30,8 +31,12 @@
 //                     0) or the one that follows them (1); the counters give
 //                     2,000 such rows (rows_2000_s) and the time a row takes
 //                     at 20,000 against one at 2,000 (ratio). The
-//                     time grows no faster than the rows: a ratio beyond 1 is
-//                     the row's error.
+//                     time grows no faster than the rows: a ratio beyond
+//                     1.25 is the row's error (the rows that follow their
+//                     opinions spend nearly all of it laying out each row's,
+//                     and measure from 0.95 to 1.05 from run to run; work
+//                     that grows with the square of the rows measures up to
+//                     ten).
 
 #include "BenchSupport.h"
 
@@ -74,8 +79,14 @@ struct Work {
     QList<int> widths = fiveResizes;
 };
 
-// The fill, the showing and the resizes; the seconds they take.
-double fillAndResize(const Work& work)
+// The seconds a run takes on the clock on the wall, and in processor time.
+struct Took {
+    double seconds = 0;
+    double processor = 0;
+};
+
+// The fill, the showing and the resizes; the time they take.
+Took fillAndResize(const Work& work)
 {
     platform::FlexGrid grid;
     grid.setRows(1);
@@ -96,7 +107,7 @@ double fillAndResize(const Work& work)
     grid.resize(900, 600);
     grid.show();
     (void)QTest::qWaitForWindowExposed(&grid);
-    return bench::secondsOf([&] {
+    const auto run = [&] {
         for (int r = 1; r <= work.rows; ++r) {
             grid.addItem(u"%1\t%2部\t审批人%3\t2026/12/%4\t%5\t√"_s.arg(r).arg(r % 40).arg(r % 97).arg(r % 28 + 1)
                              .arg(opinionOf(r, work.times, work.distinct)));
@@ -108,25 +119,28 @@ double fillAndResize(const Work& work)
             grid.resize(width, 600);
             QCoreApplication::processEvents();
         }
-    });
+    };
+    Took took;
+    took.seconds = bench::secondsOf([&] { took.processor = bench::processorSecondsOf(run); });
+    return took;
 }
 
 // Runs `against` and then `timed` once an iteration, the row timed by
-// `timed` and its counter `counter` the seconds of `against`. The row's
-// ratio is the seconds of `timed` to those of `against`, times `scale`, each
-// the fastest of its runs (what the machine's other work added to a run is
-// left out); one beyond `bound` is reported as the row's error, in the
-// words `beyond` makes of the two and the ratio.
+// `timed` on the clock on the wall. The row's ratio is the processor time of
+// `timed` to that of `against`, times `scale`, each the least of its runs
+// (what the machine's other work adds to a run is left out), and its counter
+// `counter` that least time of `against`; a ratio beyond `bound` is reported
+// as the row's error, in the words `beyond` makes of the two and the ratio.
 void compare(benchmark::State& state, const Work& against, const Work& timed, const char* counter, double scale,
              double bound, const std::function<QString(double, double, double)>& beyond)
 {
     double againstSeconds = std::numeric_limits<double>::max();
     double timedSeconds = std::numeric_limits<double>::max();
     for (auto _ : state) {
-        againstSeconds = std::min(againstSeconds, fillAndResize(against));
-        const double seconds = fillAndResize(timed);
-        timedSeconds = std::min(timedSeconds, seconds);
-        state.SetIterationTime(seconds);
+        againstSeconds = std::min(againstSeconds, fillAndResize(against).processor);
+        const Took took = fillAndResize(timed);
+        timedSeconds = std::min(timedSeconds, took.processor);
+        state.SetIterationTime(took.seconds);
     }
     state.counters[counter] = againstSeconds;
     const double ratio = timedSeconds / againstSeconds * scale;
@@ -164,7 +178,7 @@ void BM_DistinctRows(benchmark::State& state)
     constexpr int few = 2000;
     constexpr int many = 20000;
     compare(state, {following, 10, true, few, {760}}, {following, 10, true, many, {760}}, "rows_2000_s",
-            double(few) / many, 1, [](double manySeconds, double fewSeconds, double ratio) {
+            double(few) / many, 1.25, [](double manySeconds, double fewSeconds, double ratio) {
                 return u"20,000 distinct rows took %1 s against %2 s for 2,000: a row took %3 times as long"_s
                     .arg(manySeconds, 0, 'f', 3)
                     .arg(fewSeconds, 0, 'f', 3)

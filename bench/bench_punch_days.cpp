@@ -21,8 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -85,25 +83,13 @@ void BM_PunchDaysEngine(benchmark::State& state)
 }
 BENCHMARK(BM_PunchDaysEngine)->Unit(benchmark::kMillisecond);
 
-// The processor time `work` takes on this thread: on a busy machine the
-// clock on the wall counts the waits between the two statements' turns.
-double processorSecondsOf(const std::function<void()>& work)
-{
-    timespec from{};
-    timespec to{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
-    work();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
-    return double(to.tv_sec - from.tv_sec) + double(to.tv_nsec - from.tv_nsec) / 1e9;
-}
-
 void BM_PunchDaysBoth(benchmark::State& state)
 {
     double client = 0;
     double engine = 0;
     for (auto _ : state) {
-        client += processorSecondsOf([] { benchmark::DoNotOptimize(world().days(clientDayText())); });
-        engine += processorSecondsOf([] { benchmark::DoNotOptimize(world().days(engineDayText)); });
+        client += bench::processorSecondsOf([] { benchmark::DoNotOptimize(world().days(clientDayText())); });
+        engine += bench::processorSecondsOf([] { benchmark::DoNotOptimize(world().days(engineDayText)); });
     }
     state.counters["client_s"] = client / double(state.iterations());
     state.counters["engine_s"] = engine / double(state.iterations());
