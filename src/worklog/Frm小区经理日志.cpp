@@ -232,6 +232,7 @@ void Frm小区经理日志::showToday()
         DTPicker2->setDate(today);
         Combo2->setCurrentIndex(-1);
         Command3->setEnabled(true);
+        asRead_ = {std::nullopt, sheet()};
     });
 }
 
@@ -273,6 +274,7 @@ void Frm小区经理日志::showLog(const WorkLog& log)
             break;
         }
     Command3->setEnabled(!log.submitted);
+    asRead_ = {log, sheet()};
 }
 
 void Frm小区经理日志::choosePeriod(const QString& caption)
@@ -324,20 +326,15 @@ WorkLogSheet Frm小区经理日志::sheet() const
 
 void Frm小区经理日志::Command3_Click()
 {
-    qint64 saved = 0;
-    if (!errors_.run([&] {
-        // The day on the sheet is the log written, whether or not its date
-        // is still chosen in the list.
-        saved = service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
-    }))
+    // The log on the sheet is the log written, whether or not its date is
+    // still chosen in the list; what another station saved of it meanwhile
+    // is kept, or refuses the save with a word and the sheet keeps its text.
+    if (!errors_.run([&] { service_.save(sheet(), asRead_); }))
         return;
     s_.messages().info(this, texts::saved, u"提示"_s);
     // The list is read again and loses its choice; the sheet keeps the day
-    // just saved, with what is typed on it. Only when that day's log was gone
-    // and the text went to today's log does the sheet move there with it.
+    // just saved, with what is typed on it.
     relist();
-    if (CurrentLogId && *CurrentLogId != saved)
-        showToday();
 }
 
 void Frm小区经理日志::Command1_Click()
@@ -357,7 +354,8 @@ void Frm小区经理日志::Command1_Click()
             Picture7->raise();
             return;
         }
-        service_.submit(*CurrentLogId);
+        // The log goes as the sheet shows it, or not at all.
+        service_.submit(sheet(), asRead_);
         Command1->setText(u"流转信息"_s);
         Command3->setEnabled(false);
     });

@@ -55,10 +55,14 @@ private:
     WorkLogService service_;
     // The log on the sheet, empty while the sheet holds today's unsaved log.
     std::optional<qint64> CurrentLogId;
+    // What the window read of the log on the sheet and what the sheet showed
+    // of it: 存盘 writes what the user changed since, 提交 takes it only
+    // while the sheet still shows it.
+    SheetAsRead asRead_;
     QString SelfCheckPeriod;
-    // The day whose log the sheet holds, the one 存盘 writes: the date last
-    // chosen in the list (today's when it has no log, or before any choice).
-    // A period picked or a save leaves it as it is.
+    // The day whose log the sheet holds: the date last chosen in the list
+    // (today's when it has no log, or before any choice). A period picked or
+    // a save leaves it as it is.
     QDate sheetDay_;
 
     QComboBox* Combo3;

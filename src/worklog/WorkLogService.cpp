@@ -1,6 +1,7 @@
 #include "worklog/WorkLogService.h"
 
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Db.h"
@@ -32,6 +33,7 @@ WorkLog fromRow(const platform::Row& r)
     w.sheet.actions = r.text(u"整改情况"_s);
     w.sheet.recheckDate = QDate::fromString(r.text(u"复查时间"_s).left(10), u"yyyy-MM-dd"_s);
     w.sheet.rechecker = r.text(u"复查人"_s);
+    w.recheckText = r.text(u"复查时间"_s);
     w.timeOfSave = r.text(u"自查时间点"_s);
     w.comment = r.text(u"审批内容"_s);
     w.submitted = !r.isNull(u"提交日期"_s);
@@ -117,51 +119,122 @@ QList<StaffMember> WorkLogService::departmentStaff()
     return out;
 }
 
-qint64 WorkLogService::save(const WorkLogSheet& s, std::optional<QDate> chosenDay)
+namespace {
+
+// The stored form of a follow-up date: "YYYY-MM-DD", Null for none.
+QVariant storedRecheck(const QDate& recheckDate)
+{
+    return recheckDate.isValid() ? QVariant(recheckDate.toString(u"yyyy-MM-dd"_s))
+                                 : QVariant(QMetaType(QMetaType::QString));
+}
+
+// One field of the sheet: its column, its stored value and its value as read.
+struct LogField {
+    QString column;
+    QVariant value;
+    QString read;   // as read, "" for Null
+};
+
+QList<LogField> logFields(const WorkLogSheet& s, const std::optional<WorkLog>& read)
+{
+    const WorkLogSheet r = read ? read->sheet : WorkLogSheet{};
+    return {{u"天气"_s, orNull(s.weather), r.weather},
+            {u"温度"_s, orNull(s.temperature), r.temperature},
+            {u"自查情况"_s, orNull(s.selfCheck), r.selfCheck},
+            {u"自查时间"_s, orNull(s.period), r.period},
+            {u"整改情况"_s, orNull(s.actions), r.actions},
+            {u"复查时间"_s, storedRecheck(s.recheckDate), read ? read->recheckText : QString()},
+            {u"复查人"_s, orNull(s.rechecker), r.rechecker}};
+}
+
+// Which fields of the sheet differ from what it showed, in logFields's order.
+QList<bool> changedLogFields(const WorkLogSheet& s, const WorkLogSheet& shown)
+{
+    return {s.weather != shown.weather, s.temperature != shown.temperature, s.selfCheck != shown.selfCheck,
+            s.period != shown.period,   s.actions != shown.actions,         s.recheckDate != shown.recheckDate,
+            s.rechecker != shown.rechecker};
+}
+
+} // namespace
+
+qint64 WorkLogService::save(const WorkLogSheet& s, SheetAsRead& read)
 {
     const auto& user = session_.user;
     const QDateTime now = session_.clock().now();
-    const QDate day = chosenDay.value_or(now.date());
-    const QVariantList sheetValues{orNull(s.weather),
-                                   orNull(s.temperature),
-                                   orNull(s.selfCheck),
-                                   orNull(s.period),
-                                   now.toString(u"HH:mm:ss"_s),
-                                   orNull(s.actions),
-                                   s.recheckDate.isValid() ? QVariant(s.recheckDate.toString(u"yyyy-MM-dd"_s))
-                                                           : QVariant(QMetaType(QMetaType::QString)),
-                                   orNull(s.rechecker)};
+    const QString savedAt = now.toString(u"HH:mm:ss"_s);
+    const QList<LogField> fields = logFields(s, read.log);
     platform::Transaction tx(db_);
-    const auto logOf = [&](const QDate& d) {
-        return db_.first(u"SELECT ID FROM office工作日志 WHERE 操作员工号 = ? AND 日期 = ?"_s,
-                         {user.CurrentUserCode, d.startOfDay()});
-    };
-    // A chosen day without a log falls to today's: a user has one log a day.
-    auto existing = logOf(day);
-    if (!existing && day != now.date())
-        existing = logOf(now.date());
-    if (!existing) {
+    // The log's row, under the update lock: of two stations saving the same
+    // log, or both writing the day's first, the second waits and then finds
+    // what the first wrote.
+    const QString lock = db_.dialect().lockForUpdate();
+    const auto stored = read.log
+        ? db_.first(u"SELECT ID FROM office工作日志"_s + lock + u" WHERE ID = ? AND 操作员工号 = ?"_s,
+                    {read.log->id, user.CurrentUserCode})
+        : db_.first(u"SELECT ID FROM office工作日志"_s + lock + u" WHERE 操作员工号 = ? AND 日期 = ?"_s,
+                    {user.CurrentUserCode, now.date().startOfDay()});
+    if (!stored && read.log)
+        throw platform::RuleError(texts::logGone);
+    WorkLog written = read.log.value_or(WorkLog{});
+    if (!stored) {
         QVariantList values{now.date().startOfDay(), user.CurrentUserCode};
-        values << sheetValues << user.CurrentDeptCode << user.CurrentPostCode;
-        const qint64 id = db_.insert(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, "
-                                     u"复查时间, 复查人, 部门, 岗位) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                     values, u"ID"_s);
-        tx.commit();
-        return id;
+        for (const LogField& f : fields)
+            values << f.value;
+        values << savedAt << user.CurrentDeptCode << user.CurrentPostCode;
+        written.id = db_.insert(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 整改情况, 复查时间, "
+                                u"复查人, 自查时间点, 部门, 岗位) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                values, u"ID"_s);
+        written.day = now.date();
+        written.author = user.CurrentUserCode;
+        written.sheet = s;
+        written.recheckText = fields[5].value.toString();
+    } else {
+        // Only what the user changed is written, and only over what the
+        // window read there: a field another station saved meanwhile stays,
+        // or, where this sheet changed it too, refuses the save.
+        written.id = stored->integer(u"ID"_s);
+        const QList<bool> changed = changedLogFields(s, read.shown);
+        QString set = u"自查时间点 = ?"_s;
+        QVariantList values{savedAt};
+        platform::AsRead asRead;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (!changed[i])
+                continue;
+            set += u", "_s + fields[i].column + u" = ?"_s;
+            values << fields[i].value;
+            asRead.text(fields[i].column, fields[i].read);
+        }
+        values << written.id << user.CurrentUserCode;
+        if (db_.exec(u"UPDATE office工作日志 SET "_s + set + u" WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s
+                         + asRead.sql(),
+                     values + asRead.values())
+            != 1) {
+            if (db_.first(u"SELECT ID FROM office工作日志 WHERE ID = ? AND 提交日期 IS NOT NULL"_s, {written.id}))
+                throw platform::RuleError(texts::alreadySubmitted);
+            platform::throwChangedByAnotherStation();
+        }
+        if (!read.log) {
+            // A log another station began meanwhile: this window has read
+            // none of its fields but those it wrote.
+            written.day = now.date();
+            written.author = user.CurrentUserCode;
+        }
+        WorkLogSheet& w = written.sheet;
+        if (changed[0]) w.weather = s.weather;
+        if (changed[1]) w.temperature = s.temperature;
+        if (changed[2]) w.selfCheck = s.selfCheck;
+        if (changed[3]) w.period = s.period;
+        if (changed[4]) w.actions = s.actions;
+        if (changed[5]) {
+            w.recheckDate = s.recheckDate;
+            written.recheckText = fields[5].value.toString();
+        }
+        if (changed[6]) w.rechecker = s.rechecker;
     }
-    const qint64 id = existing->integer(u"ID"_s);
-    QVariantList values = sheetValues;
-    values << id << user.CurrentUserCode;
-    if (db_.exec(u"UPDATE office工作日志 SET 天气 = ?, 温度 = ?, 自查情况 = ?, 自查时间 = ?, 自查时间点 = ?, 整改情况 = ?, "
-                 u"复查时间 = ?, 复查人 = ? WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s,
-                 values) != 1) {
-        const bool exists = db_.first(u"SELECT ID FROM office工作日志 WHERE ID = ? AND 操作员工号 = ?"_s,
-                                      {id, user.CurrentUserCode})
-                                .has_value();
-        throw platform::RuleError(exists ? texts::alreadySubmitted : texts::logGone);
-    }
+    written.timeOfSave = savedAt;
     tx.commit();
-    return id;
+    read = {written, s};
+    return written.id;
 }
 
 QString WorkLogService::departmentCategory()
@@ -175,9 +248,14 @@ QString WorkLogService::departmentCategory()
     return r->text(u"部门类别代号"_s);
 }
 
-void WorkLogService::submit(qint64 logId)
+void WorkLogService::submit(const WorkLogSheet& sheet, const SheetAsRead& read)
 {
+    if (!read.log)
+        throw platform::RuleError(texts::chooseLog);
+    if (sheet != read.shown)
+        throw platform::RuleError(texts::saveFirst);
     departmentCategory();
+    const qint64 logId = read.log->id;
     platform::Transaction tx(db_);
     const auto route = routeOfLog(db_, logId);
     if (!route)
@@ -189,9 +267,24 @@ void WorkLogService::submit(qint64 logId)
         : db_.query(u"SELECT 部门代号, 岗位代号 FROM 工作日志审批路径详细 WHERE 路径ID = ? AND 审批环节序号 = 1"_s, {routeId});
     if (steps.isEmpty())
         throw platform::RuleError(single ? texts::noSingleSteps : texts::noRoute);
-    if (db_.exec(u"UPDATE office工作日志 SET 提交日期 = ? WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s,
-                 {session_.clock().today().startOfDay(), logId, session_.user.CurrentUserCode}) != 1)
-        throw platform::RuleError(texts::alreadySubmitted);
+    // The log goes as the sheet shows it: what another station saved since
+    // the window read it refuses the submission.
+    platform::AsRead asRead;
+    for (const LogField& f : logFields(sheet, read.log))
+        asRead.text(f.column, f.read);
+    if (db_.exec(u"UPDATE office工作日志 SET 提交日期 = ? WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s
+                     + asRead.sql(),
+                 QVariantList{session_.clock().today().startOfDay(), logId, session_.user.CurrentUserCode}
+                     + asRead.values())
+        != 1) {
+        const auto row = db_.first(u"SELECT 提交日期 FROM office工作日志 WHERE ID = ? AND 操作员工号 = ?"_s,
+                                   {logId, session_.user.CurrentUserCode});
+        if (!row)
+            throw platform::RuleError(texts::logGone);
+        if (!row->isNull(u"提交日期"_s))
+            throw platform::RuleError(texts::alreadySubmitted);
+        platform::throwChangedByAnotherStation();
+    }
     for (const auto& step : single ? steps : steps.mid(0, 1))
         db_.exec(u"INSERT INTO 工作日志流转情况 (日志ID, 环节序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"_s,
                  {logId, single ? 0 : 1, step.text(u"部门代号"_s), step.text(u"岗位代号"_s)});

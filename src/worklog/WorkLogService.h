@@ -31,6 +31,8 @@ inline const QString noRoute = QStringLiteral("未设置审批流程，请设置
 inline const QString noSingleSteps = QStringLiteral("未设置单级流转审批流程，请设置审批流程！");
 inline const QString alreadySubmitted = QStringLiteral("该日志已经提交，不能再修改或提交！");
 inline const QString logGone = QStringLiteral("该日志已不存在！");
+// 提交 while the sheet shows what is not stored.
+inline const QString saveFirst = QStringLiteral("工作日志已修改，请先存盘再提交！");
 inline const QString notPendingHere = QStringLiteral("该日志在您的部门和岗位没有待阅处的环节，可能已经阅处！");
 inline const QString commentRequired = QStringLiteral("阅处意见不能不空，请填写！");
 inline const QString commentSaved = QStringLiteral("保存阅处意见完成！");
@@ -57,6 +59,8 @@ struct WorkLogSheet {
     QString actions;      // 整改情况
     QDate recheckDate;    // 复查时间
     QString rechecker;    // 复查人 (工号) or empty
+
+    bool operator==(const WorkLogSheet&) const = default;
 };
 
 struct WorkLog {
@@ -65,6 +69,7 @@ struct WorkLog {
     QString author;       // 操作员工号
     QString authorName;
     WorkLogSheet sheet;
+    QString recheckText;  // 复查时间 as stored, "" for Null
     QString timeOfSave;   // 自查时间点
     QString comment;      // 审批内容 of the log
     bool submitted = false;
@@ -85,6 +90,18 @@ struct StaffMember {
     QString name;
 };
 
+// The log on the author's sheet as the window read it, and the sheet as the
+// window showed it then: a save writes the fields the user changed since,
+// each only while the row still holds what was read of it, so that what
+// another station saved of the same log meanwhile is kept or the save is
+// refused; 提交 takes the log only while the sheet shows what is stored.
+struct SheetAsRead {
+    // None: the sheet holds today's log, which there was none of yet (read
+    // as a log with every field empty).
+    std::optional<WorkLog> log;
+    WorkLogSheet shown;
+};
+
 // The first and last day of a listing period ("全部": both invalid).
 struct Period {
     QDate from;
@@ -102,13 +119,18 @@ public:
     std::optional<WorkLog> load(const QDate& day);
     QList<StaffMember> departmentStaff();
 
-    // Saves the sheet into the user's log of the chosen day (today when none
-    // is chosen); when that day has no log, into today's, created when there
-    // is none. A submitted log is never written. Returns the log's ID.
-    qint64 save(const WorkLogSheet& sheet, std::optional<QDate> chosenDay);
+    // Saves the sheet into the log read (today's, created when there is none
+    // yet, when none was read): the fields changed since the sheet showed
+    // them, each while the row still holds what was read there, else
+    // platform::changedByAnotherStation() and nothing is written. A
+    // submitted log is never written. `read` then holds the log as this
+    // save left it. Returns the log's ID.
+    qint64 save(const WorkLogSheet& sheet, SheetAsRead& read);
     // Delivers the first steps of the department category's route and marks
-    // the log submitted, all in one transaction.
-    void submit(qint64 logId);
+    // the log read submitted, all in one transaction: only while the sheet
+    // shows what was read (else texts::saveFirst) and the row still holds
+    // it (else platform::changedByAnotherStation()).
+    void submit(const WorkLogSheet& sheet, const SheetAsRead& read);
     // Checks that the user's department has a category (the history view is
     // guarded by the same check).
     QString departmentCategory();

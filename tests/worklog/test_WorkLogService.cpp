@@ -1,5 +1,6 @@
 #include "worklog/WorkLogService.h"
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
@@ -113,13 +114,16 @@ private slots:
         QVERIFY(loaded);
         WorkLogSheet sheet = loaded->sheet;
         sheet.selfCheck = u"昨日补记"_s;
-        QCOMPARE(s.save(sheet, loaded->day), yesterday);
+        SheetAsRead read{loaded, loaded->sheet};
+        QCOMPARE(s.save(sheet, read), yesterday);
         QCOMPARE(s.listDays(u"全部"_s).size(), 2);  // the demo's submitted log and yesterday's
         sheet = {};
         sheet.weather = u"晴"_s;
-        const qint64 today = s.save(sheet, std::nullopt);
-        QCOMPARE(s.save(sheet, std::nullopt), today);
-        QCOMPARE(s.save(sheet, QDate(2026, 12, 5)), today);   // a day without a log
+        SheetAsRead todays;   // today's log, which there is none of yet
+        const qint64 today = s.save(sheet, todays);
+        QCOMPARE(s.save(sheet, todays), today);
+        SheetAsRead again;    // a sheet filled before today's log was written
+        QCOMPARE(s.save(WorkLogSheet{}, again), today);
         QCOMPARE(fixture_.directly(u"SELECT 自查情况 FROM office工作日志 WHERE ID = "_s + QString::number(yesterday)),
                  QStringList{u"昨日补记"_s});
         QCOMPARE(fixture_.directly(u"SELECT ifnull(自查情况, 'NULL') || '|' || 天气 || '|' || 自查时间点 || '|' || 部门 "
@@ -133,12 +137,154 @@ private slots:
         on(QDate(2026, 12, 11));
         WorkLogSheet sheet;
         sheet.selfCheck = u"覆盖"_s;
-        QCOMPARE(refusal([&] { WorkLogService(fixture_.session())
-                                       .save(sheet, db().scalar(u"SELECT 日期 FROM office工作日志 WHERE 提交日期 IS NOT NULL"_s).toDate()); }),
-                 texts::alreadySubmitted);
+        WorkLogService s(fixture_.session());
+        const auto submitted = s.load(db().scalar(u"SELECT 日期 FROM office工作日志 WHERE 提交日期 IS NOT NULL"_s).toDate());
+        SheetAsRead read{submitted, submitted->sheet};
+        QCOMPARE(refusal([&] { s.save(sheet, read); }), texts::alreadySubmitted);
         QVERIFY(fixture_.directly(u"SELECT 自查情况 FROM office工作日志 WHERE ID = "_s + QString::number(demoSubmittedLog()))
                     .value(0)
                     .startsWith(u"3栋"_s));
+    }
+
+    // 杨磊 has today's log (or today's empty sheet) open at two stations, and
+    // each changes a field: where the fields differ both stations' text is
+    // stored; where they are the same, the second save is refused with the
+    // word and writes nothing. Never a second log of the day, never a save
+    // told saved whose text is stored nowhere.
+    void twoStationsSaveOneLog_data()
+    {
+        QTest::addColumn<bool>("newLog");
+        QTest::addColumn<QString>("firstField");
+        QTest::addColumn<QString>("secondField");
+        QTest::addColumn<bool>("secondKept");
+        QTest::newRow("a log, other fields") << false << u"整改情况"_s << u"自查情况"_s << true;
+        QTest::newRow("a log, the same field") << false << u"自查情况"_s << u"自查情况"_s << false;
+        QTest::newRow("the day's first log, other fields") << true << u"整改情况"_s << u"自查情况"_s << true;
+        QTest::newRow("the day's first log, the same field") << true << u"自查情况"_s << u"自查情况"_s << false;
+        QTest::newRow("a log, weather and rechecker") << false << u"天气"_s << u"复查人"_s << true;
+        QTest::newRow("a log, the same rechecker") << false << u"复查人"_s << u"复查人"_s << false;
+    }
+    void twoStationsSaveOneLog()
+    {
+        QFETCH(bool, newLog);
+        QFETCH(QString, firstField);
+        QFETCH(QString, secondField);
+        QFETCH(bool, secondKept);
+        at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
+        on(QDate(2026, 12, 11));
+        if (!newLog)
+            db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES (?, '0006', '原有', '0105', 'GW006')"_s,
+                      {QDate(2026, 12, 11).startOfDay()});
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        WorkLogService here(fixture_.session()), there(*station);
+        const auto open = [](WorkLogService& s) {
+            const auto log = s.load(QDate(2026, 12, 11));
+            return SheetAsRead{log, log ? log->sheet : WorkLogSheet{}};
+        };
+        SheetAsRead first = open(here), second = open(there);
+        const auto changed = [](WorkLogSheet sheet, const QString& field, const QString& text) {
+            if (field == u"整改情况"_s)
+                sheet.actions = text;
+            else if (field == u"自查情况"_s)
+                sheet.selfCheck += text;
+            else if (field == u"天气"_s)
+                sheet.weather = text;
+            else
+                sheet.rechecker = text;
+            return sheet;
+        };
+        const QString long875 = QString(u"整改"_s).repeated(437) + u"毕"_s;
+        const WorkLogSheet firstSheet = changed(first.shown, firstField,
+                                                firstField == u"复查人"_s ? u"0009"_s
+                                                : firstField == u"天气"_s ? u"晴转多云"_s
+                                                                          : long875);
+        const WorkLogSheet secondSheet = changed(second.shown, secondField, secondField == u"复查人"_s ? u"0008"_s : u"，已复查"_s);
+        here.save(firstSheet, first);
+        const QString refused = refusal([&] { there.save(secondSheet, second); });
+        QCOMPARE(refused, secondKept ? QString() : platform::changedByAnotherStation());
+        const QString row = u"SELECT ifnull(天气, '') || '|' || ifnull(自查情况, '') || '|' || ifnull(整改情况, '') || '|' || "
+                            u"ifnull(复查人, '') FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006' COLLATE BINARY "
+                            u"AND 提交日期 IS NULL"_s;
+        // What the first station wrote, and the second's where it was kept.
+        WorkLogSheet expected = firstSheet;
+        if (secondKept)
+            expected = changed(expected, secondField, secondField == u"复查人"_s ? u"0008"_s : u"，已复查"_s);
+        QCOMPARE(fixture_.directly(row), QStringList{expected.weather + u'|' + expected.selfCheck + u'|' + expected.actions
+                                                     + u'|' + expected.rechecker});
+    }
+
+    // Both stations write the day's first log at the same moment: the second
+    // waits for the first (here: gives up while the first's transaction is
+    // open, and is told), then writes into the log the first began.
+    void theDaysFirstLogTakesTurns()
+    {
+        at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
+        on(QDate(2026, 12, 11));
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        WorkLogService here(fixture_.session()), there(*station);
+        SheetAsRead first, second;
+        WorkLogSheet a, b;
+        a.actions = u"整改完毕"_s;
+        b.selfCheck = u"三栋漏水"_s;
+        if (!fixture_.onServer()) {
+            platform::Transaction tx(db());
+            here.save(a, first);
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(b, second));
+            tx.commit();
+        } else {
+            here.save(a, first);
+        }
+        QVERIFY(!second.log);   // the refused save left the sheet as read
+        there.save(b, second);
+        QCOMPARE(fixture_.directly(u"SELECT ifnull(自查情况, '') || '|' || ifnull(整改情况, '') FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 提交日期 IS NULL"_s),
+                 QStringList{u"三栋漏水|整改完毕"_s});
+    }
+
+    // 提交 takes the log as the sheet shows it: refused while the sheet shows
+    // what is not stored, or while the row holds what another station saved
+    // since the sheet was filled; then nothing is submitted.
+    void submitTakesWhatTheSheetShows_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("as stored") << QString() << QString();
+        QTest::newRow("typed, not saved") << u"typed"_s << texts::saveFirst;
+        QTest::newRow("saved at another station") << u"other"_s << platform::changedByAnotherStation();
+        QTest::newRow("this station's save kept another's") << u"both"_s << platform::changedByAnotherStation();
+    }
+    void submitTakesWhatTheSheetShows()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refused);
+        at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
+        on(QDate(2026, 12, 11));
+        const qint64 id = seedLog(u"0006"_s, QDate(2026, 12, 11), u"原有"_s);
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        WorkLogService here(fixture_.session()), there(*station);
+        const auto log = here.load(QDate(2026, 12, 11));
+        SheetAsRead read{log, log->sheet};
+        WorkLogSheet sheet = log->sheet;
+        if (meanwhile == u"typed"_s)
+            sheet.actions = u"未存盘"_s;
+        if (meanwhile == u"other"_s || meanwhile == u"both"_s) {
+            const auto theirs = there.load(QDate(2026, 12, 11));
+            SheetAsRead theirRead{theirs, theirs->sheet};
+            WorkLogSheet changed = theirs->sheet;
+            changed.selfCheck = u"那边改的"_s;
+            there.save(changed, theirRead);
+        }
+        if (meanwhile == u"both"_s) {
+            sheet.actions = u"这边改的"_s;
+            here.save(sheet, read);   // kept beside the other's: this sheet never showed it
+        }
+        QCOMPARE(refusal([&] { here.submit(sheet, read); }), refused);
+        QCOMPARE(steps(id).isEmpty(), !refused.isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 提交日期 IS NOT NULL FROM office工作日志 WHERE ID = "_s + QString::number(id)),
+                 QStringList{refused.isEmpty() ? u"1"_s : u"0"_s});
     }
 
     void submissionDeliversFirstStepsOnce_data()
@@ -162,11 +308,12 @@ private slots:
         // A later route of the same category is not the one taken.
         db().exec(u"INSERT INTO 工作日志审批路径 (路径代号, 单级流转, 部门类别代号) VALUES ('RZ99', 1, '03'), ('RZ98', 0, '02')"_s);
         WorkLogService s(fixture_.session());
-        const qint64 id = s.save(WorkLogSheet{}, std::nullopt);
-        s.submit(id);
+        SheetAsRead read;
+        const qint64 id = s.save(WorkLogSheet{}, read);
+        s.submit(WorkLogSheet{}, read);
         QCOMPARE(steps(id), rows);
         QCOMPARE(s.load(QDate(2026, 12, 11))->submitted, true);
-        QCOMPARE(refusal([&] { s.submit(id); }), texts::alreadySubmitted);
+        QCOMPARE(refusal([&] { s.submit(WorkLogSheet{}, read); }), texts::alreadySubmitted);
         QCOMPARE(steps(id), rows);
     }
 
@@ -175,13 +322,14 @@ private slots:
         on(QDate(2026, 12, 11));
         at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
         WorkLogService s(fixture_.session());
-        const qint64 id = s.save(WorkLogSheet{}, std::nullopt);
+        SheetAsRead read;
+        const qint64 id = s.save(WorkLogSheet{}, read);
         db().exec(u"DELETE FROM 工作日志审批路径详细 WHERE 审批环节序号 = 1"_s);
-        QCOMPARE(refusal([&] { s.submit(id); }), texts::noRoute);
+        QCOMPARE(refusal([&] { s.submit(WorkLogSheet{}, read); }), texts::noRoute);
         db().exec(u"DELETE FROM 工作日志审批路径"_s);
-        QCOMPARE(refusal([&] { s.submit(id); }), texts::noRoute);
+        QCOMPARE(refusal([&] { s.submit(WorkLogSheet{}, read); }), texts::noRoute);
         at(u"0006"_s, u"杨磊"_s, u"9999"_s, u"GW006"_s);
-        QCOMPARE(refusal([&] { s.submit(id); }), texts::noCategory);
+        QCOMPARE(refusal([&] { s.submit(WorkLogSheet{}, read); }), texts::noCategory);
         QCOMPARE(fixture_.directly(u"SELECT ifnull(提交日期, 'open') FROM office工作日志 WHERE ID = "_s + QString::number(id)),
                  QStringList{u"open"_s});
     }
@@ -235,8 +383,9 @@ private slots:
                       u"(SELECT ID FROM 工作日志审批路径 WHERE 路径代号 = 'RZ02')"_s);
             at(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
             WorkLogService author(fixture_.session());
-            id = author.save(WorkLogSheet{}, std::nullopt);
-            author.submit(id);
+            SheetAsRead read;
+            id = author.save(WorkLogSheet{}, read);
+            author.submit(WorkLogSheet{}, read);
         }
         QString refused;
         for (const QString& a : answers) {
@@ -261,9 +410,10 @@ private slots:
     {
         on(QDate(2026, 12, 11));
         at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
-        const qint64 id = WorkLogService(fixture_.session()).save(WorkLogSheet{}, std::nullopt);
+        SheetAsRead read;
+        const qint64 id = WorkLogService(fixture_.session()).save(WorkLogSheet{}, read);
         at(u"0006"_s, u"杨磊"_s, u"0102"_s, u"GW006"_s);   // moved to a department of the single-level route
-        WorkLogService(fixture_.session()).submit(id);
+        WorkLogService(fixture_.session()).submit(WorkLogSheet{}, read);
         QCOMPARE(steps(id), QStringList{u"1/GW002/-"_s});
         at(u"0002"_s, u"王芳"_s, u"0101"_s, u"GW002"_s);
         WorkLogReviewService(fixture_.session()).agree(id, QString());
@@ -279,8 +429,9 @@ private slots:
         on(QDate(2026, 12, 11));
         at(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
         WorkLogService author(fixture_.session());
-        const qint64 id = author.save(WorkLogSheet{}, std::nullopt);
-        author.submit(id);
+        SheetAsRead read;
+        const qint64 id = author.save(WorkLogSheet{}, read);
+        author.submit(WorkLogSheet{}, read);
         QCOMPARE(steps(id), (QStringList{u"0/GW002/-"_s, u"0/GW001/-"_s}));
         const auto station = fixture_.otherStation();
         at(u"0002"_s, u"王芳"_s, u"0101"_s, u"GW002"_s);

@@ -1,5 +1,6 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/Clock.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/Drive.h"
@@ -8,8 +9,11 @@
 #include "support/TestDb.h"
 #include "worklog/RouteHistoryReading.h"
 #include "worklog/Frm小区经理日志.h"
+#include "worklog/WorkLogService.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -308,12 +312,107 @@ private slots:
             QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日补记|2026-12-20|0"_s, u"2026-12-11|今日|NULL|0"_s}));
             return;
         }
+        // 提交 takes the day on the sheet, and only as the sheet shows it:
+        // what is typed and not saved is refused with a word, and 存盘 then
+        // 提交 submits it.
         QTest::mouseClick(submit, Qt::LeftButton);
-        QCOMPARE(fixture_.messages().texts(), QStringList{});
+        QCOMPARE(fixture_.messages().texts(), QStringList{worklog::texts::saveFirst});
+        QCOMPARE(submit->text(), u"提交"_s);
+        QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|NULL|0"_s}));
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QTest::mouseClick(submit, Qt::LeftButton);
         QCOMPARE(submit->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
         QCOMPARE(day->text(), u"2026/12/9"_s);
-        QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
+        QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日补记|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
+    }
+
+    // 杨磊 has today's log (or today's empty sheet) open at two stations on
+    // one file. Station A pastes an 整改情况 of 875 characters, station B
+    // adds a sentence to 自查情况, and both press 存盘: both are told saved
+    // and the log holds both texts. A's 提交 is then refused with the word,
+    // as A's sheet never showed B's sentence; A opens the day again, sees
+    // both, and submits what it shows. Where B added to 自查情况 after A
+    // changed it too, B is refused, writes nothing and keeps its sheet.
+    void twoStationsOnOneLog_data()
+    {
+        QTest::addColumn<bool>("newLog");
+        QTest::addColumn<bool>("sameField");
+        QTest::newRow("today's log, other fields") << false << false;
+        QTest::newRow("today's log, the same field") << false << true;
+        QTest::newRow("the day's first log, other fields") << true << false;
+        QTest::newRow("the day's first log, the same field") << true << true;
+    }
+    void twoStationsOnOneLog()
+    {
+        QFETCH(bool, newLog);
+        QFETCH(bool, sameField);
+        if (!newLog)
+            fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                               u"('2026-12-11', '0006', '三栋漏水', '0105', 'GW006')"_s);
+        const QString before = newLog ? QString() : u"三栋漏水"_s;
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        worklog::Frm小区经理日志 a(fixture_.session()), b(*station);
+        a.show();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        const QString pasted = QString(u"整改"_s).repeated(437) + u"毕"_s;
+        const QString added = u"，已复查"_s;
+        // A: 整改情况 pasted (or 自查情况 rewritten); B: a sentence added to 自查情况.
+        auto* aBox = child<QTextEdit>(&a, sameField ? u"Text3"_s : u"Text4"_s);
+        QGuiApplication::clipboard()->setText(pasted);
+        aBox->setFocus();
+        aBox->selectAll();
+        testing::drive::key(aBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(aBox->toPlainText(), pasted);
+        auto* bSelf = child<QTextEdit>(&b, u"Text3"_s);
+        QCOMPARE(bSelf->toPlainText(), before);
+        bSelf->setFocus();
+        bSelf->moveCursor(QTextCursor::End);
+        testing::drive::type(bSelf, added);
+        QTest::mouseClick(child<QPushButton>(&a, u"Command3"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&b, u"Command3"_s), Qt::LeftButton);
+        const QString saved = u"工作日志已经保存！"_s;
+        const QStringList told = fixture_.messages().texts();
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], saved);
+        if (sameField)
+            QVERIFY2(told[1].endsWith(platform::changedByAnotherStation()), qPrintable(told[1]));
+        else
+            QCOMPARE(told[1], saved);
+        // The day's one log, read apart from the client.
+        const QString stored = u"SELECT ifnull(自查情况, '') || '|' || ifnull(整改情况, '') || '|' || (提交日期 IS NOT NULL) "
+                               u"FROM office工作日志 NOT INDEXED WHERE substr(日期, 1, 10) = '2026-12-11' COLLATE BINARY"_s;
+        if (sameField) {
+            QCOMPARE(fixture_.directly(stored), QStringList{pasted + u"||0"_s});
+            QCOMPARE(bSelf->toPlainText(), before + added);   // B keeps what it typed
+            return;
+        }
+        QCOMPARE(fixture_.directly(stored), QStringList{before + added + u'|' + pasted + u"|0"_s});
+
+        // A's sheet never showed B's sentence: 提交 is refused until A opens
+        // the day again, and then submits what it shows.
+        fixture_.messages().clear();
+        auto* submit = child<QPushButton>(&a, u"Command1"_s);
+        auto* list = child<QListWidget>(&a, u"List1"_s);
+        if (!newLog) {
+            QTest::mouseClick(submit, Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts().size(), 1);
+            QVERIFY(fixture_.messages().texts().first().endsWith(platform::changedByAnotherStation()));
+            QCOMPARE(submit->text(), u"提交"_s);
+        }
+        const QList<QListWidgetItem*> today = list->findItems(u"2026-12-11"_s, Qt::MatchExactly);
+        QCOMPARE(today.size(), 1);
+        testing::drive::clickRow(list, list->row(today.first()));
+        QCOMPARE(child<QTextEdit>(&a, u"Text3"_s)->toPlainText(), before + added);
+        QCOMPARE(child<QTextEdit>(&a, u"Text4"_s)->toPlainText(), pasted);
+        fixture_.messages().clear();
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{});
+        QCOMPARE(submit->text(), u"流转信息"_s);
+        QCOMPARE(fixture_.directly(stored), QStringList{before + added + u'|' + pasted + u"|1"_s});
     }
 
     // What the author types on today's sheet stays through a switch to
