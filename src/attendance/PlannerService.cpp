@@ -1,5 +1,6 @@
 #include "attendance/PlannerService.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,7 @@ QList<PlannerNote> PlannerService::notes(const QDate& day, int kind) const
         n.end = r.text(u"结束时间"_s);
         n.text = r.text(u"事由"_s);
         n.flag = int(r.integer(u"标志"_s));
+        n.flagRead = r.value(u"标志"_s);
         out.append(n);
     }
     return out;
@@ -79,7 +81,7 @@ QString PlannerService::agendaSummary(const QList<PlannerNote>& memos)
 }
 
 PlannerService::SaveResult PlannerService::save(qint64* id, const QDate& day, int kind, const QString& timeCellText,
-                                                const QString& text)
+                                                const QString& text, const std::optional<PlannerNote>& listed)
 {
     if (timeCellText.isEmpty())
         return SaveResult::NoTime;
@@ -96,18 +98,47 @@ PlannerService::SaveResult PlannerService::save(qint64* id, const QDate& day, in
     if (*id == 0) {
         *id = db_.insert(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                          {user_, day.toString(u"yyyy-MM-dd"_s), start, endValue, text, flag, kind}, u"ID"_s);
-    } else {
-        db_.exec(u"UPDATE 留言板 SET 开始时间 = ?, 结束时间 = ?, 标志 = ?, 事由 = ? WHERE ID = ? AND 工号 = ?"_s,
-                 {start, endValue, flag, text, *id, user_});
+        return SaveResult::Saved;
     }
+    // What the list showed of the note is not known: nothing is written over.
+    if (!listed || listed->id != *id)
+        platform::throwChangedByAnotherStation();
+    // Only what the user changed is written, while the note still holds what
+    // the list showed there: a note another station deleted or changed the
+    // same way meanwhile refuses the save.
+    QString set;
+    QVariantList values;
+    platform::AsRead asRead;
+    if (start != listed->start || end != listed->end || flag != listed->flag) {
+        set = u"开始时间 = ?, 结束时间 = ?, 标志 = ?"_s;
+        values << start << endValue << flag;
+        asRead.text(u"开始时间"_s, listed->start).text(u"结束时间"_s, listed->end);
+        asRead(u"标志"_s, listed->flagRead);
+    }
+    if (text != listed->text) {
+        set += (set.isEmpty() ? u""_s : u", "_s) + u"事由 = ?"_s;
+        values << text;
+        asRead.text(u"事由"_s, listed->text);
+    }
+    // Nothing changed: the note must still be there as shown all the same.
+    if (set.isEmpty())
+        set = u"事由 = 事由"_s;
+    platform::requireAsRead(db_.exec(u"UPDATE 留言板 SET "_s + set + u" WHERE ID = ? AND 工号 = ?"_s + asRead.sql(),
+                                     values + QVariantList{*id, user_} + asRead.values()));
     return SaveResult::Saved;
 }
 
-int PlannerService::remove(qint64 id)
+int PlannerService::remove(const PlannerNote& listed)
 {
-    if (id == 0)
+    if (listed.id == 0)
         return 0;
-    return db_.exec(u"DELETE FROM 留言板 WHERE ID = ? AND 工号 = ?"_s, {id, user_});
+    platform::AsRead asRead;
+    asRead.text(u"开始时间"_s, listed.start).text(u"结束时间"_s, listed.end).text(u"事由"_s, listed.text);
+    asRead(u"标志"_s, listed.flagRead);
+    const int removed = db_.exec(u"DELETE FROM 留言板 WHERE ID = ? AND 工号 = ?"_s + asRead.sql(),
+                                 QVariantList{listed.id, user_} + asRead.values());
+    platform::requireAsRead(removed);
+    return removed;
 }
 
 } // namespace attendance

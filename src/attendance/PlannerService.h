@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace platform {
 class Db;
@@ -18,6 +21,7 @@ struct PlannerNote {
     QString end;        // "HH:MM", empty when the note has a single time
     QString text;       // 事由
     int flag = 0;
+    QVariant flagRead;  // 标志 as read: Null where there is none
 };
 
 // The caption of a note's class by kind and flag.
@@ -43,10 +47,17 @@ public:
 
     enum class SaveResult { Saved, NoTime, Reversed, NoContent };
     // Saves a time cell and content: a new note when id is 0, otherwise the
-    // user's note of that id. A new note gets its id back in *id.
-    SaveResult save(qint64* id, const QDate& day, int kind, const QString& timeCellText, const QString& text);
-    // Deletes the user's note of that id; 0 deletes nothing. Returns rows removed.
-    int remove(qint64 id);
+    // user's note of that id as the list showed it (`listed`): what the user
+    // changed of its time or its content, while the note still holds what
+    // the list showed there; a note changed or deleted meanwhile (at another
+    // station) refuses the save with platform::changedByAnotherStation() and
+    // nothing is written. A new note gets its id back in *id.
+    SaveResult save(qint64* id, const QDate& day, int kind, const QString& timeCellText, const QString& text,
+                    const std::optional<PlannerNote>& listed);
+    // Deletes the user's note as the list showed it; a note changed or
+    // deleted meanwhile refuses with platform::changedByAnotherStation(). A
+    // note of id 0 is none: nothing is deleted. Returns rows removed.
+    int remove(const PlannerNote& listed);
 
 private:
     platform::Db& db_;

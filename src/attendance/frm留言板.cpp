@@ -336,6 +336,9 @@ void frm留言板::refreshList(const QDate& day, int kind)
     const QList<PlannerNote> notes = service_.notes(day, kind);
     shownRow_ = -1;
     typedRows_.clear();
+    listed_.clear();
+    for (const PlannerNote& n : notes)
+        listed_.insert(n.id, n);
     MSFlexGrid1->setRowCount(0);
     MSFlexGrid1->setHorizontalHeaderItem(1, new QTableWidgetItem(kind == 1 ? u"留言"_s : u"内容"_s));
     for (const PlannerNote& n : notes) {
@@ -509,10 +512,12 @@ void frm留言板::Command1_Click()
     if (row < 0)
         return;
     qint64 id = noteKey(row).toLongLong();   // 0: a new note
+    const auto shown = listed_.constFind(id);
     errors_.run([&] {
         const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0,
                                           MSFlexGrid1->item(row, column(NoteCol::Time))->text(),
-                                          MSFlexGrid1->item(row, column(NoteCol::Text))->text());
+                                          MSFlexGrid1->item(row, column(NoteCol::Text))->text(),
+                                          shown == listed_.cend() ? std::nullopt : std::optional(*shown));
         if (result == PlannerService::SaveResult::NoTime) {
             s_.messages().plain(this, u"请输入时间"_s);
             return;
@@ -544,7 +549,7 @@ void frm留言板::Command2_Click()
         != platform::Answer::Yes)
         return;
     errors_.run([&] {
-        service_.remove(key.toLongLong());
+        service_.remove(listed_.value(key.toLongLong()));
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
         Command2->setEnabled(false);
     });

@@ -5,6 +5,7 @@
 #include "platform/core/ErrorDisplay.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 
@@ -75,6 +76,9 @@ private:
     // filled); 保存 and 删除 act on it.
     int shownRow_ = -1;
     QSet<int> typedRows_;   // rows the user typed into since the list was filled
+    // The notes as the list showed them, by ID: 保存 and 删除 write a note
+    // only while it still holds what was shown.
+    QHash<qint64, PlannerNote> listed_;
 
     PlannerCalendar* calendar_ = nullptr;
     QWidget* page_ = nullptr;

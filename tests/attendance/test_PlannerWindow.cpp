@@ -1,6 +1,7 @@
 #include "attendance/PlannerCalendar.h"
 #include "attendance/frm留言板.h"
 #include "platform/core/Clock.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
@@ -273,6 +274,59 @@ private slots:
             QVERIFY(fixture_.messages().texts().isEmpty());
         QCOMPARE(storedNotes(),
                  stored.join(u'\n'));
+    }
+
+    // The same user's planner at two stations on one file: a save or a
+    // delete made on what this station's list showed, after the other
+    // station deleted or changed that note, is refused with the word; it
+    // writes nothing, and the row keeps what the user typed.
+    void twoStationsOnOneNote_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("here");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("edit of a note deleted there") << u"delete"_s << u"edit"_s << QStringList{u"09:00|巡查"_s};
+        QTest::newRow("edit of a note changed there")
+            << u"edit"_s << u"edit"_s << QStringList{u"09:00|巡查"_s, u"14:00|那边改的"_s};
+        QTest::newRow("delete of a note changed there")
+            << u"edit"_s << u"delete"_s << QStringList{u"09:00|巡查"_s, u"14:00|那边改的"_s};
+    }
+    void twoStationsOnOneNote()
+    {
+        QFETCH(QString, there);
+        QFETCH(QString, here);
+        QFETCH(QStringList, stored);
+        addTwoNotes();
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        frm留言板 mine(fixture_.session()), other(*station);
+        mine.show();
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mine));
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        const auto act = [&](frm留言板& w, const QString& what, const QString& text) {
+            auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+            QCOMPARE(grid->item(1, 1)->text(), u"开会"_s);
+            clickCell(grid, 1, 1);
+            if (what == u"delete"_s) {
+                QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+                return;
+            }
+            auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, text);
+            QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        };
+        act(other, there, u"那边改的"_s);
+        fixture_.messages().clear();
+        act(mine, here, u"这边改的"_s);
+        QVERIFY(!fixture_.messages().texts().isEmpty());
+        QVERIFY2(fixture_.messages().texts().last().endsWith(platform::changedByAnotherStation()),
+                 qPrintable(fixture_.messages().texts().last()));
+        QCOMPARE(storedNotes(), stored.join(u'\n'));
+        if (here == u"edit"_s)
+            QCOMPARE(control<QTableWidget>(&mine, u"MSFlexGrid1"_s)->item(1, 1)->text(), u"这边改的"_s);
     }
 
     // The list is filled again in another order: by a note's new start
