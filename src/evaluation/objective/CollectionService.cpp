@@ -21,24 +21,6 @@ namespace {
 const QString startToken = u"@参数1"_s;
 const QString endToken = u"@参数2"_s;
 
-RawDefinition definitionFrom(const platform::Row& r)
-{
-    RawDefinition d;
-    d.id = r.integer(u"ID"_s);
-    d.Y编号 = r.text(u"Y编号"_s);
-    d.Y名称 = r.text(u"Y名称"_s);
-    d.Select语句 = r.text(u"Select语句"_s);
-    d.Group语句 = r.text(u"Group语句"_s);
-    d.Where语句 = r.text(u"Where语句"_s);
-    d.对象编号字段 = r.text(u"对象编号字段"_s);
-    d.对象名称字段 = r.text(u"对象名称字段"_s);
-    d.数据字段 = r.text(u"数据字段"_s);
-    d.默认值 = r.text(u"默认值"_s);
-    d.参数数据格式 = r.text(u"参数数据格式"_s);
-    d.K编号 = r.text(u"K编号"_s);
-    return d;
-}
-
 // The period bound as the definition passes it: the date in its pattern, or
 // the text unchanged for an empty pattern.
 QString boundValue(const QString& text, const QString& pattern)
@@ -114,7 +96,7 @@ QList<RawDefinition> CollectionService::definitions(const QString& kNo)
         {kNo});
     QList<RawDefinition> result;
     for (const platform::Row& r : rows)
-        result.append(definitionFrom(r));
+        result.append(rawDefinitionFrom(r));
     return result;
 }
 

@@ -21,4 +21,22 @@ ObjectiveItem objectiveItemFrom(const platform::Row& r)
     return i;
 }
 
+RawDefinition rawDefinitionFrom(const platform::Row& r)
+{
+    RawDefinition d;
+    d.id = r.integer(u"ID"_s);
+    d.Y编号 = r.text(u"Y编号"_s);
+    d.Y名称 = r.text(u"Y名称"_s);
+    d.Select语句 = r.text(u"Select语句"_s);
+    d.Group语句 = r.text(u"Group语句"_s);
+    d.Where语句 = r.text(u"Where语句"_s);
+    d.对象编号字段 = r.text(u"对象编号字段"_s);
+    d.对象名称字段 = r.text(u"对象名称字段"_s);
+    d.数据字段 = r.text(u"数据字段"_s);
+    d.默认值 = r.text(u"默认值"_s);
+    d.参数数据格式 = r.text(u"参数数据格式"_s);
+    d.K编号 = r.text(u"K编号"_s);
+    return d;
+}
+
 } // namespace evaluation::objective

@@ -22,6 +22,7 @@ struct ObjectiveItem {
     QString 数据格式;
     QString 采集部门;
     bool 共用数据 = false;
+    bool operator==(const ObjectiveItem&) const = default;
 };
 
 // The item a row of KG客观数据设置 holds (its ID, K编号, K名称, 对象类别,
@@ -43,7 +44,12 @@ struct RawDefinition {
     QString 默认值;
     QString 参数数据格式;
     QString K编号;
+    bool operator==(const RawDefinition&) const = default;
 };
+
+// The definition a row of KG原始数据设置 holds (its ID, Y编号, Y名称, the three
+// statements, the three field names, 默认值, 参数数据格式 and K编号 columns).
+RawDefinition rawDefinitionFrom(const platform::Row& r);
 
 // One evaluated object of a collection: its raw values, one per definition
 // in definition order, and the objective value as shown.

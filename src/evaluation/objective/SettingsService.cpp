@@ -4,6 +4,8 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Transaction.h"
 #include "shell/MenuPermissionService.h"
 #include "shell/Session.h"
@@ -11,6 +13,29 @@
 using namespace Qt::StringLiterals;
 
 namespace evaluation::objective {
+
+namespace {
+
+const QString itemColumns = u"ID, K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门, 开始日期, 终止日期, 共用数据"_s;
+const QString definitionColumns =
+    u"ID, Y编号, Y名称, Select语句, Group语句, Where语句, 对象编号字段, 对象名称字段, 数据字段, 默认值, 参数数据格式, K编号"_s;
+
+// A definition under the row lock, still as the list showed it: of two
+// stations writing one definition, the second waits and finds the first's.
+// False when it is gone; one changed refuses.
+bool definitionAsListed(platform::Db& db, const RawDefinition& listed)
+{
+    const auto r = db.first(u"SELECT "_s + definitionColumns + u" FROM KG原始数据设置"_s + db.dialect().lockForUpdate()
+                                + u" WHERE ID = ?"_s,
+                            {listed.id});
+    if (!r)
+        return false;
+    if (rawDefinitionFrom(*r) != listed)
+        platform::throwChangedByAnotherStation();
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -38,8 +63,7 @@ QList<ObjectiveItem> SettingsService::items()
 {
     QList<ObjectiveItem> result;
     for (const platform::Row& r : session_.db().query(
-             u"SELECT ID, K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门, 开始日期, 终止日期, 共用数据"
-             " FROM KG客观数据设置 WHERE 终止日期 IS NULL ORDER BY K编号"_s)) {
+             u"SELECT "_s + itemColumns + u" FROM KG客观数据设置 WHERE 终止日期 IS NULL ORDER BY K编号"_s)) {
         result.append(objectiveItemFrom(r));
     }
     return result;
@@ -69,11 +93,17 @@ void SettingsService::addItem(ObjectiveItem& item)
     item.id = id;
 }
 
-void SettingsService::updateItem(const ObjectiveItem& item)
+void SettingsService::updateItem(const ObjectiveItem& item, const ObjectiveItem& listed)
 {
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
     requireGrant();
+    // The item under the row lock, still as the window read it.
+    if (const auto r = db.first(u"SELECT "_s + itemColumns + u" FROM KG客观数据设置"_s + db.dialect().lockForUpdate()
+                                    + u" WHERE K编号 = ?"_s,
+                                {item.K编号});
+        r && objectiveItemFrom(*r) != listed)
+        platform::throwChangedByAnotherStation();
     if (db.exec(u"UPDATE KG客观数据设置 SET K名称 = ?, 对象类别 = ?, 默认值 = ?, 运算公式 = ?, 采集部门 = ?, 数据格式 = ?,"
                 " 共用数据 = ? WHERE K编号 = ?"_s,
                 {storedText(item.K名称), storedText(item.对象类别), storedText(item.默认值), textOrNull(item.运算公式), storedText(item.采集部门), storedText(item.数据格式),
@@ -116,11 +146,13 @@ void SettingsService::addDefinition(RawDefinition& definition)
     definition.id = id;
 }
 
-void SettingsService::updateDefinition(const RawDefinition& definition)
+void SettingsService::updateDefinition(const RawDefinition& definition, const RawDefinition& listed)
 {
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
     requireGrant();
+    if (!definitionAsListed(db, listed))
+        throw platform::RuleError(u"原始数据 %1 不存在。"_s.arg(definition.Y编号));
     if (db.exec(u"UPDATE KG原始数据设置 SET Y名称 = ?, Select语句 = ?, Group语句 = ?, Where语句 = ?, 对象编号字段 = ?,"
                 " 对象名称字段 = ?, 数据字段 = ?, 默认值 = ?, 参数数据格式 = ?, CzyDH = ?, UpdateDate = ? WHERE ID = ?"_s,
                 {storedText(definition.Y名称), storedText(definition.Select语句), storedText(definition.Group语句), storedText(definition.Where语句),
@@ -131,12 +163,14 @@ void SettingsService::updateDefinition(const RawDefinition& definition)
     tx.commit();
 }
 
-void SettingsService::deleteDefinition(qint64 id)
+void SettingsService::deleteDefinition(const RawDefinition& listed)
 {
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
     requireGrant();
-    db.exec(u"DELETE FROM KG原始数据设置 WHERE ID = ?"_s, {id});
+    // A definition gone already is as the user wanted it.
+    if (definitionAsListed(db, listed))
+        platform::requireAsRead(db.exec(u"DELETE FROM KG原始数据设置 WHERE ID = ?"_s, {listed.id}));
     tx.commit();
 }
 

@@ -19,16 +19,20 @@ public:
     QList<ObjectiveItem> items();
     // Adds the item with the next free number; fills in its K编号 and id.
     void addItem(ObjectiveItem& item);
-    // Writes the item with its K编号 back; the number never changes.
-    void updateItem(const ObjectiveItem& item);
+    // Writes the item with its K编号 back over the item as the window read
+    // it (`listed`); the number never changes. An item another station
+    // changed since refuses (platform::changedByAnotherStation()).
+    void updateItem(const ObjectiveItem& item, const ObjectiveItem& listed);
 
     QList<RawDefinition> definitions(const QString& kNo);
     // Adds a definition to a saved item with the next free number; fills in
     // its Y编号 and id.
     void addDefinition(RawDefinition& definition);
-    // Writes a saved definition back; its number and item never change.
-    void updateDefinition(const RawDefinition& definition);
-    void deleteDefinition(qint64 id);
+    // Writes a saved definition back over it as the list showed it, or
+    // deletes it; its number and item never change. A definition another
+    // station changed since refuses (platform::changedByAnotherStation()).
+    void updateDefinition(const RawDefinition& definition, const RawDefinition& listed);
+    void deleteDefinition(const RawDefinition& listed);
 
     // The result column names of a select statement, as the field list offers
     // them: upper case, one per comma-separated item before FROM.

@@ -394,6 +394,9 @@ void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)
 void frm客观数据设置::客观数据列表()
 {
     const QList<ObjectiveItem> items = service_.items();
+    listedItems_.clear();
+    for (const ObjectiveItem& item : items)
+        listedItems_.insert(item.K编号, item);
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
     for (const ObjectiveItem& item : items) {
@@ -520,6 +523,7 @@ void frm客观数据设置::新增客观数据()
 {
     ObjectiveItem item = panelItem();
     service_.addItem(item);
+    relistItem(item.K编号);
     Text1[0]->setText(item.K编号);
     MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
     const int row = MSFlexGrid1->rows() - 1;
@@ -531,7 +535,8 @@ void frm客观数据设置::新增客观数据()
 void frm客观数据设置::修改客观数据()
 {
     ObjectiveItem item = panelItem();
-    service_.updateItem(item);
+    service_.updateItem(item, listedItems_.value(item.K编号));
+    relistItem(item.K编号);
     const int row = itemRow(shownItem_);
     if (row >= 1 && MSFlexGrid1->textMatrix(row, col(ItemCol::Code)) == item.K编号) {
         item.id = MSFlexGrid1->rowKey(row).toLongLong();
@@ -539,9 +544,26 @@ void frm客观数据设置::修改客观数据()
     }
 }
 
+void frm客观数据设置::relistItem(const QString& number)
+{
+    for (const ObjectiveItem& item : service_.items())
+        if (item.K编号 == number)
+            listedItems_.insert(number, item);
+}
+
+void frm客观数据设置::relistDefinition(qint64 id)
+{
+    for (const RawDefinition& d : service_.definitions(Text1[0]->text()))
+        if (d.id == id)
+            listedDefinitions_.insert(id, d);
+}
+
 void frm客观数据设置::原始数据列表()
 {
     const QList<RawDefinition> definitions = service_.definitions(Text1[0]->text());
+    listedDefinitions_.clear();
+    for (const RawDefinition& d : definitions)
+        listedDefinitions_.insert(d.id, d);
     MSFlexGrid2->setRedraw(false);
     MSFlexGrid2->setRows(1);
     for (const RawDefinition& d : definitions) {
@@ -583,6 +605,7 @@ qint64 frm客观数据设置::新增原始数据(int row)
         .value([&] {
             RawDefinition d = rowDefinition(row);
             service_.addDefinition(d);
+            relistDefinition(d.id);
             MSFlexGrid2->setTextMatrix(row, col(RawCol::Number), QString::number(row));
             MSFlexGrid2->setTextMatrix(row, col(RawCol::Code), d.Y编号);
             return d.id;
@@ -592,7 +615,9 @@ qint64 frm客观数据设置::新增原始数据(int row)
 
 void frm客观数据设置::保存原始数据(int row)
 {
-    service_.updateDefinition(rowDefinition(row));
+    const RawDefinition d = rowDefinition(row);
+    service_.updateDefinition(d, listedDefinitions_.value(d.id));
+    relistDefinition(d.id);
 }
 
 void frm客观数据设置::字段列表(const QString& statement)
@@ -729,7 +754,9 @@ void frm客观数据设置::deleteRawRow()
         if (answer != platform::Answer::Yes)
             return;
         if (!errors_.run([&] {
-            service_.deleteDefinition(MSFlexGrid2->rowKey(row).toLongLong());
+            const qint64 id = MSFlexGrid2->rowKey(row).toLongLong();
+            service_.deleteDefinition(listedDefinitions_.value(id));
+            listedDefinitions_.remove(id);
         }))
             return;
         s_.messages().plain(this, u"不要忘记修改运算公式"_s);

@@ -4,6 +4,8 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/ErrorDisplay.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -67,6 +69,12 @@ private:
     shell::Session& s_;
     platform::ErrorReport errors_;   // the description alone, in the bare box
     SettingsService service_;
+    // The items and raw-data definitions as the window read them, by number
+    // and by ID: a change or a delete writes one only while it is stored so.
+    QHash<QString, ObjectiveItem> listedItems_;
+    QHash<qint64, RawDefinition> listedDefinitions_;
+    void relistItem(const QString& number);
+    void relistDefinition(qint64 id);
     QString mode_;   // "ADD" or "Edit" while the item panel is open
     qint64 shownItem_ = 0;   // the ID of the item last chosen in the item grid
     int rawRow_ = 0;         // the definition row chosen in the raw-data grid

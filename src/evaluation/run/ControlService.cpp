@@ -3,6 +3,7 @@
 #include "evaluation/run/RunService.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
@@ -241,16 +242,21 @@ std::optional<double> ControlService::scoreForValue(qint64 sheetItemId, double v
     return r->number(u"分值"_s);
 }
 
-void ControlService::correct(qint64 sheetItemId, double score)
+void ControlService::correct(qint64 sheetItemId, double score, const QVariant& read)
 {
     platform::Transaction tx(db_);
-    const int n = db_.exec(
-        u"UPDATE 考评表 SET 分值 = ? WHERE ID = ? AND 数据类型 = ? AND 考评表索引ID IN"
-        " (SELECT 考评表ID FROM 考评表索引 WHERE (考评结束 IS NULL OR 考评结束 = 0) AND "_s +
-            organisersSystems(u"标识ID"_s) + u")"_s,
-        {score, sheetItemId, u"客观数据"_s, s_.user.CurrentDeptCode, s_.user.CurrentPostCode});
-    if (n != 1)
+    const QString open = u" WHERE ID = ? AND 数据类型 = ? AND 考评表索引ID IN"
+                         " (SELECT 考评表ID FROM 考评表索引 WHERE (考评结束 IS NULL OR 考评结束 = 0) AND "_s +
+                         organisersSystems(u"标识ID"_s) + u")"_s;
+    const QVariantList openValues{sheetItemId, u"客观数据"_s, s_.user.CurrentDeptCode, s_.user.CurrentPostCode};
+    const platform::AsRead asRead = platform::AsRead()(u"分值"_s, read);
+    if (db_.exec(u"UPDATE 考评表 SET 分值 = ?"_s + open + asRead.sql(), QVariantList{score} + openValues + asRead.values())
+        != 1) {
+        // Still open to correcting: another station corrected it meanwhile.
+        if (db_.first(u"SELECT ID FROM 考评表"_s + open, openValues))
+            platform::throwChangedByAnotherStation();
         throw platform::RuleError(u"该考评项目不能修改：考评表已公布结果，或不是您负责的考评"_s);
+    }
     tx.commit();
 }
 

@@ -103,8 +103,10 @@ public:
     // included, 小于 not); 0 for a Null score; none when no range holds it.
     std::optional<double> scoreForValue(qint64 sheetItemId, double value);
     // Stores a corrected score of an objective item of an open sheet of the
-    // organiser's system.
-    void correct(qint64 sheetItemId, double score);
+    // organiser's system, over the score as the list read it (`read`): one
+    // another station corrected since refuses
+    // (platform::changedByAnotherStation()) and nothing is written.
+    void correct(qint64 sheetItemId, double score, const QVariant& read);
 
     // Publishes the sheets in turn, each in one transaction; stops with the
     // error at the first sheet that fails. A sheet already finished (another

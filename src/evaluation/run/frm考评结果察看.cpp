@@ -567,7 +567,7 @@ void frm考评结果察看::Command1_Click()
                 score = *band;
             }
         }
-        service_.correct(item.ID, score);
+        service_.correct(item.ID, score, item.分值);
         item.分值 = score;
         MSFlexGrid1->setTextMatrix(correctionRow_, col(SheetItemCol::Score), cellText(score));
         计算考评分();

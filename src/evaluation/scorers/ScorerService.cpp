@@ -456,8 +456,19 @@ void ScorerService::deleteScorer(qint64 item, qint64 id)
 {
     platform::Transaction tx(session_.db());
     requireOwnItem(item);
-    if (session_.db().exec(u"Delete From 项目考评打分部门或岗位 Where ID = ? AND 项目ID = ?"_s, {id, item}) != 1)
-        throw platform::RuleError(scorerGone);
+    // The row goes only while it holds what the list read of it.
+    platform::AsRead asRead;
+    const Columns read = scorerRead_.value(id);
+    for (auto c = read.cbegin(); c != read.cend(); ++c)
+        asRead(c.key(), c.value());
+    if (session_.db().exec(u"Delete From 项目考评打分部门或岗位 Where ID = ? AND 项目ID = ?"_s + asRead.sql(),
+                           QVariantList{id, item} + asRead.values())
+        != 1) {
+        if (!session_.db().first(u"Select ID From 项目考评打分部门或岗位 Where ID = ? AND 项目ID = ?"_s, {id, item}))
+            throw platform::RuleError(scorerGone);
+        platform::throwChangedByAnotherStation();
+    }
+    scorerRead_.remove(id);
     tx.commit();
 }
 

@@ -181,6 +181,9 @@ public:
     // Saves an independent scorer and the group weights in one transaction.
     qint64 saveIndependent(qint64 item, const ScorerInput& input, std::optional<qint64> editId,
                            const QString& typeText, const QStringList& weightCells);
+    // Deletes a scorer as its list read it; one another station changed
+    // since refuses (platform::changedByAnotherStation()), one gone refuses
+    // as gone.
     void deleteScorer(qint64 item, qint64 id);
     // Gives the listed rows of the item the same weight.
     void applyEqualWeights(qint64 item, const QList<qint64>& ids, double weight);

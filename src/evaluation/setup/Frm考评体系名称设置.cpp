@@ -185,6 +185,7 @@ bool Frm考评体系名称设置::显示考评体系()
     return errors_
         .value([&] {
             const SystemHeader h = service_.system(systemId());
+            read_ = h;
             DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
             Text1_0->setText(h.number);
             Text1_1->setText(h.name);
@@ -251,7 +252,8 @@ void Frm考评体系名称设置::新增考评体系()
 void Frm考评体系名称设置::修改考评体系()
 {
     errors_.run([&] {
-        service_.updateSystem(typedHeader());
+        service_.updateSystem(typedHeader(), read_);
+        read_ = service_.system(systemId());
         saved();
         raise();
     });

@@ -79,6 +79,9 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     SetupService service_;
     SystemHeaderOpenTags tags_;
+    // The header as the window read it: a change is written over it only
+    // while it is stored so.
+    SystemHeader read_;
     SavedCallback saved_;
     QList<std::function<void(qint64)>> refreshHandlers_;
 

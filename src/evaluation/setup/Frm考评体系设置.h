@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QHash>
 #include <QPointer>
 #include <QRect>
 
@@ -85,6 +86,9 @@ private:
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     SetupService service_;
+    // The items as the list shows them, by ID: a change or a delete writes
+    // an item only while it is stored as shown.
+    QHash<qint64, Item> listedItems_;
 
     QLabel* Label1_0 = nullptr;
     QListWidget* List1 = nullptr;

@@ -123,7 +123,9 @@ void Frm考评体系设置::考评项目列表()
     QList<Item> items;
     try {
         items = service_.items(system);
+        listedItems_.clear();
         for (const Item& item : items) {
+            listedItems_.insert(item.id, item);
             MS1->setRows(MS1->rows() + 1);
             const int row = MS1->rows() - 1;
             MS1->setRow(row);
@@ -335,6 +337,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
     }
     errors_.run([&] {
         const Item stored = service_.addItem(system, e);
+        listedItems_.insert(stored.id, stored);
         MS1->setRows(MS1->rows() + 1);
         const int row = MS1->rows() - 1;
         MS1->setRow(row);
@@ -358,7 +361,9 @@ void Frm考评体系设置::保存项目()
         return;
     errors_.run([&] {
         const ItemEditor e = editorContents();
-        showItemRow(row, shownAs(service_.updateItem(key, e), e));
+        const Item stored = service_.updateItem(listedItems_.value(key), e);
+        listedItems_.insert(stored.id, stored);
+        showItemRow(row, shownAs(stored, e));
         setRowHeight(row);
     });
 }
@@ -375,7 +380,8 @@ void Frm考评体系设置::Command7_Click()
     if (answer != platform::Answer::Yes)
         return;
     errors_.run([&] {
-        service_.deleteItem(key);
+        service_.deleteItem(listedItems_.value(key));
+        listedItems_.remove(key);
         显示体系信息();
         if (MS1->rows() > 2) {
             MS1->removeItem(row);

@@ -41,8 +41,13 @@ public:
     static BandProblem inputProblem(const GradeBand& entry);
     // Entries are trimmed; a refused entry throws RuleError.
     qint64 add(qint64 systemId, const GradeBand& entry);
-    void update(qint64 systemId, const GradeBand& entry);
-    void remove(qint64 systemId, qint64 bandId);
+    // The band as the list showed it (`listed`) takes what the user changed
+    // of it; a band another station changed or deleted since refuses the
+    // change (platform::changedByAnotherStation()) and nothing is written.
+    void update(qint64 systemId, const GradeBand& entry, const GradeBand& listed);
+    // The band as the list showed it goes; one another station changed or
+    // deleted since refuses (platform::changedByAnotherStation()).
+    void remove(qint64 systemId, const GradeBand& listed);
 
 private:
     shell::Session& s_;

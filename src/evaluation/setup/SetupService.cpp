@@ -4,6 +4,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
@@ -278,13 +280,22 @@ qint64 SetupService::createSystem(const SystemHeader& header)
         u"标识ID"_s);
 }
 
-void SetupService::updateSystem(const SystemHeader& header)
+void SetupService::updateSystem(const SystemHeader& header, const SystemHeader& read)
 {
     if (const HeaderProblem p = headerProblem(header); p != HeaderProblem::None)
         throw platform::RuleError(headerProblemText(p));
     requirePost();
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
+    // The header under the row lock, still as the window read it: of two
+    // stations saving one header, the second waits and finds the first's.
+    if (db.first(u"SELECT 标识ID FROM 考评体系标识"_s + db.dialect().lockForUpdate() + u" WHERE 标识ID = ?"_s,
+                 {header.id})) {
+        const SystemHeader now = system(header.id);
+        if (now.number != read.number || now.name != read.name || now.type != read.type
+            || now.startDate != read.startDate || now.period != read.period || now.remark != read.remark)
+            platform::throwChangedByAnotherStation();
+    }
     const int changed = db.exec(
         u"UPDATE 考评体系标识 SET 体系编号 = ?, 体系名称 = ?, 类型 = ?, 启用日期 = ?, 考评周期要求 = ?, 备注 = ?,"
         " czydh = ?, Updatedate = ? WHERE 标识ID = ? AND 考评岗位代号 = ?"_s,
@@ -432,14 +443,25 @@ Item SetupService::addItem(qint64 systemId, const ItemEditor& editor)
     return stored;
 }
 
-Item SetupService::updateItem(qint64 itemId, const ItemEditor& editor)
+void SetupService::requireItemAsListed(const Item& listed)
 {
+    platform::Db& db = session_.db();
+    if (!db.first(u"SELECT 项目ID FROM 考评项目"_s + db.dialect().lockForUpdate() + u" WHERE 项目ID = ?"_s, {listed.id}))
+        throw platform::RuleError(setupNoSuchItem);
+    if (readItem(listed.id) != listed)
+        platform::throwChangedByAnotherStation();
+}
+
+Item SetupService::updateItem(const Item& listed, const ItemEditor& editor)
+{
+    const qint64 itemId = listed.id;
     if (const ItemProblem p = itemProblem(editor); p != ItemProblem::None)
         throw platform::RuleError(itemProblemText(p));
     requirePost();
     const ItemValues v = itemValues(editor, false);
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
+    requireItemAsListed(listed);
     const int changed = db.exec(
         u"UPDATE 考评项目 SET 项目编号 = ?, 项目名称 = ?, 数据类型 = ?, 数据名称代号 = ?, 标准描述 = ?, 权重 = ?, 备注 = ?,"
         " 直接打分 = ?, 等级分值 = ?, 满分值 = ?, 有小结 = ?, czydh = ?, Updatedate = ?"
@@ -457,11 +479,13 @@ Item SetupService::updateItem(qint64 itemId, const ItemEditor& editor)
     return stored;
 }
 
-void SetupService::deleteItem(qint64 itemId)
+void SetupService::deleteItem(const Item& listed)
 {
+    const qint64 itemId = listed.id;
     requirePost();
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
+    requireItemAsListed(listed);
     const int deleted = db.exec(
         u"DELETE FROM 考评项目 WHERE 项目ID = ?"
         " AND 标识ID IN (SELECT 标识ID FROM 考评体系标识 WHERE 考评岗位代号 = ?)"_s,

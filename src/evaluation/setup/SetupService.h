@@ -71,6 +71,7 @@ struct Item {
     std::optional<QString> fullMark;   // 满分值
     bool summary = false;         // 有小结
     ScoringMode mode() const { return scoringModeOf(direct, grade); }
+    bool operator==(const Item&) const = default;
 };
 
 // What the item editor holds when "保存考评项目" is pressed.
@@ -152,8 +153,10 @@ public:
     SystemHeader system(qint64 id);
     // Inserts a new system for the user's department and post; returns its id.
     qint64 createSystem(const SystemHeader& header);
-    // Writes the header fields of a saved system back.
-    void updateSystem(const SystemHeader& header);
+    // Writes the header fields of a saved system back, over the header as
+    // the window read it (`read`): a header another station changed since
+    // refuses (platform::changedByAnotherStation()) and nothing is written.
+    void updateSystem(const SystemHeader& header, const SystemHeader& read);
     // Voids a system of the user's post.
     void voidSystem(qint64 id);
     // 被考核岗位类别代号 of the one system shown: the codes joined by ",",
@@ -174,12 +177,18 @@ public:
 
     // Adds an item to a system of the user's post; returns it as stored.
     Item addItem(qint64 systemId, const ItemEditor& editor);
-    // Changes an item of a system of the user's post; returns it as stored.
-    Item updateItem(qint64 itemId, const ItemEditor& editor);
-    void deleteItem(qint64 itemId);
+    // Changes or deletes an item of a system of the user's post as the list
+    // showed it (`listed`); an item another station changed since refuses
+    // (platform::changedByAnotherStation()) and nothing is written. The
+    // change returns the item as stored.
+    Item updateItem(const Item& listed, const ItemEditor& editor);
+    void deleteItem(const Item& listed);
 
 private:
     Item readItem(qint64 itemId);
+    // The item under the row lock, still as listed: gone refuses with
+    // setupNoSuchItem, changed with platform::changedByAnotherStation().
+    void requireItemAsListed(const Item& listed);
     void requirePost();
     shell::Session& session_;
 };

@@ -4,6 +4,8 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
@@ -50,6 +52,32 @@ QVariant standardNumberOrNull(const QString& text)
 }
 
 QString notANumberText(const QString& box) { return box + u"必须是数字！"_s; }
+
+// A standard as the list shows it: its numbers written as a stored number is
+// listed, its texts trimmed.
+Standard standardAsListed(Standard e)
+{
+    e = trimmedStandard(e);
+    for (QString* number : {&e.分值, &e.大于等于, &e.小于})
+        if (const std::optional<double> n = enteredNumber(*number))
+            *number = QString::number(*n, 'g', 15);
+    return e;
+}
+
+// The standard under the row lock, still as the list showed it: of two
+// stations writing one standard, the second waits and finds the first's.
+// False when it is gone; one changed refuses.
+bool lockedAsListed(shell::Session& s, qint64 itemId, const Standard& listed)
+{
+    const auto r = s.db().first(u"SELECT 标准ID, 等级, 分值, 大于等于, 小于, 备注 FROM 项目考评标准"_s
+                                    + s.db().dialect().lockForUpdate() + u" WHERE 标准ID = ? AND 项目ID = ?"_s,
+                                {listed.id, itemId});
+    if (!r)
+        return false;
+    if (standardOf(*r) != standardAsListed(listed))
+        platform::throwChangedByAnotherStation();
+    return true;
+}
 
 void refuseStandard(const EntryProblem& p)
 {
@@ -132,12 +160,14 @@ qint64 StandardsService::addBand(qint64 itemId, const Standard& entry, int order
     return id;
 }
 
-void StandardsService::updateGrade(qint64 itemId, const Standard& entry, int order)
+void StandardsService::updateGrade(qint64 itemId, const Standard& entry, int order, const Standard& listed)
 {
     refuseStandard(gradeProblem(entry));
     const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
+    if (!lockedAsListed(s_, itemId, listed))
+        throw platform::RuleError(u"该考评标准已被删除。"_s);
     if (s_.db().exec(u"UPDATE 项目考评标准 SET 等级 = ?, 分值 = ?, 备注 = ?, 序 = ?, czydh = ?, Updatedate = ?"
                      " WHERE 标准ID = ? AND 项目ID = ?"_s,
                      {e.等级, standardNumberOrNull(e.分值), e.备注, order, s_.user.CurrentUserCode, s_.clock().now(), e.id,
@@ -147,12 +177,14 @@ void StandardsService::updateGrade(qint64 itemId, const Standard& entry, int ord
     tx.commit();
 }
 
-void StandardsService::updateBand(qint64 itemId, const Standard& entry, int order)
+void StandardsService::updateBand(qint64 itemId, const Standard& entry, int order, const Standard& listed)
 {
     refuseStandard(bandProblem(entry));
     const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
+    if (!lockedAsListed(s_, itemId, listed))
+        throw platform::RuleError(u"该考评标准已被删除。"_s);
     if (s_.db().exec(u"UPDATE 项目考评标准 SET 大于等于 = ?, 小于 = ?, 分值 = ?, 备注 = ?, 序 = ?"
                      " WHERE 标准ID = ? AND 项目ID = ?"_s,
                      {standardNumberOrNull(e.大于等于), standardNumberOrNull(e.小于), standardNumberOrNull(e.分值), e.备注, order, e.id,
@@ -162,11 +194,14 @@ void StandardsService::updateBand(qint64 itemId, const Standard& entry, int orde
     tx.commit();
 }
 
-void StandardsService::deleteStandard(qint64 itemId, qint64 standardId)
+void StandardsService::deleteStandard(qint64 itemId, const Standard& listed)
 {
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
-    s_.db().exec(u"DELETE FROM 项目考评标准 WHERE 标准ID = ? AND 项目ID = ?"_s, {standardId, itemId});
+    // A standard gone already is as the user wanted it.
+    if (lockedAsListed(s_, itemId, listed))
+        platform::requireAsRead(
+            s_.db().exec(u"DELETE FROM 项目考评标准 WHERE 标准ID = ? AND 项目ID = ?"_s, {listed.id, itemId}));
     tx.commit();
 }
 

@@ -58,9 +58,12 @@ public:
     qint64 addBand(qint64 itemId, const Standard& entry, int order);
     // Changes a row, giving it its position `order`. A grade change renews
     // the row stamp; a band change keeps it.
-    void updateGrade(qint64 itemId, const Standard& entry, int order);
-    void updateBand(qint64 itemId, const Standard& entry, int order);
-    void deleteStandard(qint64 itemId, qint64 standardId);
+    // A standard as the list showed it (`listed`) takes the entry, or goes;
+    // one another station changed since refuses
+    // (platform::changedByAnotherStation()) and nothing is written.
+    void updateGrade(qint64 itemId, const Standard& entry, int order, const Standard& listed);
+    void updateBand(qint64 itemId, const Standard& entry, int order, const Standard& listed);
+    void deleteStandard(qint64 itemId, const Standard& listed);
 
     // Every system, voided ones and those of other posts included.
     QList<CopyChoice> systems();

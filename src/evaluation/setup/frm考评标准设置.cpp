@@ -218,8 +218,11 @@ void frm考评标准设置::考评标准列表()
         return;
     errors_.run([&] {
         platform::FlexGrid* grid = modeGrid();
-        for (const Standard& s : service_.standards(itemId_))
+        listed_.clear();
+        for (const Standard& s : service_.standards(itemId_)) {
+            listed_.insert(s.id, s);
             appendRow(grid, s);
+        }
         showRow(grid, grid->row());
     });
 }
@@ -377,6 +380,7 @@ void frm考评标准设置::CMD_SAVE_Click()
         return;
     errors_.run([&] {
         s.id = service_.addGrade(itemId_, s, MS1->rows());
+        listed_.insert(s.id, s);
         appendRow(MS1, s);
         MS1_Click();
     });
@@ -392,7 +396,8 @@ void frm考评标准设置::修改等级标准()
         if (row < 0)
             return;
         s.id = shownGrade_;
-        service_.updateGrade(itemId_, s, row);
+        service_.updateGrade(itemId_, s, row, listed_.value(s.id));
+        listed_.insert(s.id, s);
         writeCells(MS1, row, s);
     });
 }
@@ -414,6 +419,7 @@ void frm考评标准设置::Cmd_Ok_Click()
     errors_.run([&] {
         Standard s = bandBoxes();
         s.id = service_.addBand(itemId_, s, MS2->rows());
+        listed_.insert(s.id, s);
         appendRow(MS2, s);
         MS2_Click();
     });
@@ -429,7 +435,8 @@ void frm考评标准设置::修改分值范围标准()
             return;
         Standard s = bandBoxes();
         s.id = shownBand_;
-        service_.updateBand(itemId_, s, row);
+        service_.updateBand(itemId_, s, row, listed_.value(s.id));
+        listed_.insert(s.id, s);
         writeCells(MS2, row, s);
     });
 }
@@ -445,7 +452,8 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
     if (a != platform::Answer::Yes)
         return;
     errors_.run([&] {
-        service_.deleteStandard(itemId_, idOf(grid, row));
+        service_.deleteStandard(itemId_, listed_.value(idOf(grid, row)));
+        listed_.remove(idOf(grid, row));
         if (grid->rows() <= 2)
             grid->setRows(1);
         else

@@ -6,6 +6,8 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/ErrorDisplay.h"
 
+#include <QHash>
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -75,6 +77,9 @@ private:
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     StandardsService service_;
+    // The standards as the lists show them, by ID: a change or a delete
+    // writes a standard only while it is stored as shown.
+    QHash<qint64, Standard> listed_;
     qint64 itemId_ = 0;       // the tag of Text2
     qint64 systemId_ = 0;     // the tag of Picture1
     bool loaded_ = false;

@@ -136,7 +136,9 @@ void frm考评结果评判标准设置::评判标准列表()
 {
     errors_.run([&] {
         MSFlexGrid1->setRows(1);
+        listed_.clear();
         for (const GradeBand& b : service_.bands(systemId())) {
+            listed_.insert(b.id, b);
             MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
             const int row = MSFlexGrid1->rows() - 1;
             MSFlexGrid1->setRow(row);
@@ -179,6 +181,7 @@ void frm考评结果评判标准设置::确定()
     errors_.run([&] {
         GradeBand b = boxes();
         b.id = service_.add(systemId(), b);
+        listed_.insert(b.id, b);
         MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
         const int row = MSFlexGrid1->rows() - 1;
         MSFlexGrid1->setRow(row);
@@ -214,7 +217,8 @@ void frm考评结果评判标准设置::修改()
     errors_.run([&] {
         GradeBand b = boxes();
         b.id = filledFrom_;
-        service_.update(systemId(), b);
+        service_.update(systemId(), b, listed_.value(filledFrom_));
+        listed_.insert(b.id, b);
         writeRow(row, b, false);
     });
 }
@@ -230,7 +234,9 @@ void frm考评结果评判标准设置::删除()
     if (a != platform::Answer::Yes)
         return;
     errors_.run([&] {
-        service_.remove(systemId(), MSFlexGrid1->rowKey(row).toLongLong());
+        const qint64 id = MSFlexGrid1->rowKey(row).toLongLong();
+        service_.remove(systemId(), listed_.value(id));
+        listed_.remove(id);
         if (MSFlexGrid1->rows() > 2)
             MSFlexGrid1->removeItem(row);
         else

@@ -6,6 +6,8 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/ErrorDisplay.h"
 
+#include <QHash>
+
 class QLineEdit;
 class QPushButton;
 
@@ -55,6 +57,9 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     GradeBandService service_;
     qint64 filledFrom_ = 0;   // the band whose values fill the boxes
+    // The bands as the list shows them, by ID: 修改 and 删除 write a band
+    // only while it is stored as shown.
+    QHash<qint64, GradeBand> listed_;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     QLineEdit* Text1[5] = {};   // 小于, 大于等于, 等级, 排序, 备注
     QPushButton* Command1 = nullptr;   // 新增 / 取消新增

@@ -98,9 +98,13 @@ private slots:
         s.addItem(item);
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM KG客观数据设置 NOT INDEXED WHERE 运算公式 IS NULL"_s),
                  QStringList{u"1"_s});
+        ObjectiveItem listed;
+        for (const ObjectiveItem& i : s.items())
+            if (i.K编号 == item.K编号)
+                listed = i;
         item.运算公式 = u"[Y-000001]*2"_s;
         item.共用数据 = true;
-        s.updateItem(item);
+        s.updateItem(item, listed);
         QCOMPARE(fixture_.directly(u"SELECT 运算公式 || ' ' || 共用数据 FROM KG客观数据设置 NOT INDEXED"
                                    " WHERE K编号 = 'K-000003' COLLATE BINARY"_s),
                  QStringList{u"[Y-000001]*2 1"_s});
@@ -121,11 +125,12 @@ private slots:
         SettingsService s(fixture_.session());
         ObjectiveItem item;
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.addItem(item));
-        RawDefinition d = s.definitions(u"K-000001"_s).value(0);
+        const RawDefinition listed = s.definitions(u"K-000001"_s).value(0);
+        RawDefinition d = listed;
         QCOMPARE(d.Y编号, u"Y-000001"_s);
         d.Y名称 = u"改"_s;
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateDefinition(d));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteDefinition(d.id));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateDefinition(d, listed));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteDefinition(listed));
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM KG原始数据设置 NOT INDEXED"_s), QStringList{u"2"_s});
     }
 };

@@ -313,16 +313,18 @@ private slots:
             grades << st.等级 + u' ' + st.分值.toString();
         QCOMPARE(grades, (QStringList{u"优 100"_s, u"良 85"_s, u"中 70"_s, u"差 50"_s}));
 
-        s.correct(sheetItem(1, u"A02"_s), 60);
+        // The score as the sheet's list reads it.
+        const auto score = [&](qint64 id) { return db().scalar(u"SELECT 分值 FROM 考评表 WHERE ID = ?"_s, {id}); };
+        s.correct(sheetItem(1, u"A02"_s), 60, score(sheetItem(1, u"A02"_s)));
         QCOMPARE(read(u"SELECT 分值 || ' ' || 考评数据 FROM 考评表 WHERE ID = "_s +
                       QString::number(sheetItem(1, u"A02"_s))),
                  QStringList{u"60.0 80.0"_s});
         // Subjective items, finished sheets and other organisers are refused.
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(1, u"A01"_s), 60));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(1, u"A01"_s), 60, score(sheetItem(1, u"A01"_s))));
         db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 2"_s);
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(2, u"A02"_s), 60));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(2, u"A02"_s), 60, score(sheetItem(2, u"A02"_s))));
         fixture_.session().user.CurrentPostCode = u"GW001"_s;
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(1, u"A02"_s), 70));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.correct(sheetItem(1, u"A02"_s), 70, score(sheetItem(1, u"A02"_s))));
     }
 
     void refetchSparesFinishedSheets()

@@ -80,8 +80,8 @@ private slots:
         QCOMPARE(bands[1].id, c);
         QCOMPARE(bands[2].id, a);
         QCOMPARE(bands[0].备注, u"备注"_s);
-        s.update(system_, {c, u"90"_s, u"80"_s, u"优"_s, u"3"_s, {}});
-        s.remove(system_, a);
+        s.update(system_, {c, u"90"_s, u"80"_s, u"优"_s, u"3"_s, {}}, bands[1]);
+        s.remove(system_, bands[2]);
         QCOMPARE(stored(), (QStringList{u"合格 60-101 1 0002"_s, u"优 80-90 3 0002"_s}));
     }
 
@@ -91,8 +91,10 @@ private slots:
         const qint64 a = s.add(system_, {0, u"60"_s, u"0"_s, u"不合格"_s, u"1"_s, {}});
         at(u"GW008"_s);
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.add(system_, {0, u"60"_s, u"0"_s, u"X"_s, u"1"_s, {}}));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update(system_, {a, u"60"_s, u"0"_s, u"X"_s, u"1"_s, {}}));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.remove(system_, a));
+        const GradeBand listed = s.bands(system_).value(0);
+        QCOMPARE(listed.id, a);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update(system_, {a, u"60"_s, u"0"_s, u"X"_s, u"1"_s, {}}, listed));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.remove(system_, listed));
         QCOMPARE(stored(), QStringList{u"不合格 0-60 1 0002"_s});
     }
 };

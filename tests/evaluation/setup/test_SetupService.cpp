@@ -252,14 +252,14 @@ private slots:
         h = s.system(id);
         h.name = u"年度考核（修订）"_s;
         h.remark = u"备"_s;
-        s.updateSystem(h);
+        s.updateSystem(h, s.system(id));
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评体系标识 WHERE 体系编号 COLLATE BINARY = 'KP09'"_s), u"1"_s);
         QCOMPARE(one(u"SELECT 体系名称 || ',' || 备注 || ',' || 考评负责部门代号 || ',' || czydh FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(id)),
                  u"年度考核（修订）,备,0103,0009"_s);
 
         // Blank number or name is refused before anything is written.
         h.number = u"   "_s;
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateSystem(h));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateSystem(h, s.system(id)));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.createSystem(header(u"K"_s, u" "_s)));
         QCOMPARE(headerProblem(header(u" "_s, u"名"_s)), HeaderProblem::NoNumber);
         QCOMPARE(headerProblem(header(u"K"_s, u" "_s)), HeaderProblem::NoName);
@@ -308,7 +308,7 @@ private slots:
         e.mode = ScoringMode::Grade;
         e.fullMarkEntries = 1;
         e.chosenFullMark = u"优'秀"_s;
-        item = s.updateItem(item.id, e);
+        item = s.updateItem(item, e);
         QCOMPARE(item.fullMark.value_or(QString()), u"优'秀"_s);
         fixture_.db().exec(u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 序, 备注) VALUES (?, ?, 88, 1, '')"_s, {item.id, u"优'秀"_s});
         QCOMPARE(s.gradeScore(item.id, u"优'秀"_s), 88.0);
@@ -324,11 +324,11 @@ private slots:
         at(u"0001"_s, u"0101"_s, u"GW001"_s);   // another post
         QVERIFY(s.systems().isEmpty() || !std::ranges::any_of(s.systems(), [&](const SystemEntry& e) { return e.id == id; }));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.voidSystem(id));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateSystem(s.system(id)));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateSystem(s.system(id), s.system(id)));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.setEmployeeCategories(id, {u"01"_s}));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.addItem(id, directItem(u"新"_s, u"1"_s, u"1"_s)));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateItem(item.id, directItem(u"改"_s, u"1"_s, u"1"_s)));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteItem(item.id));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateItem(item, directItem(u"改"_s, u"1"_s, u"1"_s)));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteItem(item));
         QCOMPARE(one(u"SELECT COALESCE(终止日期, 'NULL') || ',' || 体系名称 FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(id)), u"NULL,人事"_s);
         QCOMPARE(one(u"SELECT 项目名称 FROM 考评项目 WHERE 标识ID = %1"_s.arg(id)), u"项"_s);
 
@@ -360,17 +360,17 @@ private slots:
         QCOMPARE(second.description, u" 多行\r\n描述 "_s);
         QVERIFY(second.summary);
         QCOMPARE(second.weight, u"20"_s);
-        const Item changed = s.updateItem(second.id, e);
+        const Item changed = s.updateItem(second, e);
         QCOMPARE(changed.description, u"多行\r\n描述"_s);
         QCOMPARE(one(u"SELECT 标识ID || ',' || 有小结 || ',' || czydh FROM 考评项目 WHERE 项目ID = %1"_s.arg(second.id)),
                  u"%1,1,0002"_s.arg(id));
         const QList<Item> listed = s.items(id);
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed.first().id, first.id);
-        s.deleteItem(first.id);
+        s.deleteItem(listed.first());
         QCOMPARE(s.items(id).size(), 1);
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteItem(first.id));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateItem(first.id, e));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteItem(listed.first()));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateItem(listed.first(), e));
     }
 
     void objectiveDataByType()

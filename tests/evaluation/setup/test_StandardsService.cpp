@@ -109,13 +109,13 @@ private slots:
         };
         QCOMPARE(StandardsService::gradeProblem(e).text, message);
         if (message.isEmpty()) {
-            s.updateGrade(item, e, 1);
+            s.updateGrade(item, e, 1, s.standards(item).value(0));
             QCOMPARE(grades(), QStringList{stored});
             s.addGrade(item, e, 2);
             QCOMPARE(grades(), (QStringList{stored, stored.chopped(1) + u'2'}));
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateGrade(item, e, 1));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateGrade(item, e, 1, s.standards(item).value(0)));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.addGrade(item, e, 2));
         QCOMPARE(rows(item), QStringList{u"良/-/-/8/1"_s});
     }
@@ -127,7 +127,8 @@ private slots:
         QList<qint64> ids;
         for (int i = 0; i < 3; ++i)
             ids << s.addBand(item, {0, {}, u"5"_s, QString::number(i * 10), QString::number(i * 10 + 10), {}}, i + 1);
-        s.deleteStandard(item, ids[1]);
+        s.deleteStandard(item, s.standards(item).value(1));
+        QCOMPARE(s.standards(item).size(), 2);
         // two standards shown: the new one takes position 3
         s.addBand(item, {0, {}, u"1"_s, u"50"_s, u"60"_s, u"新"_s}, 3);
         QCOMPARE(rows(item), (QStringList{u"-/0/10/5/1"_s, u"-/20/30/5/3"_s, u"-/50/60/1/3"_s}));
@@ -141,8 +142,8 @@ private slots:
         const qint64 g = setupfixture::addStandard(db(), graded, u"良"_s, 8, {}, {}, 4);
         const qint64 b = setupfixture::addStandard(db(), banded, {}, 8, 0, 50, 4);
         StandardsService s(fixture_.session());
-        s.updateGrade(graded, {g, u"优"_s, u"9"_s, {}, {}, {}}, 1);
-        s.updateBand(banded, {b, {}, u"9"_s, u"0"_s, u"60"_s, {}}, 1);
+        s.updateGrade(graded, {g, u"优"_s, u"9"_s, {}, {}, {}}, 1, s.standards(graded).value(0));
+        s.updateBand(banded, {b, {}, u"9"_s, u"0"_s, u"60"_s, {}}, 1, s.standards(banded).value(0));
         QCOMPARE(fixture_.directly(u"SELECT czydh || ' ' || substr(Updatedate, 1, 19) || ' ' || 序 FROM 项目考评标准"
                                    " WHERE 项目ID IN (%1, %2) ORDER BY 标准ID"_s.arg(graded).arg(banded)),
                  (QStringList{u"0002 2026-03-04 09:10:11 1"_s, u"0009 2025-05-06 07:08:09 1"_s}));
@@ -156,8 +157,10 @@ private slots:
         at(u"GW008"_s);
         StandardsService s(fixture_.session());
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.addGrade(item, {0, u"优"_s, u"9"_s, {}, {}, {}}, 2));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateGrade(item, {id, u"优"_s, u"9"_s, {}, {}, {}}, 1));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteStandard(item, id));
+        const Standard listed = s.standards(item).value(0);
+        QCOMPARE(listed.id, id);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.updateGrade(item, {id, u"优"_s, u"9"_s, {}, {}, {}}, 1, listed));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteStandard(item, listed));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.copy(item, source, false));
         QCOMPARE(rows(item), QStringList{u"良/-/-/8/1"_s});
     }
