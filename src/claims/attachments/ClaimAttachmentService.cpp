@@ -4,6 +4,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
@@ -212,31 +213,47 @@ AttachmentRecord ClaimAttachmentService::insert(qint64 lineId, const AttachmentI
     return *stored;
 }
 
-AttachmentRecord ClaimAttachmentService::update(qint64 lineId, qint64 id, const AttachmentInput& input)
+std::optional<AttachmentRecord> ClaimAttachmentService::recordAsListed(qint64 lineId, const AttachmentRecord& listed)
+{
+    const auto r = db_.first(u"SELECT "_s + attachmentColumns + u" FROM 报销附件 WHERE ID = ? AND 报销单明细ID = ?"_s,
+                             {listed.id, lineId});
+    if (!r)
+        return std::nullopt;
+    if (attachmentFromRow(*r) != listed)
+        platform::throwChangedByAnotherStation();
+    return attachmentFromRow(*r);
+}
+
+AttachmentRecord ClaimAttachmentService::update(qint64 lineId, const AttachmentRecord& listed,
+                                                const AttachmentInput& input)
 {
     QVariantList values = attachmentValues(input);
     platform::Transaction tx(db_);
+    // The claim's row is locked from here: another station's write to its
+    // documents waits, and then finds this one.
     requireEditable(lineId);
-    values << user_.CurrentUserCode << clock_.now() << id << lineId;
-    if (db_.exec(u"UPDATE 报销附件 SET 附件类型 = ?, 签报号 = ?, 金额 = ?, 附件数量 = ?, 票据编号 = ?, 合同编号 = ?,"
-                 " 备注 = ?, CzyDH = ?, updatedate = ? WHERE ID = ? AND 报销单明细ID = ?"_s,
-                 values)
-        != 1)
+    if (!recordAsListed(lineId, listed))
         throw RuleError(attachmentTexts::recordMissing);
-    const auto stored = record(id);
+    values << user_.CurrentUserCode << clock_.now() << listed.id << lineId;
+    platform::requireAsRead(db_.exec(u"UPDATE 报销附件 SET 附件类型 = ?, 签报号 = ?, 金额 = ?, 附件数量 = ?, 票据编号 = ?,"
+                                     " 合同编号 = ?, 备注 = ?, CzyDH = ?, updatedate = ? WHERE ID = ? AND 报销单明细ID = ?"_s,
+                                     values));
+    const auto stored = record(listed.id);
     if (!stored)
         throw RuleError(attachmentTexts::recordMissing);
     tx.commit();
     return *stored;
 }
 
-void ClaimAttachmentService::remove(qint64 lineId, qint64 id)
+void ClaimAttachmentService::remove(qint64 lineId, const AttachmentRecord& listed)
 {
     platform::Transaction tx(db_);
     requireEditable(lineId);
-    db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID IN (SELECT ID FROM 报销附件 WHERE ID = ? AND 报销单明细ID = ?)"_s,
-             {id, lineId});
-    db_.exec(u"DELETE FROM 报销附件 WHERE ID = ? AND 报销单明细ID = ?"_s, {id, lineId});
+    if (recordAsListed(lineId, listed)) {
+        db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID = ?"_s, {listed.id});
+        platform::requireAsRead(
+            db_.exec(u"DELETE FROM 报销附件 WHERE ID = ? AND 报销单明细ID = ?"_s, {listed.id, lineId}));
+    }
     tx.commit();
 }
 

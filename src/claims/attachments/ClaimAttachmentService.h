@@ -59,6 +59,8 @@ struct AttachmentRecord {
     QString issuer;          // 出票单位
     QString purchaseOrderNo; // 采购单编号
     QString purchaseLineId;  // 采购清单ID
+
+    bool operator==(const AttachmentRecord&) const = default;
 };
 
 // The box of the attachment window a refusal is about, which gets the focus.
@@ -140,11 +142,14 @@ public:
 
     // Inserts a record of the line; answers it as stored.
     AttachmentRecord insert(qint64 lineId, const AttachmentInput& input);
-    // Updates a record of the line; throws recordMissing when it is gone.
-    AttachmentRecord update(qint64 lineId, qint64 id, const AttachmentInput& input);
-    // Deletes a record of the line and its files; a record already gone
-    // deletes nothing.
-    void remove(qint64 lineId, qint64 id);
+    // Updates a record of the line as the window listed it; throws
+    // recordMissing when it is gone, platform::changedByAnotherStation()
+    // when another station changed it since, and writes nothing.
+    AttachmentRecord update(qint64 lineId, const AttachmentRecord& listed, const AttachmentInput& input);
+    // Deletes a record of the line as the window listed it, and its files; a
+    // record already gone deletes nothing, one changed since refuses
+    // (platform::changedByAnotherStation()).
+    void remove(qint64 lineId, const AttachmentRecord& listed);
 
     QList<AttachmentFile> files(qint64 attachmentId);
     // Stores a picture file, reduced, with its thumbnail; answers the row's ID.
@@ -158,6 +163,9 @@ public:
 private:
     void requireEditable(qint64 lineId);
     void requireRecordOfLine(qint64 lineId, qint64 attachmentId);
+    // Under the claim's lock (requireEditable): the record of the line,
+    // none when it is gone; one no longer as listed refuses.
+    std::optional<AttachmentRecord> recordAsListed(qint64 lineId, const AttachmentRecord& listed);
     qint64 storeFile(qint64 lineId, qint64 attachmentId, const QString& suffix, const QByteArray& content,
                      const QVariant& thumbnail);
 

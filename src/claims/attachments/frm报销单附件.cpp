@@ -431,7 +431,7 @@ bool frm报销单附件::save()
             showPagingText();
             s_.messages().show(this, {u"请添加票据图片"_s, Icon::None, Buttons::Ok, {}});
         } else {
-            records_[n_ - 1] = service_->update(handOver_.lineId, records_[n_ - 1].id, input());
+            records_[n_ - 1] = service_->update(handOver_.lineId, records_[n_ - 1], input());
             takeShownValues();
             showPagingText();
         }
@@ -522,7 +522,7 @@ void frm报销单附件::Command5_Click()
         return;
     if (n_ > records_.size())
         return;
-    if (!errors_.run([&] { service_->remove(handOver_.lineId, records_[n_ - 1].id); }))
+    if (!errors_.run([&] { service_->remove(handOver_.lineId, records_[n_ - 1]); }))
         return;
     records_.removeAt(n_ - 1);
     n_ = std::max(1, n_ - 1);

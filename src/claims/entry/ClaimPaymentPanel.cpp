@@ -94,6 +94,7 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
             storedCardBank_ = stored->bank;
             storedCardNo_ = stored->cardNo;
         }
+        ownCardRead_ = service_.reimbursementCard(session_.user.CurrentUserCode).value_or(BankCard{});
     });
 }
 
@@ -169,8 +170,9 @@ void ClaimPaymentPanel::applyCard(bool own)
             // the panel stays open.
             const platform::ErrorReport report =
                 errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
-            if (!report.run([&] { service_.storeOwnCard(card); }))
+            if (!report.run([&] { service_.storeOwnCard(card, ownCardRead_); }))
                 return;
+            ownCardRead_ = card;
         }
     }
     Picture2_->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "claims/entry/ClaimService.h"
 #include "platform/core/ErrorDisplay.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ class Session;
 
 namespace claims {
 
-class ClaimService;
 class PayeeAccountPanel;
 struct ClaimDetails;
 
@@ -60,6 +60,9 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService& service_;
     QString storedCardNo_, storedCardBank_;         // Text6's Tags
+    // The user's own reimbursement card as read (empty when none): storing
+    // the card writes over it only while it is still so stored.
+    BankCard ownCardRead_;
     QFrame* Picture2_ = nullptr;
     QLineEdit* cardNo_ = nullptr;                   // Text6(0)
     QLineEdit* cardBank_ = nullptr;                 // Text6(1)

@@ -852,12 +852,22 @@ std::optional<BankCard> ClaimService::firstCard(const QString& staffNo)
     return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};
 }
 
-int ClaimService::storeOwnCard(const BankCard& card)
+int ClaimService::storeOwnCard(const BankCard& card, const BankCard& read)
 {
     if (card.bank.trimmed().isEmpty() || card.cardNo.trimmed().isEmpty())
         throw RuleError(claimTexts::cardIncomplete);
-    return db_.exec(u"UPDATE 银行卡设置 SET 银行 = ?, 卡号 = ? WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"_s,
-                    {card.bank, card.cardNo, user_.CurrentUserCode});
+    const QString own = u" WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"_s;
+    platform::Transaction tx(db_);
+    platform::AsRead still;
+    still.text(u"银行"_s, read.bank).text(u"卡号"_s, read.cardNo);
+    const int stored = db_.exec(u"UPDATE 银行卡设置 SET 银行 = ?, 卡号 = ?"_s + own + still.sql(),
+                                QVariantList{card.bank, card.cardNo, user_.CurrentUserCode} + still.values());
+    // A card there that no longer holds what the window read was stored by
+    // another station meanwhile.
+    if (stored == 0 && db_.scalar(u"SELECT COUNT(*) FROM 银行卡设置"_s + own, {user_.CurrentUserCode}).toLongLong() > 0)
+        platform::throwChangedByAnotherStation();
+    tx.commit();
+    return stored;
 }
 
 QList<PayeeAccount> ClaimService::payees()

@@ -322,9 +322,12 @@ public:
     std::optional<BankCard> reimbursementCard(const QString& staffNo);
     // The employee's first card, whatever its use.
     std::optional<BankCard> firstCard(const QString& staffNo);
-    // Stores the user's own reimbursement card; other cards of the user are
-    // left alone. Throws RuleError cardIncomplete. Answers the rows changed.
-    int storeOwnCard(const BankCard& card);
+    // Stores the user's own reimbursement card over the card as the window
+    // read it (`read`); other cards of the user are left alone. Throws
+    // RuleError cardIncomplete, and platform::changedByAnotherStation() when
+    // the card holds what another station stored since (nothing is written).
+    // Answers the rows changed.
+    int storeOwnCard(const BankCard& card, const BankCard& read);
 
     QList<PayeeAccount> payees();
     // Checks and stores the changed rows of the department's payee list in

@@ -166,21 +166,22 @@ private slots:
         QCOMPARE(added.count, u"0"_s);
         in.kind = u"收据"_s;
         in.amount = leadingNumber(u"99"_s);
-        const AttachmentRecord changed = s.update(line, added.id, in);
+        const AttachmentRecord changed = s.update(line, added, in);
         QCOMPARE(changed.kind, u"收据"_s);
         QCOMPARE(readBack(u"SELECT 附件类型, 金额 FROM 报销附件 WHERE ID = ?"_s, {QString::number(added.id)}),
                  QStringList{u"收据|99"_s});
-        s.remove(line, added.id);
+        s.remove(line, changed);
         QCOMPARE(readBack(u"SELECT COUNT(*) FROM 报销附件 WHERE ID = ?"_s, {QString::number(added.id)}),
                  QStringList{u"0"_s});
         // A record gone meanwhile: the update refuses, the delete deletes nothing.
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update(line, added.id, in));
-        s.remove(line, added.id);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update(line, changed, in));
+        s.remove(line, changed);
     }
 
     void deletingARecordDeletesItsFiles()
     {
-        service().remove(invoiceLine(), invoiceRecord());
+        ClaimAttachmentService s = service();
+        s.remove(invoiceLine(), *s.record(invoiceRecord()));
         QCOMPARE(readBack(u"SELECT COUNT(*) FROM 报销附件图片"_s), QStringList{u"0"_s});
     }
 
@@ -210,12 +211,13 @@ private slots:
         ClaimAttachmentService s = service(readOnly ? AttachmentMode::ReadOnly : AttachmentMode::Editable);
         const qint64 line = invoiceLine();
         const qint64 record = invoiceRecord();
+        const AttachmentRecord listed = *s.record(record);
         const qint64 file = db().scalar(u"SELECT MIN(ID) FROM 报销附件图片"_s).toLongLong();
         const QString pdf = writeFile(u"a.pdf"_s, "%PDF-1.1");
         const QList<std::function<void()>> writes{
             [&] { s.insert(line, input()); },
-            [&] { s.update(line, record, input()); },
-            [&] { s.remove(line, record); },
+            [&] { s.update(line, listed, input()); },
+            [&] { s.remove(line, listed); },
             [&] { s.addDocument(line, record, pdf); },
             [&] { s.addPicture(line, record, QImage(8, 8, QImage::Format_RGB32)); },
             [&] { s.removeFile(line, file); },

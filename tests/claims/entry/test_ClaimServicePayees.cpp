@@ -116,8 +116,9 @@ private slots:
     {
         QCOMPARE(service().reimbursementCard(u"0010"_s)->bank, u"中国工商银行"_s);
         QVERIFY(!service().reimbursementCard(u"0001"_s));
-        QVERIFY_THROWS_EXCEPTION(RuleError, service().storeOwnCard({u" "_s, u"1"_s}));
-        QCOMPARE(service().storeOwnCard({u"中国银行"_s, u"999"_s}), 1);
+        const BankCard read = *service().reimbursementCard(u"0010"_s);
+        QVERIFY_THROWS_EXCEPTION(RuleError, service().storeOwnCard({u" "_s, u"1"_s}, read));
+        QCOMPARE(service().storeOwnCard({u"中国银行"_s, u"999"_s}, read), 1);
         QCOMPARE(directly(u"SELECT 员工编号 || '|' || 银行 || '|' || 卡号 FROM 银行卡设置 ORDER BY rowid"_s),
                  (QStringList{u"0010|中国银行|999"_s, u"0010|中国建设银行|6217000010001234567"_s,
                               u"0005|中国银行|6216610100009876543"_s, u"0006|中国农业银行|6228480105000066"_s,
