@@ -129,14 +129,19 @@ std::optional<RecordPlan> ContractRecordService::plan(const QString& number, con
     return p;
 }
 
+ControlNode controlNodeOf(const platform::Row& r)
+{
+    return {r.text(u"ID"_s), r.text(u"阶段"_s), r.text(u"要求"_s), dateCell(r, u"时间节点"_s),
+            r.text(u"完成情况"_s), r.text(u"检查人"_s), dateCell(r, u"检查日期"_s)};
+}
+
 QList<ControlNode> ContractRecordService::nodes(const QString& number) const
 {
     QList<ControlNode> out;
     for (const platform::Row& r : db_.query(u"SELECT ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期"
                                             " FROM 合同履行计划表 WHERE 合同编号 = ?"_s,
                                             {number}))
-        out.append({r.text(u"ID"_s), r.text(u"阶段"_s), r.text(u"要求"_s), dateCell(r, u"时间节点"_s),
-                    r.text(u"完成情况"_s), r.text(u"检查人"_s), dateCell(r, u"检查日期"_s)});
+        out.append(controlNodeOf(r));
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 namespace platform {
 class Db;
+class Row;
 }
 
 namespace contracts {
@@ -68,6 +69,9 @@ struct ControlNode {
     QString checker;
     QString checkDate;
 };
+
+// A row of 合同履行计划表 as the lists show it.
+ControlNode controlNodeOf(const platform::Row& r);
 
 // The read-only contract record: the contract, the type and supplier lists,
 // its receipt or payment plan with what is done and open, and its control nodes.

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class Db;
 }
@@ -21,11 +23,21 @@ public:
     QList<ControlNode> nodes(const QString& number) const;
     // A new node; answers its ID. The requirement is Null when empty.
     qint64 add(const QString& number, const QString& stage, const QString& requirement, const QDate& deadline);
-    void change(qint64 id, const QString& stage, const QString& requirement, const QDate& deadline);
-    void remove(qint64 id);
-    void saveCheck(qint64 id, const QString& completion, const QString& checker, const QDate& checkedOn);
+    // The node as the list showed it takes what the user changed of its stage,
+    // requirement and deadline, or goes; one another station changed since
+    // refuses (platform::changedByAnotherStation()), one gone refuses the
+    // change (performanceTexts::nodeGone) and leaves nothing to delete.
+    void change(const ControlNode& listed, const QString& stage, const QString& requirement, const QDate& deadline);
+    void remove(const ControlNode& listed);
+    // The node's check as the list showed it takes what the user changed.
+    void saveCheck(const ControlNode& listed, const QString& completion, const QString& checker,
+                   const QDate& checkedOn);
 
 private:
+    // The node under the row lock, none when it is gone: of two stations
+    // writing one node, the second waits for the first and finds its change.
+    std::optional<ControlNode> lockedNode(const ControlNode& listed);
+
     platform::Db& db_;
 };
 

@@ -169,6 +169,9 @@ void frm合同履行计划::load()
     errors_.run([&] {
         nodes = service_.nodes(p_.合同编号);
     });
+    listed_.clear();
+    for (const ControlNode& c : nodes)
+        listed_.insert(c.id, c);
     editPart_->setVisible(p_.编辑);
     Picture1->setVisible(!p_.编辑);
     if (p_.编辑) {
@@ -230,6 +233,7 @@ void frm合同履行计划::saveNode()
             const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), stage, requirement,
                                                          deadlineText, QString::number(id)});
             MSFlexGrid1->setRowKey(row, QString::number(id));
+            listed_.insert(QString::number(id), {QString::number(id), stage, requirement, deadlineText, {}, {}, {}});
             fitGridRow(*MSFlexGrid1, row, column(NodeCol::No), column(NodeCol::Deadline), true);
             Text1->clear();
             Text2->clear();
@@ -239,7 +243,12 @@ void frm合同履行计划::saveNode()
         const int row = rowOfNode(MSFlexGrid1, shownNode_);
         if (row == 0)
             return;
-        service_.change(MSFlexGrid1->rowKey(row).toLongLong(), stage, requirement, deadline.date());
+        const QString id = MSFlexGrid1->rowKey(row).toString();
+        service_.change(listed_.value(id), stage, requirement, deadline.date());
+        ControlNode& shown = listed_[id];
+        shown.stage = stage;
+        shown.requirement = requirement;
+        shown.deadline = deadlineText;
         MSFlexGrid1->setTextMatrix(row, column(NodeCol::Stage), stage);
         MSFlexGrid1->setTextMatrix(row, column(NodeCol::Requirement), requirement);
         MSFlexGrid1->setTextMatrix(row, column(NodeCol::Deadline), deadlineText);
@@ -277,9 +286,10 @@ void frm合同履行计划::deleteNode()
         != platform::Answer::Yes)
         return;
     if (!errors_.run([&] {
-        service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
+        service_.remove(listed_.value(MSFlexGrid1->rowKey(row).toString()));
     }))
         return;
+    listed_.remove(MSFlexGrid1->rowKey(row).toString());
     if (MSFlexGrid1->rows() <= 2) {
         MSFlexGrid1->setRows(1);
         Command3->setText(u"取消新增"_s);
@@ -334,10 +344,14 @@ void frm合同履行计划::saveCheck()
     if (row == 0)
         return;
     if (!errors_.run([&] {
-        service_.saveCheck(MSFlexGrid2->rowKey(row).toLongLong(), Text5->toPlainText(), Text6->text(),
+        service_.saveCheck(listed_.value(MSFlexGrid2->rowKey(row).toString()), Text5->toPlainText(), Text6->text(),
                            DTPicker1->date());
     }))
         return;
+    ControlNode& shown = listed_[MSFlexGrid2->rowKey(row).toString()];
+    shown.completion = Text5->toPlainText();
+    shown.checker = Text6->text();
+    shown.checkDate = platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate);
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::Completion), Text5->toPlainText());
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::Checker), Text6->text());
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::CheckDate),

@@ -4,6 +4,8 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/ErrorDisplay.h"
 
+#include <QHash>
+
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
@@ -54,6 +56,9 @@ private:
     bool loaded_ = false;
     QString shownNode_;    // the ID of the node loaded into the edit boxes
     QString shownCheck_;   // the ID of the node whose check the boxes show
+    // The nodes as the lists show them, by ID: a change, a check or a delete
+    // is written only while the node is stored as shown.
+    QHash<QString, ControlNode> listed_;
 
     QLineEdit* Text4[2] = {};
     QGroupBox* Frame2 = nullptr;
