@@ -1,6 +1,7 @@
 #include "documents/phrases/ApprovalPhraseService.h"
 
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
@@ -37,20 +38,35 @@ qint64 ApprovalPhraseService::add(const QString& text)
     return id;
 }
 
-void ApprovalPhraseService::update(qint64 id, const QString& text)
+void ApprovalPhraseService::update(const ApprovalPhrase& listed, const QString& text)
 {
     platform::Transaction tx(db_);
-    if (db_.exec(u"UPDATE 个性化设置 SET 关联信息 = ? WHERE ID = ? AND 员工编号 = ?"_s, {text, id, owner()}) != 1)
-        throw platform::RuleError(texts::phraseNotYours);
+    const platform::AsRead asRead = platform::AsRead().text(u"关联信息"_s, listed.text);
+    if (db_.exec(u"UPDATE 个性化设置 SET 关联信息 = ? WHERE ID = ? AND 员工编号 = ?"_s + asRead.sql(),
+                 QVariantList{text, listed.id, owner()} + asRead.values())
+        != 1)
+        refuse(listed.id);
     tx.commit();
 }
 
-void ApprovalPhraseService::remove(qint64 id)
+void ApprovalPhraseService::remove(const ApprovalPhrase& listed)
 {
     platform::Transaction tx(db_);
-    if (db_.exec(u"DELETE FROM 个性化设置 WHERE ID = ? AND 员工编号 = ?"_s, {id, owner()}) != 1)
-        throw platform::RuleError(texts::phraseNotYours);
+    const platform::AsRead asRead = platform::AsRead().text(u"关联信息"_s, listed.text);
+    if (db_.exec(u"DELETE FROM 个性化设置 WHERE ID = ? AND 员工编号 = ?"_s + asRead.sql(),
+                 QVariantList{listed.id, owner()} + asRead.values())
+        != 1)
+        refuse(listed.id);
     tx.commit();
+}
+
+// Not written: the user's phrase holds what another station saved since the
+// list showed it, or there is no such phrase of the user's.
+void ApprovalPhraseService::refuse(qint64 id)
+{
+    if (db_.first(u"SELECT ID FROM 个性化设置 WHERE ID = ? AND 员工编号 = ?"_s, {id, owner()}))
+        platform::throwChangedByAnotherStation();
+    throw platform::RuleError(texts::phraseNotYours);
 }
 
 } // namespace documents

@@ -32,13 +32,16 @@ public:
     // Adds a phrase of the current user and returns its ID. Any text is
     // taken as it is, the empty text included.
     qint64 add(const QString& text);
-    // Changes or deletes one of the current user's phrases; a phrase that is
-    // gone, or is another user's, is refused with RuleError.
-    void update(qint64 id, const QString& text);
-    void remove(qint64 id);
+    // Changes or deletes one of the current user's phrases as the list showed
+    // it (`listed`); a phrase that is gone, or is another user's, is refused
+    // with RuleError, one changed since at another station with
+    // platform::changedByAnotherStation(), and nothing is written.
+    void update(const ApprovalPhrase& listed, const QString& text);
+    void remove(const ApprovalPhrase& listed);
 
 private:
     QString owner() const;
+    [[noreturn]] void refuse(qint64 id);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

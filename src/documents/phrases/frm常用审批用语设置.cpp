@@ -154,6 +154,11 @@ void frm常用审批用语设置::Form_Activate()
     });
 }
 
+ApprovalPhrase frm常用审批用语设置::listedPhrase(int row) const
+{
+    return {MSFlexGrid1->rowKey(row).toLongLong(), MSFlexGrid1->textMatrix(row, phraseCol)};
+}
+
 void frm常用审批用语设置::MSFlexGrid1_Click()
 {
     if (phraseRows() == 0) {
@@ -193,7 +198,7 @@ void frm常用审批用语设置::Command2_Click()
             fillRow(row, {id, text});
         } else {
             const int row = row_;
-            service_.update(MSFlexGrid1->rowKey(row).toLongLong(), text);
+            service_.update(listedPhrase(row), text);
             MSFlexGrid1->setTextMatrix(row, phraseCol, text);
             fitRowHeight(row);
             MSFlexGrid1->setCol(phraseCol);
@@ -213,7 +218,7 @@ void frm常用审批用语设置::Command3_Click()
                                   platform::Buttons::YesNo, platform::programTitle()})
         != platform::Answer::Yes)
         return;
-    if (!errors_.run([&] { service_.remove(MSFlexGrid1->rowKey(row).toLongLong()); }))
+    if (!errors_.run([&] { service_.remove(listedPhrase(row)); }))
         return;
     if (MSFlexGrid1->rows() > 2) {
         MSFlexGrid1->removeItem(row);

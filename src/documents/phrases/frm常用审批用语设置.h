@@ -47,6 +47,8 @@ private:
     enum class Mode { Edit, New };
     void setMode(Mode mode);
     void fillRow(int row, const ApprovalPhrase& phrase);
+    // The phrase a row shows: its key and the text the list shows of it.
+    ApprovalPhrase listedPhrase(int row) const;
     void fitRowHeight(int row);
     int phraseRows() const;
 

@@ -275,7 +275,7 @@ bool SavedRouteEditor::流转路径更名()
     if (!route)
         return false;
     return saveName([&] {
-        service_.renameRoute(route->id, Text6->text(), Check2->isChecked());
+        service_.renameRoute(*route, Text6->text(), Check2->isChecked());
         return route->id;
     });
 }
@@ -357,7 +357,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
                                           platform::Icon::None, platform::Buttons::YesNo, {}})
                 != platform::Answer::Yes)
                 return;
-            service_.deleteStep(s.id);
+            service_.deleteStep(s);
             loadSteps();
             break;
         case colUp:
@@ -387,7 +387,7 @@ void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
                                   pick->postName, pick->holderName, pick->holderEnglishName};
         const int row = stepRow_ - 1;
         if (row >= 0 && row < steps_.size())
-            service_.replaceStep(steps_[row].id, step);
+            service_.replaceStep(steps_[row], step);
         else
             service_.appendStep(routeId_, step);
         loadSteps();

@@ -1,7 +1,9 @@
 #include "documents/routes/SavedRouteService.h"
 
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
 #include "shell/MenuPermissionService.h"
 #include "shell/Session.h"
@@ -27,6 +29,29 @@ SavedRouteService::SavedRouteService(platform::Db& db, const shell::CurrentUser&
 {
 }
 
+namespace {
+
+SavedRoute routeOf(const platform::Row& r)
+{
+    return {r.integer(u"ID"_s), r.text(u"工号"_s), r.text(u"路径名称"_s), int(r.integer(u"单级"_s))};
+}
+
+SavedRouteStep stepOf(const platform::Row& r)
+{
+    return {r.integer(u"ID"_s), int(r.integer(u"序号"_s)), r.text(u"部门编号"_s), r.text(u"部门名称"_s),
+            r.text(u"岗位编号"_s), r.text(u"岗位名称"_s), r.text(u"审批人"_s), r.text(u"审批人Eng"_s)};
+}
+
+// What a step says, whatever place a move gave it since.
+bool sameStep(const SavedRouteStep& a, const SavedRouteStep& b)
+{
+    return a.departmentCode == b.departmentCode && a.departmentName == b.departmentName && a.postCode == b.postCode
+        && a.postName == b.postName && a.approverName == b.approverName
+        && a.approverEnglishName == b.approverEnglishName;
+}
+
+} // namespace
+
 QList<SavedRoute> SavedRouteService::routesOf(const QString& where, const QVariantList& values) const
 {
     const platform::Rows rows =
@@ -34,7 +59,7 @@ QList<SavedRoute> SavedRouteService::routesOf(const QString& where, const QVaria
     QList<SavedRoute> result;
     result.reserve(rows.size());
     for (const platform::Row& r : rows)
-        result.append({r.integer(u"ID"_s), r.text(u"工号"_s), r.text(u"路径名称"_s), int(r.integer(u"单级"_s))});
+        result.append(routeOf(r));
     return result;
 }
 
@@ -69,8 +94,7 @@ QList<SavedRouteStep> SavedRouteService::steps(qint64 routeId) const
     QList<SavedRouteStep> result;
     result.reserve(rows.size());
     for (const platform::Row& r : rows)
-        result.append({r.integer(u"ID"_s), int(r.integer(u"序号"_s)), r.text(u"部门编号"_s), r.text(u"部门名称"_s),
-                       r.text(u"岗位编号"_s), r.text(u"岗位名称"_s), r.text(u"审批人"_s), r.text(u"审批人Eng"_s)});
+        result.append(stepOf(r));
     return result;
 }
 
@@ -148,25 +172,48 @@ qint64 SavedRouteService::saveRoute(RouteOwner owner, const QString& name, bool 
     return id;
 }
 
-void SavedRouteService::renameRoute(qint64 id, const QString& name, bool stepByStep)
+void SavedRouteService::requireRouteAsListed(const SavedRoute& listed) const
+{
+    const auto r = db_.first(u"SELECT ID, 工号, 路径名称, 单级 FROM XZ自定义流转路径设置"_s + db_.dialect().lockForUpdate()
+                                 + u" WHERE ID = ?"_s,
+                             {listed.id});
+    if (!r)
+        throw platform::RuleError(texts::routeMissing);
+    if (routeOf(*r) != listed)
+        platform::throwChangedByAnotherStation();
+}
+
+void SavedRouteService::requireStepAsListed(const SavedRouteStep& listed) const
+{
+    const auto r = db_.first(u"SELECT ID, LJID, 序号, 部门编号, 部门名称, 岗位编号, 岗位名称, 审批人, 审批人Eng"
+                             " FROM XZ自定义流转路径详细"_s + db_.dialect().lockForUpdate() + u" WHERE ID = ?"_s,
+                             {listed.id});
+    if (!r)
+        throw platform::RuleError(texts::stepMissing);
+    if (!sameStep(stepOf(*r), listed))
+        platform::throwChangedByAnotherStation();
+}
+
+void SavedRouteService::renameRoute(const SavedRoute& listed, const QString& name, bool stepByStep)
 {
     platform::Transaction tx(db_);
-    const QString owner = ownerOfRoute(id);
+    const QString owner = ownerOfRoute(listed.id);
     checkMayChange(owner);
-    checkNameFree(owner, name, id);
-    if (db_.exec(u"UPDATE XZ自定义流转路径设置 SET 路径名称 = ?, 单级 = ? WHERE ID = ? AND 工号 = ?"_s,
-                 {name, stepByStep ? 0 : 1, id, owner}) != 1)
-        throw platform::RuleError(texts::routeMissing);
+    checkNameFree(owner, name, listed.id);
+    requireRouteAsListed(listed);
+    platform::requireAsRead(db_.exec(u"UPDATE XZ自定义流转路径设置 SET 路径名称 = ?, 单级 = ? WHERE ID = ? AND 工号 = ?"_s,
+                                     {name, stepByStep ? 0 : 1, listed.id, owner}));
     tx.commit();
 }
 
-void SavedRouteService::deleteRoute(qint64 id)
+void SavedRouteService::deleteRoute(const SavedRoute& listed)
 {
     platform::Transaction tx(db_);
-    const QString owner = ownerOfRoute(id);
+    const QString owner = ownerOfRoute(listed.id);
     checkMayChange(owner);
-    if (db_.exec(u"DELETE FROM XZ自定义流转路径设置 WHERE ID = ? AND 工号 = ?"_s, {id, owner}) != 1)
-        throw platform::RuleError(texts::routeMissing);
+    requireRouteAsListed(listed);
+    platform::requireAsRead(
+        db_.exec(u"DELETE FROM XZ自定义流转路径设置 WHERE ID = ? AND 工号 = ?"_s, {listed.id, owner}));
     tx.commit();
 }
 
@@ -190,15 +237,16 @@ qint64 SavedRouteService::appendStep(qint64 routeId, const SavedRouteStep& step)
     return id;
 }
 
-void SavedRouteService::replaceStep(qint64 stepId, const SavedRouteStep& step)
+void SavedRouteService::replaceStep(const SavedRouteStep& listed, const SavedRouteStep& step)
 {
     platform::Transaction tx(db_);
-    checkMayChange(ownerOfRoute(routeOfStep(stepId)));
-    if (db_.exec(u"UPDATE XZ自定义流转路径详细 SET 部门编号 = ?, 部门名称 = ?, 岗位编号 = ?, 岗位名称 = ?,"
-                 " 审批人 = ?, 审批人Eng = ? WHERE ID = ?"_s,
-                 {step.departmentCode, step.departmentName, step.postCode, step.postName,
-                  stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName), stepId}) != 1)
-        throw platform::RuleError(texts::stepMissing);
+    checkMayChange(ownerOfRoute(routeOfStep(listed.id)));
+    requireStepAsListed(listed);
+    platform::requireAsRead(db_.exec(u"UPDATE XZ自定义流转路径详细 SET 部门编号 = ?, 部门名称 = ?, 岗位编号 = ?, 岗位名称 = ?,"
+                                     " 审批人 = ?, 审批人Eng = ? WHERE ID = ?"_s,
+                                     {step.departmentCode, step.departmentName, step.postCode, step.postName,
+                                      stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName),
+                                      listed.id}));
     tx.commit();
 }
 
@@ -208,13 +256,13 @@ void SavedRouteService::renumber(const QList<qint64>& stepIds, int from)
         db_.exec(u"UPDATE XZ自定义流转路径详细 SET 序号 = ? WHERE ID = ?"_s, {from + i, stepIds[i]});
 }
 
-void SavedRouteService::deleteStep(qint64 stepId)
+void SavedRouteService::deleteStep(const SavedRouteStep& listed)
 {
     platform::Transaction tx(db_);
-    const qint64 routeId = routeOfStep(stepId);
+    const qint64 routeId = routeOfStep(listed.id);
     checkMayChange(ownerOfRoute(routeId));
-    if (db_.exec(u"DELETE FROM XZ自定义流转路径详细 WHERE ID = ?"_s, {stepId}) != 1)
-        throw platform::RuleError(texts::stepMissing);
+    requireStepAsListed(listed);
+    platform::requireAsRead(db_.exec(u"DELETE FROM XZ自定义流转路径详细 WHERE ID = ?"_s, {listed.id}));
     QList<qint64> rest;
     for (const SavedRouteStep& s : steps(routeId))
         rest.append(s.id);

@@ -86,17 +86,23 @@ public:
     // A new path with its steps, numbered 1, 2, 3 … in list order; all or nothing.
     qint64 saveRoute(RouteOwner owner, const QString& name, bool stepByStep,
                      const QList<SavedRouteStep>& steps);
-    // New name and mode; the same uniqueness rule, the path itself excepted.
-    void renameRoute(qint64 id, const QString& name, bool stepByStep);
-    // Removes the path; its step rows stay behind, never shown again.
-    void deleteRoute(qint64 id);
+    // New name and mode for the path as the list showed it (`listed`); the
+    // same uniqueness rule, the path itself excepted. A path another station
+    // renamed since refuses (platform::changedByAnotherStation()).
+    void renameRoute(const SavedRoute& listed, const QString& name, bool stepByStep);
+    // Removes the path as the list showed it; its step rows stay behind,
+    // never shown again. One another station changed since refuses.
+    void deleteRoute(const SavedRoute& listed);
 
     // Appends a step to the path (序号 = the number of steps + 1); returns its ID.
     qint64 appendStep(qint64 routeId, const SavedRouteStep& step);
-    // New department, post and holder for a stored step; ID and 序号 stay.
-    void replaceStep(qint64 stepId, const SavedRouteStep& step);
-    // Removes a step and numbers the rest 1, 2, 3 … by their order.
-    void deleteStep(qint64 stepId);
+    // New department, post and holder for a stored step as the list showed
+    // it; ID and 序号 stay. A step another station changed since refuses
+    // (platform::changedByAnotherStation()).
+    void replaceStep(const SavedRouteStep& listed, const SavedRouteStep& step);
+    // Removes a step as the list showed it and numbers the rest 1, 2, 3 … by
+    // their order; one another station changed since refuses.
+    void deleteStep(const SavedRouteStep& listed);
     // Exchanges a step with the one above (by = -1) or below (by = 1),
     // writing both positions; false at either end, where nothing changes.
     bool moveStep(qint64 stepId, int by);
@@ -110,6 +116,11 @@ private:
     qint64 routeOfStep(qint64 stepId) const;
     qint64 insertStep(qint64 routeId, int position, const SavedRouteStep& step);
     void renumber(const QList<qint64>& stepIds, int from);
+    // The path or step under the row lock, still as the list showed it: a
+    // path or step gone refuses with routeMissing or stepMissing, one another
+    // station changed since with platform::changedByAnotherStation().
+    void requireRouteAsListed(const SavedRoute& listed) const;
+    void requireStepAsListed(const SavedRouteStep& listed) const;
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

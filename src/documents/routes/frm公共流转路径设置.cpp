@@ -61,7 +61,7 @@ bool frm公共流转路径设置::删除流转路径()
                                   platform::Icon::None, platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return false;
-    SavedRouteService(s_.db(), s_.user).deleteRoute(route->id);
+    SavedRouteService(s_.db(), s_.user).deleteRoute(*route);
     刷新流转路径();
     editor_->clearPath(false);
     return true;

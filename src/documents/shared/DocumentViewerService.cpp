@@ -4,6 +4,7 @@
 #include "documents/shared/DeskService.h"
 #include "platform/core/AppError.h"
 #include "platform/core/Conversions.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
@@ -148,13 +149,17 @@ qint64 DocumentViewerService::revisionCopy(qint64 sourceId)
     return copy;
 }
 
-void DocumentViewerService::storeRevision(qint64 copyId, const QByteArray& content)
+void DocumentViewerService::storeRevision(qint64 copyId, const QByteArray& content, const QByteArray& read)
 {
-    if (db_.exec(u"UPDATE XZ文件附件 SET 附件内容 = ?, 编辑人 = ?, updatedate = GETDATE()"
-                 " WHERE UniqueID = ? AND 原附件ID IS NOT NULL"_s,
-                 {content, user_.CurrentUserCode, copyId})
-        != 1)
+    const QString copy = u" WHERE UniqueID = ? AND 原附件ID IS NOT NULL"_s;
+    const platform::AsRead asRead = platform::AsRead()(u"附件内容"_s, read);
+    if (db_.exec(u"UPDATE XZ文件附件 SET 附件内容 = ?, 编辑人 = ?, updatedate = GETDATE()"_s + copy + asRead.sql(),
+                 QVariantList{content, user_.CurrentUserCode, copyId} + asRead.values())
+        != 1) {
+        if (db_.first(u"SELECT UniqueID FROM XZ文件附件"_s + copy, {copyId}))
+            platform::throwChangedByAnotherStation();
         throw platform::RuleError(u"修订附件已不存在"_s);
+    }
 }
 
 WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QString& pageFolder)

@@ -100,8 +100,10 @@ public:
     // The revised copy of a source attachment: the one already made (by any
     // reader), else a new one holding the source's file. Returns its id.
     qint64 revisionCopy(qint64 sourceId);
-    // Stores the edited file into a revised copy, in one statement.
-    void storeRevision(qint64 copyId, const QByteArray& content);
+    // Stores the edited file into a revised copy, in one statement, over the
+    // bytes the user opened (`read`): a copy another station stored since
+    // refuses (platform::changedByAnotherStation()) and nothing is written.
+    void storeRevision(qint64 copyId, const QByteArray& content, const QByteArray& read);
 
 
     // Writes the document's body pictures under the page folder. Only plain

@@ -225,6 +225,9 @@ private:
     QList<ViewerAttachment> attachments_;
     QList<OpinionLine> opinions_;
     QHash<int, QString> working_;   // grid row -> working file of its revised copy
+    // grid row -> the revised copy's bytes as opened: the copy is stored
+    // back only while it still holds them
+    QHash<int, QByteArray> opened_;
 
     std::array<QLineEdit*, 7> header_{};
     QHash<int, QLabel*> labels_;

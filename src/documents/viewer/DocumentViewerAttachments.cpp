@@ -125,6 +125,7 @@ void DocumentViewer::openRevision(int row)
         return;
     }
     working_.insert(row, path);
+    opened_.insert(row, a->content);
     Label1(75)->show();
     openWorkingFile(path);
 }
@@ -144,7 +145,8 @@ void DocumentViewer::保存修订附件()
             ++it;
             continue;
         }
-        service_.storeRevision(copyId, file.readAll());
+        service_.storeRevision(copyId, file.readAll(), opened_.value(it.key()));
+        opened_.remove(it.key());
         it = working_.erase(it);
     }
     if (!unreadable.isEmpty()) {

@@ -83,11 +83,11 @@ private slots:
         const qint64 first = s.add(u"同意"_s);
         const qint64 second = s.add(u"已阅"_s);
         const qint64 third = s.add(u"不同意"_s);
-        s.update(second, u"已阅，请办理"_s);
-        s.remove(first);
+        s.update({second, u"已阅"_s}, u"已阅，请办理"_s);
+        s.remove({first, u"同意"_s});
         QCOMPARE(s.phrases(), (QList<ApprovalPhrase>{{second, u"已阅，请办理"_s}, {third, u"不同意"_s}}));
-        s.remove(second);
-        s.remove(third);
+        s.remove({second, u"已阅，请办理"_s});
+        s.remove({third, u"不同意"_s});
         QVERIFY(s.phrases().isEmpty());
     }
 
@@ -110,9 +110,9 @@ private slots:
         const QStringList before = textsOf(u"0001"_s);
         ApprovalPhraseService s(db(), fixture_.session().user);
         if (deleting)
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.remove(id));
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.remove({id, before.value(0)}));
         else
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update(id, u"改掉"_s));
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.update({id, before.value(0)}, u"改掉"_s));
         QCOMPARE(textsOf(u"0001"_s), before);
     }
 };

@@ -146,10 +146,10 @@ private slots:
     {
         SavedRouteService s = service();
         const qint64 id = routeId(u"维修协调"_s);
-        s.renameRoute(id, u"维修协调"_s, true);
+        s.renameRoute(*s.route(id), u"维修协调"_s, true);
         QCOMPARE(s.route(id)->singleLevel, 0);
         s.addRoute(RouteOwner::Own, u"另一条"_s, false);
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.renameRoute(id, u"另一条"_s, false));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.renameRoute(*s.route(id), u"另一条"_s, false));
         QCOMPARE(s.route(id)->name, u"维修协调"_s);
     }
 
@@ -176,14 +176,21 @@ private slots:
         const qint64 id = routeId(path);
         const qint64 first = s.steps(id).first().id;
         const auto steps = [&] { return posts(s.steps(id)); };
+        // The step and the path as the lists show them at each write.
+        const auto listed = [&] {
+            for (const SavedRouteStep& x : s.steps(id))
+                if (x.id == first)
+                    return x;
+            return SavedRouteStep{};
+        };
         const QStringList before = steps();
         const QList<std::function<void()>> writes{
             [&] { s.appendStep(id, step(u"GW009"_s)); },
-            [&] { s.replaceStep(first, step(u"GW009"_s)); },
+            [&] { s.replaceStep(listed(), step(u"GW009"_s)); },
             [&] { s.moveStep(first, 1); },
-            [&] { s.deleteStep(first); },
-            [&] { s.renameRoute(id, u"改名"_s, false); },
-            [&] { s.deleteRoute(id); },
+            [&] { s.deleteStep(listed()); },
+            [&] { s.renameRoute(*s.route(id), u"改名"_s, false); },
+            [&] { s.deleteRoute(*s.route(id)); },
         };
         for (const auto& write : writes) {
             if (allowed) {
@@ -226,15 +233,15 @@ private slots:
         QVERIFY(!s.moveStep(start[2], 1));
         QVERIFY(s.moveStep(start[2], -1));
         QCOMPARE(posts(s.steps(id)), (QStringList{u"1:A"_s, u"2:C"_s, u"3:B"_s}));
-        s.deleteStep(start[2]);
+        s.deleteStep(s.steps(id)[1]);   // the step that was third, moved up
         QCOMPARE(posts(s.steps(id)), (QStringList{u"1:A"_s, u"2:B"_s}));
         const qint64 added = s.appendStep(id, step(u"D"_s, u"某人"_s));
         QCOMPARE(posts(s.steps(id)), (QStringList{u"1:A"_s, u"2:B"_s, u"3:D"_s}));
-        s.replaceStep(start[0], {0, 0, u"0104"_s, u"工程部"_s, u"GW005"_s, u"经理"_s, u"陈静"_s, {}});
+        s.replaceStep(s.steps(id)[0], {0, 0, u"0104"_s, u"工程部"_s, u"GW005"_s, u"经理"_s, u"陈静"_s, {}});
         const auto after = s.steps(id);
         QCOMPARE(after[0], (SavedRouteStep{start[0], 1, u"0104"_s, u"工程部"_s, u"GW005"_s, u"经理"_s, u"陈静"_s, {}}));
         QCOMPARE(after[2].id, added);
-        s.deleteRoute(id);   // the steps stay behind
+        s.deleteRoute(*s.route(id));   // the steps stay behind
         QVERIFY(!s.route(id));
         QCOMPARE(s.steps(id).size(), 3);
     }

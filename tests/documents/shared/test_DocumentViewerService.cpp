@@ -1,5 +1,6 @@
 #include "documents/shared/DocumentViewerService.h"
 #include "platform/core/AppError.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
@@ -217,12 +218,21 @@ private slots:
                  QStringList{QString::number(copy)});
         QCOMPARE(service().attachments(id, true).size(), 1);
         QCOMPARE(service().attachments(id, false).size(), 2);
-        service().storeRevision(copy, QByteArray("EDITED"));
+        service().storeRevision(copy, QByteArray("EDITED"), QByteArray("SOURCE"));
+        // A copy stored meanwhile at another station is not written over.
+        try {
+            service().storeRevision(copy, QByteArray("LATE"), QByteArray("SOURCE"));
+            QFAIL("stored over another station's revision");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {copy}),
+                 QStringList{u"EDITED"_s});
         QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {copy}),
                  QStringList{u"EDITED"_s});
         QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {source}),
                  QStringList{u"SOURCE"_s});
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().storeRevision(source, QByteArray("X")));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().storeRevision(source, QByteArray("X"), QByteArray("SOURCE")));
     }
 
     // The looked-at date is stamped once, from the database's clock.
