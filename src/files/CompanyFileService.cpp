@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/Conversions.h"
 #include "platform/db/Db.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Dialect.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/db/Transaction.h"
@@ -78,24 +79,47 @@ QString CompanyFileService::suffixOf(const QString& path)
     return dot < 0 ? path : path.mid(dot + 1);
 }
 
+namespace {
+
+FileEntry fileEntryOf(const platform::Row& r)
+{
+    FileEntry e;
+    e.id = r.integer(u"ID"_s);
+    e.number = r.text(u"编号"_s);
+    e.category = r.text(u"文件类别"_s);
+    e.name = r.text(u"文件名称"_s);
+    e.summary = r.text(u"摘要"_s);
+    e.keywords = r.text(u"关键字"_s);
+    e.level = int(r.integer(u"文件级别"_s));
+    e.uploaderName = r.text(u"上传人姓名"_s);
+    e.uploaded = r.dateTime(u"上传日期"_s);
+    e.downloadable = r.flag(u"文件下载"_s);
+    return e;
+}
+
+} // namespace
+
 QList<FileEntry> CompanyFileService::entries(const QString& sql, const QVariantList& values)
 {
     QList<FileEntry> out;
-    for (const auto& r : db_.query(sql, values)) {
-        FileEntry e;
-        e.id = r.integer(u"ID"_s);
-        e.number = r.text(u"编号"_s);
-        e.category = r.text(u"文件类别"_s);
-        e.name = r.text(u"文件名称"_s);
-        e.summary = r.text(u"摘要"_s);
-        e.keywords = r.text(u"关键字"_s);
-        e.level = int(r.integer(u"文件级别"_s));
-        e.uploaderName = r.text(u"上传人姓名"_s);
-        e.uploaded = r.dateTime(u"上传日期"_s);
-        e.downloadable = r.flag(u"文件下载"_s);
-        out.append(e);
-    }
+    for (const auto& r : db_.query(sql, values))
+        out.append(fileEntryOf(r));
     return out;
+}
+
+void CompanyFileService::requireAsListed(const FileEntry& listed)
+{
+    const auto r = db_.first(u"SELECT f.ID, f.编号, f.文件类别, f.文件名称, f.摘要, f.关键字, f.文件级别, f.上传日期, f.文件下载, "
+                             u"e.姓名 AS 上传人姓名 FROM 公司文件信息 f"_s + db_.dialect().lockForUpdate()
+                                 + u" LEFT JOIN 员工档案 e ON e.工号 = f.上传人工号 WHERE f.ID = ?"_s,
+                             {listed.id});
+    if (!r)
+        throw platform::RuleError(texts::fileGone);
+    // The uploader's name is another table's, which the file's edit does not touch.
+    FileEntry stored = fileEntryOf(*r);
+    stored.uploaderName = listed.uploaderName;
+    if (stored != listed)
+        platform::throwChangedByAnotherStation();
 }
 
 QList<FileEntry> CompanyFileService::listAll()
@@ -325,8 +349,9 @@ qint64 CompanyFileService::add(const FileInput& in)
     return id;
 }
 
-void CompanyFileService::update(qint64 id, const FileInput& in)
+void CompanyFileService::update(const FileEntry& listed, const FileInput& in)
 {
+    const qint64 id = listed.id;
     // The row edited must be one the user may see; the level it is given
     // may be above his own, as when it is added.
     checkInput(in, false);
@@ -353,6 +378,7 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
         throw platform::RuleError(texts::notPdf);
     if (db_.first(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ? AND ID <> ?"_s, {in.number, id}))
         throw platform::RuleError(texts::numberTakenOnEdit);
+    requireAsListed(listed);
     const auto orNull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
     int written = 0;
     if (in.path.isEmpty()) {
@@ -376,8 +402,9 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
     tx.commit();
 }
 
-void CompanyFileService::remove(qint64 id)
+void CompanyFileService::remove(const FileEntry& listed)
 {
+    const qint64 id = listed.id;
     const int userLevel = fileLevel();
     platform::Transaction tx(db_);
     const auto row = db_.first(u"SELECT 文件级别 FROM 公司文件信息 WHERE ID = ?"_s, {id});
@@ -386,6 +413,7 @@ void CompanyFileService::remove(qint64 id)
     const int stored = int(row->integer(u"文件级别"_s));
     if (stored > userLevel)
         throw platform::RuleError(texts::levelRefused(QString::number(stored)));
+    requireAsListed(listed);
     if (db_.exec(u"DELETE FROM 公司文件信息 WHERE ID = ? AND 文件级别 <= ?"_s, {id, userLevel}) != 1)
         throw platform::RuleError(texts::fileGone);
     tx.commit();

@@ -60,6 +60,8 @@ struct FileEntry {
     QString uploaderName;
     QDateTime uploaded;  // 上传日期
     bool downloadable = false;
+
+    bool operator==(const FileEntry&) const = default;
 };
 
 // The search fields of a list window; an empty field (or "全部") adds nothing.
@@ -142,8 +144,11 @@ public:
     // above it (a file so filed is then not listed for him); an edit acts
     // only on a file of the user's level or below.
     qint64 add(const FileInput& input);
-    void update(qint64 id, const FileInput& input);
-    void remove(qint64 id);
+    // Edits or deletes the file as the list showed it (`listed`): one another
+    // station changed since refuses (platform::changedByAnotherStation()), and
+    // nothing is written.
+    void update(const FileEntry& listed, const FileInput& input);
+    void remove(const FileEntry& listed);
 
     // The kind of a file loaded from path: the text after its last ".", the
     // whole path when it has none.
@@ -159,6 +164,10 @@ public:
 
 private:
     QList<FileEntry> entries(const QString& sql, const QVariantList& values);
+    // The file's row under the update lock, still as the list showed it:
+    // gone refuses with texts::fileGone, changed with
+    // platform::changedByAnotherStation().
+    void requireAsListed(const FileEntry& listed);
     StoredCompanyFile read(qint64 id, bool forDownload, bool withBytes);
     // Whether the file's bytes go in and out in pieces (the embedded database)
     // rather than as one bound value.

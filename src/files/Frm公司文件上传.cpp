@@ -138,7 +138,7 @@ void Frm公司文件上传::文件类别列表()
 void Frm公司文件上传::文件列表刷新()
 {
     errors_.run([&] {
-        fileList::fill(MSFlexGrid1, service_.listAll(), false);
+        keepListed(service_.listAll());
     });
 }
 
@@ -152,7 +152,7 @@ void Frm公司文件上传::文件查询()
     search.level = txtJB->text();
     search.keywords = txtKey->text();
     try {
-        fileList::fill(MSFlexGrid1, service_.search(search), false);
+        keepListed(service_.search(search));
     } catch (const platform::AppError& e) {
         // A failed search leaves the list laid out empty, not half filled.
         fileList::layOut(MSFlexGrid1);
@@ -234,6 +234,14 @@ void Frm公司文件上传::新增文件()
     s_.messages().info(this, texts::added, texts::title);
 }
 
+void Frm公司文件上传::keepListed(const QList<FileEntry>& entries)
+{
+    listed_.clear();
+    for (const FileEntry& e : entries)
+        listed_.insert(e.id, e);
+    fileList::fill(MSFlexGrid1, entries, false);
+}
+
 int Frm公司文件上传::rowOf(qint64 id) const
 {
     for (int r = MSFlexGrid1->fixedRows(); r < MSFlexGrid1->rows(); ++r)
@@ -247,7 +255,7 @@ void Frm公司文件上传::修改文件()
 {
     const qint64 id = shownId_;
     if (!errors_.run([&] {
-        service_.update(id, input());
+        service_.update(listed_.value(id), input());
     }))
         return;
     shownNumber_ = input().number;
@@ -278,7 +286,7 @@ void Frm公司文件上传::Command3_Click()
         return;
     }
     if (!errors_.run([&] {
-        service_.remove(id);
+        service_.remove(listed_.value(id));
     }))
         return;
     emptyInput();

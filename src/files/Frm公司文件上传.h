@@ -4,6 +4,8 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/core/ErrorDisplay.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -42,6 +44,8 @@ private:
     void emptyInput();
     bool adding() const;
     int rowOf(qint64 id) const;
+    // Fills the list and keeps its files as listed.
+    void keepListed(const QList<FileEntry>& entries);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
@@ -49,6 +53,9 @@ private:
     // The file whose data the input fields show (0: none yet); 确定 edits it
     // and 删除 deletes it, wherever the list's highlight has gone since.
     qint64 shownId_ = 0;
+    // The files as the list shows them, by ID: an edit or a delete writes a
+    // file only while it is stored as shown.
+    QHash<qint64, FileEntry> listed_;
     QString shownNumber_;
     QLineEdit* txtBH;
     QLineEdit* txtMC;

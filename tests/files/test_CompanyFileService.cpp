@@ -33,6 +33,17 @@ class TestCompanyFileService : public QObject {
     {
         return db().scalar(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ?"_s, {number}).toLongLong();
     }
+    // The file as the upload window lists it; one the user's level does not
+    // list, by its key alone.
+    static FileEntry listed(CompanyFileService& s, qint64 id)
+    {
+        for (const FileEntry& e : s.listAll())
+            if (e.id == id)
+                return e;
+        FileEntry unlisted;
+        unlisted.id = id;
+        return unlisted;
+    }
     QString fileAt(const QString& name, const QByteArray& bytes)
     {
         QFile f(dir_.filePath(name));
@@ -226,7 +237,7 @@ private slots:
 
         // An edit with a new file of another length replaces the bytes whole.
         const QByteArray second = noise(size + 777, 88675123u);
-        s.update(id, input(u"WJ-BIG"_s, fileAt(u"新版.pdf"_s, second)));
+        s.update(listed(s, id), input(u"WJ-BIG"_s, fileAt(u"新版.pdf"_s, second)));
         QCOMPARE(storedHex(id), u"blob|"_s + QString::fromLatin1(second.toHex().toUpper()));
 
         QCOMPARE(s.readForDownload(id).bytes, second);
@@ -410,7 +421,7 @@ private slots:
         in.level = u"3"_s;
         const qint64 id = adding ? s.add(in) : idOf(u"WJ2026-002"_s);
         if (!adding)
-            s.update(id, in);
+            s.update(listed(s, id), in);
         QCOMPARE(fixture_.directly(u"SELECT 编号 || '|' || 文件级别 FROM 公司文件信息 WHERE ID = "_s + QString::number(id)),
                  QStringList{u"WJ-9|3"_s});
         for (const auto& row : s.listAll())
@@ -422,7 +433,8 @@ private slots:
         at(u"0002"_s, u"GW002"_s);
         const qint64 id = idOf(u"WJ2026-002"_s);
         FileInput in = input(u"WJ2026-002B"_s, QString());
-        CompanyFileService(fixture_.session()).update(id, in);
+        CompanyFileService s(fixture_.session());
+        s.update(listed(s, id), in);
         QCOMPARE(fixture_.directly(u"SELECT 编号 || '|' || 附件后缀 || '|' || 上传人工号 || '|' || 文件级别 FROM 公司文件信息 "
                                    u"WHERE ID = "_s + QString::number(id)),
                  QStringList{u"WJ2026-002B|docx|0001|1"_s});
@@ -434,14 +446,14 @@ private slots:
         CompanyFileService s(fixture_.session());
         const qint64 id = idOf(u"WJ2026-003"_s);
         const QString refused = u"您的权限不能查看级别为 3 的文件!"_s;
-        QCOMPARE(refusal([&] { s.update(id, input(u"WJ2026-003"_s, QString())); }), refused);
-        QCOMPARE(refusal([&] { s.remove(id); }), refused);
-        QCOMPARE(refusal([&] { s.update(idOf(u"WJ2026-002"_s), input(u"WJ2026-001"_s, QString())); }),
+        QCOMPARE(refusal([&] { s.update(listed(s, id), input(u"WJ2026-003"_s, QString())); }), refused);
+        QCOMPARE(refusal([&] { s.remove(listed(s, id)); }), refused);
+        QCOMPARE(refusal([&] { s.update(listed(s, idOf(u"WJ2026-002"_s)), input(u"WJ2026-001"_s, QString())); }),
                  texts::numberTakenOnEdit);
-        s.remove(idOf(u"WJ2026-001"_s));
+        s.remove(listed(s, idOf(u"WJ2026-001"_s)));
         QCOMPARE(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED ORDER BY 编号 COLLATE BINARY"_s),
                  (QStringList{u"WJ2026-002"_s, u"WJ2026-003"_s}));
-        QCOMPARE(refusal([&] { s.remove(12345); }), texts::fileGone);
+        QCOMPARE(refusal([&] { s.remove(listed(s, 12345)); }), texts::fileGone);
     }
 };
 
