@@ -17,6 +17,11 @@ using platform::Money;
 namespace signoff {
 
 namespace {
+// The header columns a fee-standard sheet saves again.
+const QStringList feeHeaderColumns{u"签报事由"_s, u"调整日期"_s, u"调整金额"_s, u"精度"_s};
+} // namespace
+
+namespace {
 
 // A grid cell for a text column: an empty cell is stored as Null.
 QVariant feeLineCell(const QString& text)
@@ -133,6 +138,16 @@ std::optional<Refusal> SignoffService::checkFeeStandard(const FeeStandardDraft& 
     return std::nullopt;
 }
 
+QVariantList SignoffService::feeHeaderOf(const QString& number)
+{
+    QVariantList values;
+    if (const auto r = db_.first(u"SELECT "_s + feeHeaderColumns.join(u", "_s) + u" FROM 签报情况表 WHERE 文号字 = ?"_s,
+                                 {number}))
+        for (const QString& c : feeHeaderColumns)
+            values << r->value(c);
+    return values;
+}
+
 SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
 {
     if (const auto refusal = checkFeeStandard(d))
@@ -157,11 +172,24 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
         // The user's own unsubmitted sign-off keeps its number, estate,
         // fee item, house nature and options; what can still change is kept.
         saved.number = d.number;
-        if (db_.exec(u"UPDATE 签报情况表 SET 签报事由 = ?, 调整日期 = ?, 调整金额 = ?, 精度 = ? WHERE 文号字 = ?"
-                     " AND 用户代号 = ? AND 签报类型 = ? AND 作废 = 0 AND 结束 = 0 AND 提交日期 IS NULL"_s,
-                     {d.reason, d.adjustDate, amount, d.precision, d.number, user_.CurrentUserCode, type})
-            != 1)
+        // Written over the header as the sheet read it: one another station
+        // saved since refuses the save.
+        // (What the sheet read is not known: nothing is written over.)
+        const bool read = d.listedHeader.size() == feeHeaderColumns.size();
+        platform::AsRead asRead(db_.dialect());
+        for (qsizetype i = 0; read && i < feeHeaderColumns.size(); ++i)
+            asRead(feeHeaderColumns[i], d.listedHeader[i]);
+        const QString open = u" WHERE 文号字 = ? AND 用户代号 = ? AND 签报类型 = ? AND 作废 = 0 AND 结束 = 0"
+                             " AND 提交日期 IS NULL"_s;
+        const QVariantList own{d.number, user_.CurrentUserCode, type};
+        if (!read
+            || db_.exec(u"UPDATE 签报情况表 SET 签报事由 = ?, 调整日期 = ?, 调整金额 = ?, 精度 = ?"_s + open + asRead.sql(),
+                        QVariantList{d.reason, d.adjustDate, amount, d.precision} + own + asRead.values())
+                   != 1) {
+            if (db_.first(u"SELECT ID FROM 签报情况表"_s + open, own))
+                platform::throwChangedByAnotherStation();
             throw platform::RuleError(texts::notOpenForSaving);
+        }
         saved.id = db_.scalar(u"SELECT ID FROM 签报情况表 WHERE 文号字 = ?"_s, {d.number}).toLongLong();
     }
     // The lines are written anew: those the sheet listed go while they are
@@ -192,6 +220,7 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
         saved.feeLines.append({id, values});
     }
     saveAttachments(saved.number, d.attachments, d.listedAttachments, contents, saved);
+    saved.feeHeader = feeHeaderOf(saved.number);
     tx.commit();
     return saved;
 }
@@ -249,6 +278,7 @@ std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
         s.listedLines.append(listed);
     }
     s.attachments = attachments(s.number);
+    s.listedHeader = feeHeaderOf(s.number);
     return s;
 }
 

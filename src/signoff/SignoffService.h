@@ -207,6 +207,7 @@ struct SavedSignoff {
     QString waivedText;                  // 减免金额 stored (one-off), "0.00" form
     QList<AttachmentEntry> attachments;  // as stored, in list order
     QList<ListedFeeLine> feeLines;       // fee-standard lines as stored
+    QVariantList feeHeader;              // the fee-standard header's values as stored
     SignoffRead read;                    // header and detail as stored
 };
 
@@ -351,6 +352,9 @@ struct FeeStandardDraft {
     // lost, while they are as listed, and no other.
     QList<ListedFeeLine> listedLines;
     QList<qint64> listedAttachments;
+    // A saved sheet's 签报事由, 调整日期, 调整金额 and 精度 as read or last
+    // saved: the save writes the header only while it still holds them.
+    QVariantList listedHeader;
 };
 
 struct FeeStandardSheet {
@@ -365,6 +369,7 @@ struct FeeStandardSheet {
     QList<FeeStandardLine> lines;
     QList<AttachmentEntry> attachments;
     QList<ListedFeeLine> listedLines;
+    QVariantList listedHeader;   // as FeeStandardDraft::listedHeader
 };
 
 // The new standard of a floor area at a unit price: the exact product,
@@ -501,6 +506,8 @@ public:
     // or one the sheet never listed, refuses the save
     // (platform::changedByAnotherStation()) and nothing is stored.
     SavedSignoff saveFeeStandard(const FeeStandardDraft& draft);
+    // A fee-standard sheet's header values as stored (FeeStandardDraft::listedHeader).
+    QVariantList feeHeaderOf(const QString& number);
     std::optional<FeeStandardSheet> loadFeeStandard(qint64 id);
 
 private:

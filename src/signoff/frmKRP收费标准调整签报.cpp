@@ -416,6 +416,7 @@ void frmKRP收费标准调整签报::saveSheet()
     d.attachments = listedAttachments();
     d.listedAttachments = storedAttachmentsListed();
     d.listedLines = listedLines_;
+    d.listedHeader = listedHeader_;
     if (const auto refusal = service_.checkFeeStandard(d)) {
         s_.messages().plain(this, refusal->message);
         focusField(refusal->focus);
@@ -428,6 +429,7 @@ void frmKRP收费标准调整签报::saveSheet()
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.saveFeeStandard(d);
         listedLines_ = saved.feeLines;
+        listedHeader_ = saved.feeHeader;
         hint_->clear();
         listSaved(saved, saved.number + u'(' + d.typeDetail + u')');
         if (saved.created) {
@@ -453,6 +455,7 @@ void frmKRP收费标准调整签报::显示签报单(const QString& key)
     const qint64 id = key.mid(1).toLongLong(&ok);
     const auto sheet = ok ? service_.loadFeeStandard(id) : std::nullopt;
     listedLines_ = sheet ? sheet->listedLines : QList<ListedFeeLine>();
+    listedHeader_ = sheet ? sheet->listedHeader : QVariantList();
     if (!sheet) {
         setActions(false, false, false, false);
         return;

@@ -67,6 +67,7 @@ private:
     bool ticking_ = false;
     // The stored lines of the sheet shown, as shown or last saved.
     QList<ListedFeeLine> listedLines_;
+    QVariantList listedHeader_;   // the saved header as read or last saved
 };
 
 } // namespace signoff

@@ -157,6 +157,7 @@ private slots:
         d.attachments = first.attachments;
         d.listedAttachments = {first.attachments.at(0).storedId};
         d.listedLines = first.feeLines;
+        d.listedHeader = first.feeHeader;
         const SavedSignoff second = service().saveFeeStandard(d);
         QVERIFY(!second.created);
         QCOMPARE(second.id, first.id);
@@ -199,6 +200,7 @@ private slots:
         d.attachments = shown->attachments;
         d.listedAttachments = {shown->attachments.at(0).storedId};
         d.listedLines = shown->listedLines;
+        d.listedHeader = shown->listedHeader;
         FeeStandardDraft mine = d;
         if (first == u"lines"_s)
             mine.lines.removeLast();
@@ -261,7 +263,9 @@ private slots:
         if (change == u"nature"_s)
             d.natureEntry = u"01 一二三四五六七八九十一二三四五六七八"_s;   // 21 characters
         if (change == u"submitted"_s) {
-            d.number = service().saveFeeStandard(d).number;
+            const SavedSignoff first = service().saveFeeStandard(d);
+            d.number = first.number;
+            d.listedHeader = first.feeHeader;
             db().exec(u"UPDATE 签报情况表 SET 提交日期 = '2026-12-12' WHERE 文号字 = ?"_s, {d.number});
         }
         const QStringList before = signoffReadBack(db(), u"SELECT * FROM 签报情况表"_s)
