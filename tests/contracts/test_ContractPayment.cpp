@@ -1,3 +1,4 @@
+#include "contracts/ContractPaymentCase.h"
 #include "contracts/ContractPaymentService.h"
 #include "platform/core/AppError.h"
 #include "common/ClaimSettlement.h"
@@ -48,34 +49,6 @@ class TestContractPayment : public QObject {
         return fixture_.directly(u"SELECT COUNT(*) FROM "_s + table + u" NOT INDEXED"_s).value(0).toInt();
     }
 
-    // A payment of 3000 on the first instalment of the test contract.
-    ContractPayment payment()
-    {
-        ContractPayment p;
-        p.contractNo = u"HT-T1"_s;
-        p.contractName = u"测试养护合同"_s;
-        p.contractTotal = m("30000");
-        p.contractPaid = m("5000.00");
-        p.amount = m("3000");
-        p.methodIndex = 0;
-        p.methodText = u"银行-网上银行"_s;
-        p.kindText = u"预算"_s;
-        p.categoryText = u"办公费"_s;
-        p.handlerText = u"0006 杨磊"_s;
-        p.invoiceNo = u" FP-01 "_s;
-        p.payee = u"绿源园林"_s;
-        p.payeeBank = u"中国银行"_s;
-        p.payeeAccount = u"601382"_s;
-        p.deptCode = u"0105"_s;
-        p.deptCategory = u"03"_s;
-        p.paymentDate = QDate(2026, 12, 10);
-        p.account = u"660203"_s;
-        p.organisationName = u"测试物业公司"_s;
-        // Plan ids 1 and 2 stand for the two instalments of the case's contract.
-        p.instalments = {{1, m("10000"), true, m("3000")}, {2, m("10000"), false, std::nullopt}};
-        return p;
-    }
-
 private slots:
     void init()
     {
@@ -105,11 +78,11 @@ private slots:
         const QString normalLine = u"支付测试养护合同的合同款|660203|3000|NULL|NULL|NULL|NULL|0006"_s;
         const QString document = u"合同|HT-T1 测试养护合同|3000|1|FP-01|HT-T1|绿源园林|0006"_s;
 
-        ContractPayment p = payment();
+        ContractPayment p = contractPaymentDraft();
         QTest::newRow("normal, bank") << p << u"2026-0105-000042"_s << bankHeader << normalLine << document
                                       << u"2026-12-10|3000|2026-0105-000042|660203|0"_s << u"2000,10000"_s;
 
-        p = payment();
+        p = contractPaymentDraft();
         p.methodIndex = 1;
         p.methodText = u"现金"_s;
         p.handlerText = u"0009 周杰"_s;
@@ -118,17 +91,17 @@ private slots:
             << u"42|03|0105|0|办公费|预算|2026-12-10|现金|中国银行|报销卡|6216610105000099|NULL|NULL|NULL|合同付款|周杰|周杰||0006|NULL|NULL|NULL"_s
             << normalLine << document << u"2026-12-10|3000|2026-0105-000042|660203|0"_s << u"2000,10000"_s;
 
-        p = payment();
+        p = contractPaymentDraft();
         p.instalments[0].ticked = false;
         QTest::newRow("no ticked row") << p << u"2026-0105-000042"_s << bankHeader << normalLine << document
                                        << u"<none>"_s << u"5000,10000"_s;
 
-        p = payment();
+        p = contractPaymentDraft();
         p.instalments[0].amount.reset();
         QTest::newRow("ticked row without amount") << p << u"2026-0105-000042"_s << bankHeader << normalLine
                                                    << document << u"<none>"_s << u"5000,10000"_s;
 
-        p = payment();
+        p = contractPaymentDraft();
         p.invoiceNo.clear();
         p.paymentDate = QDate(2018, 12, 31);
         p.instalments[0].amount = m("1500");
@@ -140,7 +113,7 @@ private slots:
             << u"2018-12-31|1500|2018-0105-000042|660203|0\n2018-12-31|1500|2018-0105-000042|660203|0"_s
             << u"3500,10000,0"_s;
 
-        p = payment();
+        p = contractPaymentDraft();
         p.oneClaimOneReport = true;
         p.amount = m("3000.50");
         p.instalments[0].amount = m("3000.50");
@@ -214,7 +187,7 @@ private slots:
     void aTakenNumberMovesTheSerialOn()
     {
         db().exec(u"INSERT INTO 报销单表 (报销单编号, 流水号, 部门代号) VALUES ('2026-0105-000042', 2, '0105')"_s);
-        const auto r = service().post(withPlanIds(payment()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+        const auto r = service().post(withPlanIds(contractPaymentDraft()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         QCOMPARE(r.claimNumber, u"2026-0105-000043"_s);
         QCOMPARE(rowOf(u"报销单表"_s, {u"流水号"_s}, u"报销单ID = "_s + QString::number(r.claimId)), u"43"_s);
     }
@@ -224,7 +197,7 @@ private slots:
         db().exec(u"CREATE TRIGGER 测试_拒绝明细 BEFORE INSERT ON 报销单明细 BEGIN SELECT RAISE(ABORT, '明细写入失败'); END"_s);
         const int claims = count(u"报销单表"_s);
         const int plans = count(u"合同付款计划表"_s);
-        ContractPayment p = withPlanIds(payment());
+        ContractPayment p = withPlanIds(contractPaymentDraft());
         p.instalments[0].amount = m("1500");
         p.instalments.append({0, m("1500"), true, m("1500")});
         QVERIFY_THROWS_EXCEPTION(platform::DbError, service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 0))));
@@ -241,7 +214,7 @@ private slots:
     {
         const int claims = count(u"报销单表"_s);
         const int plans = count(u"合同付款计划表"_s);
-        ContractPayment p = withPlanIds(payment());
+        ContractPayment p = withPlanIds(contractPaymentDraft());
         p.oneClaimOneReport = true;
         p.instalments.append({0, m("1500"), true, m("1500")});
         p.contractPaid = m("900000000000000");
@@ -259,7 +232,7 @@ private slots:
 
     void aCashHandlerWithoutCardIsRefused()
     {
-        ContractPayment p = payment();
+        ContractPayment p = contractPaymentDraft();
         p.methodIndex = 1;
         p.handlerText = u"0001 张伟"_s;
         const int claims = count(u"报销单表"_s);
@@ -277,8 +250,8 @@ private slots:
         platform::Db other;
         other.open(db().settings());
         ContractPaymentService elsewhere(other, u"0009"_s);
-        ContractPayment first = withPlanIds(payment());
-        ContractPayment second = withPlanIds(payment());
+        ContractPayment first = withPlanIds(contractPaymentDraft());
+        ContractPayment second = withPlanIds(contractPaymentDraft());
         second.instalments[0].amount = m("1200.25");
         // Both windows loaded the balance 5000; each lowers it by its own amount.
         service().post(first, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
@@ -321,7 +294,7 @@ private slots:
         platform::Db other;
         other.open(db().settings());
         ContractPaymentService elsewhere(other, u"0009"_s);
-        ContractPayment later = withPlanIds(payment());
+        ContractPayment later = withPlanIds(contractPaymentDraft());
         later.instalments[0].amount = Money::fromText(onFirst);
         if (!onSecond.isEmpty())
             later.instalments[1] = {planB_, m("10000"), true, Money::fromText(onSecond)};
@@ -329,7 +302,7 @@ private slots:
         if (emptied)
             other.exec(u"UPDATE 合同付款计划表 SET 余额 = NULL WHERE ID = ?"_s, {planA_});
         else
-            elsewhere.post(withPlanIds(payment()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+            elsewhere.post(withPlanIds(contractPaymentDraft()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         const int claims = count(u"报销单表"_s);
         const int records = count(u"合同付款记录"_s);
         try {
@@ -366,7 +339,7 @@ private slots:
         QFETCH(bool, posted);
         db().exec(u"UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"_s, {m("100.10").toValue(), planA_});
         db().exec(u"UPDATE 合同付款计划表 SET 余额 = 余额 - ? WHERE ID = ?"_s, {m("0.20").toValue(), planA_});
-        ContractPayment p = withPlanIds(payment());
+        ContractPayment p = withPlanIds(contractPaymentDraft());
         p.instalments[0].amount = Money::fromText(paid);
         p.amount = Money::fromText(paid);
         try {
@@ -406,7 +379,7 @@ private slots:
         QFETCH(QString, onFirst);
         QFETCH(QString, onSecond);
         QFETCH(bool, posted);
-        ContractPayment p = withPlanIds(payment());
+        ContractPayment p = withPlanIds(contractPaymentDraft());
         p.instalments[0].amount = Money::fromText(onFirst);
         if (!onSecond.isEmpty())
             p.instalments[1] = {planB_, m("10000"), true, Money::fromText(onSecond)};
@@ -427,7 +400,7 @@ private slots:
 
     void voidingTheClaimGivesTheAmountsBack()
     {
-        ContractPayment p = payment();
+        ContractPayment p = contractPaymentDraft();
         p.instalments[1] = {2, m("10000"), true, m("2345.67")};
         p.amount = m("5345.67");
         const auto r = service().post(withPlanIds(p), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));

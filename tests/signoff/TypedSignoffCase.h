@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 #include "shell/Session.h"
+#include "signoff/typed/TypedSignoffService.h"
 #include "support/TestDb.h"
 
 // A fresh copy of the demo database, the clock at 2026-12-13 10:00 and an
@@ -55,4 +56,26 @@ inline void insertHouseholdLine(platform::Db& db, const QString& number, const Q
     using namespace Qt::StringLiterals;
     db.exec(u"INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 原房屋性质, 新房屋性质) VALUES (?, ?, ?, ?, ?, ?)"_s,
             {number, roomId, oldName, newName, u"01 住宅"_s, u"02 商铺"_s});
+}
+
+// 王五's shop at 10栋201室 (room 202) becomes a dwelling.
+inline signoff::typed::HouseholdChangeDraft natureChangeDraft()
+{
+    using namespace Qt::StringLiterals;
+    signoff::typed::HouseholdChangeDraft d;
+    d.typeCode = u"005"_s;
+    d.estateEntry = u"01 阳光花园"_s;
+    d.reason = u"公房出售"_s;
+    d.roomKey = u"202"_s;
+    d.oldHousehold = u"王五"_s;
+    d.newHousehold = u"王五"_s;
+    d.oldNature = u"02 商铺"_s;
+    d.newNature = u"01 住宅"_s;
+    d.changeDate = QDate(2026, 12, 20);
+    d.drafter = u"杨磊"_s;
+    d.draftDate = QDate(2026, 12, 13);
+    d.oldStandards = {{u"01 物业管理费"_s, u"190"_s, u"190"_s, u"2024-01-01"_s}};
+    d.newStandards = {{u"01 物业管理费"_s, u"120"_s, u"120"_s}};
+    d.newGridCurrentRow = 1;
+    return d;
 }

@@ -32,26 +32,6 @@ class TestSignoffFeeStandard : public QObject {
         return path;
     }
 
-    static FeeStandardDraft draft()
-    {
-        FeeStandardDraft d;
-        d.typeDetail = u"只调整标准金额"_s;
-        d.estateEntry = u"01 阳光花园"_s;
-        d.reason = u"物业服务成本上涨"_s;
-        d.drafter = u"周杰"_s;
-        d.adjustDate = QDate(2027, 1, 1);
-        d.natureEntry = u"01 住宅"_s;
-        d.amount = Money::fromText(u"12.5"_s);
-        d.method = u"按固定金额"_s;
-        d.itemEntry = u"01 物业管理费"_s;
-        d.precision = u"分"_s;
-        d.lines = {{u"9栋101室"_s, u"刘一"_s, u"100.00"_s, u"80.00"_s, u"2027-01-01"_s, u"12.5"_s, u"12.5"_s,
-                    u"1001"_s, u"101"_s},
-                   {u"9栋102室"_s, QString(), QString(), u"0"_s, QString(), u"12.5"_s, QString(), QString(),
-                    u"103"_s}};
-        return d;
-    }
-
 private slots:
     void init()
     {
@@ -118,7 +98,7 @@ private slots:
 
     void savesANewSignoffWithItsLines()
     {
-        FeeStandardDraft d = draft();
+        FeeStandardDraft d = feeStandardDraft();
         d.attachments = {{0, writeFile(u"报价.xls"_s, "xls"), {}}};
         const SavedSignoff saved = service().saveFeeStandard(d);
         // The serial is shared with the other kinds (the demo's highest is 10).
@@ -142,7 +122,7 @@ private slots:
 
     void reSaveStoresTheHeaderAndRewritesTheLines()
     {
-        FeeStandardDraft d = draft();
+        FeeStandardDraft d = feeStandardDraft();
         const QString path = writeFile(u"说明.doc"_s, "doc");
         d.attachments = {{0, path, {}}};
         const SavedSignoff first = service().saveFeeStandard(d);
@@ -190,7 +170,7 @@ private slots:
     void aResaveOverAnotherStationsIsRefused()
     {
         QFETCH(QString, first);
-        FeeStandardDraft d = draft();
+        FeeStandardDraft d = feeStandardDraft();
         d.attachments = {{0, writeFile(u"说明.doc"_s, "doc"), {}}};
         const SavedSignoff saved = service().saveFeeStandard(d);
         const auto shown = service().loadFeeStandard(saved.id);
@@ -253,7 +233,7 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        FeeStandardDraft d = draft();
+        FeeStandardDraft d = feeStandardDraft();
         if (change == u"reason"_s)
             d.reason.clear();
         if (change == u"lines"_s)

@@ -1,6 +1,7 @@
 #include "platform/core/AppError.h"
 #include "platform/db/AsRead.h"
 #include "platform/db/Transaction.h"
+#include "signoff/SignoffDrafter.h"
 #include "signoff/SignoffService.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/TestDb.h"
@@ -78,18 +79,6 @@ class TestSignoffService : public QObject {
         return d;
     }
 
-    static SignoffDraft renameDraft()
-    {
-        SignoffDraft d;
-        d.kind = Kind::Rename;
-        d.title = u"9栋1001室  [陈二]"_s;
-        d.reason = u"房屋过户"_s;
-        d.drafter = u"周杰"_s;
-        d.estateEntry = u"01 阳光花园"_s;
-        d.rename = {102, u"陈二"_s, u"陈贰"_s, QDate(2026, 12, 12)};
-        return d;
-    }
-
     QStringList signoffRows() { return signoffReadBack(db(), u"SELECT * FROM 签报情况表 ORDER BY ID"_s); }
     QStringList allSignoffTables()
     {
@@ -154,7 +143,7 @@ private slots:
                 own.open(settings);
                 SignoffService s(own, who, fixture_.clock());
                 start.arrive_and_wait();
-                numbers[which] = s.save(which == 0 ? oneOffDraft() : renameDraft()).number;
+                numbers[which] = s.save(which == 0 ? oneOffDraft() : signoffRenameDraft()).number;
             } catch (const platform::AppError& e) {
                 std::lock_guard lock(failed);
                 failures << e.description();
@@ -376,15 +365,15 @@ private slots:
         QTest::newRow("one-off: paid above due") << d << u"不能进行减免"_s << int(Field::None);
         d = oneOffDraft(); d.waiver.due = Money::fromText(u"100"_s); d.waiver.paid.reset();
         QTest::newRow("one-off: no paid amount") << d << u"请输入实收金额"_s << int(Field::Paid);
-        d = renameDraft(); d.reason = u"  "_s;
+        d = signoffRenameDraft(); d.reason = u"  "_s;
         QTest::newRow("rename: blank reason") << d << u"事由不能为空"_s << int(Field::Reason);
-        d = renameDraft(); d.estateEntry.clear();
+        d = signoffRenameDraft(); d.estateEntry.clear();
         QTest::newRow("rename: no estate") << d << u"请选择管理处！"_s << int(Field::None);
-        d = renameDraft(); d.rename.oldName.clear();
+        d = signoffRenameDraft(); d.rename.oldName.clear();
         QTest::newRow("rename: no household") << d << u"请选择业户！"_s << int(Field::None);
-        d = renameDraft(); d.rename.newName = u" "_s;
+        d = signoffRenameDraft(); d.rename.newName = u" "_s;
         QTest::newRow("rename: no new name") << d << u"请输入新业户姓名！"_s << int(Field::NewName);
-        QTest::newRow("rename: fine") << renameDraft() << QString() << int(Field::None);
+        QTest::newRow("rename: fine") << signoffRenameDraft() << QString() << int(Field::None);
     }
     void saveChecks()
     {
@@ -426,7 +415,7 @@ private slots:
 
     void reSaveKeepsAttachmentsEstateAndRoom()
     {
-        SignoffDraft d = renameDraft();
+        SignoffDraft d = signoffRenameDraft();
         d.attachments = {{0, writeFile(u"a.doc"_s, "AAA"), {}}, {0, writeFile(u"b.pdf"_s, "BBB"), {}}};
         SignoffService s = service();
         const SavedSignoff first = s.save(d);
@@ -475,7 +464,7 @@ private slots:
     {
         QFETCH(QString, first);
         QFETCH(bool, secondRemoves);
-        SignoffDraft d = renameDraft();
+        SignoffDraft d = signoffRenameDraft();
         d.attachments = {{0, writeFile(u"a.doc"_s, "AAA"), {}}, {0, writeFile(u"b.pdf"_s, "BBB"), {}}};
         const SavedSignoff saved = service().save(d);
         const SignoffSheet shown = *service().load(Kind::Rename, saved.id);
@@ -526,10 +515,10 @@ private slots:
         QTest::addColumn<SignoffDraft>("draft");
         QTest::addColumn<QString>("first");    // what the first station changes
         QTest::addColumn<bool>("secondEdits");
-        QTest::newRow("rename: title, reason and new name") << renameDraft() << u"title reason name"_s << false;
-        QTest::newRow("rename: new name, second edits") << renameDraft() << u"name"_s << true;
-        QTest::newRow("rename: change date") << renameDraft() << u"date"_s << false;
-        QTest::newRow("rename: reason") << renameDraft() << u"reason"_s << false;
+        QTest::newRow("rename: title, reason and new name") << signoffRenameDraft() << u"title reason name"_s << false;
+        QTest::newRow("rename: new name, second edits") << signoffRenameDraft() << u"name"_s << true;
+        QTest::newRow("rename: change date") << signoffRenameDraft() << u"date"_s << false;
+        QTest::newRow("rename: reason") << signoffRenameDraft() << u"reason"_s << false;
         QTest::newRow("one-off: amount paid") << oneOffDraft() << u"paid"_s << false;
         QTest::newRow("one-off: months") << oneOffDraft() << u"months"_s << false;
         QTest::newRow("long-term: new amount") << longTermDraft() << u"new amount"_s << true;
@@ -603,7 +592,7 @@ private slots:
         QTest::addColumn<SignoffDraft>("draft");
         QTest::addColumn<QString>("stored");   // every date of the header and the detail
         for (const char* form : {"2026/12/12", "2026/1/5", "20261212", " 2026-12-12"}) {
-            QTest::addRow("rename, '%s'", form) << renameDraft() << QString::fromLatin1(form);
+            QTest::addRow("rename, '%s'", form) << signoffRenameDraft() << QString::fromLatin1(form);
             QTest::addRow("one-off, '%s'", form) << oneOffDraft() << QString::fromLatin1(form);
             QTest::addRow("long-term, '%s'", form) << longTermDraft() << QString::fromLatin1(form);
         }
@@ -659,7 +648,7 @@ private slots:
     void savedAgainFromOneReading_data()
     {
         QTest::addColumn<SignoffDraft>("draft");
-        QTest::newRow("rename") << renameDraft();
+        QTest::newRow("rename") << signoffRenameDraft();
         QTest::newRow("one-off waiver") << oneOffDraft();
         QTest::newRow("long-term waiver") << longTermDraft();
     }

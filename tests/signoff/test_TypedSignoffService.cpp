@@ -44,27 +44,6 @@ HouseholdChangeDraft rightsDraft()
     return d;
 }
 
-// 王五's shop at 10栋201室 (room 202) becomes a dwelling.
-HouseholdChangeDraft natureDraft()
-{
-    HouseholdChangeDraft d;
-    d.typeCode = u"005"_s;
-    d.estateEntry = u"01 阳光花园"_s;
-    d.reason = u"公房出售"_s;
-    d.roomKey = u"202"_s;
-    d.oldHousehold = u"王五"_s;
-    d.newHousehold = u"王五"_s;
-    d.oldNature = u"02 商铺"_s;
-    d.newNature = u"01 住宅"_s;
-    d.changeDate = QDate(2026, 12, 20);
-    d.drafter = u"杨磊"_s;
-    d.draftDate = QDate(2026, 12, 13);
-    d.oldStandards = {{u"01 物业管理费"_s, u"190"_s, u"190"_s, u"2024-01-01"_s}};
-    d.newStandards = {{u"01 物业管理费"_s, u"120"_s, u"120"_s}};
-    d.newGridCurrentRow = 1;
-    return d;
-}
-
 const QString allTables = u"SELECT (SELECT COUNT(*) FROM 签报情况表) || '/' || (SELECT COUNT(*) FROM 签报业主表)"
                           " || '/' || (SELECT COUNT(*) FROM 签报原收费标准情况表) || '/'"
                           " || (SELECT COUNT(*) FROM 签报新收费标准情况表) || '/' || (SELECT COUNT(*) FROM 签报流转情况表)"_s;
@@ -116,7 +95,7 @@ private slots:
 
     void aHouseNatureChangeWritesItsRows()
     {
-        QCOMPARE(service().save(natureDraft()), u"20260050001"_s);
+        QCOMPARE(service().save(natureChangeDraft()), u"20260050001"_s);
         QCOMPARE(signoffReadBack(db(), u"SELECT 签报类型代号 || '|' || 签报类型 FROM 签报情况表 WHERE 文号字 = '2026005'"_s),
                  QStringList{u"005|房屋性质变更"_s});
         QCOMPARE(signoffReadBack(db(), u"SELECT s_ID || '|' || 原业户 || '|' || 新业户 || '|' || 原房屋性质 || '|' || 新房屋性质"
@@ -158,7 +137,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        HouseholdChangeDraft d = type == u"004"_s ? rightsDraft() : natureDraft();
+        HouseholdChangeDraft d = type == u"004"_s ? rightsDraft() : natureChangeDraft();
         if (change == u"reason"_s) d.reason.clear();
         if (change == u"old"_s) d.oldHousehold.clear();
         if (change == u"new"_s) d.newHousehold.clear();
@@ -257,7 +236,7 @@ private slots:
         // Serials count per prefix (year and type); the rule's first row
         // gives the width.
         db().exec(u"INSERT INTO 签报文号规则 (流水号位数) VALUES (6)"_s);
-        QCOMPARE(service().save(natureDraft()), u"20260050001"_s);
+        QCOMPARE(service().save(natureChangeDraft()), u"20260050001"_s);
         HouseholdChangeDraft next = rightsDraft();
         next.draftDate = QDate(2027, 1, 2);
         QCOMPARE(service().save(next), u"20270040001"_s);
@@ -269,7 +248,7 @@ private slots:
     void aWidthOfNoDigitsKeepsTheWholeNumberInThePrefix()
     {
         db().exec(u"UPDATE 签报文号规则 SET 流水号位数 = 0"_s);
-        QCOMPARE(service().save(natureDraft()), u"2026005"_s);
+        QCOMPARE(service().save(natureChangeDraft()), u"2026005"_s);
         QCOMPARE(signoffReadBack(db(), u"SELECT 文号字 || '|' || 流水号 || '|' FROM 签报情况表 WHERE 签报类型代号 = '005'"_s),
                  QStringList{u"2026005||"_s});
         QCOMPARE(service().findByNumber(u"2026005"_s).visible.size(), 1);
