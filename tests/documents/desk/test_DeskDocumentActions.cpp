@@ -69,6 +69,20 @@ class TestDeskDocumentActions : public QObject {
         settle();
         return desk;
     }
+    // 文件查询 on the desk, 查询条件, the folder chosen by its option, 查询:
+    // the search as the user runs it, its results shown.
+    static documents::DeskSearchView& searchFolder(documents::frmXZQuenlor& desk, const QString& option)
+    {
+        QTest::mouseClick(desk.Label1(93), Qt::LeftButton);   // 文件查询
+        settle();
+        documents::DeskSearchView& search = desk.folders().search();
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(108)"_s), Qt::LeftButton);   // 查询条件
+        settle();
+        QTest::mouseClick(search.findChild<QAbstractButton*>(option), Qt::LeftButton);
+        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(106)"_s), Qt::LeftButton);   // 查询
+        settle();
+        return search;
+    }
     static QStringList titles(const platform::FlexGrid& grid, int col)
     {
         QStringList t;
@@ -641,16 +655,8 @@ private slots:
         const qint64 hers = answeredAtGW009(u"出纳时审批的请示"_s, u"0003"_s);
         answeredAtGW009(u"后任审批的请示"_s, u"0004"_s);
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
-        QTest::mouseClick(desk->Label1(93), Qt::LeftButton);   // 文件查询
-        settle();
-        documents::DeskSearchView& search = desk->folders().search();
-        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(108)"_s), Qt::LeftButton);   // 查询条件
-        settle();
-        auto* cabinet = search.findChild<QAbstractButton*>(u"Option1(2)"_s);
-        QTest::mouseClick(cabinet, Qt::LeftButton);
-        QVERIFY(cabinet->isChecked());
-        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(106)"_s), Qt::LeftButton);   // 查询
-        settle();
+        documents::DeskSearchView& search = searchFolder(*desk, u"Option1(2)"_s);   // 文件柜
+        QVERIFY(search.findChild<QAbstractButton*>(u"Option1(2)"_s)->isChecked());
         const QStringList found = titles(*search.resultsPanel()->grid(), 5);
         QVERIFY2(found.contains(u"出纳时审批的请示"_s), qPrintable(found.join(u", "_s)));
         QVERIFY(!found.contains(u"后任审批的请示"_s));
@@ -1083,16 +1089,8 @@ private slots:
         QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {id}),
                  QStringList{u"1"_s});
         auto desk = openDesk(u"0002"_s, u"王芳"_s);
-        QTest::mouseClick(desk->Label1(93), Qt::LeftButton);   // 文件查询
-        settle();
-        documents::DeskSearchView& search = desk->folders().search();
-        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(108)"_s), Qt::LeftButton);   // 查询条件
-        settle();
-        auto* sentBox = search.findChild<QAbstractButton*>(u"Option1(1)"_s);
-        QTest::mouseClick(sentBox, Qt::LeftButton);
-        QVERIFY(sentBox->isChecked());
-        QTest::mouseClick(search.findChild<QLabel*>(u"Label1(106)"_s), Qt::LeftButton);   // 查询
-        settle();
+        documents::DeskSearchView& search = searchFolder(*desk, u"Option1(1)"_s);   // 发件箱
+        QVERIFY(search.findChild<QAbstractButton*>(u"Option1(1)"_s)->isChecked());
         const auto rowOf = [](const documents::FolderListModel& model, qint64 document) {
             const QList<documents::DocumentRow>& rows = model.rows();
             for (int i = 0; i < rows.size(); ++i)
