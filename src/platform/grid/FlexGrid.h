@@ -482,6 +482,10 @@ private:
         int bottom = 0;
     };
     void anchorBox(QWidget* box);
+    // A box laid over the cells, as keepBoxesOnCells lays them: a child of
+    // the view or a cell editor wherever it lies. The grid's own scroll bars,
+    // whose events come to eventFilter too, are none.
+    bool laidOnCells(const QWidget* box) const;
     QHash<const QWidget*, BoxAnchor> anchors_;
     bool placingBoxes_ = false;   // keepBoxesOnCells lays the boxes: no anchor is taken
     // The cell's rectangle in the view, as visualRect gives it, without

@@ -268,9 +268,13 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     }
     // Where the window lays a box (or shows it) is where it stands on its
     // cell from then on; the grid's own moves of it change nothing there.
+    // Only a box laid over the cells takes an anchor: the view shows and
+    // hides its own scroll bars as it lays out its rows and columns, and an
+    // anchor taken then (indexAt) would lay them out again inside that pass,
+    // leaving a bar marked shown in a frame the view had hidden.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
         && !placingBoxes_)
-        if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isHidden())
+        if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isHidden() && laidOnCells(box))
             anchorBox(box);
     if (event->type() == QEvent::Hide) {
         auto* box = qobject_cast<QWidget*>(watched);
@@ -290,6 +294,12 @@ QRect placeInView(const QWidget* viewport, const QWidget* box)
 }
 
 } // namespace
+
+bool FlexGrid::laidOnCells(const QWidget* box) const
+{
+    return box->parentWidget() == viewport()
+           || std::any_of(editors_.cbegin(), editors_.cend(), [box](const CellEditor& e) { return e.editor == box; });
+}
 
 // How a box stands on the cell under its middle: each edge's distance from
 // the cell's. A box outside the cells has no anchor.

@@ -589,6 +589,37 @@ private slots:
         const QRect expected = wholeCell ? after : QRect(after.right() - 15, after.top(), 16, after.height());
         QCOMPARE(box->geometry(), expected);
     }
+
+    // The grid's own scroll bars are no boxes laid on its cells: the view
+    // shows and hides them as it lays out its rows and columns, and nothing
+    // lays those out again inside that pass. Shown, a grid whose columns fit
+    // its width has no sideways scroll bar, and no bar of its own is marked
+    // shown where the view hides it (a click could reach it and give the
+    // keys to the grid behind a closed window).
+    void theGridsScrollBarsAreNoBoxes_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("captions only") << 0;
+        QTest::newRow("with rows") << 3;
+    }
+    void theGridsScrollBarsAreNoBoxes()
+    {
+        QFETCH(int, rows);
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        grid->setGeometry(10, 10, 460, 200);
+        grid->setFormatString(u"序|合同编号|部门|岗位|决策权"_s);
+        grid->setRows(1 + rows);
+        grid->setFixedRows(1);
+        for (int r = 1; r <= rows; ++r)
+            grid->setTextMatrix(r, 2, u"0102 财务部"_s);
+        window.resize(480, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
+            QCOMPARE(bar->isVisible(), bar->parentWidget()->isVisible());
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestFlexGridEditors)
