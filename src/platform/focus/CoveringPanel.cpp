@@ -5,6 +5,7 @@
 #include "platform/focus/ClickedFocus.h"
 #include "platform/focus/FocusInSight.h"
 #include "platform/focus/SeenMeasure.h"
+#include "platform/focus/StandingPanels.h"
 #include "platform/controls/UiHelpers.h"
 
 #include <QAbstractButton>
@@ -34,7 +35,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
-#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -152,29 +152,16 @@ Qt::FocusPolicy ownPolicy(const QWidget* w);
 void watchEscIn(QWidget* scope);
 
 // Watches one panel: its showing, hiding, raising and moving.
-class Cover : public QObject {
+class Cover : public StandingPanel {
 public:
-    Cover(QWidget* panel, QWidget* first) : QObject(panel), panel_(panel), first_(first)
+    Cover(QWidget* panel, QWidget* first) : StandingPanel(panel), first_(first)
     {
         setObjectName(QString::fromLatin1(coverName));
         panel->installEventFilter(this);
-        all().append(this);
-    }
-    ~Cover() override { all().removeOne(this); }
-
-    // Every watcher alive, in the order they were made: coversOf asks after
-    // each focus change and key, and a search of the window's objects by name
-    // for them was a tenth of the time a walk through the windows took.
-    static QList<Cover*>& all()
-    {
-        static QList<Cover*> covers;
-        return covers;
     }
 
     void setFirst(QWidget* first) { first_ = first; }
     void setMayClose(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
-    QWidget* panel() const { return panel_; }
-    bool shown() const { return panel_->isVisibleTo(stackingScope(panel_)); }
     bool covering() const { return shown(); }
 
     bool covers(const QWidget* w) const { return panelHides(panel_, w); }
@@ -418,7 +405,6 @@ private:
             Qt::QueuedConnection);
     }
 
-    QWidget* panel_;
     QPointer<QWidget> first_;
     QPointer<QWidget> returnTo_;   // where the focus was when the panel was shown
     std::function<bool()> mayClose_;   // asked before Esc puts the panel away
@@ -427,32 +413,13 @@ private:
     qulonglong shownAt_ = 0;   // the how-manieth panel shown in its window
 };
 
-// Where an object stands in its scope's tree: the index of each of its
-// ancestors among their siblings, from the scope down.
-QVarLengthArray<qsizetype, 16> treePosition(const QObject* o, const QObject* scope)
-{
-    QVarLengthArray<qsizetype, 16> path;
-    for (; o && o != scope; o = o->parent())
-        path.append(o->parent() ? o->parent()->children().indexOf(o) : 0);
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
 // The watchers of the panels whose scope is `scope`, in the order of the
-// scope's tree (a panel's parents before its children, siblings in their
-// order), as a search of the scope's children would give them.
+// scope's tree: every standing panel is one of these watchers.
 QList<Cover*> coversOf(QWidget* scope)
 {
     QList<Cover*> covers;
-    for (Cover* cover : Cover::all())
-        if (stackingScope(cover->panel()) == scope)
-            covers.append(cover);
-    if (covers.size() > 1)
-        std::sort(covers.begin(), covers.end(), [scope](const Cover* a, const Cover* b) {
-            const auto pa = treePosition(a, scope);
-            const auto pb = treePosition(b, scope);
-            return std::lexicographical_compare(pa.cbegin(), pa.cend(), pb.cbegin(), pb.cend());
-        });
+    for (StandingPanel* panel : StandingPanel::in(scope))
+        covers.append(static_cast<Cover*>(panel));
     return covers;
 }
 
@@ -781,24 +748,6 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
             return true;
         }
     }
-    return false;
-}
-
-QList<QWidget*> standingPanels(QWidget* scope)
-{
-    QList<QWidget*> panels;
-    for (Cover* cover : coversOf(scope))
-        if (cover->covering())
-            panels.append(cover->panel());
-    return panels;
-}
-
-bool isCovered(const QWidget* control)
-{
-    QWidget* scope = stackingScope(control);
-    for (Cover* cover : coversOf(scope))
-        if (cover->covering() && cover->covers(control))
-            return true;
     return false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QList>
+// Whether a panel that stands hides a control (isCovered) is the measure's
+// to say; the panels' users ask it with them.
+#include "platform/focus/SeenMeasure.h"
 
 #include <functional>
 
@@ -62,13 +64,5 @@ bool closeFrom(QWidget* from, QWidget* top);
 // application object sees to it for every window, and a modal window's Esc
 // asks it before it closes the window.
 bool closeStandingPanel(QWidget* within, QKeyEvent& key);
-
-// Whether a shown panel of its window now hides `control` from the user.
-bool isCovered(const QWidget* control);
-
-// The panels that stand in `scope` (a window, or its frame in the main
-// window's area) and cover what lies beneath them, in the order of the
-// scope's tree (a panel before the panels within it).
-QList<QWidget*> standingPanels(QWidget* scope);
 
 } // namespace platform

@@ -3,8 +3,8 @@
 #include "platform/controls/ActionLabel.h"
 #include "platform/focus/ApplicationRules.h"
 #include "platform/focus/ClickedFocus.h"
-#include "platform/focus/CoveringPanel.h"
 #include "platform/focus/SeenMeasure.h"
+#include "platform/focus/StandingPanels.h"
 #include "platform/controls/UiHelpers.h"
 
 #include <QAbstractButton>

@@ -67,7 +67,7 @@ public:
     // views scrolled to it, where none is seen now); null when there is none.
     static QWidget* nearestSeen(QWidget* from);
     // Whether the focus `control` has goes into the panel that hides it
-    // (isCovered, CoveringPanel): the code gave it. Where the user clicked
+    // (isCovered, SeenMeasure): the code gave it. Where the user clicked
     // what he sees of it, it stays; where Tab or Shift+Tab brought it, Tab
     // goes on past it in its own direction to the next stop seen (tabPast),
     // never into the panel, so that a round comes back to where it began.
@@ -76,7 +76,7 @@ public:
     static bool goesIntoPanel(const QWidget* control);
     // A panel of `scope` (a window, or its frame in the main window's area)
     // was shown, hidden, moved or raised: the panels tell the rule so, and
-    // say which of them stand there (standingPanels, CoveringPanel); the
+    // say which of them stand there (standingPanels, StandingPanels); the
     // rule decides at once, on the layout as it stands. Every control of the scope that a standing panel hides
     // (panelHides) is then no Tab stop at all, so neither Tab nor a key
     // reaches it and no focus event fires on it: its focus policy is set

@@ -1,7 +1,7 @@
 #include "platform/focus/SeenMeasure.h"
 
 #include "platform/focus/ClickedFocus.h"
-#include "platform/focus/CoveringPanel.h"
+#include "platform/focus/StandingPanels.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -368,14 +368,6 @@ QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart)
                   scrollBy(place.top(), place.bottom() + 1, room.height(), sightMargin, fromItsStart));
 }
 
-QWidget* stackingScope(const QWidget* control)
-{
-    auto* at = const_cast<QWidget*>(control);
-    while (at->parentWidget() && !at->isWindow() && at->windowType() != Qt::SubWindow)
-        at = at->parentWidget();
-    return at;
-}
-
 QRect placeInScope(const QWidget* control, const QWidget* scope)
 {
     if (control == scope || !scope->isAncestorOf(control))
@@ -421,6 +413,13 @@ bool panelHides(const QWidget* panel, const QWidget* control)
     const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
     return place.isEmpty() || over.contains(inner.isEmpty() ? place : inner)
         || inAPartUnder(over, control, scope, scope);
+}
+
+bool isCovered(const QWidget* control)
+{
+    const QList<QWidget*> standing = standingPanels(stackingScope(control));
+    return std::any_of(standing.cbegin(), standing.cend(),
+                       [control](const QWidget* panel) { return panelHides(panel, control); });
 }
 
 } // namespace platform

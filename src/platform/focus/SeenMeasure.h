@@ -34,8 +34,10 @@ namespace platform {
 //   the stacking, below the nearest part both lie in, and their places meet
 //   beyond a border row or two; it hides the control, which then lies wholly
 //   under it (panelHides), where it lies over all of the control's place
-//   (those border rows aside) or over a part that holds it. Which panels
-//   stand is the panels' own to say (isCovered, standingPanels: CoveringPanel).
+//   (those border rows aside) or over a part that holds it. A control is
+//   covered (isCovered) where a panel that stands hides it; which panels
+//   stand, and the scope of a control's stacking (stackingScope), are told
+//   below the measure (StandingPanels), which the panels keep.
 
 // What the user sees of `control`, in its own coordinates: its place within
 // every part that holds it (a page's or the area's view cuts it), less what
@@ -94,9 +96,6 @@ inline constexpr int sightMargin = 4;
 // what the focus is scrolled by.
 QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart);
 
-// Where a control's Tab order and stacking belong: its window, or its frame
-// in the main window's area.
-QWidget* stackingScope(const QWidget* control);
 // The place of `control` in `scope`, cut to what the parts holding it there
 // leave of it.
 QRect placeInScope(const QWidget* control, const QWidget* scope);
@@ -106,5 +105,8 @@ bool panelLiesOver(const QWidget* panel, const QWidget* control);
 // (see above). A control of which the user sees any more takes the keys and
 // Tab.
 bool panelHides(const QWidget* panel, const QWidget* control);
+// Whether a panel that stands in the window of `control` (standingPanels)
+// now hides it from the user.
+bool isCovered(const QWidget* control);
 
 } // namespace platform
