@@ -58,10 +58,6 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The one-line box `control`, holding the keys, keeps its text to the
-    // part of it the user sees (see showTypingWhereSeen); asked before each
-    // key it takes. Anything else is left as it is.
-    static void keepTextInSight(QWidget* control);
     // The nearest control after `from` in its window's Tab order that takes
     // Tab and whose working part the user sees (one he would see once the
     // views scrolled to it, where none is seen now); null when there is none.
@@ -156,12 +152,9 @@ private:
     // whole beside the panels over the page, where there is one; else leaves
     // the page where it was. True where it now shows.
     static bool revealFromUnder(QWidget* control, bool back);
-    // A one-line box that keeps the keys with a part of it under something
-    // (clicked there, or reached with its cursor seen): its text keeps to
-    // the part the user sees while it holds the keys; a box of many lines
-    // comes in front of what lies over it till then (what holds a control
-    // the user clicked while it was in front stays so while that has them).
-    static void showTypingWhereSeen(QWidget* control);
+    // The keys left `control`: what kept its typing in sight goes
+    // (giveTypingBack, TypingInSight), after a click's handlers where it
+    // must wait for them.
     void restoreTyping(QObject* control, Qt::FocusReason reason);
 
     // Where the click being handled now was made, in global coordinates, and
