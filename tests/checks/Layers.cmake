@@ -41,6 +41,12 @@
 # folder): a folder builds on its area's top only where that top builds on no
 # folder. A header and its source count as one file there: a header that
 # includes no folder is such a top file when its source includes one.
+# Inside a folder the third table names, its files have an order too, from
+# the lowest up, a header and its source one file: a file includes only the
+# files of its folder that stand below it, so that no file includes one that
+# includes it, and the check fails on an include of a file of the folder that
+# stands above the including one or at its own place, and on a file of the
+# folder the order does not name.
 # An include that names an empty folder ("claims//x.h") fails, as it would
 # pass the folder rules by.
 # The tables themselves hold no circle: a layer or folder that a table lets
@@ -49,7 +55,8 @@
 #
 # cmake -DSOURCE_DIR=<project>/src [-DTABLES=<file>] -P Layers.cmake
 # TABLES names a file that sets `reaches` and `folder_reaches` in place of the
-# tables below (the check's own samples of a table with a circle).
+# tables below (the check's own samples of a table with a circle); the order
+# of files below holds there too unless it sets `file_orders`.
 
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
@@ -111,6 +118,16 @@ set(folder_reaches
     "approvals/minorworks:"
     "approvals/payroll:"
     "signoff/typed:")
+
+# folder:its files from the lowest up, each named without its ending (a
+# header and its source are one file). The focus rules: the application
+# rules' list, a click's focus and the actions that leave a window under
+# all; which panels stand over a window's controls, under the measure of
+# what the user sees; typed text kept in sight, then the focus rule
+# (FocusInSight), which the panels tell what they cover; the choice in
+# views; the windows' base at the top.
+set(file_orders
+    "platform/focus:ApplicationRules ClickedFocus LeavingActions StandingPanels SeenMeasure TypingInSight FocusInSight CoveringPanel ItemChoice ChildWindow")
 
 set(table_file ${CMAKE_CURRENT_LIST_FILE})
 if(TABLES)
@@ -194,6 +211,23 @@ foreach(entry IN LISTS folder_reaches)
     list(APPEND folder_areas ${area})
 endforeach()
 list(REMOVE_DUPLICATES folder_areas)
+
+# The folders whose files have an order, and "<folder> order" the files of
+# each from the lowest up; a file named twice fails at the table's line.
+set(ordered_folders "")
+foreach(entry IN LISTS file_orders)
+    string(REGEX REPLACE ":.*" "" folder "${entry}")
+    string(REGEX REPLACE "^[^:]*:" "" order "${entry}")
+    string(REPLACE " " ";" order "${order}")
+    set(once ${order})
+    list(REMOVE_DUPLICATES once)
+    if(NOT once STREQUAL order)
+        table_line("${entry}" line)
+        string(APPEND found "${table_file}:${line}: the order of ${folder}/'s files names a file twice\n")
+    endif()
+    list(APPEND ordered_folders ${folder})
+    set("${folder} order" ${order})
+endforeach()
 
 set(layers "")
 foreach(entry IN LISTS reaches)
@@ -303,6 +337,17 @@ foreach(source IN LISTS sources)
         endif()
     endif()
 
+    # Its place in the order of its folder's files, where the folder has one.
+    get_filename_component(directory "${source}" DIRECTORY)
+    set(place -1)
+    if(directory IN_LIST ordered_folders)
+        get_filename_component(unit "${source}" NAME_WE)
+        list(FIND "${directory} order" "${unit}" place)
+        if(place EQUAL -1)
+            string(APPEND found "${SOURCE_DIR}/${source}:1: ${unit} stands nowhere in the order of ${directory}/'s files (file_orders)\n")
+        endif()
+    endif()
+
     # One list item a line, so that the numbers are the file's.
     file(READ ${SOURCE_DIR}/${source} text)
     make_listable(text)
@@ -348,6 +393,15 @@ foreach(source IN LISTS sources)
         endif()
         if(NOT included MATCHES "/")
             continue()
+        endif()
+        get_filename_component(included_directory "${included}" DIRECTORY)
+        if(NOT place EQUAL -1 AND included_directory STREQUAL directory)
+            get_filename_component(included_unit "${included}" NAME_WE)
+            list(FIND "${directory} order" "${included_unit}" included_place)
+            if(NOT included_unit STREQUAL unit AND NOT included_place LESS place)
+                string(APPEND found "${SOURCE_DIR}/${source}:${number}: ${unit} includes ${included}, which does not stand below it in the order of ${directory}/'s files\n")
+                continue()
+            endif()
         endif()
         string(REGEX REPLACE "/.*" "" target "${included}")
         if(NOT target IN_LIST layers)
@@ -414,8 +468,9 @@ endforeach()
 
 if(found)
     message(NOTICE "${found}")
-    message(FATAL_ERROR "The includes above reach a layer or a folder of their area their file may not (README.md, "
-        "Layers and what each may include); move what both need into the lower layer or folder, or pass it in "
-        "from above. A layer or folder a table lets another include that none of its includes names comes off "
-        "the table.")
+    message(FATAL_ERROR "The includes above reach a layer or a folder of their area their file may not, or a "
+        "file of their folder that stands above them in the folder's order (README.md, Layers and what each may "
+        "include); move what both need into the lower layer, folder or file, or pass it in from above. A layer "
+        "or folder a table lets another include that none of its includes names comes off the table; a new file "
+        "of a folder whose files have an order takes its place in that order.")
 endif()
