@@ -173,10 +173,8 @@ public:
             return false;
         // A panel standing in the window goes first, wherever the focus is:
         // the window closes only once no panel is left in front of it.
-        if (closeStandingPanel(window, *key)) {
-            ruleTook(Rule::PanelEscCloses, window, event);
+        if (closeStandingPanel(window, *key))
             return true;
-        }
         QWidget* from = QApplication::focusWidget();
         if (!from || !window->isAncestorOf(from))
             from = window;

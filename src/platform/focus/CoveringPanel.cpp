@@ -486,11 +486,7 @@ public:
     {
         if (event->type() != QEvent::KeyPress || watched != parent())
             return false;
-        const QPointer<QObject> at = watched;   // a close may delete it
-        if (!closeStandingPanel(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
-            return false;
-        ruleTook(Rule::PanelEscCloses, at.data(), event);
-        return true;
+        return closeStandingPanel(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
     }
 };
 
@@ -743,8 +739,15 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
         const bool inFront = std::none_of(standing.cbegin(), standing.cend(), [cover](const Cover* other) {
             return other != cover && panelLiesOver(other->panel(), cover->panel());
         });
-        if (inFront && cover->escapeFromOutside()) {
+        if (!inFront)
+            continue;
+        // Its close may delete the panel (the log then names the window), or
+        // the window with it.
+        const QPointer<QWidget> panel = cover->panel();
+        const QPointer<QWidget> window = scope;
+        if (cover->escapeFromOutside()) {
             key.accept();
+            ruleTook(Rule::PanelEscCloses, panel ? panel.data() : window.data(), &key);
             return true;
         }
     }

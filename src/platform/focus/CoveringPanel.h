@@ -62,7 +62,8 @@ bool closeFrom(QWidget* from, QWidget* top);
 // or cancel of its own (or a dropped calendar), as its close does, after the
 // question its window asks (asksBeforeEscape). False when none stands; the
 // application object sees to it for every window, and a modal window's Esc
-// asks it before it closes the window.
+// asks it before it closes the window. The rules' log names the panel Esc
+// closed, not the window it was typed in.
 bool closeStandingPanel(QWidget* within, QKeyEvent& key);
 
 } // namespace platform

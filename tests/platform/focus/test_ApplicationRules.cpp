@@ -507,6 +507,20 @@ private slots:
                    QTest::mouseClick(w.box, Qt::LeftButton);
                })
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s};
+        // Esc typed beside it closes it: the log names the panel, not the
+        // window the key was typed in.
+        QTest::newRow("panel: Esc on a box beside it")
+            << Act([](RulesWindow& w) {
+                   w.panel->setGeometry(QRect(w.grid->mapTo(&w.window, QPoint(0, 0)), w.grid->size()));
+                   w.panel->show();
+                   QCoreApplication::processEvents();
+                   QTest::mouseClick(w.box, Qt::LeftButton);
+                   QTest::keyClick(w.box, Qt::Key_Escape);
+                   QVERIFY(!w.panel->isVisible());
+                   QCOMPARE(QApplication::focusWidget(), w.box);
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
+                           u"PanelEscCloses took KeyPress at Frame1"_s};
         // Two rules meet Esc typed beside a standing panel in a modal window:
         // the panel closes first, and the window stays.
         QTest::newRow("modal window: Esc beside a standing panel")
@@ -535,7 +549,7 @@ private slots:
                    modal->close();
                })
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Picture2"_s,
-                           u"PanelEscCloses took KeyPress at frmModal"_s};
+                           u"PanelEscCloses took KeyPress at Picture2"_s};
         QTest::newRow("a window of its own, not modal: Esc")
             << Act([](RulesWindow& w) {
                    auto* own = platform::named(new QWidget(&w.window, Qt::Window), u"frmOwn"_s);
