@@ -19,10 +19,10 @@ QWidget* stackingScope(const QWidget* control);
 
 // The watcher of one panel that covers what lies beneath it, a child of the
 // panel (CoveringPanel's watcher of each panel is one): the panel stands
-// while it is shown in its scope.
+// while it is shown in its scope. Only that watcher makes one, so that the
+// panels may take each watcher in a scope for their own.
 class StandingPanel : public QObject {
 public:
-    explicit StandingPanel(QWidget* panel);
     ~StandingPanel() override;
 
     QWidget* panel() const { return panel_; }
@@ -34,6 +34,8 @@ public:
     static QList<StandingPanel*> in(QWidget* scope);
 
 protected:
+    explicit StandingPanel(QWidget* panel);
+
     QWidget* const panel_;
 };
 
