@@ -20,7 +20,9 @@
 //                                    in its registers (max(x), max(y)) under the engine's NOCASE or RTRIM or
 //                                    the date columns' CLIENTDATE, at a limit of 2 s (collation: 0 NOCASE,
 //                                    1 RTRIM, 2 CLIENTDATE; form: 0 one CASE of 1,900 WHENs, 1 one IN of 3,000
-//                                    values, 2 a row of 1,200 BETWEENs)
+//                                    values, 2 a row of 1,200 BETWEENs, 3 one `CASE 0 WHEN max(x) BETWEEN max(y)
+//                                    AND max(x) COLLATE <collation> ...` of 900 WHENs, half of its comparisons
+//                                    under the engine's own order)
 //   BM_CollectionComparing/<collation>
 //                                    a raw-data statement of the objective-data collection (the collection
 //                                    service's collect, as its 开始采集 runs it) whose one row compares a
@@ -184,6 +186,9 @@ QString comparisons(const QString& collation, int form)
         return u"CASE "_s + x + QString(u" WHEN max(y) THEN 1"_s).repeated(1900) + u" ELSE 0 END"_s;
     if (form == 1)
         return x + u" IN ("_s + QStringList(3000, u"max(y)"_s).join(u", "_s) + u")"_s;
+    if (form == 3)
+        return u"CASE 0"_s + QString(u" WHEN max(x) BETWEEN max(y) AND "_s + x + u" THEN 1"_s).repeated(900)
+            + u" ELSE 0 END"_s;
     return QStringList(1200, x + u" BETWEEN max(y) AND max(y)"_s).join(u", "_s);
 }
 
@@ -198,7 +203,7 @@ void BM_CollatedComparisons(benchmark::State& state)
 }
 BENCHMARK(BM_CollatedComparisons)
     ->ArgNames({"collation", "form"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

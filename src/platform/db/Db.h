@@ -199,7 +199,12 @@ public:
     // also holds inside a row: the functions whose work grows with their
     // texts (like, replace, trim of a set, charindex, replicate, space) and
     // the collations (the server's, NOCASE and RTRIM) look at it as they
-    // work. Since the engine's preparation of a statement
+    // work, and the engine's own work through long values, which looks at
+    // no clock, is held to a share of the limit: no value may be longer than
+    // this machine compares in it, divided among the steps of the
+    // statement that do such work (a longer one stops the statement with the
+    // time-out's kind of error and its own message). Since the engine's
+    // preparation of a statement
     // looks at no clock, a statement's text may be no longer than 64 KB, and
     // with a budget of bytes a statement is prepared within 16 MB of the
     // engine's memory: one past either is stopped with the time-out's kind

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlResult>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -95,6 +97,18 @@ DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::s
 [[noreturn]] void failTooLong(const QString& sql, const QVariantList& values, const std::source_location& where)
 {
     throw DbError(u"查询语句超过 %1 KB，已停止。请检查查询语句。"_s.arg(storedQueryTextBytes >> 10),
+                  errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
+}
+
+// A statement of a StoredQueryScope that reads or makes a value longer than
+// its time lets the embedded engine go through (boundStoredQueryValues).
+[[noreturn]] void failValueTooLong(int bytes, std::chrono::milliseconds limit, const QString& sql,
+                                   const QVariantList& values, const std::source_location& where)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
+    throw DbError(u"查询用到的值超过 %1 KB，在 %2 秒内处理不完，已停止。请检查查询语句或缩小查询范围。"_s.arg(
+                      std::max(1, bytes >> 10))
+                      .arg(seconds),
                   errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
 }
 

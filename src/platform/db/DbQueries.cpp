@@ -2,6 +2,7 @@
 
 #include "platform/db/DbShared.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -32,6 +33,13 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         startStoredQueryClock();
         const bool preparationBounded = preparingStoredQuery_;
         int preparation = -1;   // the engine's answer to the preparation; -1 before it has one
+        // The longest value the statement's time lets the engine go through,
+        // where that is below the scope's.
+        dbshared::ValueBound valueBound;
+        const auto valuesBack = qScopeGuard([&] {
+            if (valueBound.bytes >= 0)
+                sqlite3_limit(d_->embedded, SQLITE_LIMIT_LENGTH, valueBound.before);
+        });
         // A row made past the deadline without the engine looking (the
         // collation's answer by length, a long block refused) is no answer.
         const WatchedStatement watched(storedQueryScopes_ > 0 ? &d_->deadline : nullptr);
@@ -42,6 +50,8 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         try {
             dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where, [&](int prepared) {
                 preparation = prepared;
+                if (prepared == SQLITE_OK && storedQueryScopes_ > 0)
+                    valueBound = dbshared::boundStoredQueryValues(d_->embedded, sql, storedQueryLimit_);
                 storedQueryPrepared();
             });
             sqlite3_stmt* stmt = reading.stmt = statement.handle();
@@ -86,6 +96,10 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 if (code == SQLITE_NOMEM && preparationBounded)
                     dbshared::failTooComplex(sql, values, where);
             }
+            // A value longer than the statement's time lets the engine go
+            // through.
+            if (code == SQLITE_TOOBIG && valueBound.bytes >= 0)
+                dbshared::failValueTooLong(valueBound.bytes, storedQueryLimit_, sql, values, where);
             // A value longer than the scope lets the engine make, or more
             // memory than it lets the engine take.
             if ((code == SQLITE_TOOBIG || code == SQLITE_NOMEM) && storedQueryBudget_.bytes > 0)

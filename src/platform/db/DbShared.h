@@ -100,6 +100,8 @@ DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::s
 [[noreturn]] void failRefused(const QByteArray& refusedFunction, const QString& sql, const QVariantList& values,
                               const std::source_location& where);
 [[noreturn]] void failTooLong(const QString& sql, const QVariantList& values, const std::source_location& where);
+[[noreturn]] void failValueTooLong(int bytes, std::chrono::milliseconds limit, const QString& sql,
+                                   const QVariantList& values, const std::source_location& where);
 [[noreturn]] void failTooComplex(const QString& sql, const QVariantList& values, const std::source_location& where);
 
 // ---------------------------------------------------------------- stored-query limits (DbStoredQuery.cpp)
@@ -111,6 +113,34 @@ DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::s
 // square of the text. The longest raw-data statement (three parts of 4,000
 // characters) fits.
 inline constexpr int storedQueryTextBytes = 64 * 1024;
+// The share of a stored query's time limit that the engine's own work
+// between two looks at the clock may take at most (boundStoredQueryValues):
+// a statement stopped at its limit ends within this much more, and within
+// half its limit more where the engine goes through long values up to four
+// times slower than comparedBytesPerSecond found (values too long for the
+// processor's caches on a machine whose caches took in part of the measure).
+inline constexpr double storedQueryUnwatchedShare = 0.125;
+// The longest value the embedded engine may read or make while the stored
+// query just prepared on `handle` (its text `sql`) runs: the engine's
+// comparisons under its own order, its copies, conversions and reads go
+// through a value's bytes without looking at the clock, and one row may
+// run all of them one after another. So the value is held to what this
+// machine compares (comparedBytesPerSecond) in the unwatched share of
+// `limit`, divided among those steps of the statement's program, and the
+// engine's limit lowered to it for the statement. `before` is the limit to
+// give back once the statement ends; `bytes` the lowered one, or -1 where the
+// limit already was as low (then nothing is to be given back either).
+struct ValueBound {
+    int before = -1;
+    int bytes = -1;
+};
+ValueBound boundStoredQueryValues(sqlite3* handle, const QString& sql, std::chrono::milliseconds limit);
+// How many bytes of two long values this machine compares in a second, as
+// the engine compares them under its own order: measured once, on the first
+// call, over values too long for the processor's caches, at the speed the
+// processor then has for this process (a machine that also does other work
+// gives this one less).
+double comparedBytesPerSecond();
 // The engine's memory a statement of a scope with a budget of bytes may take
 // while it is prepared: common table expressions that each read the one
 // before twice double the statement the engine builds with each of them.

@@ -4,7 +4,11 @@
 
 #include "platform/db/SqliteFunctions.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -57,11 +61,12 @@ static int storedQueryAuthorizer(void* refusal, int action, const char*, const c
 
 // The engine's limits a StoredQueryScope lowers to these on the embedded
 // file, each to be no more than its value, besides the longest value (which
-// follows the budget): a statement's text (storedQueryTextBytes); a LIKE
-// pattern, to 4,000 characters of three bytes (the client's like looks at
-// the clock, and a shorter pattern leaves it less to do between looks); and
-// the depth of an expression and the selects of a compound one, held at the
-// engine's usual values whatever a build of it allows.
+// follows the budget, and each statement's time: boundStoredQueryValues): a
+// statement's text (storedQueryTextBytes); a LIKE pattern, to 4,000
+// characters of three bytes (the client's like looks at the clock, and a
+// shorter pattern leaves it less to do between looks); and the depth of an
+// expression and the selects of a compound one, held at the engine's usual
+// values whatever a build of it allows.
 struct ScopeLimit {
     int limit;
     int most;
@@ -72,6 +77,106 @@ constexpr ScopeLimit storedQueryLimits[] = {
     {SQLITE_LIMIT_EXPR_DEPTH, 1000},
     {SQLITE_LIMIT_COMPOUND_SELECT, 500},
 };
+
+double dbshared::comparedBytesPerSecond()
+{
+    static const double speed = [] {
+        // Two values each longer than the processor's caches hold, equal up
+        // to their last byte, compared whole a few times.
+        constexpr size_t bytes = size_t(32) << 20;
+        constexpr int passes = 2;
+        std::vector<char> a(bytes, 'a');
+        std::vector<char> b(bytes, 'a');
+        b.back() = 'b';
+        const char* volatile first = a.data();
+        int differ = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int pass = 0; pass < passes; ++pass)
+            differ += std::memcmp(first, b.data(), bytes) != 0;
+        const qint64 nanoseconds = std::max<qint64>(1, clock.nsecsElapsed());
+        return double(bytes) * differ * 1e9 / double(nanoseconds);
+    }();
+    return speed;
+}
+
+// The engine's steps whose work grows with the length of a value they are
+// given and that look at no clock as they go through it: comparisons and
+// what compares (a record sought or put in order, an aggregate's step, a
+// function's call), copies and conversions, a column read and a record
+// made. Those of them under a collation, or calling a function, of the
+// client's own are left out: those look at the deadline themselves.
+static bool unwatchedStep(QByteArrayView opcode, QByteArrayView p4)
+{
+    static constexpr const char* comparing[] = {"Eq", "Ne", "Lt", "Le", "Gt", "Ge"};
+    static constexpr const char* calling[] = {"Function", "PureFunc", "AggStep", "AggStep1", "AggValue", "AggInverse",
+                                              "AggFinal"};
+    static constexpr const char* going[] = {"Compare",  "Concat",      "Copy",       "Cast",      "Affinity",
+                                            "Column",   "MakeRecord",  "IdxInsert",  "SorterInsert",
+                                            "Found",    "NotFound",    "NoConflict", "SeekGE",    "SeekGT",
+                                            "SeekLE",   "SeekLT",      "IdxGE",      "IdxGT",     "IdxLE",
+                                            "IdxLT",    "SorterCompare"};
+    const auto among = [opcode](const auto& names) {
+        return std::any_of(std::begin(names), std::end(names),
+                           [opcode](const char* name) { return opcode == QByteArrayView(name); });
+    };
+    if (among(comparing)) {
+        // The collation as "NAME-8"; none is the engine's own order.
+        const qsizetype dash = p4.lastIndexOf('-');
+        return dash <= 0 || !keepsToTheDeadline(p4.first(dash));
+    }
+    if (among(calling)) {
+        // The function as "name(arguments)".
+        const qsizetype bracket = p4.indexOf('(');
+        return bracket <= 0 || !keepsToTheDeadline(p4.first(bracket));
+    }
+    return among(going);
+}
+
+// How many unwatched steps (unwatchedStep) the program the engine made of
+// `sql` holds, read from the engine's own listing of it; -1 where it gives
+// none.
+static qint64 unwatchedSteps(sqlite3* handle, const QString& sql)
+{
+    const QString listing = u"EXPLAIN "_s + sql;
+    // The statement's text was within the scope's length: its listing is
+    // longer by the word.
+    const int textBytes = sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, -1);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, textBytes + 16);
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared = sqlite3_prepare16_v2(handle, listing.unicode(), int((listing.size() + 1) * sizeof(QChar)),
+                                              &stmt, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, textBytes);
+    const std::unique_ptr<sqlite3_stmt, dbshared::Finalize> finalized(stmt);
+    if (prepared != SQLITE_OK || !stmt)
+        return -1;
+    qint64 steps = 0;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto text = [stmt](int column) {
+            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                  sqlite3_column_bytes(stmt, column));
+        };
+        if (unwatchedStep(text(1), text(5)))   // its opcode and its fourth operand
+            ++steps;
+    }
+    return stepped == SQLITE_DONE ? steps : -1;
+}
+
+dbshared::ValueBound dbshared::boundStoredQueryValues(sqlite3* handle, const QString& sql,
+                                                      std::chrono::milliseconds limit)
+{
+    const int longest = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1);
+    qint64 steps = unwatchedSteps(handle, sql);
+    if (steps < 0)   // no listing: as many steps as the text could hold
+        steps = sql.size();
+    const double seconds = std::chrono::duration<double>(limit).count() * storedQueryUnwatchedShare;
+    const double bytes = seconds * dbshared::comparedBytesPerSecond() / double(std::max<qint64>(1, steps));
+    if (bytes >= double(longest))
+        return {};
+    const int bound = std::max(1, int(bytes));
+    return {sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, bound), bound};
+}
 
 // Where the embedded connection keeps its temporary tables and indexes (the
 // rows a UNION has seen, a sort too large for memory): PRAGMA temp_store's 0
@@ -125,6 +230,8 @@ Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
         db_.tempStoreBeforeScope_ = tempStore;
     }
     ++db_.storedQueryScopes_;
+    // Measured now, if not yet, so that no statement's time goes to it.
+    dbshared::comparedBytesPerSecond();
     Impl& d = *db_.d_;
     sqlite3_set_authorizer(handle, storedQueryAuthorizer, &d.refusal);
     sqlite3_progress_handler(handle, 1000, storedQueryProgress, &d.deadline);

@@ -1075,6 +1075,20 @@ bool storedQueryMayCall(const char* function)
         || std::any_of(std::begin(engineFunctionsForStoredQueries), std::end(engineFunctionsForStoredQueries), named);
 }
 
+bool keepsToTheDeadline(QByteArrayView name)
+{
+    const auto named = [name](const char* own) {
+        return qsizetype(std::strlen(own)) == name.size() && sqlite3_strnicmp(own, name.data(), int(name.size())) == 0;
+    };
+    const auto anyOf = [&named](const auto& functions) {
+        return std::any_of(std::begin(functions), std::end(functions),
+                           [&named](const ServerFunction& f) { return named(f.name); });
+    };
+    return anyOf(serverFunctions) || anyOf(scanningEngineFunctions) || named(getdateName) || named(clientDateName)
+        || named("NOCASE") || named("RTRIM") || named(serverCollation) || named(dateCollation)
+        || named(previousDateCollation);
+}
+
 void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now, const StatementDeadline* deadline)
 {
     // What the functions and the collation share, kept as long as the

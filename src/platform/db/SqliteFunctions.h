@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDeadlineTimer>
 
@@ -80,6 +81,11 @@ void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()
 // all a stored query written for the server can call. The engine's other
 // functions (printf, its tokenizer and extension loaders, ...) are refused.
 bool storedQueryMayCall(const char* function);
+
+// Whether the function or collation of this name on an embedded connection
+// is the client's own (registerSqlServerFunctions), which looks at the
+// statement's deadline as it works; the engine's others look at no clock.
+bool keepsToTheDeadline(QByteArrayView name);
 
 // The embedded engine reads three names as keywords: write COALESCE for
 // isnull(), which both engines know, and Dialect::left / Dialect::right for

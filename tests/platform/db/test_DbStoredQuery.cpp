@@ -7,11 +7,19 @@
 #include "platform/db/DbFixture.h"
 #include "support/ResidentPeak.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 using namespace Qt::StringLiterals;
 using platform::Db;
@@ -172,6 +180,86 @@ private slots:
         const auto dropped = longTexts(comparisons.contains(u"max(dx)"_s));
         stopsByTime(u"SELECT "_s + comparisons + u" FROM 长文"_s, true);
         QCOMPARE(db().scalar(u"SELECT ('a' COLLATE NOCASE = 'A') + ('a ' COLLATE RTRIM = 'a')"_s).toInt(), 2);
+    }
+
+    // One row of comparisons the engine makes under its own order between
+    // the long texts it holds (and, in the first, under NOCASE as well):
+    // those go through the texts with no look at the clock, so each
+    // statement is stopped near its limit, within half of it more, by the
+    // time or by the length its time lets a value have.
+    void storedQueryStopsNearItsLimit_data()
+    {
+        QTest::addColumn<QString>("comparisons");   // of max(x) and max(y)
+        QTest::newRow("BETWEEN in CASE")
+            << u"CASE 0"_s + QString(u" WHEN max(x) BETWEEN max(y) AND max(x) COLLATE NOCASE THEN 1"_s).repeated(900)
+                   + u" END"_s;
+        QTest::newRow("CASE") << u"CASE max(x)"_s + QString(u" WHEN max(y) THEN 1"_s).repeated(900) + u" END"_s;
+        QTest::newRow("IN") << u"max(x) IN ("_s + QStringList(900, u"max(y)"_s).join(u", "_s) + u")"_s;
+    }
+    void storedQueryStopsNearItsLimit()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's comparisons");
+        QFETCH(QString, comparisons);
+        const auto dropped = longTexts();
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        const std::chrono::milliseconds limit(300);
+        db().setStoredQueryLimit(limit);
+        const Db::StoredQueryScope limited(db());
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db().query(u"SELECT "_s + comparisons + u" FROM 长文"_s);
+            QFAIL("the row came back");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
+        }
+        QCOMPARE_LE(clock.elapsed(), limit.count() * 3 / 2);
+        // Ordinary values still go through.
+        QCOMPARE(db().scalar(u"SELECT CASE 0"_s
+                             + QString(u" WHEN '甲' BETWEEN '乙' AND '甲' COLLATE NOCASE THEN 1"_s).repeated(900)
+                             + u" ELSE 2 END"_s)
+                     .toInt(),
+                 2);
+    }
+
+    // Two of the same statements on a processor half as fast: the program
+    // runs them on one processor that a thread of this one keeps busy all the
+    // while.
+    void storedQueryStopsNearItsLimitOnASlowerProcessor()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's comparisons");
+        cpu_set_t own;
+        CPU_ZERO(&own);
+        QCOMPARE(sched_getaffinity(0, sizeof own, &own), 0);
+        int processor = CPU_SETSIZE - 1;
+        while (processor > 0 && !CPU_ISSET(processor, &own))
+            --processor;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        std::atomic<bool> done = false;
+        std::thread busy([&] {
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (!done.load(std::memory_order_relaxed)) {
+            }
+        });
+        const auto stop = qScopeGuard([&] {
+            done = true;
+            busy.join();
+        });
+        QProcess slower;
+        slower.setProcessChannelMode(QProcess::MergedChannels);
+        slower.setChildProcessModifier([one] { sched_setaffinity(0, sizeof one, &one); });
+        slower.start(QCoreApplication::applicationFilePath(),
+                     {u"test_DbStoredQuery"_s, u"storedQueryStopsNearItsLimit:BETWEEN in CASE"_s,
+                      u"storedQueryStopsNearItsLimit:CASE"_s});
+        QVERIFY(slower.waitForFinished(120000));
+        const QByteArray output = slower.readAll();
+        QVERIFY2(slower.exitStatus() == QProcess::NormalExit && slower.exitCode() == 0, output.constData());
     }
 
     // What the caller does with a row of a stored query is not the
