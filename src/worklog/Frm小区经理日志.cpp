@@ -329,7 +329,11 @@ void Frm小区经理日志::Command3_Click()
     // The log on the sheet is the log written, whether or not its date is
     // still chosen in the list; what another station saved of it meanwhile
     // is kept, or refuses the save with a word and the sheet keeps its text.
-    if (!errors_.run([&] { service_.save(sheet(), asRead_); }))
+    // A refusal says its words alone, with the box's information icon; a
+    // failure of the database its number and description.
+    const platform::ErrorReport report =
+        errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, QString(), platform::Icon::Information});
+    if (!report.run([&] { service_.save(sheet(), asRead_); }))
         return;
     s_.messages().info(this, texts::saved, u"提示"_s);
     // The list is read again and loses its choice; the sheet keeps the day

@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 // The log entry window driven as its author does.
@@ -65,6 +67,25 @@ class TestWorkLogWindow : public QObject {
             w = new worklog::Frm小区经理日志(session);
             otherFrame = platform::showInFront(area, other);
             frame = platform::showInFront(area, w);
+        }
+    };
+
+    // The author's log window open at this station (a) and at another (b),
+    // both shown.
+    struct AtTwoStations {
+        std::unique_ptr<shell::Session> station;
+        worklog::Frm小区经理日志 a, b;
+        explicit AtTwoStations(testing::TestDb& fixture)
+            : station(withUser(fixture)), a(fixture.session()), b(*station)
+        {
+            a.show();
+            b.show();
+        }
+        static std::unique_ptr<shell::Session> withUser(testing::TestDb& fixture)
+        {
+            auto s = fixture.otherStation();
+            s->user = fixture.session().user;
+            return s;
         }
     };
 
@@ -351,11 +372,9 @@ private slots:
             fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
                                u"('2026-12-11', '0006', '三栋漏水', '0105', 'GW006')"_s);
         const QString before = newLog ? QString() : u"三栋漏水"_s;
-        const auto station = fixture_.otherStation();
-        station->user = fixture_.session().user;
-        worklog::Frm小区经理日志 a(fixture_.session()), b(*station);
-        a.show();
-        b.show();
+        AtTwoStations stations(fixture_);
+        auto& a = stations.a;
+        auto& b = stations.b;
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         const QString pasted = QString(u"整改"_s).repeated(437) + u"毕"_s;
@@ -413,6 +432,32 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{});
         QCOMPARE(submit->text(), u"流转信息"_s);
         QCOMPARE(fixture_.directly(stored), QStringList{before + added + u'|' + pasted + u"|1"_s});
+    }
+
+    // 存盘 of a log another station submitted since the sheet showed it is
+    // refused in the refusal's own words, and the submitted row keeps what
+    // it held.
+    void savingALogSubmittedElsewhereSaysWhyInItsWords()
+    {
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                           u"('2026-12-11', '0006', '三栋漏水', '0105', 'GW006')"_s);
+        AtTwoStations stations(fixture_);
+        auto& a = stations.a;
+        auto& b = stations.b;
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        auto* bSubmit = child<QPushButton>(&b, u"Command1"_s);
+        QTest::mouseClick(bSubmit, Qt::LeftButton);
+        QCOMPARE(bSubmit->text(), u"流转信息"_s);
+        auto* aActions = child<QTextEdit>(&a, u"Text4"_s);
+        aActions->setFocus();
+        testing::drive::type(aActions, u"已整改"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(&a, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{worklog::texts::alreadySubmitted});
+        QCOMPARE(fixture_.directly(u"SELECT ifnull(整改情况, 'NULL') || '|' || (提交日期 IS NOT NULL) FROM office工作日志 "
+                                   u"NOT INDEXED WHERE substr(日期, 1, 10) = '2026-12-11' COLLATE BINARY"_s),
+                 QStringList{u"NULL|1"_s});
     }
 
     // What the author types on today's sheet stays through a switch to
