@@ -541,6 +541,11 @@ private slots:
         QVERIFY2(inkInSight(scores, 1, 0), "the item's number is out of sight");
         QVERIFY2(inkInSight(scores, 1, 1), "the item's name is out of sight");
         QVERIFY2(inkInSight(scores, 1, 4), "the stored score is out of sight");
+        // The summary ends on the last line its cell holds whole, with "…",
+        // and nothing of the line after it shows.
+        QVERIFY2(scores->shownText(1, 3).endsWith(u'…'), qPrintable(scores->shownText(1, 3).right(20)));
+        const QString cut = testing::linesDrawnCut(scores, 1, 3);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         // A click on the score's cell where the user sees it.
         const QRect seen =
             scores->visualRect(scores->gridModel()->index(1, 4)).intersected(scores->viewport()->rect());

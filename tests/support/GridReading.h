@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -83,6 +84,60 @@ inline Qt::Alignment drawnAlignment(platform::FlexGrid* grid, int row, int col)
         if (std::abs(ink - place.first) < std::abs(ink - nearest.first))
             nearest = place;
     return nearest.second;
+}
+
+// What is wrong with the lines a cell is drawn with, read from its drawn
+// pixels; empty when nothing is. The lines its text is drawn with
+// (shownText) stand whole in the cell where its vertical alignment places
+// them, the last of them drawn, and above and below them the cell is bare:
+// no part of a further line shows. The cell must be in the grid's view.
+inline QString linesDrawnCut(platform::FlexGrid* grid, int row, int col)
+{
+    const QModelIndex index = grid->gridModel()->index(row, col);
+    const QRect cell = grid->visualRect(index);
+    const QRect room = textRoom(grid, row, col);
+    QTextLayout layout(grid->shownText(row, col), index.data(Qt::FontRole).isValid()
+                                                      ? index.data(Qt::FontRole).value<QFont>()
+                                                      : grid->font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(grid->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    qreal height = 0;
+    qreal last = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        last = line.height();
+    }
+    layout.endLayout();
+    if (height > cell.height())
+        return QStringLiteral("%1 lines of %2 px in a cell %3 px high").arg(layout.lineCount()).arg(height).arg(cell.height());
+    const auto vertical = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignVertical_Mask;
+    const qreal top = cell.top() + (vertical & Qt::AlignBottom    ? cell.height() - height
+                                    : vertical & Qt::AlignVCenter ? (cell.height() - height) / 2
+                                                                  : 0);
+    const QImage shot = grid->viewport()->grab().toImage();
+    // Whether anything is drawn in the rows from `y0` to `y1` of the room:
+    // its pixels differ in lightness as a character's ink does.
+    const auto inked = [&](int y0, int y1) {
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = std::max(y0, cell.top() + 1); y <= std::min(y1, cell.bottom() - 1); ++y)
+            for (int x = std::max(room.left(), 0); x <= std::min(room.right(), shot.width() - 1); ++x) {
+                const int lightness = shot.pixelColor(x, y).lightness();
+                lightest = std::max(lightest, lightness);
+                darkest = std::min(darkest, lightness);
+            }
+        return lightest - darkest > 80;
+    };
+    if (inked(cell.top(), int(std::floor(top)) - 1))
+        return QStringLiteral("something drawn above the cell's first line");
+    if (inked(int(std::ceil(top + height)) + 1, cell.bottom()))
+        return QStringLiteral("part of a line drawn below the cell's last whole line");
+    if (!inked(int(std::ceil(top + height - last)), int(std::floor(top + height))))
+        return QStringLiteral("the cell's last line is not drawn");
+    return {};
 }
 
 } // namespace testing

@@ -161,9 +161,13 @@ public:
     void setWidthCap(int col, int twips);
     // The tip a cell shows under the pointer: its whole text where the cell
     // shows it cut (a stored figure or name wider than its column, capped or
-    // at the width the design gives it, or than the cells merged with it),
-    // else nothing.
+    // at the width the design gives it, or than the cells merged with it; a
+    // text of more lines than the cell holds), else nothing.
     QString cellTip(int row, int col) const;
+    // The text the cell is drawn with as the grid stands: its own, or, where
+    // it is taller than the cell, cut after the last line the cell holds
+    // whole, which ends with "…".
+    QString shownText(int row, int col) const;
     // A column that gives way: the columns so marked share the width the
     // other shown columns leave of the view (room kept for a scroll bar down
     // the side), each by the width it has when marked, again as the grid is
@@ -340,6 +344,7 @@ private:
     }
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;
+    QString drawnText(int row, int col, bool* cut) const;   // shownText, and whether it is cut to the cell's lines
     int wrappingRoom(int col) const;   // the room (pixels) a cell's text wraps in at its column's width
     void chooseAt(int row, int col, bool always);
     void syncCurrent();

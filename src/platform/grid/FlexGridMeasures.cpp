@@ -458,9 +458,13 @@ QString FlexGrid::cellTip(int row, int col) const
     if (shown.width() <= 0 || shown.height() <= 0 || model_->text(row, col).isEmpty())
         return {};
     const int gridLine = showGrid() ? 1 : 0;
-    if (fittingPixels(row, col) <= shown.width() + gridLine)
-        return {};
-    return model_->text(row, col);
+    if (fittingPixels(row, col) > shown.width() + gridLine)
+        return model_->text(row, col);
+    // Wide enough, a text taller than the cell is cut after the lines it
+    // holds whole.
+    bool cut = false;
+    drawnText(row, col, &cut);
+    return cut ? model_->text(row, col) : QString();
 }
 
 void FlexGrid::widenToCaptions(int col)

@@ -3,6 +3,8 @@
 
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/grid/FlexGridDelegate.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -128,6 +130,33 @@ bool FlexGrid::viewportEvent(QEvent* event)
         }
     }
     return QTableView::viewportEvent(event);
+}
+
+QString FlexGrid::shownText(int row, int col) const
+{
+    return drawnText(row, col, nullptr);
+}
+
+// The cell's text as its painter takes it, in the room the view paints the
+// cell in (visualRect: the cell less the grid lines at its right and bottom).
+QString FlexGrid::drawnText(int row, int col, bool* cut) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const QModelIndex index = model_->index(row, col);
+    if (cut)
+        *cut = false;
+    const auto* painter = dynamic_cast<const FlexGridDelegate*>(itemDelegateForIndex(index));
+    if (!painter)
+        return model_->text(row, col);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    painter->initWholeText(&option, index);
+    const bool wasCut = FlexGridDelegate::keepWholeLines(&option);
+    if (cut)
+        *cut = wasCut;
+    return option.text;
 }
 
 int FlexGrid::rowAtPoint(int y) const

@@ -1,5 +1,8 @@
 #include "platform/grid/FlexGridHelpers.h"
+#include "support/GridReading.h"
 #include "support/GuardedMain.h"
+
+#include <QTextLayout>
 
 // How the grid draws its cells: captions, alignment, bold cells, pictures, and text cut short.
 class TestFlexGridPainting : public QObject {
@@ -207,6 +210,82 @@ private slots:
         const QImage withBlanks = drawn(padded);
         QVERIFY(!withBlanks.isNull());
         QCOMPARE(withBlanks, drawn(bare));
+    }
+
+    // A text taller than its cell ends on the last line the cell holds
+    // whole, and that line ends with "…": nothing of a further line shows,
+    // selected or not, in a row of a whole number of lines or not, top or
+    // centred, where the cell wraps a long text in a row as high as the view
+    // and where a one-line row shows a text of two lines. The whole text is
+    // the cell's tip.
+    void aCutTextEndsOnItsLastWholeLine_data()
+    {
+        using namespace platform::gridAlign;
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<double>("lines");   // the lines a wrapping row is high
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("selected");
+        for (const bool selected : {false, true}) {
+            const QString chosen = selected ? u", selected"_s : QString();
+            for (const double lines : {4.0, 4.3, 4.7})
+                for (const int alignment : {leftTop, leftCentre})
+                    QTest::newRow(qPrintable(u"%1 lines, %2%3"_s.arg(lines)
+                                                 .arg(alignment == leftTop ? u"top"_s : u"centred"_s, chosen)))
+                        << true << lines << alignment << selected;
+            QTest::newRow(qPrintable(u"two lines in a row of one"_s + chosen)) << false << 1.0 << leftCentre << selected;
+        }
+    }
+
+    void aCutTextEndsOnItsLastWholeLine()
+    {
+        QFETCH(bool, wraps);
+        QFETCH(double, lines);
+        QFETCH(int, alignment);
+        QFETCH(bool, selected);
+        QString text = u"服务质量总体良好\r\n报修处理及时"_s;
+        if (wraps) {
+            text.clear();
+            for (int i = 1; i <= 8; ++i)
+                text += u"说明第%1段：服务质量总体良好，报修处理及时。"_s.arg(i);
+        }
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.setFixedRows(1);
+        grid.setColWidth(1, 1800);
+        grid.setColAlignment(1, alignment);
+        grid.setTextMatrix(0, 1, u"说明"_s);
+        grid.setTextMatrix(1, 0, u"1"_s);
+        grid.setTextMatrix(1, 1, text);
+        if (wraps)
+            grid.setRowsFollow({1});
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (wraps) {
+            // The view below the heading made `lines` of the text high (and
+            // the grid line): the row takes it all.
+            QTextLayout layout(text, grid.font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(100);
+            layout.endLayout();
+            const int room = qCeil(lines * line.height()) + 1;
+            const int now = grid.viewport()->height() - grid.verticalHeader()->sectionSize(0);
+            grid.resize(grid.width(), grid.height() + room - now);
+            QTRY_COMPARE(grid.verticalHeader()->sectionSize(1), room);
+        }
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 1, selected ? 1 : 2));
+        QCOMPARE(grid.selectionModel()->isSelected(grid.model()->index(1, 1)), selected);
+        const QString shown = grid.shownText(1, 1);
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        QCOMPARE(shown.count(QChar::LineSeparator), wraps ? int(lines) - 1 : 0);
+        QString kept = shown.chopped(1);
+        kept.remove(QChar::LineSeparator);
+        QVERIFY2(text.startsWith(kept), qPrintable(kept));
+        QCOMPARE(grid.cellTip(1, 1), text);
+        const QString wrong = testing::linesDrawnCut(&grid, 1, 1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     void picturesWithAnAlignmentOfTheirOwn()
