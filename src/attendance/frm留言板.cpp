@@ -10,6 +10,7 @@
 #include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,8 +38,8 @@ QString calendarCaptionOf(const QDate& d)
     return u"%1 年 %2 月 %3 日"_s.arg(d.year()).arg(d.month()).arg(d.day());
 }
 
-// The questions asked before the list is listed anew over a note typed and
-// not saved ("留言" or "内容", by the tab).
+// The questions asked before the list is listed anew, or the window closes,
+// over a note typed and not saved ("留言" or "内容", by the tab).
 QString dropForAnotherDay(const QString& note)
 {
     return u"输入的%1尚未保存，选择其他日期将放弃这些%1。是否继续？"_s.arg(note);
@@ -46,6 +47,10 @@ QString dropForAnotherDay(const QString& note)
 QString dropForATab(const QString& note, const QString& tab)
 {
     return u"输入的%1尚未保存，列出“%2”将放弃这些%1。是否继续？"_s.arg(note, tab);
+}
+QString dropOnLeaving(const QString& note)
+{
+    return u"输入的%1尚未保存，退出将放弃这些%1。是否继续？"_s.arg(note);
 }
 } // namespace
 
@@ -496,6 +501,19 @@ void frm留言板::keyPressEvent(QKeyEvent* event)
         return;
     }
     ChildWindow::keyPressEvent(event);
+}
+
+// 退出, the window's close box, Ctrl+F4 and the main window's 注销 and 退出
+// all close the window here: a note typed and not saved goes only when the
+// user lets it (否 keeps the window, the note in its row and the keys where
+// they were).
+void frm留言板::closeEvent(QCloseEvent* event)
+{
+    if (!mayDropTypedNotes(dropOnLeaving(noteWord()))) {
+        event->ignore();
+        return;
+    }
+    ChildWindow::closeEvent(event);
 }
 
 bool frm留言板::eventFilter(QObject* watched, QEvent* event)

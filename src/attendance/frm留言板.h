@@ -40,6 +40,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -48,8 +49,9 @@ private:
     // as he types into its editors; listing the notes anew would drop it.
     void typedInto(int row);
     bool notesTypedAndUnsaved() const;
-    // Whether the list may be listed anew: nothing typed is unsaved, or the
-    // user lets it go at `question` (否, the default, keeps it).
+    // Whether the list may be listed anew or the window closed: nothing
+    // typed is unsaved, or the user lets it go at `question` (否, the
+    // default, keeps it).
     bool mayDropTypedNotes(const QString& question);
     QString noteWord() const;
     // The ID of the note a row of the list shows; none for the new row.

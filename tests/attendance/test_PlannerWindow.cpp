@@ -1,16 +1,22 @@
 #include "attendance/PlannerCalendar.h"
 #include "attendance/frm留言板.h"
+#include "WindowCatalog.h"
 #include "platform/core/Clock.h"
 #include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QImage>
@@ -658,6 +664,111 @@ private slots:
         QTest::mouseClick(control<QPushButton>(&w, u"Picture3(25)"_s), Qt::LeftButton);
         QVERIFY(fixture_.messages().texts().isEmpty());
         QCOMPARE(w.listDate(), QDate(2014, 3, 13));
+    }
+
+    // A note typed into the list and not saved is never dropped without a
+    // word as the window goes, however it goes: its 退出, its close (Ctrl+F4,
+    // as its frame's close button), the main window's 注销 and 退出. Each asks
+    // first; 否, the default (Enter), keeps the window with the note in its
+    // row and the keys where they were, and 保存 then stores the note; 是
+    // closes the window and stores nothing. With nothing typed the window
+    // closes unasked.
+    void leavingAsksBeforeANoteTypedGoes_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("dropped");
+        for (const QString& by : {u"退出"_s, u"Ctrl+F4"_s, u"注销"_s, u"the main window's 退出"_s}) {
+            QTest::newRow(qPrintable(by + u", 否"_s)) << by << true << false;
+            QTest::newRow(qPrintable(by + u", 是"_s)) << by << true << true;
+            QTest::newRow(qPrintable(by + u", nothing typed"_s)) << by << false << true;
+        }
+    }
+    void leavingAsksBeforeANoteTypedGoes()
+    {
+        QFETCH(QString, by);
+        QFETCH(bool, typed);
+        QFETCH(bool, dropped);
+        catalog::registerWindows(fixture_.session());
+        // 注销 goes back to the launcher the client was started from.
+        fixture_.session().LaunchCommandLine = u"0006,杨磊,01,总公司,GW006,主任,0105,阳光花园,01,职员"_s;
+        shell::MDIForm1 main(fixture_.session());
+        bool ended = false;
+        main.onEndProgram = [&ended] { ended = true; };
+        QVERIFY(showActive(main));
+        QPointer<platform::ChildWindow> w = main.openWindow(u"留言板"_s);
+        QVERIFY(w);
+        QPointer<QMdiSubWindow> frame = main.mdiArea()->activeSubWindow();
+        QVERIFY(frame && frame->widget() == w);
+        auto* grid = control<QTableWidget>(w, u"MSFlexGrid1"_s);
+        auto* editor = control<QLineEdit>(w, u"Text2"_s);
+        clickCell(grid, 0, 0);   // the blank row's time: 13:05, which alone makes no note
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        if (typed) {
+            typeText(editor, u"开会"_s);
+            QCOMPARE(grid->item(0, 1)->text(), u"开会"_s);
+        }
+        if (by == u"退出"_s) {
+            auto* quit = control<QPushButton>(w, u"Command3"_s);
+            for (int presses = 0; presses < 20 && QApplication::focusWidget() != quit; ++presses)
+                testing::drive::keyAtFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), quit);
+        }
+        QWidget* keys = QApplication::focusWidget();
+
+        if (typed) {
+            if (dropped)
+                fixture_.messages().answers << platform::Answer::Yes;
+            else
+                fixture_.messages().answerByEnter();
+        }
+        if (by == u"退出"_s)
+            testing::drive::keyAtFocus(Qt::Key_Space);
+        else if (by == u"Ctrl+F4"_s)
+            testing::drive::keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
+        else if (by == u"注销"_s)
+            main.menuControl(u"注销"_s)->trigger();
+        else
+            main.menuControl(u"退出"_s)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (!typed) {
+            QVERIFY(fixture_.messages().shown.isEmpty());
+        } else {
+            QCOMPARE(fixture_.messages().shown.size(), 1);
+            const platform::Message& asked = fixture_.messages().shown.first();
+            QCOMPARE(asked.text, u"输入的留言尚未保存，退出将放弃这些留言。是否继续？"_s);
+            QCOMPARE(asked.icon, platform::Icon::Question);
+            QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+            QCOMPARE(asked.defaultAnswer, std::optional<platform::Answer>(platform::Answer::No));
+        }
+        if (dropped) {
+            QTRY_VERIFY(w.isNull());
+            QTRY_VERIFY(frame.isNull());
+            QCOMPARE(storedNotes(), QString());
+            QCOMPARE(ended, by == u"the main window's 退出"_s);
+            return;
+        }
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(main.mdiArea()->activeSubWindow(), frame.data());
+        QVERIFY(!ended);
+        QCOMPARE(fixture_.session().user.CurrentUserCode, u"0006"_s);   // nobody logged off
+        QCOMPARE(QApplication::focusWidget(), keys);
+        QCOMPARE(grid->item(0, 1)->text(), u"开会"_s);
+        QCOMPARE(storedNotes(), QString());
+        fixture_.messages().clear();
+        QTest::mouseClick(control<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        // On the day the window shows: the main window takes the server's date.
+        const QDate day = static_cast<frm留言板*>(w.data())->listDate();
+        QCOMPARE(fixture_.directly(u"SELECT 日期 || '|' || 开始时间 || '|' || 事由 || '|' || 留言 FROM 留言板 NOT INDEXED"_s),
+                 QStringList{day.toString(u"yyyy-MM-dd"_s) + u"|13:05|开会|1"_s});
+        // Saved, the window closes unasked.
+        QTest::mouseClick(control<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QTRY_VERIFY(w.isNull());
     }
 
     // Enter on the list's blank row opens the time panel with the keys in
