@@ -15,6 +15,21 @@ class TestAmountsAndOpinionsWhole : public EveryWindowFixture {
 
     // The window opened from its menu item as that demo user, at that size,
     // maximised or restored by its frame's button.
+    // 报销单填报 as 吴刚 (0010): 新增 (cmdNew), then a click on the new
+    // line's 金额, whose editor takes the keys.
+    void newLineAmount(QSize mainSize, bool maximised, platform::ChildWindow*& w, platform::FlexGrid*& lines,
+                       QLineEdit*& amount)
+    {
+        w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
+        QVERIFY(w);
+        testing::drive::click(*w, u"cmdNew"_s);
+        settle();
+        lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        testing::drive::clickCell(lines, 1, 4);
+        amount = testing::drive::child<QLineEdit>(*w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+    }
     platform::ChildWindow* openAs(const QString& window, const QString& staff, QSize mainSize, bool maximised)
     {
         QString item;
@@ -397,15 +412,12 @@ private slots:
         QFETCH(bool, maximised);
         QFETCH(Rows, rows);
         onRows(rows);
-        platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
-        QVERIFY(w);
-        testing::drive::click(*w, u"cmdNew"_s);
-        settle();
-        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
-        QTRY_VERIFY(lines->isVisible());
-        testing::drive::clickCell(lines, 1, 4);
-        auto* amount = testing::drive::child<QLineEdit>(*w, u"Text2"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        platform::ChildWindow* w = nullptr;
+        platform::FlexGrid* lines = nullptr;
+        QLineEdit* amount = nullptr;
+        newLineAmount(mainSize, maximised, w, lines, amount);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClicks(amount, u"12345678.90"_s);
         QTest::keyClick(amount, Qt::Key_Return);
         settle();
@@ -423,15 +435,12 @@ private slots:
     {
         QFETCH(QSize, mainSize);
         QFETCH(bool, maximised);
-        platform::ChildWindow* w = openAs(u"frm报销单处理"_s, u"0010"_s, mainSize, maximised);
-        QVERIFY(w);
-        testing::drive::click(*w, u"cmdNew"_s);
-        settle();
-        auto* lines = testing::drive::child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
-        QTRY_VERIFY(lines->isVisible());
-        testing::drive::clickCell(lines, 1, 4);
-        auto* amount = testing::drive::child<QLineEdit>(*w, u"Text2"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        platform::ChildWindow* w = nullptr;
+        platform::FlexGrid* lines = nullptr;
+        QLineEdit* amount = nullptr;
+        newLineAmount(mainSize, maximised, w, lines, amount);
+        if (QTest::currentTestFailed())
+            return;
         QStringList problems;
         for (const QChar key : u"12345678.90"_s) {
             QTest::keyClicks(amount, QString(key));

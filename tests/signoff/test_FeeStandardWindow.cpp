@@ -50,6 +50,19 @@ class TestFeeStandardWindow : public QObject {
         text4->clear();
         QTest::keyClicks(text4, amount);
     }
+    // An adjustment of 1.5 for the first house listed, its question answered
+    // 是, the reason "cost 5%", saved by Command1.
+    void saveAnAdjustment(frmKRP收费标准调整签报& w)
+    {
+        fillEntries(w, u"1.5"_s);
+        w.Command5_Click();
+        signoffChild<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text2"_s), u"cost 5%"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+    }
     static QStringList gridRows(frmKRP收费标准调整签报& w, QList<int> cols)
     {
         auto* grid = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
@@ -306,14 +319,7 @@ private slots:
         QFETCH(QString, shown);
         frmKRP收费标准调整签报 w(fixture_.session());
         w.show();
-        fillEntries(w, u"1.5"_s);
-        w.Command5_Click();
-        signoffChild<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        fixture_.messages().answers = {platform::Answer::Yes};
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
-        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text2"_s), u"cost 5%"_s);
-        fixture_.messages().clear();
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        saveAnAdjustment(w);
         QCOMPARE(fixture_.messages().texts(), QStringList());
         fixture_.db().exec(u"UPDATE 签报收费标准情况表 SET 调整日期 = ? WHERE ID = (SELECT MIN(ID) FROM 签报收费标准情况表)"_s,
                            {stored});
@@ -331,14 +337,7 @@ private slots:
     {
         frmKRP收费标准调整签报 w(fixture_.session());
         w.show();
-        fillEntries(w, u"1.5"_s);
-        w.Command5_Click();
-        signoffChild<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        fixture_.messages().answers = {platform::Answer::Yes};
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
-        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text2"_s), u"cost 5%"_s);
-        fixture_.messages().clear();
-        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        saveAnAdjustment(w);
         QCOMPARE(fixture_.messages().texts(), QStringList());
         const QString number = signoffChild<QLineEdit>(w, u"Text1"_s)->text();
         QVERIFY(number.startsWith(u"TZ"_s));
