@@ -30,6 +30,15 @@ class TestGradeBandsWindow : public QObject {
             retype(child<QLineEdit>(w, u"Text1(%1)"_s.arg(i)), values[i]);
     }
 
+    // The window shown on the test's system and made active.
+    bool shownForTheSystem(frm考评结果评判标准设置& w)
+    {
+        w.setTag(QString::number(system_));
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+
 private slots:
     void init()
     {
@@ -54,10 +63,7 @@ private slots:
     {
         QFETCH(QString, box);
         frm考评结果评判标准设置 w(fixture_.session());
-        w.setTag(QString::number(system_));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(shownForTheSystem(w));
         click(w, u"Command1"_s);
         auto* figure = child<QLineEdit>(w, box);
         QTest::mouseClick(figure, Qt::LeftButton);
@@ -69,10 +75,7 @@ private slots:
     void addChangeDelete()
     {
         frm考评结果评判标准设置 w(fixture_.session());
-        w.setTag(QString::number(system_));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(shownForTheSystem(w));
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 1);
         QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
@@ -136,10 +139,7 @@ private slots:
         fixture_.db().exec(u"INSERT INTO 考评结果评判标准 (体系标识ID, 排序, 等级, 大于等于, 小于) VALUES (?, 1, '差', 0, 60)"_s,
                            {system_});
         frm考评结果评判标准设置 w(fixture_.session());
-        w.setTag(QString::number(system_));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(shownForTheSystem(w));
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 2);
         clickCell(grid, 1, 3);
