@@ -439,8 +439,17 @@ void frmXZQuenlor::Form_Unload()
     deskFolders::empty(programFolder());
 }
 
+// The desk goes by its 退出, its close box, Ctrl+F4 and the main window's
+// 注销 and 退出 alike: an opinion typed in the document shown and not stored
+// goes with it only when the user lets it, asked as at Esc (否 keeps the
+// desk, the document and the opinion, and the keys where they were).
 void frmXZQuenlor::closeEvent(QCloseEvent* event)
 {
+    DocumentViewer* document = viewers_->viewer(ViewerKind::Main);
+    if (!document->isHidden() && !document->mayDropTypedOpinion()) {
+        event->ignore();
+        return;
+    }
     autoRefresh_->setInFront(false);
     Form_Unload();
     event->accept();

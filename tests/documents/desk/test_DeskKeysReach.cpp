@@ -11,14 +11,21 @@
 #include "documents/viewer/DocumentViewers.h"
 #include "platform/focus/CoveringPanel.h"
 #include "platform/grid/FlexGrid.h"
+#include "shell/LoginService.h"
+#include "shell/MDIForm1.h"
 #include "shell/Session.h"
+#include "WindowCatalog.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 #include "documents/DeskKeys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -299,6 +306,107 @@ private slots:
         QVERIFY(!viewer->isVisible());
         QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
         QCOMPARE(storedReply(stepId), u"已阅，按通知办理"_s);
+    }
+
+    // An opinion typed in the view and not stored goes no more with the desk
+    // than by Esc: the desk's close (Ctrl+F4, as its frame's close button)
+    // and the main window's 注销 and 退出 ask the same question. 否, the
+    // default (Enter), keeps the desk, the view and the opinion with the keys
+    // in its box, and stops the log-off or the exit; 保存意见 then stores the
+    // opinion. 是 closes the desk and stores nothing. With nothing typed the
+    // desk closes unasked.
+    void leavingTheDeskAsksBeforeATypedOpinionGoes_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("dropped");
+        for (const QString& by : {u"Ctrl+F4"_s, u"注销"_s, u"the main window's 退出"_s}) {
+            QTest::newRow(qPrintable(by + u", 否"_s)) << by << true << false;
+            QTest::newRow(qPrintable(by + u", 是"_s)) << by << true << true;
+            QTest::newRow(qPrintable(by + u", nothing typed"_s)) << by << false << true;
+        }
+    }
+    void leavingTheDeskAsksBeforeATypedOpinionGoes()
+    {
+        QFETCH(QString, by);
+        QFETCH(bool, typed);
+        QFETCH(bool, dropped);
+        shell::Session& s = fixture_.session();
+        catalog::registerWindows(s);
+        s.user = shell::LoginService(s.db(), s.machineSettings()).posts(u"0002"_s).constFirst().fields.trimmed();
+        // 注销 goes back to the launcher the client was started from.
+        s.LaunchCommandLine = u"0002,王芳,01,总公司,GW002,主任,0101,阳光花园,01,职员"_s;
+        shell::MDIForm1 main(s);
+        bool ended = false;
+        main.onEndProgram = [&ended] { ended = true; };
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        testing::drive::makeActive(&main);
+        QTRY_VERIFY(s.windows().find(u"frmXZQuenlor"_s));
+        QPointer<Window> w = dynamic_cast<Window*>(s.windows().find(u"frmXZQuenlor"_s));
+        QVERIFY(w);
+        QPointer<QMdiSubWindow> frame = main.mdiArea()->activeSubWindow();
+        QVERIFY(frame && frame->widget() == w);
+        settle();
+        documents::DocumentViewer* viewer = openRow(*w, DeskList::Notices, 22);
+        QVERIFY(viewer && viewer->isVisible());
+        const qint64 stepId = w->state().rows(DeskList::Notices).at(0).StepId;
+        const QString before = storedReply(stepId);
+        clickLabel(viewer->Label1(53));
+        QTextEdit* box = viewer->replyBox();
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        const QString opinion = u"已阅，按通知办理"_s;
+        if (typed) {
+            press(Qt::Key_A, Qt::ControlModifier);
+            testing::drive::typeAtFocus(opinion);
+        }
+        fixture_.messages().clear();
+        if (typed) {
+            if (dropped)
+                fixture_.messages().answers = {platform::Answer::Yes};
+            else
+                fixture_.messages().answerByEnter();
+        }
+
+        if (by == u"Ctrl+F4"_s)
+            press(Qt::Key_F4, Qt::ControlModifier);
+        else if (by == u"注销"_s)
+            main.menuControl(u"注销"_s)->trigger();
+        else
+            main.menuControl(u"退出"_s)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (!typed) {
+            QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
+        } else {
+            QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+            const platform::Message& asked = fixture_.messages().shown.first();
+            QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+            QCOMPARE(asked.defaultAnswer, std::optional<platform::Answer>(platform::Answer::No));
+        }
+        if (dropped) {
+            QTRY_VERIFY(w.isNull());
+            QTRY_VERIFY(frame.isNull());
+            QCOMPARE(storedReply(stepId), before);
+            QCOMPARE(ended, by == u"the main window's 退出"_s);
+            return;
+        }
+        QVERIFY(w && w->isVisible() && viewer->isVisible() && viewer->replyPanel()->isVisible());
+        QCOMPARE(main.mdiArea()->activeSubWindow(), frame.data());
+        QVERIFY(!ended);
+        QCOMPARE(s.user.CurrentUserCode, u"0002"_s);   // nobody logged off
+        QCOMPARE(focused(), static_cast<QWidget*>(box));
+        QCOMPARE(box->toPlainText(), opinion);
+        QCOMPARE(storedReply(stepId), before);
+        fixture_.messages().clear();
+        clickLabel(viewer->Label1(87));   // 保存意见
+        QCOMPARE(storedReply(stepId), opinion);
+        // Stored, the desk closes unasked.
+        fixture_.messages().clear();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
+        QTRY_VERIFY(w.isNull());
     }
 };
 
