@@ -1,15 +1,14 @@
 #include "attendance/PlannerCalendar.h"
 #include "attendance/frm留言板.h"
-#include "WindowCatalog.h"
 #include "platform/core/Clock.h"
 #include "platform/db/AsRead.h"
 #include "platform/db/Db.h"
 #include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/LeavingWays.h"
 #include "support/TestDb.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -675,23 +674,15 @@ private slots:
     // closes unasked.
     void leavingAsksBeforeANoteTypedGoes_data()
     {
-        QTest::addColumn<QString>("by");
-        QTest::addColumn<bool>("typed");
-        QTest::addColumn<bool>("dropped");
-        for (const QString& by : {u"退出"_s, u"Ctrl+F4"_s, u"注销"_s, u"the main window's 退出"_s}) {
-            QTest::newRow(qPrintable(by + u", 否"_s)) << by << true << false;
-            QTest::newRow(qPrintable(by + u", 是"_s)) << by << true << true;
-            QTest::newRow(qPrintable(by + u", nothing typed"_s)) << by << false << true;
-        }
+        using namespace testing::leaving;
+        addRows({u"退出"_s, byCtrlF4, byLogOff, byExit});
     }
     void leavingAsksBeforeANoteTypedGoes()
     {
         QFETCH(QString, by);
         QFETCH(bool, typed);
         QFETCH(bool, dropped);
-        catalog::registerWindows(fixture_.session());
-        // 注销 goes back to the launcher the client was started from.
-        fixture_.session().LaunchCommandLine = u"0006,杨磊,01,总公司,GW006,主任,0105,阳光花园,01,职员"_s;
+        testing::leaving::startFromTheLauncher(fixture_.session(), u"0006,杨磊,01,总公司,GW006,主任,0105,阳光花园,01,职员"_s);
         shell::MDIForm1 main(fixture_.session());
         bool ended = false;
         main.onEndProgram = [&ended] { ended = true; };
@@ -725,12 +716,8 @@ private slots:
         }
         if (by == u"退出"_s)
             testing::drive::keyAtFocus(Qt::Key_Space);
-        else if (by == u"Ctrl+F4"_s)
-            testing::drive::keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
-        else if (by == u"注销"_s)
-            main.menuControl(u"注销"_s)->trigger();
         else
-            main.menuControl(u"退出"_s)->trigger();
+            testing::leaving::leave(main, by);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         if (!typed) {
@@ -747,7 +734,7 @@ private slots:
             QTRY_VERIFY(w.isNull());
             QTRY_VERIFY(frame.isNull());
             QCOMPARE(storedNotes(), QString());
-            QCOMPARE(ended, by == u"the main window's 退出"_s);
+            QCOMPARE(ended, by == testing::leaving::byExit);
             return;
         }
         QVERIFY(w && w->isVisible());

@@ -14,13 +14,12 @@
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
 #include "shell/Session.h"
-#include "WindowCatalog.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
+#include "support/LeavingWays.h"
 #include "support/TestDb.h"
 #include "documents/DeskKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -317,14 +316,8 @@ private slots:
     // desk closes unasked.
     void leavingTheDeskAsksBeforeATypedOpinionGoes_data()
     {
-        QTest::addColumn<QString>("by");
-        QTest::addColumn<bool>("typed");
-        QTest::addColumn<bool>("dropped");
-        for (const QString& by : {u"Ctrl+F4"_s, u"注销"_s, u"the main window's 退出"_s}) {
-            QTest::newRow(qPrintable(by + u", 否"_s)) << by << true << false;
-            QTest::newRow(qPrintable(by + u", 是"_s)) << by << true << true;
-            QTest::newRow(qPrintable(by + u", nothing typed"_s)) << by << false << true;
-        }
+        using namespace testing::leaving;
+        addRows({byCtrlF4, byLogOff, byExit});
     }
     void leavingTheDeskAsksBeforeATypedOpinionGoes()
     {
@@ -332,10 +325,8 @@ private slots:
         QFETCH(bool, typed);
         QFETCH(bool, dropped);
         shell::Session& s = fixture_.session();
-        catalog::registerWindows(s);
         s.user = shell::LoginService(s.db(), s.machineSettings()).posts(u"0002"_s).constFirst().fields.trimmed();
-        // 注销 goes back to the launcher the client was started from.
-        s.LaunchCommandLine = u"0002,王芳,01,总公司,GW002,主任,0101,阳光花园,01,职员"_s;
+        testing::leaving::startFromTheLauncher(s, u"0002,王芳,01,总公司,GW002,主任,0101,阳光花园,01,职员"_s);
         shell::MDIForm1 main(s);
         bool ended = false;
         main.onEndProgram = [&ended] { ended = true; };
@@ -368,12 +359,8 @@ private slots:
                 fixture_.messages().answerByEnter();
         }
 
-        if (by == u"Ctrl+F4"_s)
-            press(Qt::Key_F4, Qt::ControlModifier);
-        else if (by == u"注销"_s)
-            main.menuControl(u"注销"_s)->trigger();
-        else
-            main.menuControl(u"退出"_s)->trigger();
+        testing::leaving::leave(main, by);
+        settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         if (!typed) {
@@ -388,7 +375,7 @@ private slots:
             QTRY_VERIFY(w.isNull());
             QTRY_VERIFY(frame.isNull());
             QCOMPARE(storedReply(stepId), before);
-            QCOMPARE(ended, by == u"the main window's 退出"_s);
+            QCOMPARE(ended, by == testing::leaving::byExit);
             return;
         }
         QVERIFY(w && w->isVisible() && viewer->isVisible() && viewer->replyPanel()->isVisible());
