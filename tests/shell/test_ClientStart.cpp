@@ -49,6 +49,8 @@ private slots:
         for (const QString& name : environment.keys())
             if (name.startsWith(u"QTWEBENGINE_"_s))
                 environment.remove(name);
+        // The event loop a user's client runs on, whatever the tests run on.
+        environment.remove(u"QT_NO_GLIB"_s);
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.insert(u"HOME"_s, scratch.filePath(u"home"_s));
         environment.insert(u"QUENLOR_DATA_DIR"_s, data);

@@ -61,9 +61,17 @@ bool add(const char* testClass, const char* file, Run run)
 // Runs the class named by the program's own name (a link named after a test
 // file) or by its first argument (a class or a test file's name); the rest of
 // the arguments go to the test framework.
+//
+// The tests run on Qt's own event loop rather than on GLib's: the same events
+// and timers in the same order, but GLib's loop makes a system call at every
+// posted event and every turn, which on two processors cost the window walks
+// a sixth of their time. A test that starts the client as a user does gives
+// it the user's loop (shell/test_ClientStart).
 int main(int argc, char* argv[])
 {
     using namespace testing::batch;
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     if (const Entry* entry = find(stem(argv[0])))
         return entry->run(argc, argv);
     if (argc > 1) {
