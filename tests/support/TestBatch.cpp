@@ -63,10 +63,10 @@ bool add(const char* testClass, const char* file, Run run)
 // the arguments go to the test framework.
 //
 // The tests run on Qt's own event loop rather than on GLib's: the same events
-// and timers in the same order, but GLib's loop makes a system call at every
-// posted event and every turn, which on two processors cost the window walks
-// a sixth of their time. A test that starts the client as a user does gives
-// it the user's loop (shell/test_ClientStart).
+// and timers, delivered by the same sendPostedEvents, but GLib's loop makes a
+// system call at every posted event and every turn, which on two processors
+// cost the window walks a sixth of their time. A test that starts the client
+// as a user does gives it the user's loop (shell/test_ClientStart).
 int main(int argc, char* argv[])
 {
     using namespace testing::batch;
