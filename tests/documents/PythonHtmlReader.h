@@ -5,6 +5,8 @@
 //   "text"                         the text between tags, entities decoded, adjacent runs joined
 #pragma once
 
+#include "support/Python.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -41,7 +43,7 @@ r.close()
 sys.stdout.buffer.write(json.dumps([e[1] for e in r.events], ensure_ascii=False).encode('utf-8'))
 )PY";
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+    python.start(testing::python3(), {QStringLiteral("-c"), QString::fromUtf8(script)});
     if (!python.waitForStarted(30000))
         return {QStringLiteral("(python3 did not start: Debian package python3 is missing)")};
     python.write(html.toUtf8());

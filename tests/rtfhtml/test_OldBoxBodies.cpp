@@ -7,6 +7,7 @@
 #include "platform/bodies/RtfReader.h"
 #include "platform/bodies/RtfWriter.h"
 #include "rtfhtml/RtfToHtml.h"
+#include "support/Python.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ r.close()
 sys.stdout.buffer.write(json.dumps([b for b in r.blocks if b.strip()], ensure_ascii=False).encode('utf-8'))
 )PY";
     QProcess python;
-    python.start(u"python3"_s, {u"-c"_s, QString::fromUtf8(script)});
+    python.start(testing::python3(), {u"-c"_s, QString::fromUtf8(script)});
     if (!python.waitForStarted(30000))
         return {u"(python3 did not start)"_s};
     python.write(html.toUtf8());
@@ -129,7 +130,7 @@ private slots:
         const QString script = QDir(source).filePath(u"old_box_bodies.py"_s);
         QVERIFY2(QFileInfo::exists(script), qPrintable(script));
         QProcess python;
-        python.start(u"python3"_s, {script, dir_.path()});
+        python.start(testing::python3(), {script, dir_.path()});
         QVERIFY2(python.waitForFinished(60000) && python.exitCode() == 0, python.readAllStandardError().constData());
         QFile m(dir_.filePath(u"manifest.json"_s));
         QVERIFY(m.open(QIODevice::ReadOnly));
@@ -214,4 +215,5 @@ private slots:
 };
 
 QTEST_MAIN(TestOldBoxBodies)
+#include "support/Python.h"
 #include "test_OldBoxBodies.moc"

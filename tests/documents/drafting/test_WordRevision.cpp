@@ -1,5 +1,6 @@
 #include "documents/drafting/WordRevision.h"
 #include "platform/core/AppError.h"
+#include "support/Python.h"
 
 #include <QProcess>
 #include <QTest>
@@ -13,7 +14,7 @@ namespace {
 QByteArray runPython(const QString& script, const QByteArray& input)
 {
     QProcess python;
-    python.start(u"python3"_s, {u"-c"_s, script});
+    python.start(testing::python3(), {u"-c"_s, script});
     if (!python.waitForStarted(30000))
         qFatal("python3 did not start");
     python.write(input);

@@ -34,7 +34,7 @@ for p in body.findall(W + 'p'):
     sys.stdout.buffer.write(('%s|%s%s%s\n' % (text, sz, b, c)).encode('utf-8'))
 )"_s;
         QProcess p;
-        p.start(u"python3"_s, {u"-c"_s, script, path});
+        p.start(testing::python3(), {u"-c"_s, script, path});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             qFatal("read back failed: %s", p.readAllStandardError().constData());
         return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -94,4 +94,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestOpinionDocument)
+#include "support/Python.h"
 #include "test_OpinionDocument.moc"

@@ -13,6 +13,7 @@
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
 #include "support/LongName.h"
+#include "support/Python.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
 
@@ -599,7 +600,7 @@ private slots:
         click(w, u"Command1"_s);
         QCOMPARE(f_.shell().opened.last(), path);
         QProcess unzip;
-        unzip.start(u"python3"_s, {u"-c"_s, u"import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))"_s, path});
+        unzip.start(testing::python3(), {u"-c"_s, u"import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))"_s, path});
         QVERIFY(unzip.waitForFinished(30000));
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY(xml.contains(u"管理处季度考核"_s));
@@ -650,7 +651,7 @@ private slots:
         click(*excel, u"Command2"_s);
         QVERIFY(QFile::exists(path));
         QProcess reader;
-        reader.start(u"python3"_s,
+        reader.start(testing::python3(),
                      {u"-c"_s,
                       u"import sys,zipfile,re\n"
                       "x=zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
