@@ -32,8 +32,11 @@ class TestDbStoredQuery : public DbFixture {
     // differ only in their last character before 3,000,000 blanks, or with
     // `dates` of two dates a day apart, each followed by 8,000,000 blanks, as
     // a date column may hold them (only the pair a statement reads: writing
-    // them to the file is most of a row's time), made outside any scope; the
-    // table goes when what this returns does.
+    // them to the file is most of a row's time), made outside any scope. On
+    // the server the table goes when what this returns does; an embedded
+    // file goes whole with its case (the fixture copies a new one for the
+    // next), and dropping the table first would write its thousands of pages
+    // over again.
     auto longTexts(bool dates = false)
     {
         db().exec(u"CREATE TABLE 长文 (x, y, dx, dy)"_s);
@@ -42,7 +45,10 @@ class TestDbStoredQuery : public DbFixture {
         else
             db().exec(u"INSERT INTO 长文 (x, y) SELECT replicate('管', 5000000) || '甲' || space(3000000),"
                       " replicate('管', 5000000) || '乙' || space(3000000)"_s);
-        return qScopeGuard([this] { db().exec(u"DROP TABLE 长文"_s); });
+        return qScopeGuard([this] {
+            if (fixture_.onServer())
+                db().exec(u"DROP TABLE 长文"_s);
+        });
     }
 
     // Runs `sql` in a stored query's scope whose time is well below what its
