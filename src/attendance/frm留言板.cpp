@@ -56,7 +56,9 @@ QString dropOnLeaving(const QString& note)
 
 frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
-      errors_(session.messages(), this),
+      // A refusal (a note another station changed or deleted meanwhile)
+      // says its words alone; a failure of the database its number too.
+      errors_(session.messages(), this, {}, platform::ErrorLook(platform::ErrorForm::Description)),
       service_(session.db(), session.user.CurrentUserCode)
 {
     setObjectName(u"frm留言板"_s);

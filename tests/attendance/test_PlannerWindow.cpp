@@ -295,6 +295,7 @@ private slots:
             << u"edit"_s << u"edit"_s << QStringList{u"09:00|巡查"_s, u"14:00|那边改的"_s};
         QTest::newRow("delete of a note changed there")
             << u"edit"_s << u"delete"_s << QStringList{u"09:00|巡查"_s, u"14:00|那边改的"_s};
+        QTest::newRow("delete of a note deleted there") << u"delete"_s << u"delete"_s << QStringList{u"09:00|巡查"_s};
     }
     void twoStationsOnOneNote()
     {
@@ -327,8 +328,8 @@ private slots:
         fixture_.messages().clear();
         act(mine, here, u"这边改的"_s);
         QVERIFY(!fixture_.messages().texts().isEmpty());
-        QVERIFY2(fixture_.messages().texts().last().endsWith(platform::changedByAnotherStation()),
-                 qPrintable(fixture_.messages().texts().last()));
+        // The refusal in its words alone, as the other windows say it.
+        QCOMPARE(fixture_.messages().texts().last(), platform::changedByAnotherStation());
         QCOMPARE(storedNotes(), stored.join(u'\n'));
         if (here == u"edit"_s)
             QCOMPARE(control<QTableWidget>(&mine, u"MSFlexGrid1"_s)->item(1, 1)->text(), u"这边改的"_s);
