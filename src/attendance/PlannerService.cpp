@@ -80,19 +80,28 @@ QString PlannerService::agendaSummary(const QList<PlannerNote>& memos)
     return s;
 }
 
-PlannerService::SaveResult PlannerService::save(qint64* id, const QDate& day, int kind, const QString& timeCellText,
-                                                const QString& text, const std::optional<PlannerNote>& listed)
+PlannerService::SaveResult PlannerService::check(const QString& timeCellText, const QString& text)
 {
     if (timeCellText.isEmpty())
         return SaveResult::NoTime;
     const QStringList lines = timeCellText.split(u"\r\n"_s);
-    const QString start = lines.value(0);
     const QString end = lines.value(1);
-    const QString label = lines.value(2);
-    if (!end.isEmpty() && end < start)
+    if (!end.isEmpty() && end < lines.value(0))
         return SaveResult::Reversed;
     if (text.isEmpty())
         return SaveResult::NoContent;
+    return SaveResult::Saved;
+}
+
+PlannerService::SaveResult PlannerService::save(qint64* id, const QDate& day, int kind, const QString& timeCellText,
+                                                const QString& text, const std::optional<PlannerNote>& listed)
+{
+    if (const SaveResult refused = check(timeCellText, text); refused != SaveResult::Saved)
+        return refused;
+    const QStringList lines = timeCellText.split(u"\r\n"_s);
+    const QString start = lines.value(0);
+    const QString end = lines.value(1);
+    const QString label = lines.value(2);
     const int flag = (label == u"重要安排"_s || label == u"公出"_s) ? 0 : 1;
     const QVariant endValue = end.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(end);
     if (*id == 0) {

@@ -46,6 +46,9 @@ public:
     static QString agendaSummary(const QList<PlannerNote>& memos);
 
     enum class SaveResult { Saved, NoTime, Reversed, NoContent };
+    // Whether a time cell and content make a note save() would write:
+    // Saved when they do, else why not. Nothing is read or written.
+    static SaveResult check(const QString& timeCellText, const QString& text);
     // Saves a time cell and content: a new note when id is 0, otherwise the
     // user's note of that id as the list showed it (`listed`): what the user
     // changed of its time or its content, while the note still holds what

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace attendance {
@@ -51,6 +53,10 @@ QString dropForATab(const QString& note, const QString& tab)
 QString dropOnLeaving(const QString& note)
 {
     return u"输入的%1尚未保存，退出将放弃这些%1。是否继续？"_s.arg(note);
+}
+QString dropDeletedElsewhere(const QString& note, const QString& action)
+{
+    return u"输入的%1尚未保存，其记录已被其他工作站删除，%2将放弃这些%1。是否继续？"_s.arg(note, action);
 }
 } // namespace
 
@@ -338,7 +344,7 @@ void frm留言板::备忘录刷新(const QDate& day)
     refreshList(day, 0);
 }
 
-void frm留言板::refreshList(const QDate& day, int kind)
+void frm留言板::refreshList(const QDate& day, int kind, const QList<TypedRow>& kept)
 {
     const QList<PlannerNote> notes = service_.notes(day, kind);
     shownRow_ = -1;
@@ -366,6 +372,55 @@ void frm留言板::refreshList(const QDate& day, int kind)
                 MSFlexGrid1->setItem(r, c, new QTableWidgetItem);
         MSFlexGrid1->setRowHeight(r, 54);
     }
+    // The rows typed into and not saved, each back in its note's row (the
+    // new one in the blank row), still unsaved, and written later only
+    // while the note still holds what the list showed when it was typed.
+    for (const TypedRow& typed : kept) {
+        int row = -1;
+        if (!typed.key.isValid()) {
+            if (!isPast(listDate_))
+                row = MSFlexGrid1->rowCount() - 1;
+        } else {
+            for (int r = 0; r < MSFlexGrid1->rowCount() && row < 0; ++r)
+                if (noteKey(r).isValid() && noteKey(r).toLongLong() == typed.key.toLongLong())
+                    row = r;
+        }
+        if (row < 0)
+            continue;   // deleted meanwhile: asked before the write (mayListAgainKeeping)
+        MSFlexGrid1->item(row, column(NoteCol::Time))->setText(typed.time);
+        MSFlexGrid1->item(row, column(NoteCol::Text))->setText(typed.text);
+        if (typed.shown)
+            listed_.insert(typed.shown->id, *typed.shown);
+        typedRows_.insert(row);
+    }
+}
+
+QList<frm留言板::TypedRow> frm留言板::typedRowsBesides(int row) const
+{
+    QList<TypedRow> typed;
+    for (const int r : typedRows_) {
+        if (r == row)
+            continue;
+        const QVariant key = noteKey(r);
+        const auto shown = key.isValid() ? listed_.constFind(key.toLongLong()) : listed_.cend();
+        typed.append({key, shown == listed_.cend() ? std::nullopt : std::optional(*shown),
+                      MSFlexGrid1->item(r, column(NoteCol::Time))->text(),
+                      MSFlexGrid1->item(r, column(NoteCol::Text))->text()});
+    }
+    return typed;
+}
+
+bool frm留言板::mayListAgainKeeping(const QList<TypedRow>& kept, const QString& action)
+{
+    if (std::none_of(kept.begin(), kept.end(), [](const TypedRow& t) { return t.key.isValid(); }))
+        return true;
+    QSet<qint64> stored;
+    for (const PlannerNote& n : service_.notes(listDate_, 是否外出留言 ? 1 : 0))
+        stored.insert(n.id);
+    const bool gone = std::any_of(kept.begin(), kept.end(), [&stored](const TypedRow& t) {
+        return t.key.isValid() && !stored.contains(t.key.toLongLong());
+    });
+    return !gone || s_.messages().mayDropTypedWork(this, dropDeletedElsewhere(noteWord(), action));
 }
 
 QVariant frm留言板::noteKey(int row) const
@@ -533,24 +588,22 @@ void frm留言板::Command1_Click()
         return;
     qint64 id = noteKey(row).toLongLong();   // 0: a new note
     const auto shown = listed_.constFind(id);
+    const QString time = MSFlexGrid1->item(row, column(NoteCol::Time))->text();
+    const QString text = MSFlexGrid1->item(row, column(NoteCol::Text))->text();
+    switch (PlannerService::check(time, text)) {
+    case PlannerService::SaveResult::NoTime: s_.messages().plain(this, u"请输入时间"_s); return;
+    case PlannerService::SaveResult::Reversed: s_.messages().plain(this, u"起止时间颠倒"_s); return;
+    case PlannerService::SaveResult::NoContent: s_.messages().plain(this, u"请输入留言或内容"_s); return;
+    case PlannerService::SaveResult::Saved: break;
+    }
     errors_.run([&] {
-        const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0,
-                                          MSFlexGrid1->item(row, column(NoteCol::Time))->text(),
-                                          MSFlexGrid1->item(row, column(NoteCol::Text))->text(),
-                                          shown == listed_.cend() ? std::nullopt : std::optional(*shown));
-        if (result == PlannerService::SaveResult::NoTime) {
-            s_.messages().plain(this, u"请输入时间"_s);
+        // The other rows typed into stay typed through the list filled anew.
+        const QList<TypedRow> kept = typedRowsBesides(row);
+        if (!mayListAgainKeeping(kept, u"保存"_s))
             return;
-        }
-        if (result == PlannerService::SaveResult::Reversed) {
-            s_.messages().plain(this, u"起止时间颠倒"_s);
-            return;
-        }
-        if (result == PlannerService::SaveResult::NoContent) {
-            s_.messages().plain(this, u"请输入留言或内容"_s);
-            return;
-        }
-        refreshList(listDate_, 是否外出留言 ? 1 : 0);
+        service_.save(&id, listDate_, 是否外出留言 ? 1 : 0, time, text,
+                      shown == listed_.cend() ? std::nullopt : std::optional(*shown));
+        refreshList(listDate_, 是否外出留言 ? 1 : 0, kept);
     });
 }
 
@@ -569,8 +622,11 @@ void frm留言板::Command2_Click()
         != platform::Answer::Yes)
         return;
     errors_.run([&] {
+        const QList<TypedRow> kept = typedRowsBesides(row);
+        if (!mayListAgainKeeping(kept, u"删除"_s))
+            return;
         service_.remove(listed_.value(key.toLongLong()));
-        refreshList(listDate_, 是否外出留言 ? 1 : 0);
+        refreshList(listDate_, 是否外出留言 ? 1 : 0, kept);
         Command2->setEnabled(false);
     });
 }

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <optional>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -44,7 +46,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshList(const QDate& day, int kind);
+    // A row the user typed into and has not saved, as it stands: 保存 or
+    // 删除 of another row lists the day anew with it still typed in its
+    // row, the note's row found again by its ID.
+    struct TypedRow {
+        QVariant key;                      // the note's ID; none for the new row
+        std::optional<PlannerNote> shown;  // the note as the list showed it
+        QString time;
+        QString text;
+    };
+    // Lists the notes of `day`; the rows in `kept` stay as typed.
+    void refreshList(const QDate& day, int kind, const QList<TypedRow>& kept = {});
+    QList<TypedRow> typedRowsBesides(int row) const;
+    // Whether `action` (保存 or 删除) of another row may list the day anew:
+    // a note typed into that another station has deleted meanwhile has no
+    // row to stay in, and goes only when the user lets it.
+    bool mayListAgainKeeping(const QList<TypedRow>& kept, const QString& action);
     // What the user typed into the list and has not saved: a row is marked
     // as he types into its editors; listing the notes anew would drop it.
     void typedInto(int row);
@@ -77,7 +94,7 @@ private:
     // The list row the editors were opened on (-1: none since the list was
     // filled); 保存 and 删除 act on it.
     int shownRow_ = -1;
-    QSet<int> typedRows_;   // rows the user typed into since the list was filled
+    QSet<int> typedRows_;   // rows the user typed into and has not saved
     // The notes as the list showed them, by ID: 保存 and 删除 write a note
     // only while it still holds what was shown.
     QHash<qint64, PlannerNote> listed_;

@@ -335,6 +335,204 @@ private slots:
             QCOMPARE(control<QTableWidget>(&mine, u"MSFlexGrid1"_s)->item(1, 1)->text(), u"这边改的"_s);
     }
 
+    // Notes typed into two rows and not saved: 保存 or 删除 of one lists
+    // the day anew, and the other row keeps what was typed into it, still
+    // unsaved: picking another day still asks before it goes, and 保存 on
+    // that row then stores it.
+    void theOtherRowsKeepTheirTypingThroughASaveOrDelete_data()
+    {
+        QTest::addColumn<QString>("typedInto");   // 巡查's text, 巡查's time, or the blank row
+        QTest::addColumn<bool>("remove");         // 开会 deleted rather than saved
+        QTest::addColumn<QStringList>("stored");  // after 开会's save or delete
+        QTest::addColumn<QString>("savedAfter");  // the other row's note once saved in turn
+        const struct {
+            QString typedInto, savedAfter;
+        } others[] = {{u"text"_s, u"09:00|巡查改"_s}, {u"time"_s, u"08:00|巡查"_s}, {u"blank"_s, u"13:05|新的"_s}};
+        for (const auto& other : others)
+            for (const bool remove : {false, true})
+                QTest::newRow(qPrintable(other.typedInto + (remove ? u", 删除 开会"_s : u", 保存 开会"_s)))
+                    << other.typedInto << remove
+                    << (remove ? QStringList{u"09:00|巡查"_s} : QStringList{u"09:00|巡查"_s, u"14:00|改期"_s})
+                    << other.savedAfter;
+    }
+    void theOtherRowsKeepTheirTypingThroughASaveOrDelete()
+    {
+        QFETCH(QString, typedInto);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, savedAfter);
+        addTwoNotes();
+        frm留言板 w(fixture_.session());
+        QVERIFY(showActive(w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        QCOMPARE(grid->rowCount(), 3);
+        int typedRow = 0;
+        QString cellTyped;
+        int typedCol = 1;
+        if (typedInto == u"text"_s) {
+            clickCell(grid, 0, 1);
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, u"巡查改"_s);
+            cellTyped = u"巡查改"_s;
+        } else if (typedInto == u"time"_s) {
+            clickCell(grid, 0, 0);
+            auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+            startHour->selectAll();
+            QTest::keyClicks(startHour, u"8"_s);
+            cellTyped = u"08:00\r\n09:00\r\n公出"_s;
+            typedCol = 0;
+        } else {
+            typedRow = 2;
+            clickCell(grid, 2, 0);   // the clock's 13:05
+            clickCell(grid, 2, 1);
+            typeText(editor, u"新的"_s);
+            cellTyped = u"新的"_s;
+        }
+        QCOMPARE(grid->item(typedRow, typedCol)->text(), cellTyped);
+
+        clickCell(grid, 1, 1);   // 开会
+        if (remove) {
+            QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"确认要删除 开会 ?"_s});
+        } else {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, u"改期"_s);
+            QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts(), QStringList{});
+        }
+        QCOMPARE(storedNotes(), stored.join(u'\n'));
+        // The list is the day's as stored, the other row as typed.
+        if (typedInto == u"blank"_s)
+            typedRow = grid->rowCount() - 1;
+        QCOMPARE(grid->rowCount(), remove ? 2 : 3);
+        QCOMPARE(grid->item(typedRow, typedCol)->text(), cellTyped);
+        if (!remove)
+            QCOMPARE(grid->item(1, 1)->text(), u"改期"_s);
+
+        // Still unsaved: another day asks first, and 否 keeps it.
+        fixture_.messages().clear();
+        fixture_.messages().answers << platform::Answer::No;
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(25)"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"输入的留言尚未保存，选择其他日期将放弃这些留言。是否继续？"_s});
+        QCOMPARE(w.listDate(), QDate(2014, 3, 12));
+        QCOMPARE(grid->item(typedRow, typedCol)->text(), cellTyped);
+
+        fixture_.messages().clear();
+        clickCell(grid, typedRow, 1);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{});
+        QStringList all = remove ? QStringList{} : QStringList{u"14:00|改期"_s};
+        all << (typedInto == u"blank"_s ? QStringList{u"09:00|巡查"_s, savedAfter} : QStringList{savedAfter});
+        all.sort();
+        QCOMPARE(storedNotes(), all.join(u'\n'));
+    }
+
+    // The same user's planner at two stations: a note typed here and not
+    // saved that the other station deleted meanwhile has no row to stay in
+    // once 保存 or 删除 of another note lists the day anew, so they ask
+    // first; 否 (the default) writes nothing and keeps the list as it is.
+    // One the other station changed stays typed in its row, with the
+    // check against what this station showed: its own 保存 is refused in
+    // the refusal's words.
+    void aNoteTypedHereAndChangedThere_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("deleted there, 保存, 否") << u"delete"_s << false << false << QStringList{u"14:00|开会"_s};
+        QTest::newRow("deleted there, 保存, 是") << u"delete"_s << false << true << QStringList{u"14:00|改期"_s};
+        QTest::newRow("deleted there, 删除, 否") << u"delete"_s << true << false << QStringList{u"14:00|开会"_s};
+        QTest::newRow("deleted there, 删除, 是") << u"delete"_s << true << true << QStringList{};
+        QTest::newRow("changed there, 保存") << u"edit"_s << false << false
+                                             << QStringList{u"09:00|那边改的"_s, u"14:00|改期"_s};
+    }
+    void aNoteTypedHereAndChangedThere()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, remove);
+        QFETCH(bool, dropped);
+        QFETCH(QStringList, stored);
+        addTwoNotes();
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        frm留言板 mine(fixture_.session()), other(*station);
+        mine.show();
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mine));
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        auto* grid = control<QTableWidget>(&mine, u"MSFlexGrid1"_s);
+        auto* editor = control<QLineEdit>(&mine, u"Text2"_s);
+        clickCell(grid, 0, 1);   // 巡查
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, u"这边改的"_s);
+
+        auto* otherGrid = control<QTableWidget>(&other, u"MSFlexGrid1"_s);
+        clickCell(otherGrid, 0, 1);
+        if (there == u"delete"_s) {
+            QTest::mouseClick(control<QPushButton>(&other, u"Command2"_s), Qt::LeftButton);
+        } else {
+            auto* otherEditor = control<QLineEdit>(&other, u"Text2"_s);
+            otherEditor->selectAll();
+            QTest::keyClick(otherEditor, Qt::Key_Delete);
+            typeText(otherEditor, u"那边改的"_s);
+            QTest::mouseClick(control<QPushButton>(&other, u"Command1"_s), Qt::LeftButton);
+        }
+
+        fixture_.messages().clear();
+        clickCell(grid, 1, 1);   // 开会
+        QStringList told;
+        if (remove) {
+            fixture_.messages().answers << platform::Answer::Yes;
+            told << u"确认要删除 开会 ?"_s;
+        }
+        if (there == u"delete"_s) {
+            if (dropped)
+                fixture_.messages().answers << platform::Answer::Yes;
+            else
+                fixture_.messages().answerByEnter();
+            told << (remove ? u"输入的留言尚未保存，其记录已被其他工作站删除，删除将放弃这些留言。是否继续？"_s
+                            : u"输入的留言尚未保存，其记录已被其他工作站删除，保存将放弃这些留言。是否继续？"_s);
+        }
+        if (remove) {
+            QTest::mouseClick(control<QPushButton>(&mine, u"Command2"_s), Qt::LeftButton);
+        } else {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, u"改期"_s);
+            QTest::mouseClick(control<QPushButton>(&mine, u"Command1"_s), Qt::LeftButton);
+        }
+        QCOMPARE(fixture_.messages().texts(), told);
+        if (there == u"delete"_s) {
+            const platform::Message& asked = fixture_.messages().shown.last();
+            QCOMPARE(asked.icon, platform::Icon::Question);
+            QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+            QCOMPARE(asked.defaultAnswer, std::optional<platform::Answer>(platform::Answer::No));
+        }
+        QCOMPARE(storedNotes(), stored.join(u'\n'));
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            shown << grid->item(r, 1)->text();
+        if (dropped) {
+            QCOMPARE(shown, (remove ? QStringList{QString()} : QStringList{u"改期"_s, QString()}));
+            return;
+        }
+        QCOMPARE(shown, (QStringList{u"这边改的"_s, remove ? u"开会"_s : u"改期"_s, QString()}));
+        if (there == u"delete"_s)
+            return;
+        // Kept as this station showed it: its 保存 is refused, in the words alone.
+        fixture_.messages().clear();
+        clickCell(grid, 0, 1);
+        QTest::mouseClick(control<QPushButton>(&mine, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::changedByAnotherStation()});
+        QCOMPARE(storedNotes(), stored.join(u'\n'));
+        QCOMPARE(grid->item(0, 1)->text(), u"这边改的"_s);
+    }
+
     // The list is filled again in another order: by a note's new start
     // time saved here, or by a note another station wrote, shown when the
     // tabs are switched. 保存 and 删除 then act on the note the chosen row
