@@ -22,6 +22,8 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace attendance;
 
@@ -62,6 +64,28 @@ class PlannerWindowTest : public QObject {
         fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
                            u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
     }
+
+    // The day's two notes, and the user's 留言板 shown at this station and at
+    // a second one on the same file (the windows go before the station).
+    struct TwoStations {
+        std::unique_ptr<shell::Session> station;
+        std::unique_ptr<frm留言板> mine, other;
+        bool shown = false;
+    };
+    TwoStations atTwoStations()
+    {
+        addTwoNotes();
+        TwoStations at;
+        at.station = fixture_.otherStation();
+        at.station->user = fixture_.session().user;
+        at.mine = std::make_unique<frm留言板>(fixture_.session());
+        at.other = std::make_unique<frm留言板>(*at.station);
+        at.mine->show();
+        at.other->show();
+        at.shown = QTest::qWaitForWindowExposed(at.mine.get()) && QTest::qWaitForWindowExposed(at.other.get());
+        return at;
+    }
+
     // The stored notes as "start|subject", by start time, read apart from the window.
     QString storedNotes()
     {
@@ -302,14 +326,10 @@ private slots:
         QFETCH(QString, there);
         QFETCH(QString, here);
         QFETCH(QStringList, stored);
-        addTwoNotes();
-        const auto station = fixture_.otherStation();
-        station->user = fixture_.session().user;
-        frm留言板 mine(fixture_.session()), other(*station);
-        mine.show();
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mine));
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        const TwoStations at = atTwoStations();
+        QVERIFY(at.shown);
+        frm留言板& mine = *at.mine;
+        frm留言板& other = *at.other;
         const auto act = [&](frm留言板& w, const QString& what, const QString& text) {
             auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
             QCOMPARE(grid->item(1, 1)->text(), u"开会"_s);
@@ -456,14 +476,10 @@ private slots:
         QFETCH(bool, remove);
         QFETCH(bool, dropped);
         QFETCH(QStringList, stored);
-        addTwoNotes();
-        const auto station = fixture_.otherStation();
-        station->user = fixture_.session().user;
-        frm留言板 mine(fixture_.session()), other(*station);
-        mine.show();
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mine));
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        const TwoStations at = atTwoStations();
+        QVERIFY(at.shown);
+        frm留言板& mine = *at.mine;
+        frm留言板& other = *at.other;
         auto* grid = control<QTableWidget>(&mine, u"MSFlexGrid1"_s);
         auto* editor = control<QLineEdit>(&mine, u"Text2"_s);
         clickCell(grid, 0, 1);   // 巡查
