@@ -170,7 +170,7 @@ void IndependentPanel::save()
                                                  : MSFlexGrid3->textMatrix(row, col(IndependentCol::Weight)));
     if (adding)
         weights.append(Text7->text());
-    const QString sum = ScorerService::plain(ScorerService::sum(weights));
+    const QString sum = ScorerService::plainTotal(ScorerService::sum(weights));
     QStringList cells = weightCells();
     if (cells.size() > 1)
         cells[1] = sum;   // the independent row
@@ -225,7 +225,7 @@ void IndependentPanel::remove()
         weights.append(MSFlexGrid3->textMatrix(r, col(IndependentCol::Weight)));
     }
     // The exact sum of the rows left; the stored group weight waits for "权重保存".
-    onGroupSum(ScorerService::plain(ScorerService::sum(weights)));
+    onGroupSum(ScorerService::plainTotal(ScorerService::sum(weights)));
     Command9->setEnabled(false);
     Command10->setEnabled(false);
     Text8->clear();

@@ -355,7 +355,7 @@ void ScorerGroupPanel::regionPicked()
 {
     MarkRegionMembers();
     if (adding() && regions_->currentIndex() >= 0)
-        weight_->setText(ScorerService::plain(
+        weight_->setText(ScorerService::plainTotal(
             100 - 部门区域权重(scorers_, dept_->text(), choice_->text(), regions_->currentData().toString())));
 }
 
@@ -392,7 +392,7 @@ void ScorerGroupPanel::choicePicked(const QString& picked)
             messages.plain(window(), u"请设置本部门对象的权重"_s);
             parts_[1]->setFocus();
         }
-        weight_->setText(ScorerService::plain(100 - 部门区域权重(scorers_, dept_->text(), picked, u"0"_s)));
+        weight_->setText(ScorerService::plainTotal(100 - 部门区域权重(scorers_, dept_->text(), picked, u"0"_s)));
         return;
     }
     if (ScorerService::value(parts_[2]->text()) == 0) {
@@ -403,7 +403,7 @@ void ScorerGroupPanel::choicePicked(const QString& picked)
         messages.plain(window(), u"请选择区域对象"_s);
         return;
     }
-    weight_->setText(ScorerService::plain(
+    weight_->setText(ScorerService::plainTotal(
         100 - 部门区域权重(scorers_, dept_->text(), picked, regions_->currentData().toString())));
 }
 
@@ -538,7 +538,7 @@ void ScorerGroupPanel::okClicked()
             rows.append({dept_->text(), choice, weight_->text(), {}});
         else
             rows[current - 1].权重 = weight_->text();
-        partA = ScorerService::plain(ScorerService::全部对象权重(rows));
+        partA = ScorerService::plainTotal(ScorerService::全部对象权重(rows));
     }
     const std::optional<qint64> editId =
         adding() ? std::nullopt : std::optional<qint64>(scorerKey(scorers_, current).id);
@@ -614,7 +614,7 @@ void ScorerGroupPanel::deleteClicked()
     shownRow_ = -1;
     renumber();
     if (choice_->text() == choices::全部对象)
-        parts_[0]->setText(ScorerService::plain(全部对象权重(scorers_)));
+        parts_[0]->setText(ScorerService::plainTotal(全部对象权重(scorers_)));
     del_->setEnabled(false);
     ok_->setEnabled(false);
     deptButton_->hide();
@@ -629,7 +629,7 @@ void ScorerGroupPanel::partsChanged()
     double total = 0;
     for (int i = 0; i < 3; ++i)
         total += ScorerService::value(parts_[i]->text());
-    parts_[3]->setText(ScorerService::plain(total));
+    parts_[3]->setText(ScorerService::plainTotal(total));
 }
 
 void ScorerGroupPanel::autoWeights()

@@ -10,6 +10,8 @@
 #include "platform/db/Transaction.h"
 #include "shell/Session.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -311,7 +313,14 @@ std::optional<double> ScorerService::number(const QString& text)
 
 double ScorerService::value(const QString& text) { return platform::rt::val(text); }
 
-QString ScorerService::plain(double number) { return platform::rt::format(number); }
+QString ScorerService::plain(double number)
+{
+    if (number == 0)
+        return u"0"_s;   // -0 too
+    return QString::number(number, 'f', QLocale::FloatingPointShortest);
+}
+
+QString ScorerService::plainTotal(double number) { return plain(QString::number(number, 'g', 15).toDouble()); }
 
 double ScorerService::typedWeight(const QString& text)
 {

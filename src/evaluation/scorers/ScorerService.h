@@ -220,8 +220,14 @@ public:
     // A weight the user typed into a box: 0 for an empty box, else the
     // number it holds (number()); a text that is no number is refused.
     static double typedWeight(const QString& text);
-    // Shortest decimal text of a number (70, 12.5, 33.333).
+    // Shortest decimal text of a number (70, 12.5, 33.333, 0.00001), never
+    // with an exponent: the text reads back through number() as the very
+    // value, so a stored weight shown in a box or cell saves unchanged.
     static QString plain(double number);
+    // A sum or difference of weights, as plain() writes its first fifteen
+    // significant digits: what the weights' binary forms add on is no part
+    // of it (10.1 + 20.2 shows 30.3, not 30.299999999999997).
+    static QString plainTotal(double number);
     // The weights already given to the department's B scorers ("本部门对象")
     // or to the region's C scorers (any other choice).
     static double 部门区域权重(const QList<ListedScorer>& rows, const QString& department, const QString& choice,

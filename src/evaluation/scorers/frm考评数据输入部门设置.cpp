@@ -162,7 +162,7 @@ void frm考评数据输入部门设置::buildFrame()
     Picture4->weightCells = [this] { return weightCells(); };
     Picture4->onGroupSum = [this](const QString& sum) {
         MSFlexGrid1->setTextMatrix(row独评, col(GroupCol::Weight), sum);
-        Text1->setText(ScorerService::plain(组别权重合计()));
+        Text1->setText(ScorerService::plainTotal(组别权重合计()));
     };
     Picture9 = new RegionPanel(c_, panels_);
     panels_->addWidget(Picture9);
@@ -199,7 +199,7 @@ void frm考评数据输入部门设置::buildFrame()
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (weightRow_ >= 1 && weightRow_ < MSFlexGrid1->rows())
             MSFlexGrid1->setTextMatrix(weightRow_, col(GroupCol::Weight), text);
-        Text1->setText(ScorerService::plain(组别权重合计()));
+        Text1->setText(ScorerService::plainTotal(组别权重合计()));
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -334,7 +334,7 @@ void frm考评数据输入部门设置::获取组别权重()
         put(row自评, g.自评, g.有自评 ? u"有自评"_s : u"未设置"_s);
         put(row下评, g.下评, scorers(groups::下评));
     }
-    Text1->setText(ScorerService::plain(组别权重合计()));
+    Text1->setText(ScorerService::plainTotal(组别权重合计()));
 }
 
 double frm考评数据输入部门设置::组别权重合计() const
@@ -519,7 +519,7 @@ void frm考评数据输入部门设置::peerSave()
     // holds it and as the group-weights save reads it back.
     MSFlexGrid1->setTextMatrix(row互评, col(GroupCol::Weight), ScorerService::plain(stored));
     MSFlexGrid1->setTextMatrix(row互评, col(GroupCol::State), Check1->isChecked() ? u"有互评"_s : u"无互评"_s);
-    Text1->setText(ScorerService::plain(组别权重合计()));
+    Text1->setText(ScorerService::plainTotal(组别权重合计()));
 }
 
 void frm考评数据输入部门设置::selfSave()
@@ -531,7 +531,7 @@ void frm考评数据输入部门设置::selfSave()
         return;
     MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::Weight), ScorerService::plain(stored));
     MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::State), Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
-    Text1->setText(ScorerService::plain(组别权重合计()));
+    Text1->setText(ScorerService::plainTotal(组别权重合计()));
 }
 
 void frm考评数据输入部门设置::regionsToAll()

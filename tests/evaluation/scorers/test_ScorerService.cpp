@@ -196,6 +196,36 @@ private slots:
         QCOMPARE(ScorerService::plain(w.total), total);
     }
 
+    // A stored weight is written without an exponent and reads back through
+    // the check of a typed weight as the very value; a total drops what the
+    // binary forms of its weights add on.
+    void plainNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("whole") << 30.0 << u"30"_s << u"30"_s;
+        QTest::newRow("half") << 12.5 << u"12.5"_s << u"12.5"_s;
+        QTest::newRow("zero") << 0.0 << u"0"_s << u"0"_s;
+        QTest::newRow("minus zero") << -0.0 << u"0"_s << u"0"_s;
+        QTest::newRow("tiny") << 0.00001 << u"0.00001"_s << u"0.00001"_s;
+        QTest::newRow("huge") << 1e16 << u"10000000000000000"_s << u"10000000000000000"_s;
+        QTest::newRow("negative tiny") << -0.000025 << u"-0.000025"_s << u"-0.000025"_s;
+        QTest::newRow("seventeen digits") << 100.0 / 3 << u"33.333333333333336"_s << u"33.3333333333333"_s;
+        QTest::newRow("sum with binary noise") << 10.1 + 20.2 << u"30.299999999999997"_s << u"30.3"_s;
+        QTest::newRow("rest with binary noise") << 100 - 70.1 << u"29.900000000000006"_s << u"29.9"_s;
+    }
+    void plainNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, plain);
+        QFETCH(QString, total);
+        QCOMPARE(ScorerService::plain(value), plain);
+        QCOMPARE(ScorerService::number(plain), std::optional<double>(value));
+        QCOMPARE(ScorerService::plainTotal(value), total);
+        QVERIFY(ScorerService::number(total));
+    }
+
     void equalWeightsAreStored()
     {
         ScorerService s(fixture_.session());

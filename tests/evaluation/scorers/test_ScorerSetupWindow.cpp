@@ -755,6 +755,96 @@ private slots:
         QCOMPARE(one(u"SELECT 上评 || ' ' || 独评 || ' ' || "_s + column + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + id),
                  u"70.0 0.0 "_s + stored);
     }
+    // A weight another program stored is shown as the plain number it is,
+    // and a save that did not touch it keeps it as it was: a tiny or huge
+    // weight is no exponent the check of typed figures refuses, and one of
+    // seventeen digits is not cut to fifteen. Each panel saves, then 权重保存.
+    void storedWeightsSaveAsShown_data()
+    {
+        QTest::addColumn<QString>("itemName");
+        QTest::addColumn<QString>("column");   // a group weight of 考评项目, or the 组别 of the item's scorer row
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shownAs");
+        QTest::addColumn<QString>("total");    // Text1
+        QTest::addColumn<int>("panel");        // group row whose panel saves first; 0 for none
+        QTest::addColumn<QString>("list");     // the panel's scorer list, whose first row is clicked
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("kept");     // group weights the saves leave alone
+        const double third = 100.0 / 3;
+        QTest::newRow("superior group weight 0.00001")
+            << u"服务质量"_s << u"上评"_s << 0.00001 << u"0.00001"_s << u"40.00001"_s << 0 << QString() << QString()
+            << QString() << u"独评 || ' ' || 互评 || ' ' || 自评 || ' ' || 下评"_s;
+        QTest::newRow("superior group weight 1e16")
+            << u"服务质量"_s << u"上评"_s << 1e16 << u"10000000000000000"_s << u"10000000000000000"_s << 0 << QString()
+            << QString() << QString() << u"独评 || ' ' || 互评 || ' ' || 自评 || ' ' || 下评"_s;
+        QTest::newRow("subordinate group weight of 17 digits")
+            << u"服务质量"_s << u"下评"_s << third << u"33.333333333333336"_s << u"133.333333333333"_s << 0
+            << QString() << QString() << QString() << u"上评 || ' ' || 独评 || ' ' || 互评 || ' ' || 自评"_s;
+        QTest::newRow("peer weight 0.00001")
+            << u"安全管理"_s << u"互评"_s << 0.00001 << u"0.00001"_s << u"80.00001"_s << 3 << QString() << u"Text13"_s
+            << u"Command16"_s << u"上评 || ' ' || 独评 || ' ' || 自评 || ' ' || 下评"_s;
+        QTest::newRow("self weight of 17 digits")
+            << u"安全管理"_s << u"自评"_s << third << u"33.333333333333336"_s << u"123.333333333333"_s << 4
+            << QString() << u"Text14"_s << u"Command17"_s << u"上评 || ' ' || 独评 || ' ' || 互评 || ' ' || 下评"_s;
+        QTest::newRow("superior scorer 0.00001")
+            << u"安全管理"_s << u"上评 scorer"_s << 0.00001 << u"0.00001"_s << u"100"_s << 1 << u"MS1"_s << u"Text6"_s
+            << u"Cmd_Ok"_s << u"上评 || ' ' || 独评 || ' ' || 互评 || ' ' || 自评 || ' ' || 下评"_s;
+        QTest::newRow("independent scorer 0.00001")
+            << u"服务质量"_s << u"独评 scorer"_s << 0.00001 << u"0.00001"_s << u"100"_s << 2 << u"MSFlexGrid3"_s
+            << u"Text7"_s << u"Command9"_s << u"上评 || ' ' || 互评 || ' ' || 自评 || ' ' || 下评"_s;
+    }
+    void storedWeightsSaveAsShown()
+    {
+        QFETCH(QString, itemName);
+        QFETCH(QString, column);
+        QFETCH(double, stored);
+        QFETCH(QString, shownAs);
+        QFETCH(QString, total);
+        QFETCH(int, panel);
+        QFETCH(QString, list);
+        QFETCH(QString, box);
+        QFETCH(QString, button);
+        QFETCH(QString, kept);
+        const qint64 id = item(itemName);
+        const bool scorer = column.endsWith(u" scorer"_s);
+        const QString group = column.section(u' ', 0, 0);
+        // Stored by another program before the window opens.
+        if (scorer)
+            fixture_.db().exec(u"UPDATE 项目考评打分部门或岗位 SET 权重 = ? WHERE 项目ID = ? AND 组别 = ?"_s, {stored, id, group});
+        else
+            fixture_.db().exec(u"UPDATE 考评项目 SET "_s + column + u" = ? WHERE 项目ID = ?"_s, {stored, id});
+        const QString keptSql = u"SELECT "_s + kept + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(id);
+        const QString before = one(keptSql);
+        // Whether the stored value is still the very double, to its last bit.
+        const QString same = u" = "_s + QString::number(stored, 'g', 17);
+        const QString readBack = scorer ? u"SELECT 权重"_s + same + u" FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 项目ID = "_s
+                                              + QString::number(id) + u" AND 组别 = '"_s + group + u"' COLLATE BINARY"_s
+                                        : u"SELECT "_s + column + same + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s
+                                              + QString::number(id);
+        QCOMPARE(one(readBack), u"1"_s);
+
+        auto w = open(itemName);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), total);
+        if (!scorer) {
+            const int row = int(QStringList{u"上评"_s, u"独评"_s, u"互评"_s, u"自评"_s, u"下评"_s}.indexOf(column)) + 1;
+            QCOMPARE(grid->textMatrix(row, 1), shownAs);
+        }
+        if (panel > 0) {
+            goTo(*w, panel);
+            if (!list.isEmpty())
+                clickCell(child<platform::FlexGrid>(*w, list), 1, 1);
+            QCOMPARE(child<QLineEdit>(*w, box)->text(), shownAs);
+            click(*w, button);
+            QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        }
+        click(*w, u"Command1"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(one(readBack), u"1"_s);
+        QCOMPARE(one(keptSql), before);
+    }
+
     // A new region saved in the region panel joins the subordinate panel's
     // region picker without taking away the region picked there.
     void newRegionKeepsTheRegionPicked()
