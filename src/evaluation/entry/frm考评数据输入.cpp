@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -48,8 +49,12 @@ constexpr int col(ScoreCol c) { return int(c); }
 enum class GradeCol { GradeScore = 6, Legend = 11, ItemCode = 12, Id = 13, Count = 15 };
 constexpr int col(GradeCol c) { return int(c); }
 
-// The item column's design width.
+// The design widths of the number, item and score or grade columns, and
+// what the grid keeps beside its columns for its frame and a scroll bar.
+constexpr int numberTwips = 450;
 constexpr int itemTwips = 1800;
+constexpr int entryTwips = 900;
+constexpr int frameTwips = 390;
 
 void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
 {
@@ -73,13 +78,38 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
         grid->setColAlignment(col(c), platform::gridAlign::leftTop);
     grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreTop);
     grid->setFixedAlignment(col(EntryCol::Number), platform::gridAlign::centreTop);
-    grid->setColWidth(col(EntryCol::Number), 450);
+    grid->setColWidth(col(EntryCol::Number), numberTwips);
     grid->setColWidth(col(EntryCol::Item), itemTwips);
     grid->setColWidth(col(EntryCol::Standard), 2800);
     grid->setColWidth(col(EntryCol::Summary), 3600);
-    grid->setColWidth(col(EntryCol::Entry), 900);
+    grid->setColWidth(col(EntryCol::Entry), entryTwips);
     grid->setColWidth(col(EntryCol::Remark), 2400);
     grid->setSelectionMode(0);
+}
+
+// The width (twips) the widest of a column's texts needs, its caption's
+// included; 0 where its data rows hold none.
+int widestText(const platform::FlexGrid* grid, EntryCol c)
+{
+    int widest = 0;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        if (!grid->textMatrix(r, col(c)).isEmpty())
+            widest = std::max(widest, grid->fittingWidth(r, col(c)));
+    return widest == 0 ? 0 : std::max(widest, grid->fittingWidth(0, col(c)));
+}
+
+// The least width of a column of the items' texts: a line of four
+// ideographs, as wide as the summary's caption, the longest beside it, so
+// that a standard wrapped in it still reads as words; only as wide as its
+// longest text where that is shorter, and only its caption where it holds
+// no text at all.
+int leastForTexts(const platform::FlexGrid* grid, EntryCol c)
+{
+    const int caption = grid->fittingWidth(0, col(c));
+    const int widest = widestText(grid, c);
+    if (widest == 0)
+        return caption;
+    return std::max(caption, std::min(widest, grid->fittingWidth(0, col(EntryCol::Summary))));
 }
 
 // The grade list laid over a cell. Keys on it while it is closed (the
@@ -225,33 +255,10 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     MS1->setGivingWay(col(ScoreSheetCol::Period), 900);
     setUpItemGrid(MS3, col(ScoreCol::Count), u"分值"_s);
     setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
-    // The standard, summary and remark columns share the width the grid has
-    // (3 : 2 : 2 of what the other columns leave), and their texts wrap; a
-    // narrow grid leaves each column its caption, the item column giving up
-    // what they lack down to its own caption (its names wrap and show whole
-    // in their tips), so that the score and the remark stay in view; only
-    // below that does the grid scroll.
     for (platform::FlexGrid* grid : {MS3, MS2}) {
         grid->setRowsFollow({col(EntryCol::Item), col(EntryCol::Standard), col(EntryCol::Summary),
                              col(EntryCol::Entry), col(EntryCol::Remark)});
-        connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
-            const int shared = grid->fittingWidth(0, col(EntryCol::Standard))
-                               + grid->fittingWidth(0, col(EntryCol::Summary))
-                               + grid->fittingWidth(0, col(EntryCol::Remark));
-            const int beside = grid->widthTwips() - grid->colWidth(col(EntryCol::Number))
-                               - grid->colWidth(col(EntryCol::Entry)) - 390;
-            grid->setColWidth(col(EntryCol::Item),
-                              std::clamp(beside - shared, grid->fittingWidth(0, col(EntryCol::Item)), itemTwips));
-            const int free = beside - grid->colWidth(col(EntryCol::Item));
-            const int summary = std::max(450, int(std::lrint(free / (4.0 / 3.0 + 1.0))));
-            const int third = int(std::lrint(summary * 2.0 / 3.0));
-            const auto fit = [grid](EntryCol c, int width) {
-                grid->setColWidth(col(c), std::max(width, grid->fittingWidth(0, col(c))));
-            };
-            fit(EntryCol::Summary, summary);
-            fit(EntryCol::Standard, third);
-            fit(EntryCol::Remark, third);
-        });
+        connect(grid, &platform::FlexGrid::resized, this, [this, grid] { fitItemColumns(grid); });
     }
     for (QWidget* editor : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text4),
                             static_cast<QWidget*>(com1), static_cast<QWidget*>(Text3)})
@@ -446,6 +453,9 @@ void frm考评数据输入::loadSheet(int row)
                 g->setTextMatrix(r, col(ScoreCol::ItemCode), item.项目编号);
             }
         }
+        // What a narrow grid keeps of each column depends on its texts.
+        fitItemColumns(MS3);
+        fitItemColumns(MS2);
         Text2->setPlainText(QString(loaded.opinion).replace(u"\r\n"_s, u"\n"_s));
         showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);
     });
@@ -467,6 +477,58 @@ QRect frm考评数据输入::editorRect(const QWidget* editor, platform::FlexGri
     if (!sameHeight && top + height > grid->viewport()->height())
         top = cell.bottom() + 1 - height;
     return {cell.left(), top, cell.width(), height};
+}
+
+// The standard, summary and remark columns share the width the grid has
+// (2 : 3 : 2 of what the other columns leave), and their texts wrap. Where
+// the grid is narrow, the item column first gives up its design width down
+// to its least (its names wrap and show whole in their tips), then the score
+// or grade column down to its texts (a score wider than its design width
+// shows cut, whole in its tip), and the three share what is left, none
+// below its least: a column of texts keeps a line to read, one with nothing
+// in it only its caption. Only below that does the grid scroll sideways.
+void frm考评数据输入::fitItemColumns(platform::FlexGrid* grid)
+{
+    struct Share {
+        EntryCol column;
+        int weight;
+        int least;
+        int width = -1;   // settled at its least
+    };
+    std::array<Share, 3> shares{{{EntryCol::Standard, 2, leastForTexts(grid, EntryCol::Standard)},
+                                 {EntryCol::Summary, 3, leastForTexts(grid, EntryCol::Summary)},
+                                 {EntryCol::Remark, 2, leastForTexts(grid, EntryCol::Remark)}}};
+    int leasts = 0;
+    for (const Share& s : shares)
+        leasts += s.least;
+    const int room = grid->widthTwips() - numberTwips - frameTwips;
+    const int itemLeast = leastForTexts(grid, EntryCol::Item);
+    const int item = std::max(itemLeast, std::min(room - entryTwips - leasts, itemTwips));
+    const int entryLeast = std::min(entryTwips, std::max(widestText(grid, EntryCol::Entry),
+                                                         grid->fittingWidth(0, col(EntryCol::Entry))));
+    const int entry = std::max(entryLeast, std::min(room - item - leasts, entryTwips));
+    const int free = room - item - entry;
+    int left = free, weights = 0;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        left = free;
+        weights = 0;
+        for (const Share& s : shares) {
+            if (s.width >= 0)
+                left -= s.width;
+            else
+                weights += s.weight;
+        }
+        for (Share& s : shares)
+            if (s.width < 0 && std::lrint(std::max(left, 0) * double(s.weight) / weights) < s.least) {
+                s.width = s.least;
+                settled = false;
+            }
+    }
+    grid->setColWidth(col(EntryCol::Item), item);
+    grid->setColWidth(col(EntryCol::Entry), entry);
+    for (const Share& s : shares)
+        grid->setColWidth(col(s.column), s.width >= 0 ? s.width : int(std::lrint(left * double(s.weight) / weights)));
 }
 
 void frm考评数据输入::keepEditorsOverTheirCells()

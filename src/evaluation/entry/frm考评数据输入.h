@@ -54,6 +54,7 @@ private:
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
     QRect editorRect(const QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight) const;
     void keepEditorsOverTheirCells();
+    void fitItemColumns(platform::FlexGrid* grid);
     void togglePanel();
 
     shell::Session& s_;

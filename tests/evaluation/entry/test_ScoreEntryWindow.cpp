@@ -310,7 +310,7 @@ private slots:
     // saves the score as shown.
     void aScrolledGridKeepsTheTypedScore()
     {
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 30; ++i)
             addSecondScoreRow();
         frm考评数据输入 w(f_.session());
         QVERIFY(showAt(w, 800, 560));

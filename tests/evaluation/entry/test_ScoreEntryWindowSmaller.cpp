@@ -1,0 +1,132 @@
+#include "evaluation/EvaluationWindows.h"
+#include "evaluation/entry/frm考评数据输入.h"
+#include "evaluation/run/RunService.h"
+#include "platform/focus/ChildWindow.h"
+#include "platform/grid/FlexGrid.h"
+#include "shell/MDIForm1.h"
+#include "support/Drive.h"
+#include "support/GridReading.h"
+#include "support/GuardedMain.h"
+#include "support/TestDb.h"
+
+#include <QFontMetricsF>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace testing::drive;
+using evaluation::entry::frm考评数据输入;
+
+// 考评数据输入 in the main window of a smaller screen (800 x 560), on the
+// demo's run of 管理处季度考核: 王芳 organises it, and a scorer opens the window
+// from the menu to score 阳光花园管理处's sheet.
+class TestScoreEntryWindowSmaller : public QObject {
+    Q_OBJECT
+    testing::TestDb f_;
+
+    void as(const QString& code, const QString& name, const QString& dept, const QString& post)
+    {
+        f_.loginAs(code, name, dept, QString(), QString());
+        f_.session().user.CurrentPostCode = post;
+    }
+
+private slots:
+    void init()
+    {
+        f_.reset();
+        f_.messages().clear();
+        f_.clock().fix(QDateTime(QDate(2026, 4, 2), QTime(9, 30)));
+        as(u"0002"_s, u"王芳"_s, u"0103"_s, u"GW004"_s);
+        evaluation::run::RunService runs(f_.session());
+        const qint64 kp01 =
+            f_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+        evaluation::run::StartRequest r;
+        r.system = *runs.system(kp01);
+        r.run = {kp01, QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
+        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
+        runs.start(r);
+    }
+
+    // The items' texts keep a width to read where the window is narrow: each
+    // column of texts gives a line at least four ideographs (考评小结, the
+    // grid's longest heading) or its whole longest text, where that is
+    // shorter; where that leaves the grid short of room, a column with
+    // nothing in it takes no more than its heading needs, and the score or
+    // grade and the remark the user types stay in view.
+    void itemTextsKeepAWidthToRead_data()
+    {
+        QTest::addColumn<QStringList>("scorer");   // code, name, department, post
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("张伟's scores") << QStringList{u"0001"_s, u"张伟"_s, u"01"_s, u"GW001"_s} << u"MS3"_s << 0
+                                       << u"服务质量"_s;
+        QTest::newRow("杨磊's grades") << QStringList{u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s} << u"MS2"_s << 1
+                                       << u"安全管理"_s;
+    }
+    void itemTextsKeepAWidthToRead()
+    {
+        QFETCH(QStringList, scorer);
+        QFETCH(QString, grid);
+        QFETCH(int, tab);
+        QFETCH(QString, item);
+        as(scorer[0], scorer[1], scorer[2], scorer[3]);
+        evaluation::registerWindows(f_.session());
+        shell::MDIForm1 main(f_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(showAt(main, 800, 560));
+        makeActive(&main);
+        QPointer<platform::ChildWindow> opened = main.openWindow(u"考评数据输入"_s);
+        auto* w = dynamic_cast<frm考评数据输入*>(opened.data());
+        QVERIFY(w);
+        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
+        auto* list = child<platform::FlexGrid>(*w, u"MS1"_s);
+        QTRY_VERIFY(list->rows() > 1);
+        const int sheet = testing::rowHolding(list, 4, u"0105"_s);
+        QVERIFY(sheet > 0);
+        clickCell(list, sheet, 2);
+        auto* tabs = child<QTabBar>(*w, u"TabStrip1"_s);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        auto* g = child<platform::FlexGrid>(*w, grid);
+        QTRY_VERIFY(g->isVisible());
+        const int row = testing::rowHolding(g, 1, item);
+        QVERIFY(row > 0);
+        QVERIFY(!g->textMatrix(row, 2).isEmpty());
+        QCoreApplication::processEvents();
+
+        const QFontMetricsF metrics(g->font());
+        const qreal four = metrics.horizontalAdvance(u"考评小结"_s);
+        QStringList widths, problems;
+        bool short_ = false;
+        widths << u"\"序\" %1 px"_s.arg(g->columnWidth(0));
+        for (int c = 1; c <= 5; ++c) {
+            qreal widest = 0;
+            for (int r = g->fixedRows(); r < g->rows(); ++r)
+                for (const QString& line : g->textMatrix(r, c).split(u'\n'))
+                    widest = std::max(widest, metrics.horizontalAdvance(line));
+            const int room = testing::textRoom(g, row, c).width();
+            widths << u"\"%1\" %2 px"_s.arg(g->textMatrix(0, c)).arg(g->columnWidth(c));
+            short_ = short_ || room + 0.01 < widest;
+            if (widest > 0 && room + 0.01 < std::min(widest, four))
+                problems << u"\"%1\" gives its texts %2 px"_s.arg(g->textMatrix(0, c)).arg(room);
+        }
+        QVERIFY2(short_, qPrintable(u"the grid is not short of room: "_s + widths.join(u", "_s)));
+        for (int c = 1; c <= 5; ++c) {
+            bool empty = true;
+            for (int r = g->fixedRows(); r < g->rows(); ++r)
+                empty = empty && g->textMatrix(r, c).isEmpty();
+            if (empty && g->colWidth(c) > g->fittingWidth(0, c))
+                problems << u"\"%1\", empty, takes %2 px"_s.arg(g->textMatrix(0, c)).arg(g->columnWidth(c));
+        }
+        for (const int c : {4, 5})
+            if (!testing::columnWhollyInView(g, c))
+                problems << u"\"%1\" is out of view"_s.arg(g->textMatrix(0, c));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s) + u" (columns: "_s + widths.join(u", "_s) + u')'));
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestScoreEntryWindowSmaller)
+#include "test_ScoreEntryWindowSmaller.moc"
