@@ -483,8 +483,9 @@ QRect frm考评数据输入::editorRect(const QWidget* editor, platform::FlexGri
 // (2 : 3 : 2 of what the other columns leave), and their texts wrap. Where
 // the grid is narrow, the item column first gives up its design width down
 // to its least (its names wrap and show whole in their tips), then the score
-// or grade column down to its texts (a score wider than its design width
-// shows cut, whole in its tip), and the three share what is left, none
+// column down to its texts (a score wider than its design width shows cut,
+// whole in its tip; the grade column keeps its width for the list over it),
+// and the three share what is left, none
 // below its least: a column of texts keeps a line to read, one with nothing
 // in it only its caption. Only below that does the grid scroll sideways.
 void frm考评数据输入::fitItemColumns(platform::FlexGrid* grid)
@@ -504,8 +505,11 @@ void frm考评数据输入::fitItemColumns(platform::FlexGrid* grid)
     const int room = grid->widthTwips() - numberTwips - frameTwips;
     const int itemLeast = leastForTexts(grid, EntryCol::Item);
     const int item = std::max(itemLeast, std::min(room - entryTwips - leasts, itemTwips));
-    const int entryLeast = std::min(entryTwips, std::max(widestText(grid, EntryCol::Entry),
-                                                         grid->fittingWidth(0, col(EntryCol::Entry))));
+    // The grade list lies over its cell and shows the grade chosen: the
+    // grade column keeps its design width.
+    const int entryLeast = grid == MS2 ? entryTwips
+                                       : std::min(entryTwips, std::max(widestText(grid, EntryCol::Entry),
+                                                                       grid->fittingWidth(0, col(EntryCol::Entry))));
     const int entry = std::max(entryLeast, std::min(room - item - leasts, entryTwips));
     const int free = room - item - entry;
     int left = free, weights = 0;

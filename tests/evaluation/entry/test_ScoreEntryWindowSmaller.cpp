@@ -9,6 +9,7 @@
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,13 +119,23 @@ private slots:
             bool empty = true;
             for (int r = g->fixedRows(); r < g->rows(); ++r)
                 empty = empty && g->textMatrix(r, c).isEmpty();
-            if (empty && g->colWidth(c) > g->fittingWidth(0, c))
+            // The grade column keeps room for the grade list laid over it.
+            if (empty && g->colWidth(c) > g->fittingWidth(0, c) && !(grid == u"MS2"_s && c == 4))
                 problems << u"\"%1\", empty, takes %2 px"_s.arg(g->textMatrix(0, c)).arg(g->columnWidth(c));
         }
         for (const int c : {4, 5})
             if (!testing::columnWhollyInView(g, c))
                 problems << u"\"%1\" is out of view"_s.arg(g->textMatrix(0, c));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s) + u" (columns: "_s + widths.join(u", "_s) + u')'));
+        if (grid == u"MS2"_s) {
+            // The grade list over the cell shows its grades whole.
+            clickCell(g, row, 4);
+            auto* grades = child<QComboBox>(*w, u"com1"_s);
+            QTRY_VERIFY(grades->isVisible());
+            QVERIFY2(grades->width() >= grades->sizeHint().width(),
+                     qPrintable(u"the grade list is %1 px, its grades need %2"_s.arg(grades->width())
+                                    .arg(grades->sizeHint().width())));
+        }
     }
 };
 
