@@ -152,7 +152,14 @@ void TestDb::openCase()
     }
     platform::Db& db = session_->db();
     db.open(s);
-    if (engine_ == platform::Engine::SqlServer) {
+    if (engine_ == platform::Engine::Sqlite) {
+        // The case's copy is thrown away after it: a statement outside a
+        // transaction need not wait for the disk twice, nor write and delete
+        // a journal file, to be as durable as nobody needs it. What the
+        // statements write and what another connection sees are the same.
+        db.exec(u"PRAGMA synchronous = OFF"_s);
+        db.query(u"PRAGMA journal_mode = MEMORY"_s);
+    } else {
         platform::Transaction tx(db);
         for (const QString& t : schemaTables(db))
             db.exec(u"DELETE FROM "_s + t);
