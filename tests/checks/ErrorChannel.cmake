@@ -60,6 +60,11 @@ foreach(source IN LISTS sources)
     # One list item a line, empty lines kept, so that the numbers are the
     # file's: semicolons and square brackets would split or join items.
     file(READ ${SOURCE_DIR}/${source} text)
+    # Every finding is on a catch or a call of showError or errorText: a file
+    # with none of the three words needs no reading line by line.
+    if(NOT text MATCHES "catch|showError|errorText")
+        continue()
+    endif()
     make_listable(text)
     string(REPLACE "\n" ";" lines "${text}")
     # The names the file's handlers give what they catch.
