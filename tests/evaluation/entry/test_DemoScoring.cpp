@@ -1,5 +1,5 @@
+#include "evaluation/DemoRun.h"
 #include "evaluation/entry/ScoreEntryService.h"
-#include "evaluation/run/RunService.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -43,14 +43,7 @@ private slots:
         f_.reset();
         f_.clock().fix(QDateTime(QDate(2026, 4, 2), QTime(9, 30)));
         as(u"0002"_s, u"王芳"_s, u"0103"_s, u"GW004"_s);
-        evaluation::run::RunService runs(f_.session());
-        const qint64 kp01 =
-            f_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
-        evaluation::run::StartRequest r;
-        r.system = *runs.system(kp01);
-        r.run = {kp01, QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-        runs.start(r);
+        testing::startFirstQuarter(f_);
     }
 
     void serviceQualityStaysWithinItsFullMark_data()

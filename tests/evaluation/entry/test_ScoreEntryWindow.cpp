@@ -1,8 +1,7 @@
 #include "evaluation/entry/frm考评数据输入.h"
-#include "evaluation/EvaluationWindows.h"
 #include "evaluation/SheetFixture.h"
+#include "evaluation/entry/ScoreEntryInMain.h"
 #include "platform/db/AsRead.h"
-#include "platform/focus/ChildWindow.h"
 #include "platform/db/Db.h"
 #include "platform/controls/ElidedText.h"
 #include "platform/grid/FlexGrid.h"
@@ -20,9 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -514,15 +511,9 @@ private slots:
     // no message, nothing stored.
     void ctrlF4ClosesOverARefusedScore()
     {
-        evaluation::registerWindows(f_.session());
-        shell::MDIForm1 main(f_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(showAt(main, 1400, 800));
-        makeActive(&main);
-        QPointer<platform::ChildWindow> opened = main.openWindow(u"考评数据输入"_s);
-        auto* w = dynamic_cast<frm考评数据输入*>(opened.data());
+        const testing::ScoreEntryInMain entry = testing::openScoreEntry(f_, 1400, 800);
+        frm考评数据输入* w = entry.window;
         QVERIFY(w);
-        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
         auto* list = child<platform::FlexGrid>(*w, u"MS1"_s);
         QTRY_COMPARE(list->rows(), 3);
         pickSheet(*w);
@@ -534,9 +525,9 @@ private slots:
         f_.messages().clear();
         keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY(opened.isNull());
+        QTRY_VERIFY(entry.window.isNull());
         QCOMPARE(f_.messages().texts(), QStringList());
-        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(entry.main->mdiArea()->subWindowList().size(), 0);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
     }
 

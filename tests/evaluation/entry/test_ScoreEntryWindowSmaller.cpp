@@ -1,9 +1,7 @@
-#include "evaluation/EvaluationWindows.h"
+#include "evaluation/DemoRun.h"
+#include "evaluation/entry/ScoreEntryInMain.h"
 #include "evaluation/entry/frm考评数据输入.h"
-#include "evaluation/run/RunService.h"
-#include "platform/focus/ChildWindow.h"
 #include "platform/grid/FlexGrid.h"
-#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/GuardedMain.h"
@@ -11,9 +9,6 @@
 
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 
@@ -41,14 +36,7 @@ private slots:
         f_.messages().clear();
         f_.clock().fix(QDateTime(QDate(2026, 4, 2), QTime(9, 30)));
         as(u"0002"_s, u"王芳"_s, u"0103"_s, u"GW004"_s);
-        evaluation::run::RunService runs(f_.session());
-        const qint64 kp01 =
-            f_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
-        evaluation::run::StartRequest r;
-        r.system = *runs.system(kp01);
-        r.run = {kp01, QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-        runs.start(r);
+        testing::startFirstQuarter(f_);
     }
 
     // The items' texts keep a width to read where the window is narrow: each
@@ -75,17 +63,10 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, item);
         as(scorer[0], scorer[1], scorer[2], scorer[3]);
-        evaluation::registerWindows(f_.session());
-        shell::MDIForm1 main(f_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(showAt(main, 800, 560));
-        makeActive(&main);
-        QPointer<platform::ChildWindow> opened = main.openWindow(u"考评数据输入"_s);
-        auto* w = dynamic_cast<frm考评数据输入*>(opened.data());
+        const testing::ScoreEntryInMain entry = testing::openScoreEntry(f_, 800, 560);
+        frm考评数据输入* w = entry.window;
         QVERIFY(w);
-        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
         auto* list = child<platform::FlexGrid>(*w, u"MS1"_s);
-        QTRY_VERIFY(list->rows() > 1);
         const int sheet = testing::rowHolding(list, 4, u"0105"_s);
         QVERIFY(sheet > 0);
         clickCell(list, sheet, 2);

@@ -1,6 +1,6 @@
+#include "evaluation/DemoRun.h"
 #include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/run/ControlService.h"
-#include "evaluation/run/RunService.h"
 #include "platform/core/AppError.h"
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
@@ -50,13 +50,7 @@ private slots:
         db().exec(u"INSERT INTO KG客观数据明细 (客观数据记录编号, 对象编号, 对象名称, 客观数据) VALUES ('R1', '0105', 'x', '80')"_s);
         // Independent scorers weigh what their group weighs.
         db().exec(u"UPDATE 项目考评打分部门或岗位 SET 权重 = 40 WHERE 组别 = '独评'"_s);
-        RunService runs(fixture_.session());
-        StartRequest r;
-        r.system = *runs.system(system_);
-        run_ = {system_, QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-        r.run = run_;
-        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-        runs.start(r);
+        run_ = testing::startFirstQuarter(fixture_);
     }
 
     void runsSheetsAndStates()

@@ -1,8 +1,8 @@
+#include "evaluation/DemoRun.h"
 #include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/objective/CollectionService.h"
 #include "evaluation/run/ControlService.h"
-#include "evaluation/run/RunService.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
 #include "platform/focus/ChildWindow.h"
@@ -59,16 +59,6 @@ class TestRunWindows : public QObject {
     }
     QStringList read(const QString& sql) { return fixture_.directly(sql); }
     qint64 kp01() { return fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong(); }
-    // KP01's first quarter started for its two management offices.
-    void startFirstQuarter()
-    {
-        RunService runs(fixture_.session());
-        StartRequest r;
-        r.system = *runs.system(kp01());
-        r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-        runs.start(r);
-    }
 
     // The result screen's first evaluation system, chosen with the arrow
     // key as a user does: its sheets fill the list.
@@ -364,7 +354,7 @@ private slots:
     // scrolls it out of view (no Tab stop there), back when it returns.
     void itemGridFitsAndViewFollowsItsRow()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         QStringList lines;
         for (int i = 1; i <= 12; ++i)
             lines << u"第%1条标准"_s.arg(i);
@@ -409,7 +399,7 @@ private slots:
 
     void controlScreen()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
@@ -510,7 +500,7 @@ private slots:
     // measure wraps in a row tall enough for all of it.
     void scoreDetailsReadWhole()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         const QString note = u"报告期内服务质量整体良好，业户投诉处理及时，回访率达到要求；"
                              "但夜间巡逻记录有两次遗漏，绿化养护未按计划完成，需在下季度内整改到位并复查。"_s;
         fixture_.db().exec(u"UPDATE 考评打分表 SET 打分说明 = ?, 改进措施 = ?"_s, {note, note + note});
@@ -631,7 +621,7 @@ private slots:
     // the sheet again.
     void finishedSheetAndRefetch()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         fixture_.db().exec(u"INSERT INTO KG客观数据记录 (客观数据记录编号, K编号, 考评开始日期, 考评结束日期)"
                            " VALUES ('R9', 'K-000001', '2026-01-01 00:00:00', '2026-03-31 00:00:00')"_s);
@@ -726,7 +716,7 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(int, shownItems);
         QFETCH(QStringList, after);
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
@@ -764,7 +754,7 @@ private slots:
     // other station's result.
     void aSheetPublishedMeanwhileIsNamed()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
         chooseFirstSystem(w);
@@ -798,7 +788,7 @@ private slots:
     // the sheet marked; once the save is done, publishing counts its score.
     void publishingBlockedByAnotherStationSaysSo()
     {
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         if (fixture_.onServer())
             fixture_.db().exec(u"SET LOCK_TIMEOUT 1000"_s);
         else
@@ -863,7 +853,7 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QString, list);
         QFETCH(QString, closer);
-        startFirstQuarter();
+        testing::startFirstQuarter(fixture_);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1024, 700));
         makeActive(&w);
