@@ -1,4 +1,5 @@
 #include "support/FocusSeenCheck.h"
+#include "support/UserKeys.h"
 
 #include "platform/focus/ClickedFocus.h"
 #include "platform/focus/CoveringPanel.h"
@@ -17,6 +18,8 @@
 using namespace Qt::StringLiterals;
 
 namespace testing {
+
+using drive::nameOf;
 
 namespace {
 
@@ -42,14 +45,6 @@ bool mayMoveTheFocus(QEvent::Type type)
     default:
         return false;
     }
-}
-
-QString nameOf(const QObject* o)
-{
-    if (!o)
-        return u"nothing"_s;
-    const QString name = o->objectName().isEmpty() ? u"(unnamed)"_s : o->objectName();
-    return u"%1 (%2)"_s.arg(name, QLatin1StringView(o->metaObject()->className()));
 }
 
 // The window the user knows the control by: the window in a frame of the
