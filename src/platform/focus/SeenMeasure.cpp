@@ -370,11 +370,30 @@ QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart)
 
 QRect placeInScope(const QWidget* control, const QWidget* scope)
 {
-    if (control == scope || !scope->isAncestorOf(control))
+    // The control and the parts holding it, up to the scope, each met once:
+    // where one stands in the scope is the sum of its own place in its parent
+    // and theirs above it. A window on the way is no part of the scope.
+    QVarLengthArray<const QWidget*, 24> parts;
+    const QWidget* w = control;
+    for (; w && w != scope; w = w->parentWidget()) {
+        if (w->isWindow()) {
+            w = nullptr;
+            break;
+        }
+        parts.append(w);
+    }
+    if (control == scope || !w)
         return QRect(QPoint(0, 0), control->size());   // a window of its own: where it stands
-    QRect place(control->mapTo(scope, QPoint(0, 0)), control->size());
-    for (const QWidget* p = control->parentWidget(); p && p != scope; p = p->parentWidget())
-        place &= QRect(p->mapTo(scope, QPoint(0, 0)), p->size());
+    QVarLengthArray<QPoint, 24> at(parts.size());
+    QPoint from;
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        from += parts[i]->geometry().topLeft();
+        at[i] = from;
+    }
+    // Cut by each part, from the nearest out.
+    QRect place(at[0], control->size());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        place &= QRect(at[i], parts[i]->size());
     return place;
 }
 
