@@ -599,15 +599,16 @@ enum class Over {
 // that only touches a control by a pixel or two of its place is no panel
 // over it. A control another panel covers for now is one the user can Tab
 // to all the same: it takes Tab again once that panel goes.
-bool liesOverAControl(const QWidget* panel, Over how = Over::Half)
+bool liesOverAControl(QWidget* panel, Over how = Over::Half)
 {
     QWidget* scope = stackingScope(panel);
     const QRect over = placeInScope(panel, scope);
-    for (const QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled()
+    for (const NearPanels& near : controlsNearPanels(scope, {panel})) {
+        const QWidget* w = near.control;
+        if (!near.mayLieOver(0) || !w->isVisible() || !w->isEnabled()
             || (how != Over::Anything && (ownPolicy(w) & Qt::TabFocus) != Qt::TabFocus))
             continue;
-        if (stackingScope(w) != scope || !panelLiesOver(panel, w))
+        if (!panelLiesOver(panel, w))
             continue;
         const QRect place = placeInScope(w, scope), under = place & over;
         const auto size = [](const QRect& r) { return qint64(r.width()) * r.height(); };

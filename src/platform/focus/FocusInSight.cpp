@@ -420,18 +420,18 @@ void FocusInSight::coverChanged(QWidget* scope)
             Deafened::uncover(w);
         return;
     }
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
+    // The panels are measured against the controls near them only.
+    for (const NearPanels& near : controlsNearPanels(scope, standing)) {
+        QWidget* w = near.control;
         const bool held = Deafened::holds(w);
         if (w->focusPolicy() == Qt::NoFocus && !held)
-            continue;
-        if (stackingScope(w) != scope)
             continue;
         // A control of a page that scrolls it from under the panel stays a
         // stop: Tab scrolls the page to show it beside the panel, or passes
         // it where the page cannot (revealFromUnder, tabPast).
-        const bool under = std::any_of(standing.cbegin(), standing.cend(), [w](const QWidget* panel) {
-            return panelHides(panel, w) && !scrollsFromUnder(w, panel);
-        });
+        bool under = false;
+        for (qsizetype i = 0; i < standing.size() && !under; ++i)
+            under = near.mayLieOver(i) && panelHides(standing[i], w) && !scrollsFromUnder(w, standing[i]);
         if (under) {
             // A policy set while the control was covered is the one it gets back.
             if (w->focusPolicy() != Qt::NoFocus)

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -212,6 +213,109 @@ bool inAPartUnder(const QRect& over, const QWidget* w, const QWidget* upTo, cons
     }
     return false;
 }
+
+// A place in the scope as the rows and columns of pixels it spans, kept
+// without QRect's ways with empty ones: what the parts holding a control
+// leave of it, whichever of them is taken first.
+struct Spans {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool empty() const { return left > right || top > bottom; }
+    // Whether these spans, widened by `by` on each side, meet `over`.
+    bool meet(const QRect& over, int by) const
+    {
+        return left - by <= over.right() && over.left() <= right + by && top - by <= over.bottom()
+            && over.top() <= bottom + by;
+    }
+    bool within(const QRect& over) const
+    {
+        return over.left() <= left && right <= over.right() && over.top() <= top && bottom <= over.bottom();
+    }
+};
+
+// Whether a panel at `over` may lie over a control of its scope whose parts
+// leave it `left`, where `partLeft` is what they leave of the nearest part
+// holding it below the scope of which any is left (null where none is).
+// What panelLiesOver asks of the two places, widened to what holds whatever
+// QRect makes of an empty one:
+// - whether its place, less the touching edge, meets the panel's: what the
+//   parts leave of it is `left` where that is anything, else `left` itself
+//   or QRect()'s spans, and the edge taken from a place narrower than two
+//   edges turns it over, no further than three rows beyond it;
+// - or whether the panel takes in a part holding it of which anything is
+//   left: then it takes in that nearest one too, which lies within it.
+bool mayLieOver(const QRect& over, const Spans& left, const Spans* partLeft)
+{
+    constexpr int turnedOver = touchingEdge + 1;
+    if (left.meet(over, turnedOver) || (left.empty() && Spans().meet(over, turnedOver)))
+        return true;
+    return partLeft && partLeft->within(over);
+}
+
+// The walk through a scope's tree that controlsNearPanels makes. A panel
+// lies over no control that comes after it in the walk, nor over one
+// holding it: panelLiesOver asks that the control be lower in the stacking
+// below the part both lie in, which puts it, and all within it, before the
+// panel.
+class NearWalk {
+public:
+    NearWalk(const QWidget* scope, const QList<QWidget*>& panels)
+    {
+        for (qsizetype i = 0; i < panels.size() && i < 64; ++i) {
+            overs_.append(placeInScope(panels[i], scope));
+            marks_[panels[i]].panel |= quint64(1) << i;
+            for (const QWidget* p = panels[i]; p && p != scope; p = p->parentWidget())
+                marks_[p].holding |= quint64(1) << i;
+        }
+    }
+
+    QList<NearPanels> found;
+
+    // Adds the controls within `parent` whose stacking scope is that of
+    // `parent`: `at` is where `parent` stands in the scope, `left` what its
+    // parts leave of it (null for the scope itself), `partLeft` as
+    // mayLieOver has it for the controls within it.
+    void addWithin(const QWidget* parent, QPoint at, const Spans* left, const Spans* partLeft)
+    {
+        for (QObject* o : parent->children()) {
+            // Only widgets hold widgets; a window, or a frame in the main
+            // window's area, is a stacking scope of its own, with all
+            // within it.
+            if (!o->isWidgetType())
+                continue;
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() || w->windowType() == Qt::SubWindow)
+                continue;
+            const QRect place = w->geometry();
+            const QPoint from = at + place.topLeft();
+            Spans mine{from.x(), from.y(), from.x() + place.width() - 1, from.y() + place.height() - 1};
+            if (left)
+                mine = {std::max(mine.left, left->left), std::max(mine.top, left->top),
+                        std::min(mine.right, left->right), std::min(mine.bottom, left->bottom)};
+            const Marks marked = marks_.value(w);
+            passed_ |= marked.panel;
+            quint64 near = 0;
+            for (qsizetype i = 0; i < overs_.size(); ++i)
+                if (!((passed_ | marked.holding) >> i & 1U) && mayLieOver(overs_[i], mine, partLeft))
+                    near |= quint64(1) << i;
+            found.append({w, near});
+            addWithin(w, from, &mine, mine.empty() ? partLeft : &mine);
+        }
+    }
+
+private:
+    // The panels a widget is, and those it is or holds, by their bits.
+    struct Marks {
+        quint64 panel = 0;
+        quint64 holding = 0;
+    };
+    QList<QRect> overs_;
+    QHash<const QWidget*, Marks> marks_;
+    quint64 passed_ = 0;   // the panels the walk has come to
+};
 
 } // namespace
 
@@ -432,6 +536,15 @@ bool panelHides(const QWidget* panel, const QWidget* control)
     const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
     return place.isEmpty() || over.contains(inner.isEmpty() ? place : inner)
         || inAPartUnder(over, control, scope, scope);
+}
+
+QList<NearPanels> controlsNearPanels(QWidget* scope, const QList<QWidget*>& panels)
+{
+    if (stackingScope(scope) != scope)
+        return {};   // no control's stacking stops at it
+    NearWalk walk(scope, panels);
+    walk.addWithin(scope, QPoint(), nullptr, nullptr);
+    return std::move(walk.found);
 }
 
 bool isCovered(const QWidget* control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -101,6 +102,19 @@ QPoint scrollFor(const QRect& place, const QSize& room, bool fromItsStart);
 QRect placeInScope(const QWidget* control, const QWidget* scope);
 // Whether `panel` lies over `control` (see above).
 bool panelLiesOver(const QWidget* panel, const QWidget* control);
+// The controls within `scope` whose stacking scope it is (stackingScope), in
+// the order a search of the scope's children finds them, each with the panels
+// of `panels` (panels of that scope) that may lie over it: where the bit of a
+// panel (the first 64; every later one may) is clear, panelLiesOver, and so
+// panelHides, is false for it and the control. Told from their places alone,
+// measured once for the whole scope, before anything is asked that costs
+// more.
+struct NearPanels {
+    QWidget* control;
+    quint64 panels;
+    bool mayLieOver(qsizetype panel) const { return panel >= 64 || (panels >> panel) & 1U; }
+};
+QList<NearPanels> controlsNearPanels(QWidget* scope, const QList<QWidget*>& panels);
 // Whether `panel` hides `control` from the user, which lies wholly under it
 // (see above). A control of which the user sees any more takes the keys and
 // Tab.
