@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +28,24 @@ QVarLengthArray<qsizetype, 16> treePosition(const QObject* o, const QObject* sco
         path.append(o->parent() ? o->parent()->children().indexOf(o) : 0);
     std::reverse(path.begin(), path.end());
     return path;
+}
+
+// Puts `panels`, watchers of panels whose scope is `scope`, in the order of
+// the scope's tree, each one's place in it found once. No two stand in the
+// same place, so the order is the same whatever it was before.
+void sortByTree(QList<StandingPanel*>& panels, const QWidget* scope)
+{
+    if (panels.size() < 2)
+        return;
+    QList<std::pair<QVarLengthArray<qsizetype, 16>, StandingPanel*>> placed;
+    placed.reserve(panels.size());
+    for (StandingPanel* panel : std::as_const(panels))
+        placed.append({treePosition(panel, scope), panel});
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.first.cbegin(), a.first.cend(), b.first.cbegin(), b.first.cend());
+    });
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        panels[i] = placed[i].second;
 }
 
 } // namespace
@@ -60,21 +79,22 @@ QList<StandingPanel*> StandingPanel::in(QWidget* scope)
     for (StandingPanel* panel : everyStandingPanel())
         if (stackingScope(panel->panel()) == scope)
             panels.append(panel);
-    if (panels.size() > 1)
-        std::sort(panels.begin(), panels.end(), [scope](const StandingPanel* a, const StandingPanel* b) {
-            const auto pa = treePosition(a, scope);
-            const auto pb = treePosition(b, scope);
-            return std::lexicographical_compare(pa.cbegin(), pa.cend(), pb.cbegin(), pb.cend());
-        });
+    sortByTree(panels, scope);
     return panels;
 }
 
 QList<QWidget*> standingPanels(QWidget* scope)
 {
+    // Only those shown are put in order.
+    QList<StandingPanel*> shown;
+    for (StandingPanel* panel : everyStandingPanel())
+        if (stackingScope(panel->panel()) == scope && panel->shown())
+            shown.append(panel);
+    sortByTree(shown, scope);
     QList<QWidget*> panels;
-    for (StandingPanel* panel : StandingPanel::in(scope))
-        if (panel->shown())
-            panels.append(panel->panel());
+    panels.reserve(shown.size());
+    for (StandingPanel* panel : std::as_const(shown))
+        panels.append(panel->panel());
     return panels;
 }
 
