@@ -159,8 +159,11 @@ QRegion seenOf(const QWidget* control, const QRect& part, bool scrolled)
         seen.translate(w->pos());
         const QObjectList& stacking = parent->children();
         for (qsizetype i = stacking.indexOf(const_cast<QWidget*>(w)) + 1; i < stacking.size(); ++i) {
+            // What a part draws lies within its place: one that does not
+            // meet what is left of the control takes nothing from it.
             const auto* above = qobject_cast<const QWidget*>(stacking.at(i));
-            if (above && !above->isWindow() && above->isVisible())
+            if (above && !above->isWindow() && above->isVisible()
+                && above->geometry().intersects(seen.boundingRect()))
                 seen -= drawnBy(above, parent);
         }
         if (scrolled && scrollingTo(parent, control)) {
