@@ -7,7 +7,6 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 
 namespace platform {
 
@@ -269,19 +269,26 @@ public:
     {
         for (qsizetype i = 0; i < panels.size() && i < 64; ++i) {
             overs_.append(placeInScope(panels[i], scope));
-            marks_[panels[i]].panel |= quint64(1) << i;
+            QVarLengthArray<const QWidget*, 16> path;
             for (const QWidget* p = panels[i]; p && p != scope; p = p->parentWidget())
-                marks_[p].holding |= quint64(1) << i;
+                path.append(p);
+            std::reverse(path.begin(), path.end());
+            paths_.append(path);
+            if (!path.isEmpty())
+                holdingAny_ |= quint64(1) << i;
         }
     }
 
     QList<NearPanels> found;
 
     // Adds the controls within `parent` whose stacking scope is that of
-    // `parent`: `at` is where `parent` stands in the scope, `left` what its
-    // parts leave of it (null for the scope itself), `partLeft` as
-    // mayLieOver has it for the controls within it.
-    void addWithin(const QWidget* parent, QPoint at, const Spans* left, const Spans* partLeft)
+    // `parent`, `depth` parts below the scope (none for the scope itself):
+    // `holding` the panels that `parent` holds (all for the scope), `at`
+    // where `parent` stands in the scope, `left` what its parts leave of it
+    // (null for the scope), `partLeft` as mayLieOver has it for the controls
+    // within it.
+    void addWithin(const QWidget* parent, qsizetype depth, quint64 holding, QPoint at, const Spans* left,
+                   const Spans* partLeft)
     {
         for (QObject* o : parent->children()) {
             // Only widgets hold widgets; a window, or a frame in the main
@@ -298,25 +305,34 @@ public:
             if (left)
                 mine = {std::max(mine.left, left->left), std::max(mine.top, left->top),
                         std::min(mine.right, left->right), std::min(mine.bottom, left->bottom)};
-            const Marks marked = marks_.value(w);
-            passed_ |= marked.panel;
+            // The panels it is, and those it is or holds.
+            quint64 isPanel = 0, holds = 0;
+            for (quint64 rest = holding; rest; rest &= rest - 1) {
+                const int i = std::countr_zero(rest);
+                if (paths_[i].size() > depth && paths_[i][depth] == w) {
+                    holds |= quint64(1) << i;
+                    if (paths_[i].size() == depth + 1)
+                        isPanel |= quint64(1) << i;
+                }
+            }
+            passed_ |= isPanel;
             quint64 near = 0;
             for (qsizetype i = 0; i < overs_.size(); ++i)
-                if (!((passed_ | marked.holding) >> i & 1U) && mayLieOver(overs_[i], mine, partLeft))
+                if (!((passed_ | holds) >> i & 1U) && mayLieOver(overs_[i], mine, partLeft))
                     near |= quint64(1) << i;
             found.append({w, near});
-            addWithin(w, from, &mine, mine.empty() ? partLeft : &mine);
+            addWithin(w, depth + 1, holds, from, &mine, mine.empty() ? partLeft : &mine);
         }
     }
 
+    // The panels held by parts of the scope (all but the scope itself).
+    quint64 holdingAny() const { return holdingAny_; }
+
 private:
-    // The panels a widget is, and those it is or holds, by their bits.
-    struct Marks {
-        quint64 panel = 0;
-        quint64 holding = 0;
-    };
     QList<QRect> overs_;
-    QHash<const QWidget*, Marks> marks_;
+    // The parts from the scope down to each panel, the panel last.
+    QVarLengthArray<QVarLengthArray<const QWidget*, 16>, 8> paths_;
+    quint64 holdingAny_ = 0;
     quint64 passed_ = 0;   // the panels the walk has come to
 };
 
@@ -504,11 +520,15 @@ QRect placeInScope(const QWidget* control, const QWidget* scope)
     return place;
 }
 
-bool panelLiesOver(const QWidget* panel, const QWidget* control)
+namespace {
+
+// The part below which `panel` and `w` both lie, where `w` is lower in the
+// stacking there; null where it is not, where one of them holds the other,
+// or where they lie in no part together.
+const QWidget* partUnderPanel(const QWidget* panel, const QWidget* w)
 {
-    const QWidget* w = control;
     if (w == panel || panel->isAncestorOf(w) || w->isAncestorOf(panel))
-        return false;
+        return nullptr;
     QVarLengthArray<const QWidget*, 16> mine;
     for (const QWidget* p = panel; p; p = p->parentWidget())
         mine.append(p);
@@ -517,25 +537,47 @@ bool panelLiesOver(const QWidget* panel, const QWidget* control)
         theirs = theirs->parentWidget();
     const QWidget* common = theirs->parentWidget();
     if (!common)
-        return false;
+        return nullptr;
     const QWidget* ours = mine.at(mine.indexOf(common) - 1);
     const QObjectList& stacking = common->children();
     if (stacking.indexOf(theirs) > stacking.indexOf(ours))
-        return false;
-    const QWidget* scope = stackingScope(panel);
-    const QRect over = placeInScope(panel, scope);
-    if (placeInScope(w, scope).adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge).intersects(over))
+        return nullptr;
+    return common;
+}
+
+// Whether a panel at `over` in `scope` lies over `w`, at `place` there and
+// lower in the stacking below `common`: their places meet, or the panel
+// takes in a part holding it.
+bool liesOverPlace(const QRect& over, const QWidget* w, const QRect& place, const QWidget* common,
+                   const QWidget* scope)
+{
+    if (place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge).intersects(over))
         return true;
     return inAPartUnder(over, w, common, scope);
 }
 
+} // namespace
+
+bool panelLiesOver(const QWidget* panel, const QWidget* control)
+{
+    const QWidget* common = partUnderPanel(panel, control);
+    if (!common)
+        return false;
+    const QWidget* scope = stackingScope(panel);
+    return liesOverPlace(placeInScope(panel, scope), control, placeInScope(control, scope), common, scope);
+}
+
 bool panelHides(const QWidget* panel, const QWidget* control)
 {
-    if (!panelLiesOver(panel, control))
+    // The places are measured once for both questions.
+    const QWidget* common = partUnderPanel(panel, control);
+    if (!common)
         return false;
     const QWidget* scope = stackingScope(panel);
     const QRect over = placeInScope(panel, scope);
     const QRect place = placeInScope(control, scope);
+    if (!liesOverPlace(over, control, place, common, scope))
+        return false;
     const QRect inner = place.adjusted(touchingEdge, touchingEdge, -touchingEdge, -touchingEdge);
     return place.isEmpty() || over.contains(inner.isEmpty() ? place : inner)
         || inAPartUnder(over, control, scope, scope);
@@ -546,7 +588,7 @@ QList<NearPanels> controlsNearPanels(QWidget* scope, const QList<QWidget*>& pane
     if (stackingScope(scope) != scope)
         return {};   // no control's stacking stops at it
     NearWalk walk(scope, panels);
-    walk.addWithin(scope, QPoint(), nullptr, nullptr);
+    walk.addWithin(scope, 0, walk.holdingAny(), QPoint(), nullptr, nullptr);
     return std::move(walk.found);
 }
 
