@@ -106,9 +106,9 @@ bool panelLiesOver(const QWidget* panel, const QWidget* control);
 // the order a search of the scope's children finds them, each with the panels
 // of `panels` (panels of that scope) that may lie over it: where the bit of a
 // panel (the first 64; every later one may) is clear, panelLiesOver, and so
-// panelHides, is false for it and the control. Told from their places alone,
-// measured once for the whole scope, before anything is asked that costs
-// more.
+// panelHides, is false for it and the control. Told from where the two stand
+// in the scope's tree and from their places alone, measured once for the
+// whole scope, before anything is asked that costs more.
 struct NearPanels {
     QWidget* control;
     quint64 panels;
