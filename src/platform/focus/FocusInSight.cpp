@@ -130,6 +130,16 @@ bool scrollsTheArea(const QKeyEvent* key)
     }
 }
 
+// Adds the parts within `w` that are not hidden, and then `w`, each after
+// those within it.
+void addInnerFirst(QWidget* w, QList<QWidget*>& order)
+{
+    for (QObject* o : w->children())
+        if (auto* inner = qobject_cast<QWidget*>(o); inner && !inner->isWindow() && !inner->isHidden())
+            addInnerFirst(inner, order);
+    order.append(w);
+}
+
 // Does now, in a bounded number of steps, the layouts the handlers asked
 // for in the window of `focus` and the parts holding it, that the judgement
 // sees the controls where they will stand: each layout once its inner ones
@@ -141,13 +151,8 @@ void settleLayouts(QWidget* focus)
     if (!window)
         return;
     QList<QWidget*> order;   // inner ones first
-    const std::function<void(QWidget*)> collect = [&](QWidget* w) {
-        for (QObject* o : w->children())
-            if (auto* inner = qobject_cast<QWidget*>(o); inner && !inner->isWindow() && !inner->isHidden())
-                collect(inner);
-        order.append(w);
-    };
-    collect(window);
+    order.reserve(256);
+    addInnerFirst(window, order);
     for (QWidget* w = window->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
         order.append(w);
     for (int pass = 0; pass < 2; ++pass) {
