@@ -522,6 +522,10 @@ QRect placeInScope(const QWidget* control, const QWidget* scope)
 
 namespace {
 
+// What a panel must be to lie over a control, here and in liesOverPlace, is
+// what the walk for the controls near the panels (NearWalk, mayLieOver)
+// sets panels aside by: the two change together.
+
 // The part below which `panel` and `w` both lie, where `w` is lower in the
 // stacking there; null where it is not, where one of them holds the other,
 // or where they lie in no part together.
