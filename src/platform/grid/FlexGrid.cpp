@@ -16,11 +16,13 @@ namespace platform {
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
 {
+    // The headers are hidden before the model comes: the view then never
+    // works out the size of headers it does not show.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(this));
     typesIntoItsCells(this);   // a printable key goes into the current cell's editor
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(NoEditTriggers);
