@@ -647,6 +647,15 @@ void FlexGrid::fitGivingWay()
         return;
     fittingGiving_ = true;
     restoreYielded();
+    // Without a column that gives way, only a grid the user sees, with
+    // rows, has columns that give up room: any other keeps the widths it
+    // has, and nothing needs measuring.
+    if (giving_.isEmpty() && !(isVisible() && !keepsWidths_ && rows() > fixedRows())) {
+        fittingGiving_ = false;
+        if (followPending_)
+            scheduleFollow();
+        return;
+    }
     int others = 0;
     for (int c = 0; c < cols(); ++c)
         if (!givesWay(c) && !isColumnHidden(c))
