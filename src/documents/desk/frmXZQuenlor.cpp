@@ -27,12 +27,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -97,9 +100,23 @@ protected:
     }
 
 private:
+    // Laid out once for each width, text and font: a layout asks for the
+    // line's height at the same few widths many times over as it settles.
     QStringList lines(int width) const
     {
         const QFontMetrics metrics = fontMetrics();
+        if (!laidMetrics_ || *laidMetrics_ != metrics || text() != laidText_ || laid_.size() >= 16) {
+            laid_.clear();
+            laidText_ = text();
+            laidMetrics_ = metrics;
+        }
+        if (const auto known = laid_.constFind(width); known != laid_.cend())
+            return *known;
+        return *laid_.insert(width, breakLines(width, metrics));
+    }
+
+    QStringList breakLines(int width, const QFontMetrics& metrics) const
+    {
         const auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= width; };
         QStringList out;
         QString current;
@@ -124,6 +141,10 @@ private:
             out << current;
         return out;
     }
+
+    mutable std::optional<QFontMetrics> laidMetrics_;
+    mutable QString laidText_;
+    mutable QHash<int, QStringList> laid_;   // by width, for laidText_ in laidMetrics_
 };
 
 } // namespace
