@@ -21,9 +21,16 @@ namespace documents {
 
 QPixmap sortArrowPicture(bool down)
 {
-    return deskGlyph(QSize(15, 19), [down](QPainter& p) {
-        p.drawPolygon(down ? QPolygonF{{2, 6}, {13, 6}, {7.5, 14}} : QPolygonF{{2, 14}, {13, 14}, {7.5, 6}});
-    });
+    // Drawn once each, for every list that sorts.
+    static const auto draw = [](bool pointsDown) {
+        return deskGlyph(QSize(15, 19), [pointsDown](QPainter& p) {
+            p.drawPolygon(pointsDown ? QPolygonF{{2, 6}, {13, 6}, {7.5, 14}}
+                                     : QPolygonF{{2, 14}, {13, 14}, {7.5, 6}});
+        });
+    };
+    static const QPixmap up = draw(false);
+    static const QPixmap downward = draw(true);
+    return down ? downward : up;
 }
 
 DeskListPanel::DeskListPanel(const DeskListPanelNames& names, QWidget* parent) : QFrame(parent)

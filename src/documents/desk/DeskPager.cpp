@@ -79,7 +79,7 @@ namespace {
 
 // The page buttons' pictures: a triangle pointing left or right, with a bar
 // before it for the first and last page.
-QPixmap pagerArrow(PageRole role)
+QPixmap drawPagerArrow(PageRole role)
 {
     return deskGlyph(QSize(17, 19), [role](QPainter& p) {
         const bool left = role == PageRole::First || role == PageRole::Previous;
@@ -89,6 +89,14 @@ QPixmap pagerArrow(PageRole role)
         if (role == PageRole::Last)
             p.drawRect(QRectF(14, 3, 2, 13));
     });
+}
+
+// Drawn once each, for every pager.
+QPixmap pagerArrow(PageRole role)
+{
+    static const QPixmap arrows[] = {drawPagerArrow(PageRole::First), drawPagerArrow(PageRole::Previous),
+                                     drawPagerArrow(PageRole::Next), drawPagerArrow(PageRole::Last)};
+    return arrows[int(role)];
 }
 
 } // namespace
