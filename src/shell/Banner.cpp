@@ -72,9 +72,13 @@ QImage composeBanner(QSize size, const QImage& builtIn, const QImage& logo, doub
 
 QIcon clientIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(u":/icons/quenlor-%1.png"_s.arg(size), QSize(size, size));
+    // Read once: every main window and sign-in box shows the same pictures.
+    static const QIcon icon = [] {
+        QIcon read;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            read.addFile(u":/icons/quenlor-%1.png"_s.arg(size), QSize(size, size));
+        return read;
+    }();
     return icon;
 }
 
