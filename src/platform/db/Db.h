@@ -19,6 +19,10 @@ struct sqlite3;
 
 namespace platform {
 
+namespace dbshared {
+class StatementCache;
+}
+
 // One result row. Values are read by column name (case-insensitive, as the
 // server names them) or position; the typed readers accept what either
 // engine returns, so a date reads as a date whether it came back as a date
@@ -279,6 +283,9 @@ private:
     // tighter share of the engine's memory, until storedQueryPrepared().
     void startStoredQueryClock();
     void storedQueryPrepared();
+    // The embedded connection's statements kept for their next run; none
+    // within a StoredQueryScope.
+    dbshared::StatementCache* statementCache();
 
     class Impl;
     std::unique_ptr<Impl> d_;

@@ -60,6 +60,7 @@ void Db::refuseWritingNewerThan(int fileMark, int version)
 
 void Db::close()
 {
+    d_->statements.keepFor(nullptr);   // a connection closes only once its statements are finalized
     d_->embedded = nullptr;
     if (!QSqlDatabase::contains(d_->name))
         return;
@@ -158,6 +159,7 @@ void Db::open(const ConnectionSettings& s)
         // (StoredQueryScope).
         sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, longestEmbeddedValue);
         d_->embedded = handle;
+        d_->statements.keepFor(handle);
     }
 }
 

@@ -11,6 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+dbshared::StatementCache* Db::statementCache()
+{
+    return storedQueryScopes_ == 0 ? &d_->statements : nullptr;
+}
+
 Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
 {
     Rows rows;
@@ -48,12 +53,15 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 dbshared::failTimedOut(storedQueryLimit_, sql, values, where);
         };
         try {
-            dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where, [&](int prepared) {
-                preparation = prepared;
-                if (prepared == SQLITE_OK && storedQueryScopes_ > 0)
-                    valueBound = dbshared::boundStoredQueryValues(d_->embedded, sql, storedQueryLimit_);
-                storedQueryPrepared();
-            });
+            dbshared::EmbeddedStatement statement(
+                d_->embedded, d_->guard, sql, values, where,
+                [&](int prepared) {
+                    preparation = prepared;
+                    if (prepared == SQLITE_OK && storedQueryScopes_ > 0)
+                        valueBound = dbshared::boundStoredQueryValues(d_->embedded, sql, storedQueryLimit_);
+                    storedQueryPrepared();
+                },
+                statementCache());
             sqlite3_stmt* stmt = reading.stmt = statement.handle();
             const int n = reading.size = sqlite3_column_count(stmt);
             // Named as Qt's driver names them (without double quotes); the
@@ -158,7 +166,8 @@ int Db::exec(const QString& sql, const QVariantList& values, std::source_locatio
     if (observer_)
         observer_(sql, values);
     if (engine() == Engine::Sqlite) {
-        const dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where);
+        const dbshared::EmbeddedStatement statement(d_->embedded, d_->guard, sql, values, where, {},
+                                                    statementCache());
         // As the driver answered: what the connection's last finished write
         // changed, which a read or a table made leaves as it was.
         return sqlite3_changes(d_->embedded);

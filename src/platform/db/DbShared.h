@@ -9,6 +9,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/SqliteFunctions.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringView>
@@ -39,12 +40,42 @@ struct FileGuard {
     int newest = -1;
 };
 
+// Statements of the embedded file's connection that ran and were reset,
+// by their text, for the next run of the same text: the engine parses and
+// plans a text once, and prepares it again by itself where the schema, a
+// function or an authorizer changed since. A statement in use is not among
+// them (a text run again within its own rows is prepared anew), and none
+// is taken or given within a StoredQueryScope (see there).
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { keepFor(nullptr); }
+
+    // Keeps the statements of `handle` from now on (none: none at all);
+    // every one kept before is finalized.
+    void keepFor(sqlite3* handle);
+    // A statement of `sql` prepared on `handle` and not in use, now the
+    // caller's; null where there is none.
+    sqlite3_stmt* take(sqlite3* handle, const QString& sql);
+    // Takes back a statement of `sql` that ran on `handle`: reset, its
+    // values let go, kept for the next run; finalized where it cannot be.
+    void give(sqlite3* handle, const QString& sql, sqlite3_stmt* stmt);
+
+private:
+    static constexpr qsizetype kept = 64;   // texts; past that all go and the cache starts again
+    sqlite3* handle_ = nullptr;
+    QHash<QString, sqlite3_stmt*> idle_;
+};
+
 } // namespace dbshared
 
 class Db::Impl {
 public:
     QString name;
     sqlite3* embedded = nullptr;   // the embedded file's connection while it is open
+    dbshared::StatementCache statements;   // of `embedded`, finalized before it closes
     std::function<QDateTime()> embeddedNow = [] { return QDateTime::currentDateTime(); };
     // The time of the statement a StoredQueryScope runs on the embedded
     // file, as its progress handler and the client's functions see it.
@@ -173,8 +204,12 @@ public:
     // `prepared`, when given, is told the engine's answer to the preparation
     // as soon as it has one, before the statement is bound and begun.
     // A statement of its own that writes asks `guard` first (refuseWritingNewerFile).
+    // With `cache`, a statement of the same text that ran before is taken
+    // from it (`prepared` then hears SQLITE_OK) and given back once done.
     EmbeddedStatement(sqlite3* db, const FileGuard& guard, const QString& sql, const QVariantList& values,
-                      const std::source_location& where, const std::function<void(int)>& prepared = {});
+                      const std::source_location& where, const std::function<void(int)>& prepared = {},
+                      StatementCache* cache = nullptr);
+    ~EmbeddedStatement();
     EmbeddedStatement(const EmbeddedStatement&) = delete;
     EmbeddedStatement& operator=(const EmbeddedStatement&) = delete;
 
@@ -197,8 +232,9 @@ private:
     const QString& sql_;
     const QVariantList& values_;
     const std::source_location& where_;
+    StatementCache* cache_ = nullptr;
     QVariantList bound_;   // what the statement's texts and bytes are read from
-    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;   // finalized before bound_ goes
+    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;   // finalized (or reset and kept) before bound_ goes
     bool onRow_ = false;
 };
 

@@ -72,26 +72,62 @@ void refuseWritingNewerFile(sqlite3* handle, const FileGuard& guard)
                                             .arg(version).arg(guard.newest));
 }
 
+void StatementCache::keepFor(sqlite3* handle)
+{
+    for (sqlite3_stmt* stmt : std::as_const(idle_))
+        sqlite3_finalize(stmt);
+    idle_.clear();
+    handle_ = handle;
+}
+
+sqlite3_stmt* StatementCache::take(sqlite3* handle, const QString& sql)
+{
+    if (!handle || handle != handle_)
+        return nullptr;
+    return idle_.take(sql);
+}
+
+void StatementCache::give(sqlite3* handle, const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!handle || handle != handle_ || idle_.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (idle_.size() >= kept)
+        keepFor(handle_);
+    idle_.insert(sql, stmt);
+}
+
 EmbeddedStatement::EmbeddedStatement(sqlite3* db, const FileGuard& guard, const QString& sql,
                                      const QVariantList& values, const std::source_location& where,
-                                     const std::function<void(int)>& onPrepared)
+                                     const std::function<void(int)>& onPrepared, StatementCache* cache)
     : db_(db), sql_(sql), values_(values), where_(where)
 {
     if (!db)
         failClosed(sql, values, where);
-    // The text as given, with the NUL that ends every QString.
-    sqlite3_stmt* stmt = nullptr;
-    const void* tail = nullptr;
-    const int prepared = sqlite3_prepare16_v2(db, sql.unicode(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail);
-    stmt_.reset(stmt);
-    if (onPrepared)
-        onPrepared(prepared);
-    if (prepared != SQLITE_OK)
-        fail(message(), prepared);
-    // The driver refuses a second statement after the first, in the words
-    // the connection has then (SQLite itself saw nothing wrong).
-    if (tail && !QStringView(static_cast<const char16_t*>(tail)).trimmed().isEmpty())
-        fail(message(), SQLITE_MISUSE);
+    sqlite3_stmt* stmt = cache ? cache->take(db, sql) : nullptr;
+    if (stmt) {
+        // Prepared before from this very text, which passed the checks below.
+        stmt_.reset(stmt);
+        if (onPrepared)
+            onPrepared(SQLITE_OK);
+    } else {
+        // The text as given, with the NUL that ends every QString.
+        const void* tail = nullptr;
+        const int prepared =
+            sqlite3_prepare16_v2(db, sql.unicode(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail);
+        stmt_.reset(stmt);
+        if (onPrepared)
+            onPrepared(prepared);
+        if (prepared != SQLITE_OK)
+            fail(message(), prepared);
+        // The driver refuses a second statement after the first, in the words
+        // the connection has then (SQLite itself saw nothing wrong).
+        if (tail && !QStringView(static_cast<const char16_t*>(tail)).trimmed().isEmpty())
+            fail(message(), SQLITE_MISUSE);
+    }
     if (sqlite3_bind_parameter_count(stmt) != values.size())
         fail(u"Parameter count mismatch"_s, 0);
     bound_.reserve(values.size());
@@ -105,7 +141,15 @@ EmbeddedStatement::EmbeddedStatement(sqlite3* db, const FileGuard& guard, const 
     // A write of its own (a transaction's asked as it began).
     if (sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(stmt))
         refuseWritingNewerFile(db, guard);
+    // Kept only once it has begun: one that failed on the way here is finalized.
+    cache_ = cache;
     onRow_ = step({});
+}
+
+EmbeddedStatement::~EmbeddedStatement()
+{
+    if (cache_ && stmt_)
+        cache_->give(db_, sql_, stmt_.release());
 }
 
 // A failure is the connection's message, followed by `failing`.

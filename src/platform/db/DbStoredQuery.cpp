@@ -211,9 +211,11 @@ static bool setEmbeddedTempStore(sqlite3* handle, int store)
 // query may do (storedQueryAuthorizer), and none prepared outside it: the
 // engine asks as it prepares, and every statement of the connection is
 // prepared and begun in the same call (EmbeddedStatement; Qt's driver keeps
-// none), so none prepared before the scope is prepared again inside it (as
-// the engine would a statement not yet begun once the authorizer is set), and
-// none prepared inside it is run again after it.
+// none, and the statements kept for their next run are neither taken nor
+// kept inside a scope: the engine prepares those again after it, with no
+// authorizer), so none prepared before the scope is prepared again inside it
+// (as the engine would a statement not yet begun once the authorizer is
+// set), and none prepared inside it is run again after it.
 Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
 {
     sqlite3* const handle = db_.d_->embedded;
