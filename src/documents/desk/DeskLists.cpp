@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -57,11 +58,14 @@ void shareWithTitle(platform::FlexGrid& grid, int column)
     // numbers, dates) may give way to their headings in a narrow list, a
     // text cut shown whole in its tip.
     grid.setGivingWay(-1, 0);
+    QSet<int> narrowing;
     for (int c = 0; c < grid.cols() - 1; ++c) {
         const QString head = grid.textMatrix(0, c).trimmed();
         const bool keepsTexts = head.isEmpty() || head == u"序"_s || head == u"操作"_s || head.endsWith(u"状态"_s);
-        grid.setNarrowsToCaption(c, c != column && !keepsTexts);
+        if (c != column && !keepsTexts)
+            narrowing.insert(c);
     }
+    grid.setNarrowingToCaptions(narrowing);
     if (column >= 0 && column < grid.cols() - 1)
         grid.setGivingWay(column, deskMinTitleTwips);
 }

@@ -205,6 +205,9 @@ public:
     bool givesWay(int col) const;
     void setKeepsWidths(bool keeps);
     void setNarrowsToCaption(int col, bool narrows);
+    // Marks exactly `cols` to narrow to their captions, the others not,
+    // and fits the columns once for all of them.
+    void setNarrowingToCaptions(const QSet<int>& cols);
     bool narrowsToCaption(int col) const { return narrowing_.contains(col); }
 
     // Lays the grid out from a design format string: one column per part

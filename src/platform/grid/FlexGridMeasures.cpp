@@ -624,6 +624,16 @@ void FlexGrid::setNarrowsToCaption(int col, bool narrows)
     fitGivingWay();
 }
 
+void FlexGrid::setNarrowingToCaptions(const QSet<int>& cols)
+{
+    for (const int col : cols)
+        model_->checkCol(col);
+    if (cols == narrowing_)
+        return;
+    narrowing_ = cols;
+    fitGivingWay();
+}
+
 void FlexGrid::setKeepsWidths(bool keeps)
 {
     keepsWidths_ = keeps;
