@@ -672,7 +672,8 @@ void FlexGrid::fitGivingWay()
             others += columnWidth(c);
     // The view's width without scroll bars, less a scroll bar down the
     // side that more rows may bring.
-    const int across = maximumViewportSize().width();
+    const QSize view = maximumViewportSize();
+    const int across = view.width();
     int room = across;
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
@@ -701,7 +702,7 @@ void FlexGrid::fitGivingWay()
     if (isVisible() && !keepsWidths_ && room > 0 && (rows() > fixedRows() || !leastOf.isEmpty())) {
         int roomAcross = room;
         if (leastOf.isEmpty() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-            && verticalHeader()->length() <= maximumViewportSize().height())
+            && verticalHeader()->length() <= view.height())
             roomAcross = across;
         others -= yieldRoom(others + wantedTotal - roomAcross);
         // Still short of the least: the columns that narrow to their
