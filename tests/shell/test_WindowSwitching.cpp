@@ -1,5 +1,6 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/focus/SeenMeasure.h"
+#include "platform/grid/FlexGrid.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "support/Drive.h"
@@ -324,6 +325,83 @@ private slots:
             typeText(u"XYZ"_s);
             QCOMPARE(box->text(), u"abcdXYZ"_s);
         }
+    }
+
+    // The desk's 审批件 list, a row of it chosen by a click (the second or
+    // the third), the user gone to 文件起草 and back by Ctrl+Tab, twice: the
+    // row is still chosen, and Down takes the one after it (the last row
+    // listed stays). The desk made
+    // active again lists only its drafts and its sent box anew; its lists
+    // stand as the user left them.
+    void theDesksChosenRowStays_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("caption");   // the list's entry in the desk's menu
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        // 0001 has three documents waiting, 0002 five, 0006 two.
+        for (const auto& [user, row] : {std::pair{u"0001"_s, 2}, std::pair{u"0002"_s, 2}, std::pair{u"0002"_s, 3},
+                                        std::pair{u"0006"_s, 2}})
+            QTest::newRow(qPrintable(u"审批件 of %1, row %2"_s.arg(user).arg(row)))
+                << user << u"Label1(24)"_s << u"MSFlexGrid5"_s << row;
+        // The sent box, which the desk lists anew each time it comes back.
+        QTest::newRow("全部文件 of 0006, row 2") << u"0006"_s << u"Label1(29)"_s << u"MSFlexGrid10"_s << 2;
+    }
+    void theDesksChosenRowStays()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, caption);
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        bool found = false;
+        for (const shell::PostChoice& post : demoPosts(fixture_.session()))
+            if (!found && post.fields.CurrentUserCode.trimmed() == user && post.mainPost) {
+                const shell::CurrentUser at = post.fields.trimmed();
+                signIn(fixture_.session(), at.CurrentUserCode, at.CurrentUserName, at.CurrentPostCode,
+                       at.CurrentDeptCode);
+                fixture_.session().user = at;
+                found = true;
+            }
+        QVERIFY2(found, qPrintable(u"no main post of "_s + user));
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.show(InTheArea::Desk::Opened));
+        settle();
+        QMdiArea* area = in.area();
+        QWidget* desk = fixture_.session().windows().find(u"frmXZQuenlor"_s);
+        QVERIFY(desk);
+        QTest::mouseClick(child<QWidget>(*desk, caption), Qt::LeftButton);
+        settle();
+        auto* grid = child<platform::FlexGrid>(*desk, list);
+        QVERIFY(grid->isVisible());
+        int waiting = 0;   // the rows listed, each with its number (编号)
+        while (waiting + 1 < grid->rows() && !grid->textMatrix(waiting + 1, 2).isEmpty())
+            ++waiting;
+        QVERIFY2(waiting >= row,
+                 qPrintable(u"%1 rows waiting"_s.arg(waiting)));
+        clickCell(grid, row, 1);
+        settle();
+        QCOMPARE(grid->row(), row);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        const QString chosen = grid->textMatrix(row, 2);
+        QTest::mouseClick(child<QWidget>(*desk, u"Label1(42)"_s), Qt::LeftButton);   // 文件起草
+        settle();
+        QWidget* drafting = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        QVERIFY(drafting && drafting->objectName() == u"frmXZ文件草稿箱New"_s);
+        for (int trip = 1; trip <= 2; ++trip) {
+            withCtrl(Qt::Key_Tab);
+            QCOMPARE(area->activeSubWindow()->widget(), desk);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+            QCOMPARE(grid->row(), row);
+            QCOMPARE(grid->textMatrix(grid->row(), 2), chosen);
+            QVERIFY2(grid->selectionModel()->isRowSelected(row, {}),
+                     qPrintable(u"round trip %1: row %2 is no longer chosen"_s.arg(trip).arg(row)));
+            if (trip == 1) {
+                withCtrl(Qt::Key_Tab);
+                QCOMPARE(area->activeSubWindow()->widget(), drafting);
+            }
+        }
+        press(Qt::Key_Down);
+        QCOMPARE(grid->row(), std::min(row + 1, waiting));   // the last row listed stays
     }
 
     // Windows that stand beside each other, not maximised (公司文件上传 over

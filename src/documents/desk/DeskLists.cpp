@@ -155,6 +155,9 @@ void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentR
                   int pageSize)
 {
     const DeskListDesign& design = deskListDesign(list);
+    const int keyColumn = design.cols() - 1;
+    const QString chosen = grid.row() >= 1 && grid.row() < grid.rows() ? grid.textMatrix(grid.row(), keyColumn)
+                                                                         : QString();
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
     grid.setRows(1);
@@ -176,6 +179,8 @@ void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentR
             if (r % 2 == 0)
                 for (int c = 1; c <= design.cols() - 3; ++c)
                     grid.setCellBackColor(r, c, deskRowTint);
+            if (!chosen.isEmpty() && cells.value(keyColumn) == chosen && grid.row() < 1)
+                grid.setRow(r);
         }
     }
     stretchTitleColumn(grid);

@@ -64,6 +64,9 @@ void stretchTitleColumn(platform::FlexGrid& grid);
 // pageSize rows from the page's first row on, numbered by their place in
 // the whole list, with the paperclip, the blue underlined action word and
 // the tint of even grid rows. Page 0 (an empty list) draws the heading alone.
+// The row the user chose stays chosen where its document is on the page
+// drawn (the same page drawn again at another size of the grid, or the list
+// loaded anew), found by the document's key, not by its place.
 void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentRow>& rows, int page,
                   int pageSize);
 

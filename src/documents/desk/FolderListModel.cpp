@@ -324,6 +324,10 @@ void FolderListModel::draw(int page, int pageSize)
 {
     platform::FlexGrid& grid = *panel_.grid();
     const FolderGridDesign& d = design();
+    // The row the user chose stays chosen where its entry is on the page
+    // drawn (the folder listed anew as the desk comes back in front).
+    const bool wasChosen = grid.row() >= 1 && grid.row() <= drawn_.size();
+    const std::pair<qint64, qint64> chosen = wasChosen ? drawn_.at(grid.row() - 1) : std::pair<qint64, qint64>();
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
     grid.setRows(1);
@@ -355,6 +359,8 @@ void FolderListModel::draw(int page, int pageSize)
             if (red && d.stateColumn >= 0)
                 grid.setCellForeColor(r, d.stateColumn, QColor(255, 0, 0));
             drawn_.append({row.DocumentId, row.StepId});
+            if (wasChosen && chosen == drawn_.constLast() && grid.row() < 1)
+                grid.setRow(r);
         }
         // An action cell shows its whole word, however short its heading;
         // the title gives way to it (the grid's fitting).
