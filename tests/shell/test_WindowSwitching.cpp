@@ -6,6 +6,7 @@
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
+#include "support/RuleLog.h"
 #include "support/TestDb.h"
 #include "support/UserKeys.h"
 
@@ -402,6 +403,56 @@ private slots:
         }
         press(Qt::Key_Down);
         QCOMPARE(grid->row(), std::min(row + 1, waiting));   // the last row listed stays
+    }
+
+    // Ctrl+Tab into 留言板 and out of it, from the desk and from 费用分摊, at
+    // both sizes: the rules' log says what each stroke changed, and only
+    // that. The window coming in gets its keys back where the user left
+    // them, Qt having moved them meanwhile (keysAsLeft's line, at them);
+    // in the window he leaves, nothing he sees changes, and no line names
+    // it.
+    void aSwitchLogsWhatItChanged_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)})
+            for (const QString& other : {u"办公"_s, u"费用分摊"_s})
+                QTest::newRow(qPrintable(u"留言板 and %1 %2×%3"_s.arg(other).arg(size.width()).arg(size.height())))
+                    << other << size;
+    }
+    void aSwitchLogsWhatItChanged()
+    {
+        QFETCH(QString, other);
+        QFETCH(QSize, size);
+        signIn(fixture_.session(), u"0001"_s, u"张伟"_s, u"GW001"_s, u"01"_s);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.show(other == u"办公"_s ? InTheArea::Desk::Opened : InTheArea::Desk::Closed));
+        settle();
+        if (other != u"办公"_s)
+            menuByKeys(in.main(), other);
+        menuByKeys(in.main(), u"留言板"_s);
+        settle();
+        QMdiArea* area = in.area();
+        QWidget* board = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+        QVERIFY(board && board->objectName() == u"frm留言板"_s);
+        for (int trip = 1; trip <= 4; ++trip) {
+            QWidget* from = area->activeSubWindow()->widget();
+            QWidget* keys = QApplication::focusWidget();
+            QStringList lines;
+            {
+                testing::RuleLog log;
+                withCtrl(Qt::Key_Tab);
+                lines = log.lines;
+            }
+            QVERIFY(area->activeSubWindow()->widget() != from);
+            const QString keysBack = u"keysAsLeft changed FocusChange at "_s + QApplication::focusWidget()->objectName();
+            lines.removeAll(keysBack);
+            QVERIFY2(lines.isEmpty(), qPrintable(u"Ctrl+Tab %1 from %2 (keys on %3) to %4 (keys on %5) wrote: %6"_s
+                                                     .arg(trip)
+                                                     .arg(from->objectName(), nameOf(keys),
+                                                          area->activeSubWindow()->widget()->objectName(),
+                                                          nameOf(QApplication::focusWidget()), lines.join(u"; "_s))));
+        }
     }
 
     // Windows that stand beside each other, not maximised (公司文件上传 over

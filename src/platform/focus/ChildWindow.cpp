@@ -415,6 +415,7 @@ public:
             return;
         const Left left = std::move(*left_);
         left_.reset();
+        FocusInSight::setWindowLeft(this, false);
         QWidget* window = widget();
         QWidget* focus = QApplication::focusWidget();
         if (!window || (focus && window->isAncestorOf(focus) && focusByClick(focus)))
@@ -542,6 +543,7 @@ private:
             for (QScrollBar* bar : {s->horizontalScrollBar(), s->verticalScrollBar()})
                 left.bars.append({bar, bar->value()});
         left_ = std::move(left);
+        FocusInSight::setWindowLeft(this, true);
     }
 
     // The window made inactive: its pages and the area stand again as the

@@ -135,6 +135,19 @@ QWidget* closingButton(QWidget* part, bool captions = false)
     return nullptr;
 }
 
+// The close or cancel that closes what holds `from`, up to `top`: the
+// nearest one from `from` out; null where there is none.
+QWidget* closingFrom(QWidget* from, QWidget* top)
+{
+    for (QWidget* part = from; part; part = part->parentWidget()) {
+        if (QWidget* b = closingButton(part, true))
+            return b;
+        if (part == top)
+            break;
+    }
+    return nullptr;
+}
+
 // Presses what closingButton found, as a click does.
 void pressClosing(QWidget* control)
 {
@@ -174,12 +187,15 @@ public:
             && (closingButton(panel_, true) || qobject_cast<const QCalendarWidget*>(panel_));
     }
     // Esc typed outside the panel: closes it as its close does, after its
-    // window's question where it asks one (true: the Esc is spent).
-    bool escapeFromOutside()
+    // window's question where it asks one. The Esc is spent, and logged as
+    // it is handled, before the question (whose answer is a click of its own).
+    void escapeFromOutside(QKeyEvent& key)
     {
+        key.accept();
+        ruleTook(Rule::PanelEscCloses, panel_, &key);
         if (mayClose_ && !mayClose_())
-            return true;
-        return closeSelf();
+            return;
+        closeSelf();
     }
 
     // Moves the focus into the panel: false while all of it lies under
@@ -216,14 +232,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::KeyPress: {
-            const QPointer<QWidget> panel = panel_;   // its close may delete it, and this watcher with it
-            if (!escaped(*static_cast<QKeyEvent*>(event)))
-                return false;
-            ruleTook(Rule::PanelEscCloses, panel.data(), event);
-            return true;
-        }
-        case QEvent::ShowToParent: shownNow(); break;
+        case QEvent::KeyPress: return escaped(*static_cast<QKeyEvent*>(event));
+        case QEvent::ShowToParent: shownNow(event); break;
         case QEvent::Show: queueUpdate(); break;   // with its window, or shown on its own just after
         case QEvent::Hide:
             // Before Qt moves the focus out of a hidden panel on its own.
@@ -233,7 +243,7 @@ protected:
                 FocusInSight::coverChanged(stackingScope(panel_));
             break;
         case QEvent::HideToParent: hiddenNow(); break;
-        case QEvent::ZOrderChange: raised(); break;
+        case QEvent::ZOrderChange: raised(event); break;
         case QEvent::Move:
         case QEvent::Resize: queueUpdate(); break;
         default: break;
@@ -248,24 +258,44 @@ private:
     // close or cancel does; a dropped list, tree or calendar, which has
     // none, is hidden. Neither a grid nor a panel without a close is put
     // away. A panel whose closing would drop what the user typed asks its
-    // window first (asksBeforeEscape).
+    // window first (asksBeforeEscape). The Esc is logged as it is handled,
+    // before the question and the close (which may delete the panel and
+    // this watcher with it).
     bool escaped(QKeyEvent& key)
     {
         if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !shown()
             || !panel_->isVisible())
             return false;
-        if (closeInnermost()) {
-            key.accept();
+        if (Cover* inner = innermostClosing()) {
+            spend(key);
+            if (!inner->mayClose_ || inner->mayClose_())
+                inner->closeSelf();
             return true;
         }
-        if (mayClose_ && putAwayByEsc() && !mayClose_()) {
-            key.accept();   // the user keeps his work, and the panel
+        if (mayClose_ && putAwayByEsc()) {
+            spend(key);
+            if (mayClose_())
+                closeSelf();   // else the user keeps his work, and the panel
             return true;
         }
-        if (!closeSelf())
+        if (!closingFrom(focusInPanel(), panel_) && !droppedDown())
             return false;
-        key.accept();
+        spend(key);
+        closeSelf();
         return true;
+    }
+
+    void spend(QKeyEvent& key)
+    {
+        key.accept();
+        ruleTook(Rule::PanelEscCloses, panel_, &key);
+    }
+
+    // Where the focus is in the panel, else the panel.
+    QWidget* focusInPanel() const
+    {
+        QWidget* from = QApplication::focusWidget();
+        return from && (from == panel_ || panel_->isAncestorOf(from)) ? from : panel_;
     }
 
     // Whether Esc can put the panel itself away.
@@ -282,10 +312,7 @@ private:
 
     bool closeSelf()
     {
-        QWidget* from = QApplication::focusWidget();
-        if (!from || (from != panel_ && !panel_->isAncestorOf(from)))
-            from = panel_;
-        if (closeFrom(from, panel_))
+        if (closeFrom(focusInPanel(), panel_))
             return true;
         // A list, tree or calendar dropped down; a grid stays, as part of its window.
         if (!droppedDown())
@@ -294,11 +321,11 @@ private:
         return true;
     }
 
-    // Closes the innermost panel shown within this one that has a close or
-    // cancel of its own, the last made first: false when there is none. A
-    // list or tree within the panel stays, whatever found it a panel: only
-    // the Esc typed in it hides it.
-    bool closeInnermost()
+    // The innermost panel shown within this one that has a close or cancel
+    // of its own, the last made first, which Esc closes: null when there is
+    // none. A list or tree within the panel stays, whatever found it a
+    // panel: only the Esc typed in it hides it.
+    Cover* innermostClosing() const
     {
         Cover* inner = nullptr;
         for (QObject* o : panel_->findChildren<QObject*>(QString::fromLatin1(coverName))) {
@@ -310,14 +337,12 @@ private:
                 || (!c->panel_->isAncestorOf(inner->panel_) && c->shownAt_ > inner->shownAt_))
                 inner = c;
         }
-        if (!inner)
-            return false;
-        if (inner->mayClose_ && !inner->mayClose_())
-            return true;
-        return inner->closeSelf();
+        return inner;
     }
 
-    void shownNow()
+    // `shown` is the event that showed it: the focus it takes is logged
+    // with it (a panel RaisedPanels found logs its showing itself).
+    void shownNow(const QEvent* shown = nullptr)
     {
         QWidget* scope = stackingScope(panel_);
         FocusInSight::coverChanged(scope);
@@ -333,6 +358,8 @@ private:
             returnTo_ = focus;
         // A panel shown under others takes the focus when it is raised.
         focusPending_ = !takeFocus();
+        if (shown && focusIn(scope) != focus)
+            ruleChanged(Rule::RaisedPanelsCover, panel_, shown);
     }
 
     void hiddenNow()
@@ -359,12 +386,13 @@ private:
         settleFocus(scope);
     }
 
-    void raised()
+    void raised(const QEvent* event)
     {
         QWidget* scope = stackingScope(panel_);
         FocusInSight::coverChanged(scope);
         if (!shown() || !panel_->isVisible())
             return;
+        const QWidget* before = focusIn(scope);
         // Raised again over the control that has the keys or the panel it
         // lies in, over all of it or a part (a control the user had clicked
         // beside it too): the panel is in front once more, and takes the keys.
@@ -375,6 +403,8 @@ private:
         if (focusPending_)
             focusPending_ = !takeFocus();
         settleFocus(scope);
+        if (focusIn(scope) != before)
+            ruleChanged(Rule::RaisedPanelsCover, panel_, event);
     }
 
     bool raisedOverTheKeys(const QWidget* focus) const
@@ -690,15 +720,10 @@ void findRaisedPanels()
 
 bool closeFrom(QWidget* from, QWidget* top)
 {
-    for (QWidget* part = from; part; part = part->parentWidget()) {
-        if (QWidget* b = closingButton(part, true)) {
-            pressClosing(b);
-            return true;
-        }
-        if (part == top)
-            break;
-    }
-    return false;
+    QWidget* b = closingFrom(from, top);
+    if (b)
+        pressClosing(b);
+    return b != nullptr;
 }
 
 void coversWhatLiesBeneath(QWidget* panel, QWidget* first)
@@ -742,15 +767,9 @@ bool closeStandingPanel(QWidget* within, QKeyEvent& key)
         });
         if (!inFront)
             continue;
-        // Its close may delete the panel (the log then names the window), or
-        // the window with it.
-        const QPointer<QWidget> panel = cover->panel();
-        const QPointer<QWidget> window = scope;
-        if (cover->escapeFromOutside()) {
-            key.accept();
-            ruleTook(Rule::PanelEscCloses, panel ? panel.data() : window.data(), &key);
-            return true;
-        }
+        // Its close may delete the panel, or the window with it.
+        cover->escapeFromOutside(key);
+        return true;
     }
     return false;
 }

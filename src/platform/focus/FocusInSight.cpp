@@ -40,6 +40,10 @@ const char* const sightName = "quenlorFocusInSight";
 // Set on a page or the area whose scrolling by the user is watched.
 const char* const scrollingWatched = "quenlorScrollingWatched";
 
+// Set on a frame of the area from the moment the user leaves its window for
+// another until the frame is made active again.
+const char* const windowLeft = "quenlorWindowLeft";
+
 // The focus policy a control a panel hides had before it was covered.
 const char* const policyBeforeCover = "quenlorPolicyBeforeCover";
 
@@ -52,13 +56,16 @@ bool scrollTo(QAbstractScrollArea* area, QWidget* control, const QRect& part, bo
     const QPoint by = scrollFor(part.translated(control->mapTo(view, QPoint(0, 0))), view->size(), fromItsStart);
     QScrollBar* across = area->horizontalScrollBar();
     QScrollBar* down = area->verticalScrollBar();
+    const QPoint before(across->value(), down->value());
     if (by.x() != 0)
         across->setValue(across->value() + (area->isRightToLeft() ? -by.x() : by.x()));
     if (by.y() != 0)
         down->setValue(down->value() + by.y());
     if (by.isNull())
         return false;
-    ruleChanged(Rule::FocusInView, control);
+    // A view already at its end moves no further: the user sees no change.
+    if (QPoint(across->value(), down->value()) != before)
+        ruleChanged(Rule::FocusInView, control);
     return true;
 }
 
@@ -531,11 +538,16 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event)
             }
         }
         scrolledAway_ = nullptr;
+        // In a window the user left, or is leaving, Qt moves the focus as
+        // it sets the frame back behind the one coming in front: nothing is
+        // scrolled for it (the frame puts its pages back as the user left
+        // them), and the judgement looks at the focus where it stays.
+        const bool inFront = !inAWindowLeft(control);
         if (clicked)
             markFocusByClick(control);
-        else if (control->isVisible() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        else if (control->isVisible() && inFront && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
             bringIntoView(control);
-        else if (control->isVisible() && !halfShown(control))
+        else if (control->isVisible() && inFront && !halfShown(control))
             bringIntoView(control, false);
         if (control->isVisible())
             judgeSoon(clicked ? Qt::MouseFocusReason : reason);
@@ -770,6 +782,19 @@ void FocusInSight::judge()
 void FocusInSight::restoreTyping(QObject* control, Qt::FocusReason reason)
 {
     giveTypingBack(control, reason, [this](std::function<void()> look) { afterTheHandler(std::move(look)); });
+}
+
+void FocusInSight::setWindowLeft(QWidget* frame, bool left)
+{
+    frame->setProperty(windowLeft, left ? QVariant(true) : QVariant());
+}
+
+bool FocusInSight::inAWindowLeft(const QWidget* control)
+{
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return w->property(windowLeft).toBool();
+    return false;
 }
 
 QWidget* FocusInSight::windowOf(QWidget* control)

@@ -94,6 +94,13 @@ public:
     // The window a control belongs to: the window in a frame of the main
     // window's area, or its own top-level window.
     static QWidget* windowOf(QWidget* control);
+    // A frame of the area whose window the user left, or is leaving, for
+    // another (it keeps his keys and pages for when he comes back), until it
+    // is made active again: where Qt moves the focus in it meanwhile, the
+    // user sees nothing of it, and nothing is scrolled for it.
+    static void setWindowLeft(QWidget* frame, bool left);
+    // Whether `control` lies in such a frame.
+    static bool inAWindowLeft(const QWidget* control);
     // Gives the focus to the first control in `within` that takes Tab (shown
     // and enabled), in Tab order; false when there is none.
     static bool focusFirstIn(QWidget* within);

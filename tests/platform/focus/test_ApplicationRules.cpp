@@ -2,6 +2,7 @@
 
 #include "platform/controls/ActionLabel.h"
 #include "platform/focus/ChildWindow.h"
+#include "platform/focus/CoveringPanel.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/focus/ItemChoice.h"
 #include "platform/focus/SeenMeasure.h"
@@ -9,6 +10,7 @@
 #include "support/Drive.h"
 #include "support/FocusSeenCheck.h"
 #include "support/GuardedMain.h"
+#include "support/RuleLog.h"
 #include "support/UserKeys.h"
 
 #include <QApplication>
@@ -35,39 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// What the rules' log says while it lives: one line a rule that acted, as
-// "<rule> took|changed <event> at <objectName>".
-class RuleLog {
-public:
-    RuleLog()
-    {
-        current_ = this;
-        QLoggingCategory::setFilterRules(u"quenlor.rules.debug=true"_s);
-        previous_ = qInstallMessageHandler(&RuleLog::record);
-    }
-    ~RuleLog()
-    {
-        qInstallMessageHandler(previous_);
-        QLoggingCategory::setFilterRules(QString());
-        current_ = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (current_ && qstrcmp(context.category, "quenlor.rules") == 0) {
-            // Up to the widget's name; its class follows in brackets.
-            current_->lines.append(message.section(u" ("_s, 0, 0));
-            return;
-        }
-        if (current_ && current_->previous_)
-            current_->previous_(type, context, message);
-    }
-    static inline RuleLog* current_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-};
 
 // One of each kind of control the rules look at, named as windows name
 // theirs: a grid with a cell editor that refuses its text, a table, a list
@@ -475,6 +444,43 @@ private slots:
                })
             << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
                            u"PanelEscCloses took KeyPress at Frame1"_s};
+        // A panel its window handed over before it showed takes the keys as
+        // it shows: the move is the show's, and its line comes with it.
+        QTest::newRow("panel handed over: shown over the controls")
+            << Act([](RulesWindow& w) {
+                   platform::coversWhatLiesBeneath(w.panel);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   w.panel->show();
+                   QVERIFY(w.panel->isAncestorOf(QApplication::focusWidget()));
+               })
+            << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s};
+        // Esc on a panel that asks before its work goes: the Esc's line is
+        // written as the Esc is handled, before the question (whose answer,
+        // a click of its own, writes what it changes after it).
+        const auto asking = [](bool keep, bool beside) {
+            return Act([keep, beside](RulesWindow& w) {
+                platform::asksBeforeEscape(w.panel, [keep] {
+                    qCDebug(lcRules, "the question");
+                    return !keep;
+                });
+                if (beside)
+                    w.panel->setGeometry(QRect(w.grid->mapTo(&w.window, QPoint(0, 0)), w.grid->size()));
+                w.panel->show();
+                QCoreApplication::processEvents();
+                if (beside)
+                    QTest::mouseClick(w.box, Qt::LeftButton);
+                testing::drive::keyAtFocus(Qt::Key_Escape);
+                QCOMPARE(w.panel->isVisible(), keep);
+            });
+        };
+        for (const bool keep : {true, false})
+            for (const bool beside : {false, true})
+                QTest::newRow(qPrintable(u"panel that asks: Esc %1, answered %2"_s
+                                             .arg(beside ? u"on a box beside it"_s : u"in it"_s,
+                                                  keep ? u"否"_s : u"是"_s)))
+                    << asking(keep, beside)
+                    << QStringList{u"RaisedPanelsCover changed ShowToParent at Frame1"_s,
+                                   u"PanelEscCloses took KeyPress at Frame1"_s, u"the question"_s};
         QTest::newRow("panel: code gives a covered box the focus")
             << Act([](RulesWindow& w) {
                    w.panel->show();
@@ -679,7 +685,7 @@ private slots:
         QVERIFY(w.show());
         w.box->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
-        RuleLog log;
+        testing::RuleLog log;
         act(w);
         QCoreApplication::processEvents();   // what a rule does once the handler is done
         QVERIFY2(log.lines == acted, qPrintable(u"acted: ["_s + log.lines.join(u"; "_s) + u"], expected: ["_s
