@@ -3,6 +3,7 @@
 
 #include "support/KeyWalker.h"
 
+#include "attendance/PlannerCalendar.h"
 #include "platform/controls/ActionLabel.h"
 #include "platform/controls/UiHelpers.h"
 #include "platform/focus/ChildWindow.h"
@@ -22,11 +23,13 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -662,15 +665,14 @@ void KeyWalker::walkControls(QWidget* within, const std::function<QWidget*()>& r
 
 namespace {
 
-// Whether `w` lies in a control of its window that Tab reaches itself and
-// that is no bare holder of controls (a page, a frame).
-bool partOfAControlReached(const QWidget* w)
+// Whether `w` is a day cell or a month arrow of a month calendar that Tab
+// reaches itself, as one stop whose arrows move the day (留言板's planner
+// calendar): the only control whose parts take no focus of their own.
+bool partOfACalendarReached(const QWidget* w)
 {
-    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-        if ((p->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && p->isEnabled() && !p->focusProxy()
-            && !platform::onlyHoldsControls(p))
-            return true;
-    return false;
+    const auto* calendar = qobject_cast<const attendance::PlannerCalendar*>(w->parentWidget());
+    return calendar && (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w))
+        && (calendar->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && calendar->isEnabled();
 }
 
 } // namespace
@@ -686,10 +688,9 @@ void KeyWalker::checkReach(QWidget* within)
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->autoExclusive()
                                                          && !b->isChecked())
             continue;
-        // A part of a control that takes the keys for its parts (a month
-        // calendar's day cells and month arrows) is reached through that
-        // control, by its arrows and Space.
-        if (w->focusPolicy() == Qt::NoFocus && partOfAControlReached(w))
+        // A month calendar's day cells and month arrows are reached through
+        // the calendar, by its arrows, Page Up and Page Down and Space.
+        if (w->focusPolicy() == Qt::NoFocus && partOfACalendarReached(w))
             continue;
         if (!(w->focusPolicy() & Qt::TabFocus))
             note(check::reach, w,
