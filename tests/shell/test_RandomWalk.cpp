@@ -307,6 +307,16 @@ private slots:
             << u"被考评者小结输入"_s << u"frm考评小结输入"_s << QSize(1024, 700) << quint64(3001) << qint64(215);
         QTest::newRow("frmKRP产权变更签报 800×560, seed 3001")
             << QString() << u"frmKRP产权变更签报"_s << QSize(800, 560) << quint64(3001) << qint64(190);
+        // A click on the desk's 退出 in front of a window whose date box the
+        // user had clicked: the area's bar hides, and the box is left wholly
+        // out of sight with the keys (step 464).
+        QTest::newRow("frmKRP产权变更签报 800×560, seed 4003")
+            << QString() << u"frmKRP产权变更签报"_s << QSize(800, 560) << quint64(4003) << qint64(470);
+        // A click on the previous-month arrow of 文件草稿箱's dropped calendar
+        // while its dropped post list lies over part of it: the day the keys
+        // act on moves under the list (step 821).
+        QTest::newRow("费用分摊 1024×700, seed 4002")
+            << u"费用分摊"_s << u"frm费用分摊"_s << QSize(1024, 700) << quint64(4002) << qint64(830);
     }
     void slowedAsQuiet()
     {

@@ -69,6 +69,17 @@ bool scrollTo(QAbstractScrollArea* area, QWidget* control, const QRect& part, bo
     return true;
 }
 
+// Whether `part` lies in the control whose keys `focus` takes for it (a
+// calendar, whose view of days has its keys, and its month arrows).
+bool partOfItsControl(const QWidget* focus, const QWidget* part)
+{
+    for (const QWidget* w = focus->parentWidget(); w && !w->isWindow() && w->focusProxy() == focus;
+         w = w->parentWidget())
+        if (w->isAncestorOf(part))
+            return true;
+    return false;
+}
+
 // Scrolls the pages and the area that hold `control`, inner ones first (each
 // moves the control within the next one out), until `part` of it shows.
 bool showPart(QWidget* control, const QRect& part, bool fromItsStart)
@@ -745,6 +756,13 @@ void FocusInSight::judge()
     if (focus != QApplication::focusWidget() || !focus->isVisible())
         return;   // judged where it went
     const Qt::FocusReason how = focus == judged_.data() ? judgedHow_ : Qt::OtherFocusReason;
+    // A control the user clicked keeps what the click gave it while some of
+    // it shows; one the layout then put wholly out of sight (a page's or the
+    // area's bar hidden as a window came in front) is judged as the code's,
+    // unless the user scrolled it away himself.
+    if (focusByClick(focus) && how != Qt::MouseFocusReason && focus != scrolledAway_.data()
+        && seenPart(focus).isEmpty())
+        forgetFocusByClick(focus);
     if (focusByClick(focus) || how == Qt::MouseFocusReason || seesWork(focus)) {
         showTypingWhereSeen(focus);
         return;
@@ -883,6 +901,18 @@ void FocusInSight::noteClick(QObject* watched, const QEvent* event)
         if (type != QEvent::MouseButtonRelease && focus && !focus->isWindow()
             && (focus == widget || focus->isAncestorOf(widget)))
             markFocusByClick(focus);
+        // A click on a part of the control that holds the keys that takes
+        // no keys of its own (a calendar's month arrow) may move the cell
+        // the keys act on under something that lies over the control: once
+        // the click's handlers are done, the control comes in front of it
+        // while it holds the keys, as a box of many lines does.
+        if (type == QEvent::MouseButtonRelease && focus && !focus->isWindow() && focus != widget
+            && !focus->isAncestorOf(widget) && partOfItsControl(focus, widget))
+            afterTheHandler([held = QPointer<QWidget>(focus)] {
+                if (held && held == QApplication::focusWidget() && held->isVisible() && !seesWork(held)
+                    && !seenPart(held).isEmpty())
+                    showWorkInFront(held);
+            });
     }
     clickAt_ = mouse->globalPosition().toPoint();
     clickInHand_ = true;   // until the event is done (eventEnds)

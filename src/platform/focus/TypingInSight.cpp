@@ -102,6 +102,11 @@ void showTypingWhereSeen(QWidget* control)
     keepTextInSight(control);
 }
 
+void showWorkInFront(QWidget* control)
+{
+    bringTypingToFront(control);
+}
+
 void keepTextInSight(QWidget* control)
 {
     auto* line = typingLineOf(control);

@@ -19,6 +19,10 @@ namespace platform {
 // front of what lies over it till then (what holds a control the user
 // clicked while it was in front stays so while that has them).
 void showTypingWhereSeen(QWidget* control);
+// The list, grid or calendar `control`, holding the keys with the cell they
+// act on under something that lies over it, comes in front of that while it
+// holds them, as a box of many lines does (giveTypingBack puts it back).
+void showWorkInFront(QWidget* control);
 // The one-line box `control`, holding the keys, keeps its text to the part
 // of it the user sees (see showTypingWhereSeen); asked before each key it
 // takes. Anything else is left as it is.
