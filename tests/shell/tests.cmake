@@ -53,10 +53,12 @@ client_add_test(shell test_MenuByKeys.cpp DATABASE)
 # The walks slowed beside the quiet ones spend most of their time waiting, as
 # on a busy machine: a part of their own, which ctest runs beside the walk of
 # every window.
-client_add_test(shell test_RandomWalk.cpp DATABASE PARTS "everyWindow" "slowedAsQuiet walksThatFrozeEnd")
+# The slowed walks run on GLib's loop too, the one the client runs on.
+client_add_test(shell test_RandomWalk.cpp DATABASE PARTS "everyWindow" "slowedAsQuiet walksThatFrozeEnd"
+    GLIB_LOOP slowedAsQuiet)
 client_add_test(shell test_KeysLand.cpp)
 # The main window at both sizes on a screen that holds it.
-foreach(walk test_MenuByKeys test_RandomWalk test_RandomWalk.slowedAsQuiet)
+foreach(walk test_MenuByKeys test_RandomWalk test_RandomWalk.slowedAsQuiet test_RandomWalk.slowedAsQuiet.glib)
     set_property(TEST shell/${walk} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 endforeach()
@@ -69,5 +71,5 @@ set_property(TEST shell/test_AmountsAndOpinionsWhole APPEND PROPERTY
 client_add_test(shell test_ListsAndBoxes.cpp)
 set_property(TEST shell/test_ListsAndBoxes APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
-client_add_test(shell test_WindowSwitching.cpp DATABASE)
+client_add_test(shell test_WindowSwitching.cpp DATABASE GLIB_LOOP)
 client_add_test(shell test_SavesAtTwoStations.cpp)

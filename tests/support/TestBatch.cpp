@@ -66,11 +66,16 @@ bool add(const char* testClass, const char* file, Run run)
 // and timers, delivered by the same sendPostedEvents, but GLib's loop makes a
 // system call at every posted event and every turn, which on two processors
 // cost the window walks a sixth of their time. A test that starts the client
-// as a user does gives it the user's loop (shell/test_ClientStart).
+// as a user does gives it the user's loop (shell/test_ClientStart), and so
+// does QUENLOR_GLIB_LOOP set (client_add_test's GLIB_LOOP): the program then
+// runs on GLib's loop, as the client does, whatever QT_NO_GLIB said (Qt leaves
+// GLib out for any text in it).
 int main(int argc, char* argv[])
 {
     using namespace testing::batch;
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+    if (!qEnvironmentVariableIsEmpty("QUENLOR_GLIB_LOOP"))
+        qunsetenv("QT_NO_GLIB");
+    else if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     if (const Entry* entry = find(stem(argv[0])))
         return entry->run(argc, argv);
