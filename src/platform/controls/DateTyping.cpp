@@ -1,0 +1,245 @@
+#include "platform/controls/DateTyping.h"
+
+#include "platform/core/Messages.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+QLineEdit* textOf(const QDateTimeEdit* box)
+{
+    return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Where part `part` of the box's text stands: its start and its end.
+std::pair<qsizetype, qsizetype> spanOfPart(const QDateTimeEdit* box, const QString& shown, int part)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (int i = 0; i <= part; ++i) {
+        const QString text = box->sectionText(box->sectionAt(i));
+        start = shown.indexOf(text, end);
+        if (start < 0)
+            return {-1, -1};
+        end = start + text.size();
+    }
+    return {start, end};
+}
+
+// The whole of the box's text selected, or its first part.
+bool typedFromTheStart(const QDateTimeEdit* box)
+{
+    const QLineEdit* line = textOf(box);
+    if (!line || !line->hasSelectedText() || line->selectionStart() != 0)
+        return false;
+    const QString selected = line->selectedText();
+    return selected == line->text()
+           || (box->currentSectionIndex() == 0 && selected == box->sectionText(box->sectionAt(0)));
+}
+
+// The most a part can be: a year's 9999, a month's 12, the days of the
+// month typed.
+int mostOf(int part, const int value[3])
+{
+    if (part == 0)
+        return 9999;
+    if (part == 1)
+        return 12;
+    return QDate(value[0], value[1], 1).daysInMonth();
+}
+
+int widthOf(int part)
+{
+    return part == 0 ? 4 : 2;
+}
+
+} // namespace
+
+int DateTyping::wholeParts(const QDateTimeEdit* box)
+{
+    const QString format = box->displayFormat();
+    if (!format.contains(u"yyyy"_s) || format.contains(u"yyyyy"_s) || format.contains(u"MMM"_s)
+        || format.contains(u"ddd"_s))
+        return 0;
+    if (box->sectionCount() < 2 || box->sectionAt(0) != QDateTimeEdit::YearSection
+        || box->sectionAt(1) != QDateTimeEdit::MonthSection)
+        return 0;
+    return box->sectionCount() > 2 && box->sectionAt(2) == QDateTimeEdit::DaySection ? 3 : 2;
+}
+
+bool DateTyping::typed(QDateTimeEdit* box, const QString& text, MessageService* messages)
+{
+    if (text.isEmpty())
+        return false;
+    if (entry_ && entry_->box != box)
+        entry_.reset();
+    if (!entry_) {
+        // A date typed whole starts with a digit or what can be no date
+        // (a separator first goes to the next part, as the box has it).
+        const QChar first = text.front();
+        if (!first.isLetterOrNumber() || !box->isEnabled() || box->isReadOnly() || wholeParts(box) == 0
+            || !typedFromTheStart(box))
+            return false;
+        entry_.emplace();
+        entry_->box = box;
+        entry_->kept = box->dateTime();
+        entry_->parts = wholeParts(box);
+    }
+    for (const QChar c : text) {
+        Entry& e = *entry_;
+        e.typed += c;
+        const bool taken = c >= u'0' && c <= u'9' ? digit(e, c) : separator(e, c);
+        if (!taken) {
+            refuse(messages);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool DateTyping::digit(Entry& e, QChar c)
+{
+    if (e.part >= e.parts)
+        return false;   // a digit after the whole date
+    e.digits += c;
+    const int most = mostOf(e.part, e.value);
+    const int v = e.digits.toInt();
+    if (v > most)
+        return false;
+    e.advanced = false;
+    // The last digit the part can take ends it.
+    if (e.digits.size() == widthOf(e.part) || v * 10 > most) {
+        if (!endPart(e))
+            return false;
+        e.advanced = true;
+    }
+    return show(e);
+}
+
+bool DateTyping::separator(Entry& e, QChar c)
+{
+    const QString shown = e.box->text();
+    const bool ownWord = !c.isDigit() && shown.contains(c);
+    if (!ownWord && c != u'-' && c != u'/' && c != u'.')
+        return false;   // a letter, or what stands between no parts
+    if (e.part >= e.parts)
+        return ownWord && shown.endsWith(c);   // the word after the day (日)
+    if (!e.digits.isEmpty()) {
+        if (!endPart(e))
+            return false;
+    } else if (!e.advanced) {
+        return false;   // no part typed before it
+    }
+    e.advanced = false;
+    e.separated = true;
+    return show(e);
+}
+
+bool DateTyping::endPart(Entry& e)
+{
+    const int v = e.digits.toInt();
+    if (v == 0 || (e.part == 0 && e.digits.size() < widthOf(0)))
+        return false;
+    e.value[e.part] = v;
+    ++e.part;
+    e.digits.clear();
+    return true;
+}
+
+bool DateTyping::show(const Entry& e)
+{
+    QDateTimeEdit* box = e.box;
+    const QDate kept = e.kept.date();
+    int value[3] = {kept.year(), kept.month(), kept.day()};
+    for (int i = 0; i < e.part; ++i)
+        value[i] = e.value[i];
+    // A month or day begun stands in the date where it is one already.
+    if (e.part > 0 && e.part < e.parts && !e.digits.isEmpty() && e.digits.toInt() > 0)
+        value[e.part] = e.digits.toInt();
+    const QDate date(value[0], value[1], std::min(value[2], QDate(value[0], value[1], 1).daysInMonth()));
+    // A whole date out of the box's range is refused; the parts on the way
+    // to one show within it.
+    if (!date.isValid() || (e.part >= e.parts && (date < box->minimumDate() || date > box->maximumDate())))
+        return false;
+    box->setDate(date);
+    QLineEdit* line = textOf(box);
+    const int at = std::min(e.part, e.parts - 1);
+    if (e.digits.isEmpty() || !line) {
+        box->setCurrentSectionIndex(at);
+        box->setSelectedSection(box->sectionAt(at));
+        return true;
+    }
+    // The digits of the part begun show as typed, the cursor after them.
+    const QString shown = line->text();
+    const auto [start, end] = spanOfPart(box, shown, at);
+    if (start < 0)
+        return true;
+    line->setText(shown.left(start) + e.digits + shown.mid(end));
+    line->setCursorPosition(int(start + e.digits.size()));
+    return true;
+}
+
+void DateTyping::refuse(MessageService* messages)
+{
+    const Entry e = *entry_;
+    entry_.reset();
+    if (!e.box)
+        return;
+    e.box->setDateTime(e.kept);
+    e.box->setCurrentSectionIndex(0);
+    e.box->setSelectedSection(e.box->sectionAt(0));
+    if (messages)
+        messages->show(e.box, {u"“%1”不是有效的日期，请重新输入。"_s.arg(e.typed), Icon::Exclamation});
+    else
+        QApplication::beep();
+}
+
+bool DateTyping::finish(bool judged)
+{
+    Entry& e = *entry_;
+    bool stands = e.box != nullptr;
+    if (stands && !e.digits.isEmpty() && e.part < e.parts)
+        stands = endPart(e) && show(e);
+    if (e.separated && e.part < e.parts)
+        stands = false;   // a date meant whole, left short of its last part
+    if (stands || !judged)
+        entry_.reset();
+    return stands || !judged;
+}
+
+bool DateTyping::confirmed(QDateTimeEdit* box, MessageService* messages)
+{
+    if (!entry_ || entry_->box != box || finish(true))
+        return false;
+    refuse(messages);
+    return true;
+}
+
+bool DateTyping::left(QDateTimeEdit* box)
+{
+    if (!entry_ || entry_->box != box || finish(true))
+        return false;
+    refuse(nullptr);
+    return true;
+}
+
+void DateTyping::interrupted(QDateTimeEdit* box)
+{
+    if (!entry_ || entry_->box != box)
+        return;
+    const bool begun = !entry_->digits.isEmpty();
+    finish(false);
+    if (begun)
+        box->setDate(box->date());   // the part begun shows as the date stands
+}
+
+} // namespace platform
