@@ -95,6 +95,9 @@ bool DateTyping::typed(QDateTimeEdit* box, const QString& text, MessageService* 
         entry_->parts = wholeParts(box);
     }
     for (const QChar c : text) {
+        // What a window does as its date changes may take the box away.
+        if (!entry_ || entry_->box != box)
+            return true;
         Entry& e = *entry_;
         e.typed += c;
         const bool taken = c >= u'0' && c <= u'9' ? digit(e, c) : separator(e, c);
