@@ -618,6 +618,8 @@ private slots:
             {"slashes, one digit", u"2027/1/9"_s, u"tab"_s, u"2027-01-09"_s},
             {"eight digits", u"20270109"_s, u"enter"_s, u"2027-01-09"_s},
             {"full-width", u"２０２７－０１－０９"_s, u"tab"_s, u"2027-01-09"_s},
+            {"a day of one digit, Tab", u"2027-1-1"_s, u"tab"_s, u"2027-01-01"_s},
+            {"a year and a month as digits, Tab", u"202703"_s, u"tab"_s, u"2027-03-14"_s},
             {"a day the month has not", u"2026-02-30"_s, QString(), QString()},
             {"a month 13", u"2026-13"_s, QString(), QString()},
             {"a letter", u"2026-a"_s, QString(), QString()},
@@ -692,6 +694,41 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.box);
         QCOMPARE(w.box->currentSectionIndex(), 0);
         QCOMPARE(w.line()->selectedText(), w.box->sectionText(w.box->sectionAt(0)));
+    }
+
+    // The digits of a part begun show as they are typed, the parts after
+    // it as the box had them; the date takes the part once it is ended (by
+    // its last digit, a separator, or the keys leaving the box).
+    void aPartBegunShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a year begun") << u"date with dashes"_s << u"20"_s << u"20-12-14"_s << u"2026-12-14"_s;
+        QTest::newRow("a month begun") << u"date with dashes"_s << u"20271"_s << u"2027-1-14"_s << u"2027-12-14"_s;
+        QTest::newRow("a day begun") << u"date with dashes"_s << u"2027-02-1"_s << u"2027-02-1"_s
+                                     << u"2027-02-14"_s;
+        QTest::newRow("a year begun, with words") << u"date with words"_s << u"2"_s << u"2年12月14日"_s
+                                                  << u"2026-12-14"_s;
+        QTest::newRow("a year begun, regional") << u"date"_s << u"202"_s << u"202/12/14"_s << u"2026-12-14"_s;
+    }
+    void aPartBegunShowsAsTyped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        db_.messages().clear();
+        DateWindow w(kind);
+        w.before->setFocus();
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        QTRY_VERIFY(w.box->hasFocus());
+        testing::drive::typeAtFocus(typed);
+        QCOMPARE(w.line()->text(), shown);
+        QCOMPARE(w.box->text(), shown);
+        QCOMPARE(w.value(), value);
+        QVERIFY(db_.messages().shown.isEmpty());
     }
 
     // Where no date is typed whole the rule takes nothing: a part chosen

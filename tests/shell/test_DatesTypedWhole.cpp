@@ -79,8 +79,8 @@ class TestDatesTypedWhole : public EveryWindowFixture {
         };
     }
 
-    // Each text typed into the box, come in by the way given, the box's
-    // date judged.
+    // Each text typed into the box, come in by the way given, and the box
+    // left by Tab: the date it holds judged, and what was told.
     QStringList typeInto(QDateTimeEdit* box, const QString& way)
     {
         QStringList problems;
@@ -97,8 +97,7 @@ class TestDatesTypedWhole : public EveryWindowFixture {
             }
             fixture_.messages().clear();
             testing::drive::typeAtFocus(t.text);
-            if (t.name == u"partial"_s)
-                QTest::keyClick(box, Qt::Key_Tab);   // the partial text left
+            QTest::keyClick(box, Qt::Key_Tab);   // the box left
             settle();
             const QStringList told = fixture_.messages().texts();
             const QString refusal = u"“%1”不是有效的日期，请重新输入。"_s.arg(t.text);

@@ -3,11 +3,12 @@
 #include "platform/core/Messages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -18,21 +19,6 @@ namespace {
 QLineEdit* textOf(const QDateTimeEdit* box)
 {
     return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// Where part `part` of the box's text stands: its start and its end.
-std::pair<qsizetype, qsizetype> spanOfPart(const QDateTimeEdit* box, const QString& shown, int part)
-{
-    qsizetype start = 0;
-    qsizetype end = 0;
-    for (int i = 0; i <= part; ++i) {
-        const QString text = box->sectionText(box->sectionAt(i));
-        start = shown.indexOf(text, end);
-        if (start < 0)
-            return {-1, -1};
-        end = start + text.size();
-    }
-    return {start, end};
 }
 
 // The whole of the box's text selected, or its first part.
@@ -62,9 +48,10 @@ int widthOf(int part)
     return part == 0 ? 4 : 2;
 }
 
-} // namespace
-
-int DateTyping::wholeParts(const QDateTimeEdit* box)
+// The parts a box takes typed whole: 3 for a year of four digits, a month
+// and a day written as figures at its start, 2 for a year and a month, 0
+// for any other box.
+int wholeParts(const QDateTimeEdit* box)
 {
     const QString format = box->displayFormat();
     if (!format.contains(u"yyyy"_s) || format.contains(u"yyyyy"_s) || format.contains(u"MMM"_s)
@@ -76,9 +63,11 @@ int DateTyping::wholeParts(const QDateTimeEdit* box)
     return box->sectionCount() > 2 && box->sectionAt(2) == QDateTimeEdit::DaySection ? 3 : 2;
 }
 
+} // namespace
+
 bool DateTyping::typed(QDateTimeEdit* box, const QString& text, MessageService* messages)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || handing_)
         return false;
     if (entry_ && entry_->box != box)
         entry_.reset();
@@ -124,8 +113,19 @@ bool DateTyping::digit(Entry& e, QChar c)
         if (!endPart(e))
             return false;
         e.advanced = true;
+        return show(e);
     }
-    return show(e);
+    // A part begun: the box takes the digit into the part itself, as it
+    // takes a part typed over, and shows it as typed.
+    if (e.digits.size() == 1) {
+        e.box->setCurrentSectionIndex(e.part);
+        e.box->setSelectedSection(e.box->sectionAt(e.part));
+    }
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
+    handing_ = true;
+    QCoreApplication::sendEvent(e.box, &key);
+    handing_ = false;
+    return true;
 }
 
 bool DateTyping::separator(Entry& e, QChar c)
@@ -165,29 +165,15 @@ bool DateTyping::show(const Entry& e)
     int value[3] = {kept.year(), kept.month(), kept.day()};
     for (int i = 0; i < e.part; ++i)
         value[i] = e.value[i];
-    // A month or day begun stands in the date where it is one already.
-    if (e.part > 0 && e.part < e.parts && !e.digits.isEmpty() && e.digits.toInt() > 0)
-        value[e.part] = e.digits.toInt();
     const QDate date(value[0], value[1], std::min(value[2], QDate(value[0], value[1], 1).daysInMonth()));
     // A whole date out of the box's range is refused; the parts on the way
     // to one show within it.
     if (!date.isValid() || (e.part >= e.parts && (date < box->minimumDate() || date > box->maximumDate())))
         return false;
     box->setDate(date);
-    QLineEdit* line = textOf(box);
-    const int at = std::min(e.part, e.parts - 1);
-    if (e.digits.isEmpty() || !line) {
-        box->setCurrentSectionIndex(at);
-        box->setSelectedSection(box->sectionAt(at));
-        return true;
-    }
-    // The digits of the part begun show as typed, the cursor after them.
-    const QString shown = line->text();
-    const auto [start, end] = spanOfPart(box, shown, at);
-    if (start < 0)
-        return true;
-    line->setText(shown.left(start) + e.digits + shown.mid(end));
-    line->setCursorPosition(int(start + e.digits.size()));
+    const int next = std::min(e.part, e.parts - 1);
+    box->setCurrentSectionIndex(next);
+    box->setSelectedSection(box->sectionAt(next));
     return true;
 }
 

@@ -59,11 +59,6 @@ public:
     // Another key or a click at `box`: the parts typed so far stay.
     void interrupted(QDateTimeEdit* box);
 
-    // The parts a box takes typed whole: 3 for a year, a month and a day
-    // written as figures at its start, 2 for a year and a month, 0 for any
-    // other box.
-    static int wholeParts(const QDateTimeEdit* box);
-
 private:
     struct Entry {
         QPointer<QDateTimeEdit> box;
@@ -82,8 +77,9 @@ private:
     // The part being typed ends with the digits typed into it; false when
     // they are no such part.
     static bool endPart(Entry& e);
-    // The date the parts typed make over the date kept, shown in the box,
-    // the next part selected; false when it is out of the box's range.
+    // The date the parts ended make over the date kept, shown in the box,
+    // the next part selected; false when it is no date, or a whole date out
+    // of the box's range.
     static bool show(const Entry& e);
     // What was typed is no date: the box has its date back.
     void refuse(MessageService* messages);
@@ -92,6 +88,7 @@ private:
     bool finish(bool judged);
 
     std::optional<Entry> entry_;
+    bool handing_ = false;   // a digit on its way into the part begun
 };
 
 } // namespace platform
