@@ -20,15 +20,16 @@ class MessageService;
 // words, 年 and 月) or by its last digit that can be one (a month 2 or
 // more, a day past what tens the month allows, any two digits): 2026-12-1,
 // 2026/12/01 and 20261201 give the same date. Each part shows as it is
-// typed, the parts already typed in the date the box holds over the parts
-// still to come, so a year typed alone still changes the year alone, as
-// typing part by part always did (a box of a year and a month takes those
-// two).
+// typed (the box takes the digits of a part begun itself), and a part
+// ended goes into the date the box holds, over the parts still to come: a
+// year typed alone changes the year alone, as typing part by part always
+// did (a box of a year and a month takes those two). A separator typed
+// first goes to the next part, as the box has it.
 //
 // A text that can be no date is refused as the key that makes it so is
 // typed: a month 0 or past 12, a day the month has not got (2026-02-30), a
-// letter or another digit after the whole date, a separator where no part
-// was typed. A text left short of a date when the user is done with it is
+// letter (the first key or a later one), another digit after the whole
+// date, a separator where no part was typed. A text left short of a date when the user is done with it is
 // refused as the keys leave it: a separator typed (a date meant whole) and
 // no day after it, or a year short of four digits. A refused text gives the
 // box its date back as it was before the first key, its first part
