@@ -8,6 +8,7 @@
 #include "platform/focus/CoveringPanel.h"
 #include "platform/core/ErrorDisplay.h"
 #include "platform/focus/ItemChoice.h"
+#include "platform/controls/DateTyping.h"
 #include "platform/controls/FocusFrameStyle.h"
 #include "platform/controls/UiHelpers.h"
 
@@ -214,6 +215,9 @@ public:
 // date once the keys had paused for a moment, so what the next key did hung
 // on how fast the machine delivered the keys; the arrows, the page keys and
 // a click pick the day.
+// A date typed whole, over the whole box selected or from its first part
+// (2026-12-01, 2026/12/1, 20261201), becomes that date, and a text that is
+// no date is refused with the box's date kept (platform::DateTyping).
 // Every date, time and date-and-time box behaves so, however a window made
 // it.
 class DateBoxesGoByPart : public QObject {
@@ -240,13 +244,22 @@ public:
             return false;
         case QEvent::KeyPress:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
-                return keyPressed(box, *static_cast<QKeyEvent*>(event));
+                return typedWhole(box, *static_cast<QKeyEvent*>(event))
+                       || keyPressed(box, *static_cast<QKeyEvent*>(event));
             if (watched->isWidgetType())
                 return escapedFromCalendar(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
                 return textTaken(box, *static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::FocusOut:
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && typing_.left(box))
+                ruleChanged(Rule::DateBoxesGoByPart, box, event);
+            return false;
+        case QEvent::MouseButtonPress:
+            if (QDateTimeEdit* box = boxOf(watched))
+                typing_.interrupted(box);
             return false;
         case QEvent::MouseButtonRelease:
             if (clicked(watched, *static_cast<QMouseEvent*>(event)))
@@ -291,6 +304,55 @@ private:
         if (kept.isValid())
             box->setDateTime(kept.toDateTime());
         return true;
+    }
+
+    // The box a press at `watched` is in: the box, or its text.
+    static QDateTimeEdit* boxOf(QObject* watched)
+    {
+        if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
+            return box;
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        return line ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
+    }
+
+    static MessageService* messages()
+    {
+        Application* app = Application::instance();
+        return app ? app->errorChannel() : nullptr;
+    }
+
+    // A key on the way of a date typed whole: a character typed goes into
+    // it, Enter or Tab ends it (a text that is no date refused, the key
+    // kept), any other key ends it with the parts typed so far. True when
+    // the key was taken.
+    bool typedWhole(QDateTimeEdit* box, const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers chord = key.modifiers() & ~Qt::KeypadModifier;
+        const bool plain = !(chord & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = typedCharacters(key.text());
+        if (plain && !text.isEmpty() && text.front().isPrint())
+            return typing_.typed(box, text, messages());
+        if (isBareModifier(key.key()))
+            return false;
+        switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return plain && typing_.confirmed(box, messages());
+        default:
+            typing_.interrupted(box);
+            return false;
+        }
+    }
+
+    // A typed text with its full-width digits and separators as the ASCII
+    // ones they are.
+    static QString typedCharacters(const QString& text)
+    {
+        QString ascii = rt::asciiDigits(text);
+        ascii.replace(QChar(0xFF0F), u'/');
+        return ascii;
     }
 
     static bool keyPressed(QDateTimeEdit* box, const QKeyEvent& key)
@@ -346,8 +408,10 @@ private:
         }
     }
 
-    static bool textTaken(QDateTimeEdit* box, const QInputMethodEvent& text)
+    bool textTaken(QDateTimeEdit* box, const QInputMethodEvent& text)
     {
+        if (text.preeditString().isEmpty() && typing_.typed(box, typedCharacters(text.commitString()), messages()))
+            return true;
         const QString ascii = rt::asciiDigits(text.commitString());
         if (ascii == text.commitString())
             return false;
@@ -380,6 +444,8 @@ private:
         box->setCurrentSectionIndex(part);
         box->setSelectedSection(box->sectionAt(part));
     }
+
+    DateTyping typing_;   // the date being typed whole
 };
 
 // Every combo box picks an entry only from its list or by the keys that

@@ -90,6 +90,10 @@ class TestApplication : public QObject {
                 box = new QDateEdit(value.date(), &w);
                 if (kind == u"date with words"_s)
                     box->setDisplayFormat(u"yyyy年MM月dd日"_s);
+                else if (kind == u"date with dashes"_s)
+                    box->setDisplayFormat(u"yyyy-MM-dd"_s);
+                else if (kind == u"year and month"_s)
+                    box->setDisplayFormat(u"yyyy-MM"_s);
             }
             after = new QLineEdit(&w);
             auto* layout = new QVBoxLayout(&w);
@@ -586,6 +590,198 @@ private slots:
         }
         QCOMPARE(seen, values);
         QCOMPARE(w.box->currentSectionIndex(), part);
+    }
+
+    // A date typed whole over the box's whole text selected (Ctrl+A), or
+    // from its first part (Tab into it, a click into its year), becomes
+    // that date, with "-" or "/" between its parts or as eight digits, in
+    // every form a box shows its date; the next Tab goes on. A text that is
+    // no date is refused: its box keeps the date it had, with its first
+    // part selected, and a message names what was typed; refused at Tab or
+    // Enter the keys stay in the box, and left by a click elsewhere the box
+    // has its date back as the focus goes on.
+    void aDateTypedWholeIsTheDate_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");     // tab, click (into the year), ctrl+a (from the day)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ends");    // tab, enter, click (elsewhere); empty: refused as typed
+        QTest::addColumn<QString>("value");   // empty: refused, the date kept
+        const struct {
+            const char* name;
+            QString typed;
+            QString ends;
+            QString value;
+        } texts[] = {
+            {"another year", u"2025-11-05"_s, u"tab"_s, u"2025-11-05"_s},
+            {"the same year", u"2026-03-07"_s, u"tab"_s, u"2026-03-07"_s},
+            {"slashes, one digit", u"2027/1/9"_s, u"tab"_s, u"2027-01-09"_s},
+            {"eight digits", u"20270109"_s, u"enter"_s, u"2027-01-09"_s},
+            {"full-width", u"２０２７－０１－０９"_s, u"tab"_s, u"2027-01-09"_s},
+            {"a day of one digit, Tab", u"2027-1-1"_s, u"tab"_s, u"2027-01-01"_s},
+            {"a year and a month as digits, Tab", u"202703"_s, u"tab"_s, u"2027-03-14"_s},
+            {"a day the month has not", u"2026-02-30"_s, QString(), QString()},
+            {"a month 13", u"2026-13"_s, QString(), QString()},
+            {"a letter", u"2026-a"_s, QString(), QString()},
+            {"a letter first", u"x"_s, QString(), QString()},
+            {"a digit after the date", u"202612011"_s, QString(), QString()},
+            {"partial, Tab", u"2026-1"_s, u"tab"_s, QString()},
+            {"partial, Enter", u"2026-01-"_s, u"enter"_s, QString()},
+            {"partial, a click elsewhere", u"2026-1"_s, u"click"_s, QString()},
+            {"a short year, Tab", u"202"_s, u"tab"_s, QString()},
+        };
+        for (const QString& way : {u"tab"_s, u"click"_s, u"ctrl+a"_s})
+            for (const QString& kind : {u"date"_s, u"date with dashes"_s, u"date with words"_s})
+                for (const auto& t : texts)
+                    QTest::addRow("%s, %s, %s", qPrintable(kind), qPrintable(way), t.name)
+                        << kind << way << t.typed << t.ends << t.value;
+        // A box of a year and a month takes those two whole.
+        QTest::newRow("year and month, tab") << u"year and month"_s << u"tab"_s << u"2027-3"_s << u"tab"_s
+                                             << u"2027-03-14"_s;
+        QTest::newRow("year and month, six digits") << u"year and month"_s << u"ctrl+a"_s << u"202703"_s
+                                                    << u"enter"_s << u"2027-03-14"_s;
+        QTest::newRow("year and month, month 13") << u"year and month"_s << u"click"_s << u"2027-13"_s
+                                                  << QString() << QString();
+        QTest::newRow("year and month, partial") << u"year and month"_s << u"click"_s << u"2027-"_s << u"tab"_s
+                                                 << QString();
+    }
+    void aDateTypedWholeIsTheDate()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, ends);
+        QFETCH(QString, value);
+        db_.messages().clear();
+        DateWindow w(kind);
+        const QString before = w.value();
+        if (way == u"tab"_s) {
+            w.before->setFocus();
+            QTest::keyClick(w.before, Qt::Key_Tab);
+        } else if (way == u"click"_s) {
+            w.before->setFocus();
+            testing::drive::clickIntoPart(w.box, 0);
+        } else {
+            w.before->setFocus();
+            testing::drive::clickIntoPart(w.box, w.box->sectionCount() - 1);
+            QTRY_VERIFY(w.box->hasFocus());
+            QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(w.line()->selectedText(), w.line()->text());
+        }
+        QTRY_VERIFY(w.box->hasFocus());
+        testing::drive::typeAtFocus(typed);
+        if (ends == u"tab"_s)
+            QTest::keyClick(w.box, Qt::Key_Tab);
+        else if (ends == u"enter"_s)
+            QTest::keyClick(w.box, Qt::Key_Return);
+        else if (ends == u"click"_s)
+            QTest::mouseClick(w.after, Qt::LeftButton);
+        if (!value.isEmpty()) {
+            QCOMPARE(w.value(), value);
+            QVERIFY(db_.messages().shown.isEmpty());
+            if (ends == u"tab"_s)
+                QCOMPARE(QApplication::focusWidget(), w.after);
+            return;
+        }
+        QCOMPARE(w.value(), before);
+        QCOMPARE(w.line()->text(), w.box->locale().toString(w.box->dateTime(), w.box->displayFormat()));
+        if (ends == u"click"_s) {
+            QVERIFY(db_.messages().shown.isEmpty());   // the box's date back, with a beep
+            QCOMPARE(QApplication::focusWidget(), w.after);
+            return;
+        }
+        QCOMPARE(db_.messages().texts(), QStringList{u"“%1”不是有效的日期，请重新输入。"_s.arg(typed)});
+        QCOMPARE(QApplication::focusWidget(), w.box);
+        QCOMPARE(w.box->currentSectionIndex(), 0);
+        QCOMPARE(w.line()->selectedText(), w.box->sectionText(w.box->sectionAt(0)));
+    }
+
+    // The digits of a part begun show as they are typed, the parts after
+    // it as the box had them; the date takes the part once it is ended (by
+    // its last digit, a separator, or the keys leaving the box).
+    void aPartBegunShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a year begun") << u"date with dashes"_s << u"20"_s << u"20-12-14"_s << u"2026-12-14"_s;
+        QTest::newRow("a month begun") << u"date with dashes"_s << u"20271"_s << u"2027-1-14"_s << u"2027-12-14"_s;
+        QTest::newRow("a day begun") << u"date with dashes"_s << u"2027-02-1"_s << u"2027-02-1"_s
+                                     << u"2027-02-14"_s;
+        QTest::newRow("a year begun, with words") << u"date with words"_s << u"2"_s << u"2年12月14日"_s
+                                                  << u"2026-12-14"_s;
+        QTest::newRow("a year begun, regional") << u"date"_s << u"202"_s << u"202/12/14"_s << u"2026-12-14"_s;
+    }
+    void aPartBegunShowsAsTyped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        db_.messages().clear();
+        DateWindow w(kind);
+        w.before->setFocus();
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        QTRY_VERIFY(w.box->hasFocus());
+        testing::drive::typeAtFocus(typed);
+        QCOMPARE(w.line()->text(), shown);
+        QCOMPARE(w.box->text(), shown);
+        QCOMPARE(w.value(), value);
+        QVERIFY(db_.messages().shown.isEmpty());
+    }
+
+    // Where no date is typed whole the rule takes nothing: a part chosen
+    // by the arrows and typed over, a read-only box, a time box, a
+    // dropped calendar; no message is shown and the box goes as Qt's.
+    void noDateTypedWholeElsewhere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the month reached by Right") << u"date with dashes"_s << u"right"_s << u"3"_s
+                                                   << u"2026-03-14"_s;
+        QTest::newRow("the day reached by Right") << u"date with dashes"_s << u"right right"_s << u"05"_s
+                                                 << u"2026-12-05"_s;
+        QTest::newRow("the year by Tab, then Right and the day") << u"date with dashes"_s << u"tab"_s
+                                                                << u"2027>05"_s << u"2027-12-05"_s;
+        QTest::newRow("read-only") << u"date with dashes"_s << u"read-only"_s << u"2025-01-01"_s << u"2026-12-14"_s;
+        QTest::newRow("a time box") << u"time"_s << u"tab"_s << u"11"_s << u"11:30:15"_s;
+        QTest::newRow("the dropped calendar") << u"date with dashes"_s << u"calendar"_s << u"20250101"_s
+                                              << u"2026-12-14"_s;
+    }
+    void noDateTypedWholeElsewhere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        db_.messages().clear();
+        DateWindow w(kind);
+        w.box->setReadOnly(how == u"read-only"_s);
+        w.box->setCalendarPopup(how == u"calendar"_s);
+        w.before->setFocus();
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        QTRY_VERIFY(w.box->hasFocus());
+        if (how.startsWith(u"right"_s))
+            for (qsizetype i = 0; i < how.count(u"right"_s); ++i)
+                QTest::keyClick(w.box, Qt::Key_Right);
+        if (how == u"calendar"_s) {
+            QTest::keyClick(w.box, Qt::Key_F4);
+            QVERIFY(QApplication::activePopupWidget());
+        }
+        for (const QChar c : typed)
+            if (c == u'>')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            else
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        if (how == u"calendar"_s) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(w.value(), value);
+        QVERIFY(db_.messages().shown.isEmpty());
     }
 
     // A date box with a calendar drops it down by Alt+Down, Alt+Up or F4,

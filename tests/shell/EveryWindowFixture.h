@@ -295,13 +295,13 @@ protected:
     }
 
     // Opens the window in a main window of the size given, as the first
-    // demo user granted the item (of the staff number given, if one is)
-    // opens it from the menu; null (and the test failed or skipped) when it
-    // cannot.
+    // demo user granted the item (of the staff number given, if one is, at
+    // the post given, if one is) opens it from the menu; null (and the test
+    // failed or skipped) when it cannot.
     platform::ChildWindow* open(const QString& item, const QString& window, bool overTheDesk, const QString& staff,
-                                QSize mainSize = defaultMain)
+                                QSize mainSize = defaultMain, const QString& post = {})
     {
-        shell::MDIForm1* main = openMain(item, overTheDesk, staff, mainSize);
+        shell::MDIForm1* main = openMain(item, overTheDesk, staff, mainSize, post);
         if (!main)
             return nullptr;
         auto* area = main->findChild<QMdiArea*>();
@@ -311,15 +311,18 @@ protected:
     }
 
     // The main window of the size given, shown and active, of the first
-    // demo user granted the item (of the staff number given, if one is),
-    // with the desk open or, not over the desk, every window closed; null
-    // (and the test failed or skipped) when it cannot be had.
-    shell::MDIForm1* openMain(const QString& item, bool overTheDesk, const QString& staff, QSize mainSize)
+    // demo user granted the item (of the staff number given, if one is, at
+    // the post given, if one is), with the desk open or, not over the desk,
+    // every window closed; null (and the test failed or skipped) when it
+    // cannot be had.
+    shell::MDIForm1* openMain(const QString& item, bool overTheDesk, const QString& staff, QSize mainSize,
+                              const QString& atPost = {})
     {
         main_.reset();
         for (const shell::PostChoice& post : demoPosts()) {
             session().user = post.fields.trimmed();
-            if (!staff.isEmpty() && session().user.CurrentUserCode != staff)
+            if ((!staff.isEmpty() && session().user.CurrentUserCode != staff)
+                || (!atPost.isEmpty() && session().user.CurrentPostCode != atPost))
                 continue;
             auto candidate = std::make_unique<shell::MDIForm1>(session());
             const QAction* a = item.isEmpty() ? nullptr : candidate->menuControl(item);

@@ -73,3 +73,6 @@ set_property(TEST shell/test_ListsAndBoxes APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_WindowSwitching.cpp DATABASE GLIB_LOOP)
 client_add_test(shell test_SavesAtTwoStations.cpp)
+client_add_test(shell test_DatesTypedWhole.cpp)
+set_property(TEST shell/test_DatesTypedWhole APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")

@@ -296,7 +296,19 @@ private slots:
                                          << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};
         QTest::newRow("date box: a full-width digit")
             << typed(date, u"２"_s) << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};
-        QTest::newRow("date box: a digit") << typed(date, u"2"_s) << QStringList();
+        // A digit over its first part begins a date typed whole; one into
+        // its day goes to Qt's box, as every digit into a part not first.
+        QTest::newRow("date box: a digit") << typed(date, u"2"_s)
+                                           << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};
+        QTest::newRow("date box: a digit into its day")
+            << Act([](RulesWindow& w) {
+                   w.date->setFocus(Qt::OtherFocusReason);
+                   testing::drive::keyAtFocus(Qt::Key_Right);
+                   testing::drive::keyAtFocus(Qt::Key_Right);
+                   testing::drive::typeAtFocus(u"2"_s);
+               })
+            << QStringList{u"DateBoxesGoByPart took KeyPress at DTPicker1"_s,
+                           u"DateBoxesGoByPart took KeyPress at DTPicker1"_s};   // the two Rights alone
         QTest::newRow("date box: Tab") << keyed(date, Qt::Key_Tab)
                                        << QStringList{u"DateBoxesGoByPart changed KeyPress at DTPicker1"_s};
         QTest::newRow("action label: Space") << keyed(label, Qt::Key_Space) << QStringList();
