@@ -73,6 +73,9 @@ set_property(TEST shell/test_ListsAndBoxes APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_WindowSwitching.cpp DATABASE GLIB_LOOP)
 client_add_test(shell test_SavesAtTwoStations.cpp)
-client_add_test(shell test_DatesTypedWhole.cpp)
-set_property(TEST shell/test_DatesTypedWhole APPEND PROPERTY
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+# Dates typed whole, on GLib's loop too, the one the client runs on.
+client_add_test(shell test_DatesTypedWhole.cpp GLIB_LOOP)
+foreach(dates test_DatesTypedWhole test_DatesTypedWhole.glib)
+    set_property(TEST shell/${dates} APPEND PROPERTY
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+endforeach()
