@@ -1,6 +1,7 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/focus/SeenMeasure.h"
 #include "platform/grid/FlexGrid.h"
+#include "shell/GridMeasures.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "support/Drive.h"
@@ -505,6 +506,107 @@ private slots:
         }
         typeText(u"XY"_s);
         QCOMPARE(box->text(), u"abXY"_s);
+    }
+
+    // 报销单填报 as 吴刚 (0010), maximised over the desk: a new claim's line
+    // with an editor open on its 摘要 (a text typed in it) or on its 税额
+    // (12,345,678.90 typed into 金额 beside it, Enter to the tax). Four round
+    // trips to the desk by Ctrl+Tab, then the frame restored and maximised
+    // again: the columns keep the widths the user left them at, the editor
+    // lies on its cell, no amount lies under it or reads cut, and a click on
+    // the cell and the keys typed then go into that cell.
+    void anOpenCellEditorStaysOnItsCell_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("col");
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)})
+            for (const auto& [col, name] : {std::pair{1, u"摘要"_s}, std::pair{5, u"税额"_s}})
+                QTest::newRow(qPrintable(u"%1 %2×%3"_s.arg(name).arg(size.width()).arg(size.height())))
+                    << size << col;
+    }
+    void anOpenCellEditorStaysOnItsCell()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, col);
+        signIn(fixture_.session(), u"0010"_s, u"吴刚"_s, u"GW011"_s, u"0104"_s);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::Opened));
+        QMdiArea* area = in.area();
+        QWidget* claim = in.window();
+        QVERIFY(area->subWindowList().size() > 1);
+        click(*claim, u"cmdNew"_s);
+        settle();
+        auto* lines = child<platform::FlexGrid>(*claim, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        const bool summary = col == 1;
+        auto* editor = child<QLineEdit>(*claim, summary ? u"Text1"_s : u"Text2"_s);
+        clickCell(lines, 1, summary ? 1 : 4);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        if (summary) {
+            typeText(u"办公用品"_s);
+        } else {
+            typeText(u"12345678.90"_s);
+            press(Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        const auto widths = [lines] {
+            QStringList w;
+            for (int c = 0; c < lines->cols(); ++c)
+                w << u"%1:%2"_s.arg(lines->textMatrix(0, c)).arg(lines->isColumnHidden(c) ? 0 : lines->columnWidth(c));
+            return w.join(u' ');
+        };
+        const QString left = widths();
+        // What the user sees wrong with the editor and the cells as the frame
+        // stands now; the columns' widths too where it stands as he left it.
+        QStringList problems;
+        const auto look = [&](const QString& when, bool asLeft = true) {
+            if (asLeft && widths() != left)
+                problems << u"%1: the columns at %2, left at %3"_s.arg(when, widths(), left);
+            const QRect cell = lines->cellRect(1, col, lines->viewport());
+            const QRect at(lines->viewport()->mapFrom(claim, editor->mapTo(claim, QPoint(0, 0))), editor->size());
+            if (!editor->isVisible() || at != cell)
+                problems << u"%1: the editor at %2,%3 %4×%5 on its cell at %6,%7 %8×%9"_s.arg(when).arg(at.x())
+                                .arg(at.y()).arg(at.width()).arg(at.height()).arg(cell.x()).arg(cell.y())
+                                .arg(cell.width()).arg(cell.height());
+            for (const int amount : {4, 5})
+                if (amount != col && (at.intersects(lines->cellRect(1, amount, lines->viewport()))
+                                      || cutShort(lines, 1, amount) || !columnInView(lines, amount)))
+                    problems << u"%1: %2 \"%3\" covered or cut"_s.arg(when, lines->textMatrix(0, amount),
+                                                                      lines->textMatrix(1, amount));
+        };
+        look(u"as left"_s);
+        QCOMPARE(lines->textMatrix(1, 4), summary ? QString() : u"12345678.90"_s);
+        QMdiSubWindow* frame = in.frame();
+        for (int trip = 1; trip <= 4; ++trip) {
+            withCtrl(Qt::Key_Tab);
+            QVERIFY(area->activeSubWindow() != frame);
+            withCtrl(Qt::Key_Tab);
+            QCOMPARE(area->activeSubWindow(), frame);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            look(u"back from trip %1"_s.arg(trip));
+        }
+        frame->showNormal();
+        settle();
+        QVERIFY(!frame->isMaximized());
+        look(u"restored"_s, false);
+        frame->showMaximized();
+        settle();
+        look(u"maximised again"_s);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+        // A click on the cell lands in its editor, and the keys typed then
+        // in the cell.
+        const QRect cell = lines->cellRect(1, col, lines->viewport());
+        QCOMPARE(nameOf(lines->viewport()->childAt(cell.center())), nameOf(editor));
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->mapFrom(lines->viewport(), cell.center()));
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        press(QKeyCombination(Qt::ControlModifier, Qt::Key_A));
+        typeText(u"56"_s);
+        QCOMPARE(lines->textMatrix(1, col), u"56"_s);
+        QCOMPARE(lines->textMatrix(1, 4), summary ? QString() : u"12345678.90"_s);
+        look(u"typed into"_s);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 };
 

@@ -65,8 +65,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     // by hand or by code has that width as its own, and the columns fit the
     // room again. New texts may want back the room a column gave up. Rows
     // that follow a column's texts follow its new width once the change is
-    // done, however many widths it set.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+    // done, however many widths it set. A column the header sizes as it lays
+    // its sections out (a stretched one as the view is resized) has the
+    // columns fit once the header is done: a width set within its pass would
+    // be put back by it, while the grid took it as room given up, and the
+    // room so given back later would widen the others at every resize.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int after) {
         if (following_.contains(col))
             followPending_ = true;
         if (!fittingGiving_ && followPending_)
@@ -74,7 +78,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
         if (fittingGiving_)
             return;
         yielded_.remove(col);
-        if (!givesWay(col))
+        if (givesWay(col))
+            return;
+        if (headerLaying(Qt::Horizontal, col, after))
+            afterHeaderLaid();
+        else
             fitGivingWay();
     });
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,

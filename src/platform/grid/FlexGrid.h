@@ -362,6 +362,20 @@ private:
     void paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
                      const QRect& clip);
     void fitGivingWay();
+    // A column whose width the view's header sets by itself as it lays its
+    // sections out (stretched over the room the others leave, or sized to
+    // its contents): it gives up no room, and a stretched one counts in a
+    // fit at what its texts need.
+    bool sizedByHeader(int col) const;
+    // The header lays its sections out by itself and tells of each size it
+    // changes before it holds it (`after`, where the section still has its
+    // old size); what is read of the columns meanwhile is stale, and a width
+    // set then is put back by the header as its pass goes on.
+    bool headerLaying(Qt::Orientation orientation, int section, int after) const;
+    // Once the header's pass is done, at the event loop's next turn: the
+    // columns fit the room as the header left it (scheduleFit), and every
+    // box anchored on a cell is laid on it again (layAnchoredBoxes).
+    void afterHeaderLaid();
     // The width (pixels) code gave the column, before it gave up room.
     int ownWidth(int col) const { return columnWidth(col) + yielded_.value(col, 0); }
     // Gives back the room the columns gave up; the shown widths are then
@@ -437,6 +451,7 @@ private:
     bool fittingGiving_ = false;
     QHash<int, int> yielded_;   // pixels each column gave up to keep the others in view
     bool fitPending_ = false;
+    bool boxesToLay_ = false;   // afterHeaderLaid asked for the anchored boxes to be laid again
     bool keepsWidths_ = false;   // setKeepsWidths: no column gives up its room
     QSet<int> narrowing_;        // setNarrowsToCaption's columns
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
@@ -490,6 +505,13 @@ private:
         int bottom = 0;
     };
     void anchorBox(QWidget* box);
+    // The boxes laid over the cells that are shown: those of the grid's view,
+    // and its editors wherever they lie.
+    QList<QWidget*> shownBoxes() const;
+    // Lays the box on its cell by its anchor, as the cell stands now.
+    void layOnAnchor(QWidget* box, const BoxAnchor& anchor);
+    // Lays every shown box that has an anchor on its cell.
+    void layAnchoredBoxes();
     // A box laid over the cells, as keepBoxesOnCells lays them: a child of
     // the view or a cell editor wherever it lies. The grid's own scroll bars,
     // whose events come to eventFilter too, are none.

@@ -267,12 +267,15 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
             leftSelection_ = {box, box->selectionStart(), int(box->selectedText().size()), box->cursorPosition()};
     }
     // Where the window lays a box (or shows it) is where it stands on its
-    // cell from then on; the grid's own moves of it change nothing there.
-    // Only a box laid over the cells takes an anchor: the view shows and
-    // hides its own scroll bars as it lays out its rows and columns, and an
-    // anchor taken then (indexAt) would lay them out again inside that pass,
-    // leaving a bar marked shown in a frame the view had hidden.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    // cell from then on; the grid's own moves of it change nothing there,
+    // nor does its window shown again (a frame restored or maximised as
+    // another child window comes to the front), which shows the box with it
+    // wherever the columns stood as the frame changed. Only a box laid over
+    // the cells takes an anchor: the view shows and hides its own scroll
+    // bars as it lays out its rows and columns, and an anchor taken then
+    // (indexAt) would lay them out again inside that pass, leaving a bar
+    // marked shown in a frame the view had hidden.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::ShowToParent)
         && !placingBoxes_)
         if (auto* box = qobject_cast<QWidget*>(watched); box && !box->isHidden() && laidOnCells(box))
             anchorBox(box);
@@ -321,17 +324,34 @@ void FlexGrid::anchorBox(QWidget* box)
                                    place.bottom() - cell.bottom()});
 }
 
-// The boxes laid over the cells: those of the grid's view, and its editors
-// wherever they lie. A box anchored on a cell is laid again by where the
-// cell stands now, whatever order the sections changed in: one edge to
-// edge with the cell (within two pixels) takes its new width or height, one
-// nearer its far edge keeps its size at that edge, any other its distance
-// from the near edge. A box with no anchor moves with the section's change.
-void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after)
+// Lays the box again by where its cell stands now: one edge to edge with the
+// cell (within two pixels) takes its new width or height, one nearer its far
+// edge keeps its size at that edge, any other its distance from the near edge.
+void FlexGrid::layOnAnchor(QWidget* box, const BoxAnchor& anchor)
 {
-    const int delta = after - before;
-    if (delta == 0)
+    if (anchor.row >= rows() || anchor.col >= cols())
         return;
+    const QRect cell = shownCellRect(model_->index(anchor.row, anchor.col));
+    if (!cell.isValid())
+        return;
+    const QRect now = placeInView(viewport(), box);
+    const auto lay = [](int cellFrom, int cellTo, int fromGap, int toGap, int size) {
+        if (std::abs(fromGap) <= 2 && std::abs(toGap) <= 2)
+            return std::pair{cellFrom + fromGap, cellTo + toGap};
+        if (std::abs(toGap) < std::abs(fromGap))
+            return std::pair{cellTo + toGap - size + 1, cellTo + toGap};
+        return std::pair{cellFrom + fromGap, cellFrom + fromGap + size - 1};
+    };
+    const auto [left, right] = lay(cell.left(), cell.right(), anchor.left, anchor.right, now.width());
+    const auto [top, bottom] = lay(cell.top(), cell.bottom(), anchor.top, anchor.bottom, now.height());
+    const QRect wanted(QPoint(left, top), QPoint(right, bottom));
+    if (wanted != now)
+        box->setGeometry(box->geometry().translated(wanted.topLeft() - now.topLeft()).adjusted(
+            0, 0, wanted.width() - now.width(), wanted.height() - now.height()));
+}
+
+QList<QWidget*> FlexGrid::shownBoxes() const
+{
     QList<QWidget*> boxes;
     for (QObject* o : viewport()->children())
         if (o->isWidgetType() && !static_cast<QWidget*>(o)->isHidden())
@@ -339,9 +359,41 @@ void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int be
     for (const CellEditor& e : std::as_const(editors_))
         if (e.editor && !e.editor->isHidden() && !boxes.contains(e.editor.data()))
             boxes << e.editor.data();
+    return boxes;
+}
+
+void FlexGrid::afterHeaderLaid()
+{
+    boxesToLay_ = true;
+    scheduleFit();
+}
+
+void FlexGrid::layAnchoredBoxes()
+{
+    boxesToLay_ = false;
+    placingBoxes_ = true;
+    const auto done = qScopeGuard([this] { placingBoxes_ = false; });
+    for (QWidget* box : shownBoxes())
+        if (const auto anchor = anchors_.constFind(box); anchor != anchors_.cend() && box->parentWidget())
+            layOnAnchor(box, *anchor);
+}
+
+// The boxes laid over the cells (shownBoxes). A box anchored on a cell is
+// laid again by where the cell stands now, whatever order the sections
+// changed in (layOnAnchor); while the header lays its sections out by
+// itself, where the cells stand is known only once it is done, and
+// afterHeaderLaid lays them then. A box with no anchor moves with the
+// section's change.
+void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int before, int after)
+{
+    const int delta = after - before;
+    if (delta == 0)
+        return;
+    const QList<QWidget*> boxes = shownBoxes();
     if (boxes.isEmpty())
         return;
     const bool across = orientation == Qt::Horizontal;
+    const bool laying = headerLaying(orientation, section, after);
     const QHeaderView* header = across ? horizontalHeader() : verticalHeader();
     // Where the section is drawn: a frozen one stays put as the view scrolls.
     const int start = section < (across ? fixedCols() : fixedRows()) ? header->sectionPosition(section)
@@ -353,25 +405,10 @@ void FlexGrid::keepBoxesOnCells(Qt::Orientation orientation, int section, int be
         if (!box->parentWidget())
             continue;
         if (const auto anchor = anchors_.constFind(box); anchor != anchors_.cend()) {
-            if (anchor->row < rows() && anchor->col < cols()) {
-                const QRect cell = shownCellRect(model_->index(anchor->row, anchor->col));
-                if (cell.isValid()) {
-                    const QRect now = placeInView(viewport(), box);
-                    const auto lay = [](int cellFrom, int cellTo, int fromGap, int toGap, int size) {
-                        if (std::abs(fromGap) <= 2 && std::abs(toGap) <= 2)
-                            return std::pair{cellFrom + fromGap, cellTo + toGap};
-                        if (std::abs(toGap) < std::abs(fromGap))
-                            return std::pair{cellTo + toGap - size + 1, cellTo + toGap};
-                        return std::pair{cellFrom + fromGap, cellFrom + fromGap + size - 1};
-                    };
-                    const auto [left, right] = lay(cell.left(), cell.right(), anchor->left, anchor->right, now.width());
-                    const auto [top, bottom] = lay(cell.top(), cell.bottom(), anchor->top, anchor->bottom, now.height());
-                    const QRect wanted(QPoint(left, top), QPoint(right, bottom));
-                    if (wanted != now)
-                        box->setGeometry(box->geometry().translated(wanted.topLeft() - now.topLeft()).adjusted(
-                            0, 0, wanted.width() - now.width(), wanted.height() - now.height()));
-                }
-            }
+            if (laying)
+                afterHeaderLaid();
+            else
+                layOnAnchor(box, *anchor);
             continue;
         }
         const QPoint at = viewport()->mapFrom(window(), box->mapTo(window(), QPoint(0, 0)));

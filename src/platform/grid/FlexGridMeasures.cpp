@@ -582,6 +582,18 @@ int FlexGrid::widthOfCells(int col, int cap) const
     return std::min(t.cells, cap);
 }
 
+bool FlexGrid::sizedByHeader(int col) const
+{
+    const QHeaderView::ResizeMode mode = horizontalHeader()->sectionResizeMode(col);
+    return mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents;
+}
+
+bool FlexGrid::headerLaying(Qt::Orientation orientation, int section, int after) const
+{
+    const QHeaderView* header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+    return !header->isSectionHidden(section) && header->sectionSize(section) != after;
+}
+
 int FlexGrid::yieldRoom(int wanted, bool toCaptions)
 {
     if (wanted <= 0)
@@ -589,7 +601,8 @@ int FlexGrid::yieldRoom(int wanted, bool toCaptions)
     QList<int> spare(cols(), 0);
     int total = 0;
     for (int c = 0; c < cols(); ++c) {
-        if (givesWay(c) || isColumnHidden(c) || columnWidth(c) <= 1 || (toCaptions && !narrowsToCaption(c)))
+        if (givesWay(c) || isColumnHidden(c) || columnWidth(c) <= 1 || (toCaptions && !narrowsToCaption(c))
+            || sizedByHeader(c))
             continue;
         // A column of pictures keeps its width, one without captions its texts.
         int least = widthOfTexts(c);
@@ -648,6 +661,8 @@ void FlexGrid::scheduleFit()
     QMetaObject::invokeMethod(this, [this] {
         fitPending_ = false;
         fitGivingWay();
+        if (boxesToLay_)
+            layAnchoredBoxes();
     }, Qt::QueuedConnection);
 }
 
@@ -666,14 +681,28 @@ void FlexGrid::fitGivingWay()
             scheduleFollow();
         return;
     }
-    int others = 0;
-    for (int c = 0; c < cols(); ++c)
-        if (!givesWay(c) && !isColumnHidden(c))
-            others += columnWidth(c);
     // The view's width without scroll bars, less a scroll bar down the
     // side that more rows may bring.
     const QSize view = maximumViewportSize();
     const int across = view.width();
+    // The shown columns' widths but those that give way; a column the header
+    // stretches over what the others leave counts at what its texts need
+    // (its captions' characters, short of room still), not at the width it
+    // was stretched to: the others give up room only where they leave it less.
+    int others = 0;
+    int stretchedSpare = 0;   // what the stretched columns' texts need beyond their captions
+    for (int c = 0; c < cols(); ++c) {
+        if (givesWay(c) || isColumnHidden(c))
+            continue;
+        if (horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch) {
+            const int captions = std::max(1, widthOfCaptions(c));
+            const int texts = std::max(captions, widthOfCells(c, across));
+            others += texts;
+            stretchedSpare += texts - captions;
+        } else {
+            others += columnWidth(c);
+        }
+    }
     int room = across;
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
@@ -705,9 +734,11 @@ void FlexGrid::fitGivingWay()
             && verticalHeader()->length() <= view.height())
             roomAcross = across;
         others -= yieldRoom(others + wantedTotal - roomAcross);
-        // Still short of the least: the columns that narrow to their
-        // captions give up the rest beyond them, and the columns that give
-        // way then go below their least, down to their captions.
+        // Still short of the least: the stretched columns go down to their
+        // captions, the columns that narrow to their captions give up the
+        // rest beyond them, and the columns that give way then go below
+        // their least, down to their captions.
+        others -= stretchedSpare;
         if (!narrowing_.isEmpty() && others + leastTotal > roomAcross) {
             others -= yieldRoom(others + leastTotal - roomAcross, true);
             const int shortOf = others + leastTotal - roomAcross;

@@ -620,6 +620,91 @@ private slots:
         for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
             QCOMPARE(bar->isVisible(), bar->parentWidget()->isVisible());
     }
+    // A grid whose header lays some of its columns out by itself (a column
+    // stretched over what the others leave, or the last one stretched),
+    // resized narrower and back again and again, as a child window is when
+    // another comes to the front and it comes back: once back, each column
+    // has the width it had, and an editor left open on a cell, before the
+    // stretched column, on it or after it, lies on its cell all the while;
+    // where the others are short of room they give up only what the
+    // stretched column's texts leave.
+    void theHeadersOwnLayoutMovesNoColumnAndNoEditor_data()
+    {
+        QTest::addColumn<bool>("lastStretched");   // else column 1 stretched
+        QTest::addColumn<int>("col");              // the editor's column
+        QTest::addColumn<int>("narrow");           // the window's width between
+        for (const bool last : {false, true})
+            for (const int col : {0, 1, 3, 5})
+                for (const int narrow : {420, 260})
+                    QTest::newRow(qPrintable(u"%1, editor in column %2, %3 px between"_s
+                                                 .arg(last ? u"last stretched"_s : u"column 1 stretched"_s)
+                                                 .arg(col).arg(narrow)))
+                        << last << col << narrow;
+    }
+    void theHeadersOwnLayoutMovesNoColumnAndNoEditor()
+    {
+        QFETCH(bool, lastStretched);
+        QFETCH(int, col);
+        QFETCH(int, narrow);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new FlexGrid(&window);
+        layout->addWidget(grid);
+        grid->setFormatString(u"序 |摘要    |科目代码  |科目名称      |金额      |税额      "_s);
+        grid->setRows(3);
+        grid->setFixedRows(1);
+        for (int r = 1; r < 3; ++r) {
+            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->setTextMatrix(r, 1, u"办公用品"_s);
+            grid->setTextMatrix(r, 2, u"6601"_s);
+            grid->setTextMatrix(r, 3, u"管理费用"_s);
+            grid->setFigure(r, 4, platform::Money::fromText(u"12345678.90"_s));
+            grid->setFigure(r, 5, platform::Money::fromText(u"0"_s));
+        }
+        if (lastStretched)
+            grid->horizontalHeader()->setStretchLastSection(true);
+        else
+            grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        auto* editor = new QLineEdit(grid->viewport());
+        grid->addCellEditor(editor, [] { return true; });
+        window.resize(720, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        for (int c = 0; c < grid->cols(); ++c)
+            grid->widenColumnTo(1, c);
+        QCoreApplication::processEvents();
+        editor->setGeometry(grid->visualRect(grid->model()->index(1, col)));
+        editor->show();
+        const auto widths = [grid] {
+            QStringList w;
+            for (int c = 0; c < grid->cols(); ++c)
+                w << QString::number(grid->columnWidth(c));
+            return w.join(u' ');
+        };
+        const QString left = widths();
+        QStringList problems;
+        const auto look = [&](const QString& when) {
+            const QRect cell = grid->visualRect(grid->model()->index(1, col));
+            if (editor->geometry() != cell)
+                problems << u"%1: the editor at %2,%3 %4×%5 on its cell at %6,%7 %8×%9"_s.arg(when)
+                                .arg(editor->x()).arg(editor->y()).arg(editor->width()).arg(editor->height())
+                                .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height());
+            if (grid->columnWidth(4) < grid->fittingWidth(1, 4) / grid->twipsPerPixelX())
+                problems << u"%1: 金额 cut at %2 px"_s.arg(when).arg(grid->columnWidth(4));
+        };
+        for (int round = 1; round <= 4; ++round) {
+            window.resize(narrow, 300);
+            QCoreApplication::processEvents();
+            look(u"round %1, narrowed"_s.arg(round));
+            window.resize(720, 300);
+            QCoreApplication::processEvents();
+            look(u"round %1, back"_s.arg(round));
+            if (widths() != left)
+                problems << u"round %1: the columns at %2, left at %3"_s.arg(round).arg(widths(), left);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestFlexGridEditors)
