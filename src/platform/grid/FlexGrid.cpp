@@ -6,11 +6,14 @@
 #include "platform/grid/FlexGridDelegate.h"
 #include "platform/focus/ItemChoice.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QPointer>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -23,6 +26,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(this));
     typesIntoItsCells(this);   // a printable key goes into the current cell's editor
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (std::exchange(tabbedIn_, false) && now == this)
+            showKeyTip();
+    });
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(NoEditTriggers);
@@ -259,6 +266,9 @@ void FlexGrid::syncCurrent()
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The tip the keys showed goes with its cell, whatever moved them.
+    if (!keyTip_.text.isEmpty() && (current.row() != keyTip_.row || current.column() != keyTip_.col))
+        hideKeyTip();
     // Qt gives an input method's text only to a cell it edits itself; this
     // grid takes it where typing opens an editor (setTypingOpens).
     setAttribute(Qt::WA_InputMethodEnabled, bool(typingOpens_));
@@ -271,22 +281,38 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if ((event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
-        || row_ >= rows() || col_ >= cols() || !model_->isFixed(row_, col_))
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
         return;
-    int row = fixedRows();
-    while (row < rows() && isRowHidden(row))
-        ++row;
-    int col = col_;
-    if (col < fixedCols() || isColumnHidden(col)) {
-        col = fixedCols();
-        while (col < cols() && isColumnHidden(col))
-            ++col;
-    }
-    if (row >= rows() || col >= cols())
-        return;
-    moveCurrent(row, col);
-    keepsKeysInView(this, [&] { reportChosen(row); });
+    const QPointer<FlexGrid> self(this);
+    const auto toFirstDataRow = [this] {
+        if (row_ >= rows() || col_ >= cols() || !model_->isFixed(row_, col_))
+            return;
+        int row = fixedRows();
+        while (row < rows() && isRowHidden(row))
+            ++row;
+        int col = col_;
+        if (col < fixedCols() || isColumnHidden(col)) {
+            col = fixedCols();
+            while (col < cols() && isColumnHidden(col))
+                ++col;
+        }
+        if (row >= rows() || col >= cols())
+            return;
+        moveCurrent(row, col);
+        keepsKeysInView(this, [&] { reportChosen(row); });
+    };
+    toFirstDataRow();
+    // Tab brings the keys to the current cell: a text it cuts shows whole,
+    // once the focus has come (the style takes the focus event after the
+    // grid, and a tip goes at every focus event).
+    if (self)
+        tabbedIn_ = true;
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    hideKeyTip();
 }
 
 void FlexGrid::setSelectionMode(int code)

@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -130,6 +131,41 @@ bool FlexGrid::viewportEvent(QEvent* event)
         }
     }
     return QTableView::viewportEvent(event);
+}
+
+QString FlexGrid::keyTip() const
+{
+    if (keyTip_.text.isEmpty() || !QToolTip::isVisible() || QToolTip::text() != keyTip_.text)
+        return {};
+    return keyTip_.text;
+}
+
+bool FlexGrid::showKeyTip()
+{
+    QString tip;
+    QRect cell;
+    if (hasFocus() && row_ < rows() && col_ < cols() && !isRowHidden(row_) && !isColumnHidden(col_)) {
+        settleFollowing();   // the rows at the heights they are drawn at
+        tip = cellTip(row_, col_);
+        cell = visualRect(model_->index(row_, col_)).intersected(viewport()->rect());
+    }
+    if (tip.isEmpty() || cell.isEmpty()) {
+        hideKeyTip();
+        return false;
+    }
+    // Just below the cell, leaving the cell and its focus mark in sight,
+    // for as long as the keys rest on it.
+    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), tip, viewport(), cell,
+                       std::numeric_limits<int>::max());
+    keyTip_ = {row_, col_, tip};
+    return true;
+}
+
+void FlexGrid::hideKeyTip()
+{
+    if (!keyTip().isEmpty())
+        QToolTip::hideText();
+    keyTip_ = {};
 }
 
 QString FlexGrid::shownText(int row, int col) const
