@@ -331,6 +331,7 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         QToolTip::hideText();
         if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
             return {name + u": a tip stays before the keys come"_s};
+        QString fading;   // the tip shown before, which the toolkit fades out for a moment once put away
         const auto judge = [&](const QString& after) {
             const int r = g->row();
             const int c = g->col();
@@ -343,10 +344,10 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                                     .arg(name, after).arg(r).arg(c).arg(whole, shown);
                 else
                     read.insert(u"%1 (%2,%3)"_s.arg(name).arg(r).arg(c));
-            } else if (!g->keyTip().isEmpty()
-                       || !QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000)) {
+                fading = whole;
+            } else if (!g->keyTip().isEmpty() || (!shown.isEmpty() && shown != fading)) {
                 problems << u"%1: after %2 the keys rest on (%3,%4), which cuts nothing, and the tip shows \"%5\""_s
-                                .arg(name, after).arg(r).arg(c).arg(QToolTip::text());
+                                .arg(name, after).arg(r).arg(c).arg(shown);
             }
         };
         testing::drive::tabInto(g);
@@ -405,6 +406,76 @@ class TestEveryWindowGrids : public EveryWindowFixture {
             }
         if (now != texts)
             problems << name + u": its texts changed"_s;
+        return problems;
+    }
+
+    // A list in report view whose columns share its width (shareListWidth)
+    // read as the user reads it by the keys: the list taken by Tab, Down
+    // over its rows (up to `most` of them), and the tip read after every key:
+    // a row with texts its columns cut shows each of them in the tip, a row
+    // that cuts none shows none; on a row that cuts, Esc puts the tip away
+    // and leaves the list and window open with the keys, and Shift+F1 shows
+    // it again; Tab away takes it away, and a click on a row shows none.
+    static QStringList readListByTheKeys(QWidget& window, QTreeView* list, const QString& state,
+                                         QSet<QString>& read)
+    {
+        constexpr int most = 8;
+        QStringList problems;
+        const QString name = state + u": "_s + list->objectName();
+        const QAbstractItemModel* model = list->model();
+        // The texts the columns cut in the current row.
+        const auto cutTexts = [list, model] {
+            QStringList texts;
+            const QModelIndex current = list->currentIndex();
+            for (int c = 0; current.isValid() && c < model->columnCount(); ++c)
+                if (!list->header()->isSectionHidden(c) && listCellCut(list, current.siblingAtColumn(c)))
+                    texts << current.siblingAtColumn(c).data(Qt::DisplayRole).toString();
+            return texts;
+        };
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return {name + u": a tip stays before the keys come"_s};
+        QString fading;
+        const auto judge = [&](const QString& after) {
+            const QStringList cut = cutTexts();
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            const int row = list->currentIndex().row();
+            if (!cut.isEmpty()) {
+                if (!std::all_of(cut.begin(), cut.end(), [&](const QString& t) { return shown.contains(t); }))
+                    problems << u"%1: after %2 the keys rest on row %3, which cuts \"%4\", and the tip shows \"%5\""_s
+                                    .arg(name, after).arg(row).arg(cut.join(u"\", \""_s), shown);
+                else
+                    read.insert(u"%1 row %2"_s.arg(name).arg(row));
+                fading = shown;
+            } else if (!shown.isEmpty() && shown != fading) {
+                problems << u"%1: after %2 the keys rest on row %3, which cuts nothing, and the tip shows \"%4\""_s
+                                .arg(name, after).arg(row).arg(shown);
+            }
+        };
+        testing::drive::tabInto(list);
+        if (QApplication::focusWidget() != list)
+            return {name + u": Tab does not bring it the keys"_s};
+        for (int step = 0; step < std::min(most, model->rowCount()) && problems.size() < 4; ++step) {
+            testing::drive::keyAtFocus(Qt::Key_Down);
+            if (QApplication::focusWidget() != list)
+                return problems << name + u": the keys left it at Down"_s;
+            judge(u"Down"_s);
+        }
+        if (!cutTexts().isEmpty()) {
+            testing::drive::keyAtFocus(Qt::Key_Escape);
+            if (!window.isVisible() || !list->isVisible() || QApplication::focusWidget() != list)
+                return problems << name + u": Esc on the tip went on to close what holds it"_s;
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                problems << name + u": Esc leaves the tip"_s;
+            testing::drive::keyAtFocus(Qt::Key_F1, Qt::ShiftModifier);
+            if (!QToolTip::isVisible() || !QToolTip::text().contains(cutTexts().constFirst()))
+                problems << name + u": Shift+F1 does not show the tip again"_s;
+        }
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        if (QApplication::focusWidget() == list)
+            problems << name + u": Tab leaves the keys on it"_s;
+        else if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            problems << name + u": the tip stays after Tab took the keys away"_s;
         return problems;
     }
 
@@ -551,10 +622,11 @@ private slots:
     }
 
     // Every grid whose rows follow their texts (opinions, trails, summaries)
-    // in every window the menu opens and each view of it the user brings up,
-    // restored in the main window of each size over rows as long as a user's:
-    // the keys resting on a cell that cuts its text show it whole in its tip
-    // (readByTheKeys), and nothing is written. The windows where the keys
+    // and every list whose columns share its width, in every window the menu
+    // opens and each view of it the user brings up, restored in the main
+    // window of each size over rows as long as a user's: the keys resting on
+    // a cell that cuts its text show it whole in its tip (readByTheKeys,
+    // readListByTheKeys), and nothing is written. The windows where the keys
     // reach a cut cell at each size are named, so the check cannot pass
     // without reading one.
     void cutCellsReadWholeByTheKeys_data()
@@ -606,6 +678,12 @@ private slots:
                     ++grids;
                     problems << readByTheKeys(*w, g, state, read);
                 }
+            for (QTreeView* list : w->findChildren<QTreeView*>())
+                if (list->isVisible() && !platform::isCovered(list) && list->model()->rowCount() > 0
+                    && list->findChild<QObject*>(u"quenlorListWidthShare"_s, Qt::FindDirectChildrenOnly)) {
+                    ++grids;
+                    problems << readListByTheKeys(*w, list, state, read);
+                }
         };
         readAs(u"as it opens"_s);
         for (const ViewShown& v : std::as_const(views)) {
@@ -624,15 +702,15 @@ private slots:
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
-        qInfo("%d grid(s) following their texts, %d cut cell(s) read whole: %s", grids, int(read.size()),
+        qInfo("%d grid(s) following their texts or list(s) sharing their width, %d cut cell(s) read whole: %s", grids, int(read.size()),
               qPrintable(QStringList(read.begin(), read.end()).join(u", "_s)));
         // Where the rows as long as a user's cut a text at both sizes: the
         // claims' and plans' trails, a sheet's summary, the opinions of a
-        // document and of a sheet; in the smaller main window the claim
-        // inquiry's opinion of two lines.
+        // document and of a sheet, the claims and documents listed; in the
+        // smaller main window the claim inquiry's opinion of two lines.
         static const QStringList cutting{u"frmXZQuenlor"_s, u"Frm报销审批处理"_s, u"frm预算计划审批"_s,
                                          u"frm考评数据输入"_s, u"frm考评意见"_s, u"frm报销单处理"_s,
-                                         u"Frm报销审批查询"_s};
+                                         u"Frm报销审批查询"_s, u"frmXZ文件柜"_s};
         QVERIFY2(!cutting.contains(window) || !read.isEmpty(), "no cell that cuts its text was read");
         if (window == u"Frm报销审批查询"_s && mainSize == smallerMain)
             QVERIFY2(std::any_of(read.cbegin(), read.cend(),

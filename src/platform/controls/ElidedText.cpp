@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -119,6 +122,13 @@ public:
     {
         setObjectName(QStringLiteral("quenlorListWidthShare"));
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        // The row tip the keys showed goes with its row, whatever moved them.
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (!keyTip_.isEmpty() && current.row() != keyRow_.row())
+                        hideKeyTip();
+                });
         // Rows come and go after the widths are given: the texts they bring
         // are measured again once they are in.
         QAbstractItemModel* model = list->model();
@@ -160,12 +170,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == list_)
+            return keys(event);
         if (watched != list_->viewport())
             return false;
         if (event->type() == QEvent::Resize)
             fit();
         else if (event->type() == QEvent::ToolTip)
             return tip(static_cast<QHelpEvent*>(event));
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            looked_ = list_->currentIndex();   // a row the mouse made current is no row the keys reached
         return false;
     }
 
@@ -260,6 +274,101 @@ private:
                 header->resizeSection(c, shown[c]);
     }
 
+    // Whether the cell's column cuts its text.
+    bool cuts(const QModelIndex& index) const
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            needed += list_->iconSize().width() + margin;
+        return !text.isEmpty() && needed > list_->visualRect(index).width();
+    }
+
+    // The keys on the list: Esc puts away the row tip they showed, Shift+F1
+    // shows it; a key that made another row current shows that row's, once
+    // the key comes up (the first Down of a list is taken before the list
+    // sees it).
+    bool keys(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !shownKeyTip().isEmpty()) {
+                event->accept();
+                hideKeyTip();
+                return true;
+            }
+            if (key->key() == Qt::Key_F1 && modifiers == Qt::ShiftModifier && showKeyTip()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && list_->hasFocus()
+                && list_->currentIndex() != QModelIndex(looked_)) {
+                looked_ = list_->currentIndex();
+                showKeyTip();
+            }
+            return false;
+        case QEvent::FocusOut:
+            hideKeyTip();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    QString shownKeyTip() const
+    {
+        return !keyTip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == keyTip_ ? keyTip_ : QString();
+    }
+
+    // The whole texts of the current row's cells that their columns cut, in
+    // the tip below the row; none where it cuts nothing. Says whether a tip
+    // shows.
+    bool showKeyTip()
+    {
+        const QModelIndex current = list_->currentIndex();
+        QStringList texts;
+        QString alone;   // the first text, as the pointer's tip shows it
+        QRect first;
+        const QAbstractItemModel* model = list_->model();
+        for (int c = 0; list_->hasFocus() && current.isValid() && c < model->columnCount(current.parent()); ++c) {
+            const QModelIndex index = current.siblingAtColumn(c);
+            if (list_->header()->isSectionHidden(c) || index.data(Qt::ToolTipRole).isValid() || !cuts(index))
+                continue;
+            const QRect cell = list_->visualRect(index).intersected(list_->viewport()->rect());
+            if (cell.isEmpty())
+                continue;
+            if (first.isEmpty()) {
+                first = cell;
+                alone = index.data(Qt::DisplayRole).toString();
+            }
+            texts << model->headerData(c, Qt::Horizontal).toString().trimmed() + u'：'
+                         + index.data(Qt::DisplayRole).toString();
+        }
+        if (texts.isEmpty()) {
+            hideKeyTip();
+            return false;
+        }
+        // One text alone reads as the pointer's tip reads it.
+        const QString tip = texts.size() == 1 ? alone : texts.join(u'\n');
+        showTipForKeys(list_, first, tip);
+        keyTip_ = tip;
+        keyRow_ = current;
+        return true;
+    }
+
+    void hideKeyTip()
+    {
+        if (!shownKeyTip().isEmpty())
+            QToolTip::hideText();
+        keyTip_.clear();
+    }
+
     // The whole text of a cell its column cuts, as the cell's tip.
     bool tip(QHelpEvent* help)
     {
@@ -268,11 +377,7 @@ private:
             return false;
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect cell = list_->visualRect(index);
-        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
-        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
-        if (!index.data(Qt::DecorationRole).isNull())
-            needed += list_->iconSize().width() + margin;
-        if (!text.isEmpty() && needed > cell.width()) {
+        if (cuts(index)) {
             QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
         } else {
             QToolTip::hideText();
@@ -282,6 +387,9 @@ private:
     }
 
     QTreeView* list_;
+    QPersistentModelIndex looked_;   // the current row as a key or click last left it
+    QString keyTip_;                  // the tip the keys showed, and its row
+    QPersistentModelIndex keyRow_;
     QList<int> widths_;   // pixels
     int givingWay_ = -1;  // the column that gives way first, or none
     QList<int> names_;    // the columns that narrow to their headings before the others cut a text
@@ -289,6 +397,12 @@ private:
 };
 
 } // namespace
+
+void showTipForKeys(QAbstractItemView* view, const QRect& cell, const QString& text)
+{
+    QToolTip::showText(view->viewport()->mapToGlobal(cell.bottomLeft()), text, view->viewport(), cell,
+                       std::numeric_limits<int>::max());
+}
 
 int listLeastWidth(const QTreeView* list)
 {

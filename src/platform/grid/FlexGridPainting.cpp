@@ -3,6 +3,7 @@
 
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/controls/ElidedText.h"
 #include "platform/grid/FlexGridDelegate.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
@@ -153,10 +153,7 @@ bool FlexGrid::showKeyTip()
         hideKeyTip();
         return false;
     }
-    // Just below the cell, leaving the cell and its focus mark in sight,
-    // for as long as the keys rest on it.
-    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), tip, viewport(), cell,
-                       std::numeric_limits<int>::max());
+    showTipForKeys(this, cell, tip);
     keyTip_ = {row_, col_, tip};
     return true;
 }

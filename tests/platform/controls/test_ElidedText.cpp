@@ -6,6 +6,8 @@
 #include "support/LongName.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -118,6 +120,84 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(header->sectionSize(0), platform::twipsToPixels(&list, 3000));
         QCOMPARE(header->sectionSize(1), platform::twipsToPixels(&list, 4000));
+    }
+
+    // The keys read what such a list cuts: a key that makes a row current
+    // whose subject the column cuts shows it whole in the tip, below the
+    // row; a row that cuts nothing, a click, the keys leaving the list or a
+    // move by code take it away or show none, Esc puts it away leaving the
+    // dialog open, and Shift+F1 shows it. The rows: a short subject, a long
+    // one, a short one; the first row current.
+    void theKeysReadWhatAListCuts_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("tip");    // the long subject shows in the tip after the steps
+        QTest::addColumn<bool>("shown");  // the dialog still open
+        QTest::newRow("Down onto a row that cuts") << QStringList{u"key Down"_s} << true << true;
+        QTest::newRow("on to a row that cuts nothing") << QStringList{u"key Down"_s, u"key Down"_s} << false << true;
+        QTest::newRow("Up back onto a row that cuts") << QStringList{u"key Down"_s, u"key Down"_s, u"key Up"_s} << true
+                                                  << true;
+        QTest::newRow("Esc puts the tip away") << QStringList{u"key Down"_s, u"key Escape"_s} << false << true;
+        QTest::newRow("Esc again closes the dialog")
+            << QStringList{u"key Down"_s, u"key Escape"_s, u"key Escape"_s} << false << false;
+        QTest::newRow("a click on the row that cuts") << QStringList{u"click 1"_s} << false << true;
+        QTest::newRow("Shift+F1 on the row clicked") << QStringList{u"click 1"_s, u"key Shift+F1"_s} << true << true;
+        QTest::newRow("Shift+F1 on a row that cuts nothing") << QStringList{u"key Shift+F1"_s} << false << true;
+        QTest::newRow("the keys leave the list") << QStringList{u"key Down"_s, u"key Tab"_s} << false << true;
+        QTest::newRow("the code moves off the row") << QStringList{u"key Down"_s, u"code 0"_s} << false << true;
+    }
+
+    void theKeysReadWhatAListCuts()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, tip);
+        QFETCH(bool, shown);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QDialog dialog;
+        auto* list = new QTreeWidget(&dialog);
+        auto* after = new QLineEdit(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(after);
+        list->setRootIsDecorated(false);
+        list->setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件日期"_s});
+        const QString subject = u"关于"_s + longName() + u"的通知"_s;
+        for (const QString& s : {u"通知"_s, subject, u"请示"_s})
+            new QTreeWidgetItem(list, {u"XZ-1"_s, s, u"2026-12-15"_s});
+        platform::shareListWidth(list, {1200, 4000, 1600});
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog.resize(420, 240);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCoreApplication::processEvents();
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        QVERIFY(list->fontMetrics().horizontalAdvance(subject) + 2 * margin > list->header()->sectionSize(1));
+        list->setFocus(Qt::TabFocusReason);
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList part = step.split(u' ');
+            if (part[0] == u"key"_s) {
+                const QKeySequence key = QKeySequence::fromString(part[1]);
+                QVERIFY(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+            } else if (part[0] == u"click"_s) {
+                testing::drive::clickNode(list, list->topLevelItem(part[1].toInt()));
+            } else {
+                list->setCurrentItem(list->topLevelItem(part[1].toInt()));
+            }
+        }
+        QCOMPARE(dialog.isVisible(), shown);
+        if (!shown)
+            return;
+        if (tip) {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), subject);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        } else {
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+        QToolTip::hideText();
     }
 
     // Beside a subject that gives way, a kind's long name widens its column
