@@ -353,6 +353,7 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         testing::drive::tabInto(g);
         if (QApplication::focusWidget() != g)
             return {name + u": Tab does not bring it the keys"_s};
+        QCoreApplication::processEvents();   // Tab's tip shows once the focus has come
         judge(u"Tab"_s);
         for (const QPoint& target : cut.mid(0, most)) {
             for (int step = 0; step < g->rows() + g->cols() && problems.size() < 4

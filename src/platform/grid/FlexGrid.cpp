@@ -6,14 +6,13 @@
 #include "platform/grid/FlexGridDelegate.h"
 #include "platform/focus/ItemChoice.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace platform {
 
@@ -26,10 +25,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(this));
     typesIntoItsCells(this);   // a printable key goes into the current cell's editor
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (std::exchange(tabbedIn_, false) && now == this)
-            showKeyTip();
-    });
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(NoEditTriggers);
@@ -302,11 +297,15 @@ void FlexGrid::focusInEvent(QFocusEvent* event)
         keepsKeysInView(this, [&] { reportChosen(row); });
     };
     toFirstDataRow();
-    // Tab brings the keys to the current cell: a text it cuts shows whole,
-    // once the focus has come (the style takes the focus event after the
-    // grid, and a tip goes at every focus event).
+    // Tab brings the keys to the current cell: a text it cuts shows whole
+    // once the focus has come, while the keys are still here (the style
+    // takes this focus event after the grid, and a tip goes at every focus
+    // event). It moves no focus and takes no key.
     if (self)
-        tabbedIn_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                showKeyTip();
+        });
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event)

@@ -468,7 +468,6 @@ private:
         QString text;
     };
     KeyTip keyTip_;
-    bool tabbedIn_ = false;   // Tab brought the focus: its tip shows once the focus has come
     struct CellEditor {
         QPointer<QWidget> editor;
         std::function<bool()> commit;

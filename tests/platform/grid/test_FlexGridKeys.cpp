@@ -508,7 +508,7 @@ private slots:
             QCOMPARE(g->keyTip(), QString());
             QTRY_VERIFY(!QToolTip::isVisible());
         } else {
-            QCOMPARE(g->keyTip(), tip);
+            QTRY_COMPARE(g->keyTip(), tip);   // Tab's shows once the focus has come
             QVERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(), tip);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
