@@ -10,6 +10,22 @@
 class TestFlexGridKeys : public QObject {
     Q_OBJECT
 
+    // A grid in a window between a box before it and one after it, in Tab order.
+    struct BetweenBoxes {
+        QLineEdit* before;
+        FlexGrid* grid;
+        QLineEdit* after;
+    };
+    static BetweenBoxes gridBetweenBoxes(QWidget& w)
+    {
+        const BetweenBoxes made{new QLineEdit(&w), new FlexGrid(&w), new QLineEdit(&w)};
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* c : {static_cast<QWidget*>(made.before), static_cast<QWidget*>(made.grid),
+                           static_cast<QWidget*>(made.after)})
+            layout->addWidget(c);
+        return made;
+    }
+
     // A name wider than its column, and a text of two lines in a one-line row.
     static QString longName() { return u"阳光花园二期综合维修工程一部物业服务中心"_s; }
     static QString twoLines() { return u"同意。\n请财务部复核。"_s; }
@@ -326,12 +342,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(QList<int>, chosen);
         QWidget w;
-        auto* before = new QLineEdit(&w);
-        auto* g = new FlexGrid(&w);
-        auto* after = new QLineEdit(&w);
-        auto* layout = new QVBoxLayout(&w);
-        for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
-            layout->addWidget(c);
+        const auto [before, g, after] = gridBetweenBoxes(w);
         g->setCols(4);
         g->setRows(1);   // the captions, then the rows listed under them
         if (grid == u"caption in 2"_s) {
@@ -448,12 +459,7 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
         std::unique_ptr<QWidget> window(where == u"dialog"_s ? new QDialog : new QWidget);
         QWidget& w = *window;
-        auto* before = new QLineEdit(&w);
-        auto* g = new FlexGrid(&w);
-        auto* after = new QLineEdit(&w);
-        auto* layout = new QVBoxLayout(&w);
-        for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
-            layout->addWidget(c);
+        const auto [before, g, after] = gridBetweenBoxes(w);
         g->setCols(3);
         g->setRows(1);
         g->setFixedCols(0);
