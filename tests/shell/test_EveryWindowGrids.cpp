@@ -674,6 +674,11 @@ private slots:
                               testing::drive::clickNode(claims, claims->topLevelItem(i));
                           QVERIFY(rowHolding(steps, u"\r\n"_s) > 0);
                       }});
+        // 李娜's adjustment waiting for her, chosen as the window opens: its
+        // approvals so far.
+        views.append({u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
+                          QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
+                      }});
         platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
