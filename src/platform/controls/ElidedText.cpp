@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -114,6 +116,110 @@ void ElidedComboBox::paintEvent(QPaintEvent*)
 
 namespace {
 
+// What readCutTextsByKeys keeps on a view: the tip the keys showed, and the
+// entry they last left current.
+class CutTextsByKeys : public QObject {
+public:
+    using TipOf = std::function<QString(const QModelIndex& current, QRect& cell)>;
+    CutTextsByKeys(QAbstractItemView* view, TipOf tipOf) : QObject(view), view_(view), tipOf_(std::move(tipOf))
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        // The tip goes with its entry, whatever moved the current one.
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (!tip_.isEmpty() && current != QModelIndex(tipAt_))
+                        hide();
+                });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+                looked_ = view_->currentIndex();   // an entry the mouse made current is none the keys reached
+            return false;
+        }
+        if (watched != view_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !shown().isEmpty()) {
+                event->accept();
+                hide();
+                return true;
+            }
+            if (key->key() == Qt::Key_F1 && modifiers == Qt::ShiftModifier && show()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        // A key that made another entry current shows its tip as it comes
+        // up: the first Down of a list may be taken before the view sees it.
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && view_->hasFocus()
+                && view_->currentIndex() != QModelIndex(looked_)) {
+                looked_ = view_->currentIndex();
+                show();
+            }
+            return false;
+        case QEvent::FocusOut:
+            hide();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString shown() const
+    {
+        return !tip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tip_ ? tip_ : QString();
+    }
+
+    // The current entry's tip, where the view has the keys and the entry
+    // cuts a text; else the one shown put away. Says whether a tip shows.
+    bool show()
+    {
+        const QModelIndex current = view_->currentIndex();
+        QRect cell;
+        const QString tip = view_->hasFocus() && current.isValid() ? tipOf_(current, cell) : QString();
+        if (tip.isEmpty() || cell.isEmpty()) {
+            hide();
+            return false;
+        }
+        showTipForKeys(view_, cell, tip);
+        tip_ = tip;
+        tipAt_ = current;
+        return true;
+    }
+
+    void hide()
+    {
+        if (!shown().isEmpty())
+            QToolTip::hideText();
+        tip_.clear();
+    }
+
+    QAbstractItemView* view_;
+    TipOf tipOf_;
+    QPersistentModelIndex looked_;   // the current entry as a key or click last left it
+    QString tip_;                    // the tip the keys showed, and its entry
+    QPersistentModelIndex tipAt_;
+};
+
+} // namespace
+
+void readCutTextsByKeys(QAbstractItemView* view, std::function<QString(const QModelIndex&, QRect&)> tipOf)
+{
+    new CutTextsByKeys(view, std::move(tipOf));
+}
+
+namespace {
+
 // What shareListWidth keeps on a list: the widths asked for, and the list's
 // resizes and tips it follows.
 class ListWidthShare : public QObject {
@@ -122,13 +228,7 @@ public:
     {
         setObjectName(QStringLiteral("quenlorListWidthShare"));
         list->viewport()->installEventFilter(this);
-        list->installEventFilter(this);
-        // The row tip the keys showed goes with its row, whatever moved them.
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& current) {
-                    if (!keyTip_.isEmpty() && current.row() != keyRow_.row())
-                        hideKeyTip();
-                });
+        readCutTextsByKeys(list, [this](const QModelIndex& current, QRect& cell) { return cutTexts(current, cell); });
         // Rows come and go after the widths are given: the texts they bring
         // are measured again once they are in.
         QAbstractItemModel* model = list->model();
@@ -170,16 +270,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == list_)
-            return keys(event);
         if (watched != list_->viewport())
             return false;
         if (event->type() == QEvent::Resize)
             fit();
         else if (event->type() == QEvent::ToolTip)
             return tip(static_cast<QHelpEvent*>(event));
-        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
-            looked_ = list_->currentIndex();   // a row the mouse made current is no row the keys reached
         return false;
     }
 
@@ -285,88 +381,29 @@ private:
         return !text.isEmpty() && needed > list_->visualRect(index).width();
     }
 
-    // The keys on the list: Esc puts away the row tip they showed, Shift+F1
-    // shows it; a key that made another row current shows that row's, once
-    // the key comes up (the first Down of a list is taken before the list
-    // sees it).
-    bool keys(QEvent* event)
+    // The whole texts of the entry's cells that their columns cut, for
+    // the keys' tip (readCutTextsByKeys): one alone as the pointer's tip
+    // shows it, more each after its heading; `cell` the first of them.
+    QString cutTexts(const QModelIndex& current, QRect& cell) const
     {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-            if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !shownKeyTip().isEmpty()) {
-                event->accept();
-                hideKeyTip();
-                return true;
-            }
-            if (key->key() == Qt::Key_F1 && modifiers == Qt::ShiftModifier && showKeyTip()) {
-                event->accept();
-                return true;
-            }
-            return false;
-        }
-        case QEvent::KeyRelease:
-            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && list_->hasFocus()
-                && list_->currentIndex() != QModelIndex(looked_)) {
-                looked_ = list_->currentIndex();
-                showKeyTip();
-            }
-            return false;
-        case QEvent::FocusOut:
-            hideKeyTip();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-    QString shownKeyTip() const
-    {
-        return !keyTip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == keyTip_ ? keyTip_ : QString();
-    }
-
-    // The whole texts of the current row's cells that their columns cut, in
-    // the tip below the row; none where it cuts nothing. Says whether a tip
-    // shows.
-    bool showKeyTip()
-    {
-        const QModelIndex current = list_->currentIndex();
         QStringList texts;
-        QString alone;   // the first text, as the pointer's tip shows it
-        QRect first;
+        QString alone;
         const QAbstractItemModel* model = list_->model();
-        for (int c = 0; list_->hasFocus() && current.isValid() && c < model->columnCount(current.parent()); ++c) {
+        for (int c = 0; c < model->columnCount(current.parent()); ++c) {
             const QModelIndex index = current.siblingAtColumn(c);
             if (list_->header()->isSectionHidden(c) || index.data(Qt::ToolTipRole).isValid() || !cuts(index))
                 continue;
-            const QRect cell = list_->visualRect(index).intersected(list_->viewport()->rect());
-            if (cell.isEmpty())
+            const QRect shown = list_->visualRect(index).intersected(list_->viewport()->rect());
+            if (shown.isEmpty())
                 continue;
-            if (first.isEmpty()) {
-                first = cell;
+            if (texts.isEmpty()) {
+                cell = shown;
                 alone = index.data(Qt::DisplayRole).toString();
             }
             texts << model->headerData(c, Qt::Horizontal).toString().trimmed() + u'：'
                          + index.data(Qt::DisplayRole).toString();
         }
-        if (texts.isEmpty()) {
-            hideKeyTip();
-            return false;
-        }
-        // One text alone reads as the pointer's tip reads it.
-        const QString tip = texts.size() == 1 ? alone : texts.join(u'\n');
-        showTipForKeys(list_, first, tip);
-        keyTip_ = tip;
-        keyRow_ = current;
-        return true;
-    }
-
-    void hideKeyTip()
-    {
-        if (!shownKeyTip().isEmpty())
-            QToolTip::hideText();
-        keyTip_.clear();
+        return texts.size() == 1 ? alone : texts.join(u'\n');
     }
 
     // The whole text of a cell its column cuts, as the cell's tip.
@@ -387,9 +424,6 @@ private:
     }
 
     QTreeView* list_;
-    QPersistentModelIndex looked_;   // the current row as a key or click last left it
-    QString keyTip_;                  // the tip the keys showed, and its row
-    QPersistentModelIndex keyRow_;
     QList<int> widths_;   // pixels
     int givingWay_ = -1;  // the column that gives way first, or none
     QList<int> names_;    // the columns that narrow to their headings before the others cut a text

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
+class QModelIndex;
 class QRect;
 class QTreeView;
 
@@ -86,6 +89,15 @@ void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1
 // viewport): just below it, leaving the cell and its focus mark in sight,
 // for as long as the keys rest there.
 void showTipForKeys(QAbstractItemView* view, const QRect& cell, const QString& text);
+// Makes what a view cuts readable from the keys, as a grid's is
+// (FlexGrid::keyTip): `tipOf` answers the whole texts the view's current
+// entry cuts and sets the cell the tip stands below (showTipForKeys), or
+// answers nothing where the entry cuts none. Where a key made another entry
+// current (shown as the key comes up) or Shift+F1 asks, the tip shows while
+// the view has the keys; it goes as the current entry moves on, as the keys
+// leave the view, or at Esc, which then does nothing else. A click shows
+// none.
+void readCutTextsByKeys(QAbstractItemView* view, std::function<QString(const QModelIndex&, QRect&)> tipOf);
 // The least width (pixels) of a list whose columns shareListWidth keeps,
 // its frame and a scroll bar down its side included, at which its numbers,
 // dates and amounts still read whole: they at their texts, the names and

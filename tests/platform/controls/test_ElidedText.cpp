@@ -200,6 +200,73 @@ private slots:
         QToolTip::hideText();
     }
 
+    // A tree whose nodes may be wider than it (showTreeTextsWhole): a key
+    // that makes current a node running past the tree's view shows its
+    // whole text in the tip below it; a node shown whole, a click, the keys
+    // leaving show none, and Esc puts the tip away leaving the dialog open.
+    // The nodes: a short one, a long one under it, a short one.
+    void theKeysReadANodeATreeCuts_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("tip");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Down onto the long node") << QStringList{u"Down"_s} << true << true;
+        QTest::newRow("on to a short node") << QStringList{u"Down"_s, u"Down"_s} << false << true;
+        QTest::newRow("Esc puts the tip away") << QStringList{u"Down"_s, u"Escape"_s} << false << true;
+        QTest::newRow("Esc again closes the dialog") << QStringList{u"Down"_s, u"Escape"_s, u"Escape"_s} << false
+                                                     << false;
+        QTest::newRow("a click on the long node") << QStringList{u"click"_s} << false << true;
+        QTest::newRow("Shift+F1 on the node clicked") << QStringList{u"click"_s, u"Shift+F1"_s} << true << true;
+        QTest::newRow("the keys leave the tree") << QStringList{u"Down"_s, u"Tab"_s} << false << true;
+    }
+
+    void theKeysReadANodeATreeCuts()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, tip);
+        QFETCH(bool, shown);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QDialog dialog;
+        auto* tree = new QTreeWidget(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(tree);
+        layout->addWidget(new QLineEdit(&dialog));
+        tree->setHeaderHidden(true);
+        const QString node = u"关于"_s + longName() + u"的请示（待审批）"_s;
+        auto* top = new QTreeWidgetItem(tree, {u"待审批"_s});
+        auto* longOne = new QTreeWidgetItem(top, {node});
+        new QTreeWidgetItem(top, {u"请示"_s});
+        tree->expandAll();
+        platform::showTreeTextsWhole(tree);
+        tree->setCurrentItem(top);
+        dialog.resize(260, 240);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(tree->fontMetrics().horizontalAdvance(node) > tree->viewport()->width());
+        tree->setFocus(Qt::TabFocusReason);
+        for (const QString& step : std::as_const(steps)) {
+            if (step == u"click"_s) {
+                testing::drive::clickNode(tree, longOne);
+                continue;
+            }
+            const QKeySequence key = QKeySequence::fromString(step);
+            QVERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+        }
+        QCOMPARE(dialog.isVisible(), shown);
+        if (!shown)
+            return;
+        if (tip) {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), node);
+        } else {
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+        QToolTip::hideText();
+    }
+
     // Beside a subject that gives way, a kind's long name widens its column
     // where the list has the room; short of room, it gives that back before
     // the subject goes below the width asked for it, and shows whole in its
