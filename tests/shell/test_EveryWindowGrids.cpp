@@ -374,6 +374,8 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         };
         testing::drive::tabInto(g);
         if (QApplication::focusWidget() != g)
+            testing::drive::tabInto(g, true);
+        if (QApplication::focusWidget() != g)
             return {name + u": Tab does not bring it the keys"_s};
         QCoreApplication::processEvents();   // Tab's tip shows once the focus has come
         judge(u"Tab"_s);
@@ -432,13 +434,14 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         return problems;
     }
 
-    // A list in report view whose columns share its width (shareListWidth)
-    // read as the user reads it by the keys: the list taken by Tab, Down
-    // over its rows (up to `most` of them), and the tip read after every key:
-    // a row with texts its columns cut shows each of them in the tip, a row
-    // that cuts none shows none; on a row that cuts, Esc puts the tip away
-    // and leaves the list and window open with the keys, and Shift+F1 shows
-    // it again; Tab away takes it away, and a click on a row shows none.
+    // A list in report view whose columns share its width (shareListWidth),
+    // or a tree of long nodes (showTreeTextsWhole), read as the user reads
+    // it by the keys: the view taken by Tab, Down over its entries (up to
+    // `most` of them), and the tip read after every key: a row with texts
+    // its columns cut, or a node running past the tree's view, shows each of
+    // them in the tip, one that cuts none shows none; on one that cuts, Esc
+    // puts the tip away and leaves the view and window open with the keys,
+    // and Shift+F1 shows it again; Tab away takes it away.
     static QStringList readListByTheKeys(QWidget& window, QTreeView* list, const QString& state,
                                          QSet<QString>& read)
     {
@@ -446,11 +449,25 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         QStringList problems;
         const QString name = state + u": "_s + list->objectName();
         const QAbstractItemModel* model = list->model();
-        // The texts the columns cut in the current row.
-        const auto cutTexts = [list, model] {
+        const bool columns = list->findChild<QObject*>(u"quenlorListWidthShare"_s, Qt::FindDirectChildrenOnly);
+        // The texts the columns cut in the current row, or the current node
+        // where it runs past the view.
+        const auto cutTexts = [list, model, columns] {
             QStringList texts;
             const QModelIndex current = list->currentIndex();
-            for (int c = 0; current.isValid() && c < model->columnCount(); ++c)
+            if (!current.isValid())
+                return texts;
+            if (!columns) {
+                const QRect node = list->visualRect(current);
+                const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                int needed = list->fontMetrics().horizontalAdvance(current.data(Qt::DisplayRole).toString()) + 2 * margin;
+                if (!current.data(Qt::DecorationRole).isNull())
+                    needed += list->iconSize().width() + margin;
+                if (node.left() + needed > std::min(node.right(), list->viewport()->width() - 1) + 1)
+                    texts << current.data(Qt::DisplayRole).toString();
+                return texts;
+            }
+            for (int c = 0; c < model->columnCount(); ++c)
                 if (!list->header()->isSectionHidden(c) && listCellCut(list, current.siblingAtColumn(c)))
                     texts << current.siblingAtColumn(c).data(Qt::DisplayRole).toString();
             return texts;
@@ -475,7 +492,11 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                                 .arg(name, after).arg(row).arg(shown);
             }
         };
+        // Tab into it, or Shift+Tab from the control after it where it is
+        // its window's first.
         testing::drive::tabInto(list);
+        if (QApplication::focusWidget() != list)
+            testing::drive::tabInto(list, true);
         if (QApplication::focusWidget() != list)
             return {name + u": Tab does not bring it the keys"_s};
         for (int step = 0; step < std::min(most, model->rowCount()) && problems.size() < 4; ++step) {
@@ -637,12 +658,12 @@ private slots:
         session().windows().closeAll();
     }
 
-    // Every grid whose rows follow their texts (opinions, trails, summaries)
-    // and every list whose columns share its width, in every window the menu
-    // opens and each view of it the user brings up, restored in the main
-    // window of each size over rows as long as a user's: the keys resting on
-    // a cell that cuts its text show it whole in its tip (readByTheKeys,
-    // readListByTheKeys), and nothing is written. The windows where the keys
+    // Every grid whose rows follow their texts (opinions, trails, summaries),
+    // every list whose columns share its width and every tree of long nodes,
+    // in every window the menu opens and each view of it the user brings up,
+    // restored in the main window of each size over rows as long as a
+    // user's: the keys resting on a cell that cuts its text show it whole in
+    // its tip (readByTheKeys, readListByTheKeys), and nothing is written. The windows where the keys
     // reach a cut cell at each size are named, so the check cannot pass
     // without reading one.
     void cutCellsReadWholeByTheKeys_data()
@@ -697,7 +718,7 @@ private slots:
                 }
             for (QTreeView* list : w->findChildren<QTreeView*>())
                 if (list->isVisible() && !platform::isCovered(list) && list->model()->rowCount() > 0
-                    && list->findChild<QObject*>(u"quenlorListWidthShare"_s, Qt::FindDirectChildrenOnly)) {
+                    && list->findChild<QObject*>(u"quenlorCutTextsByKeys"_s, Qt::FindDirectChildrenOnly)) {
                     ++grids;
                     problems << readListByTheKeys(*w, list, state, read);
                 }
@@ -716,7 +737,7 @@ private slots:
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
-        qInfo("%d grid(s) following their texts or list(s) sharing their width, %d cut cell(s) read whole: %s", grids, int(read.size()),
+        qInfo("%d view(s) read by the keys, %d cut cell(s) read whole: %s", grids, int(read.size()),
               qPrintable(QStringList(read.begin(), read.end()).join(u", "_s)));
         // Where the rows as long as a user's cut a text at both sizes: the
         // claims' and plans' trails, a sheet's summary, the opinions of a

@@ -123,6 +123,7 @@ public:
     using TipOf = std::function<QString(const QModelIndex& current, QRect& cell)>;
     CutTextsByKeys(QAbstractItemView* view, TipOf tipOf) : QObject(view), view_(view), tipOf_(std::move(tipOf))
     {
+        setObjectName(QStringLiteral("quenlorCutTextsByKeys"));
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         // The tip goes with its entry, whatever moved the current one.
