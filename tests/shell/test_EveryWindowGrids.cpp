@@ -1,6 +1,7 @@
 #include "shell/EveryWindowFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -278,6 +279,28 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                                                        .direct = false, .graded = true});
     }
 
+    // Opens the window alone in the main window of the size given, as the
+    // demo user the views of it name (any granted it, where none does).
+    platform::ChildWindow* openForViews(const QString& item, const QString& window, QSize mainSize,
+                                        const QList<ViewShown>& views)
+    {
+        QString staff;
+        for (const ViewShown& v : views)
+            if (v.window == window && !v.staff.isEmpty())
+                staff = v.staff;
+        return open(item, window, false, staff, mainSize);
+    }
+
+    // The user's steps to the view, the window maximised by its frame's
+    // button first; false where a step failed.
+    static bool showView(QMdiSubWindow* sub, QWidget& w, const ViewShown& v)
+    {
+        frameCommand(sub, true);
+        settle();
+        v.show(w);
+        return !QTest::currentTestFailed();
+    }
+
     // What the frame's maximise and restore buttons do.
     static void frameCommand(QMdiSubWindow* sub, bool maximise)
     {
@@ -285,6 +308,219 @@ class TestEveryWindowGrids : public EveryWindowFixture {
             sub->showMaximized();
         else
             sub->showNormal();
+    }
+
+    // The file's change counter, which the engine moves at every write it
+    // commits, read from the file's header as it stands on the disk.
+    quint32 fileChanges()
+    {
+        QFile file(fixture_.paths().embeddedDatabase());
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray header = file.read(28);
+        if (header.size() < 28)
+            return 0;
+        quint32 changes = 0;
+        for (int i = 24; i < 28; ++i)
+            changes = changes << 8 | quint8(header[i]);
+        return changes;
+    }
+
+    // The cells of the grid the keys rest on, read as the user reads them:
+    // the grid taken by Tab, its current cell moved by the arrows onto each
+    // cell that cuts its text (up to `most` of them), and the tip read after
+    // every key: a cell that cuts its text shows it whole in the tip, one
+    // that cuts nothing shows none. On the last cut cell reached, Esc puts the
+    // tip away and leaves the view and window open with the keys, and
+    // Shift+F1 shows it again; Tab away takes it away; a click on a cut cell
+    // shows none. The grid's texts are the same afterwards, none edited.
+    // `read` gathers the cut cells whose whole text the tip showed.
+    static QStringList readByTheKeys(QWidget& window, platform::FlexGrid* g, const QString& state,
+                                     QSet<QString>& read)
+    {
+        constexpr int most = 6;
+        QStringList problems;
+        const QString name = state + u": "_s + g->objectName();
+        QList<QPoint> cut;   // (column, row)
+        QStringList texts;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c) {
+                texts << g->textMatrix(r, c);
+                if (r >= g->fixedRows() && c >= g->fixedCols() && !g->isRowHidden(r) && !g->isColumnHidden(c)
+                    && !g->cellTip(r, c).isEmpty())
+                    cut << QPoint(c, r);
+            }
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return {name + u": a tip stays before the keys come"_s};
+        QString fading;   // the tip shown before, which the toolkit fades out for a moment once put away
+        const auto judge = [&](const QString& after) {
+            const int r = g->row();
+            const int c = g->col();
+            g->visualRect(g->model()->index(r, c));   // the rows at the heights they are drawn at
+            const QString whole = g->cellTip(r, c);
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            if (!whole.isEmpty()) {
+                if (shown != whole || g->keyTip() != whole)
+                    problems << u"%1: after %2 the keys rest on (%3,%4), which cuts \"%5\", and the tip shows \"%6\""_s
+                                    .arg(name, after).arg(r).arg(c).arg(whole, shown);
+                else
+                    read.insert(u"%1 (%2,%3)"_s.arg(name).arg(r).arg(c));
+                fading = whole;
+            } else if (!g->keyTip().isEmpty() || (!shown.isEmpty() && shown != fading)) {
+                problems << u"%1: after %2 the keys rest on (%3,%4), which cuts nothing, and the tip shows \"%5\""_s
+                                .arg(name, after).arg(r).arg(c).arg(shown);
+            }
+        };
+        testing::drive::tabInto(g);
+        if (QApplication::focusWidget() != g)
+            testing::drive::tabInto(g, true);
+        if (QApplication::focusWidget() != g)
+            return {name + u": Tab does not bring it the keys"_s};
+        QCoreApplication::processEvents();   // Tab's tip shows once the focus has come
+        judge(u"Tab"_s);
+        for (const QPoint& target : cut.mid(0, most)) {
+            for (int step = 0; step < g->rows() + g->cols() && problems.size() < 4
+                               && (g->row() != target.y() || g->col() != target.x());
+                 ++step) {
+                const Qt::Key key = g->row() < target.y()   ? Qt::Key_Down
+                                    : g->row() > target.y() ? Qt::Key_Up
+                                    : g->col() < target.x() ? Qt::Key_Right
+                                                            : Qt::Key_Left;
+                const QPoint from(g->col(), g->row());
+                testing::drive::keyAtFocus(key);
+                if (QApplication::focusWidget() != g)
+                    return problems << u"%1: the keys left it at %2 from (%3,%4)"_s.arg(name, QKeySequence(key).toString())
+                                           .arg(from.y()).arg(from.x());
+                if (from == QPoint(g->col(), g->row())) {
+                    problems << u"%1: %2 does not move the current cell from (%3,%4)"_s
+                                    .arg(name, QKeySequence(key).toString()).arg(from.y()).arg(from.x());
+                    break;
+                }
+                judge(QKeySequence(key).toString());
+            }
+        }
+        const QPoint at(g->col(), g->row());
+        if (!g->cellTip(at.y(), at.x()).isEmpty()) {
+            testing::drive::keyAtFocus(Qt::Key_Escape);
+            if (!window.isVisible() || !g->isVisible() || QApplication::focusWidget() != g)
+                return problems << name + u": Esc on the tip went on to close what holds it"_s;
+            if (!g->keyTip().isEmpty())   // fading out (a click below takes it away at once)
+                problems << name + u": Esc leaves the tip"_s;
+            testing::drive::keyAtFocus(Qt::Key_F1, Qt::ShiftModifier);
+            if (g->keyTip() != g->cellTip(at.y(), at.x()))
+                problems << name + u": Shift+F1 does not show the tip again"_s;
+        }
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        if (QApplication::focusWidget() == g)
+            problems << name + u": Tab leaves the keys on it"_s;
+        else if (!g->keyTip().isEmpty())
+            problems << name + u": the tip stays after Tab took the keys away"_s;
+        if (!cut.isEmpty()) {
+            const QPoint first = cut.first();
+            testing::drive::clickCell(g, first.y(), first.x());
+            if (!g->keyTip().isEmpty() || !QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                problems << u"%1: a click on (%2,%3) shows the tip"_s.arg(name).arg(first.y()).arg(first.x());
+        }
+        QStringList now;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c) {
+                now << g->textMatrix(r, c);
+                if (g->cellEdited(r, c))
+                    problems << u"%1: (%2,%3) edited"_s.arg(name).arg(r).arg(c);
+            }
+        if (now != texts)
+            problems << name + u": its texts changed"_s;
+        return problems;
+    }
+
+    // A list in report view whose columns share its width (shareListWidth),
+    // or a tree of long nodes (showTreeTextsWhole), read as the user reads
+    // it by the keys: the view taken by Tab, Down over its entries (up to
+    // `most` of them), and the tip read after every key: a row with texts
+    // its columns cut, or a node running past the tree's view, shows each of
+    // them in the tip, one that cuts none shows none; on one that cuts, Esc
+    // puts the tip away and leaves the view and window open with the keys,
+    // and Shift+F1 shows it again; Tab away takes it away.
+    static QStringList readListByTheKeys(QWidget& window, QTreeView* list, const QString& state,
+                                         QSet<QString>& read)
+    {
+        constexpr int most = 8;
+        QStringList problems;
+        const QString name = state + u": "_s + list->objectName();
+        const QAbstractItemModel* model = list->model();
+        const bool columns = list->findChild<QObject*>(u"quenlorListWidthShare"_s, Qt::FindDirectChildrenOnly);
+        // The texts the columns cut in the current row, or the current node
+        // where it runs past the view.
+        const auto cutTexts = [list, model, columns] {
+            QStringList texts;
+            const QModelIndex current = list->currentIndex();
+            if (!current.isValid())
+                return texts;
+            if (!columns) {
+                const QRect node = list->visualRect(current);
+                const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                int needed = list->fontMetrics().horizontalAdvance(current.data(Qt::DisplayRole).toString()) + 2 * margin;
+                if (!current.data(Qt::DecorationRole).isNull())
+                    needed += list->iconSize().width() + margin;
+                if (node.left() + needed > std::min(node.right(), list->viewport()->width() - 1) + 1)
+                    texts << current.data(Qt::DisplayRole).toString();
+                return texts;
+            }
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (!list->header()->isSectionHidden(c) && listCellCut(list, current.siblingAtColumn(c)))
+                    texts << current.siblingAtColumn(c).data(Qt::DisplayRole).toString();
+            return texts;
+        };
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return {name + u": a tip stays before the keys come"_s};
+        QString fading;
+        const auto judge = [&](const QString& after) {
+            const QStringList cut = cutTexts();
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            const int row = list->currentIndex().row();
+            if (!cut.isEmpty()) {
+                if (!std::all_of(cut.begin(), cut.end(), [&](const QString& t) { return shown.contains(t); }))
+                    problems << u"%1: after %2 the keys rest on row %3, which cuts \"%4\", and the tip shows \"%5\""_s
+                                    .arg(name, after).arg(row).arg(cut.join(u"\", \""_s), shown);
+                else
+                    read.insert(u"%1 row %2"_s.arg(name).arg(row));
+                fading = shown;
+            } else if (!shown.isEmpty() && shown != fading) {
+                problems << u"%1: after %2 the keys rest on row %3, which cuts nothing, and the tip shows \"%4\""_s
+                                .arg(name, after).arg(row).arg(shown);
+            }
+        };
+        // Tab into it, or Shift+Tab from the control after it where it is
+        // its window's first.
+        testing::drive::tabInto(list);
+        if (QApplication::focusWidget() != list)
+            testing::drive::tabInto(list, true);
+        if (QApplication::focusWidget() != list)
+            return {name + u": Tab does not bring it the keys"_s};
+        for (int step = 0; step < std::min(most, model->rowCount()) && problems.size() < 4; ++step) {
+            testing::drive::keyAtFocus(Qt::Key_Down);
+            if (QApplication::focusWidget() != list)
+                return problems << name + u": the keys left it at Down"_s;
+            judge(u"Down"_s);
+        }
+        if (!cutTexts().isEmpty()) {
+            testing::drive::keyAtFocus(Qt::Key_Escape);
+            if (!window.isVisible() || !list->isVisible() || QApplication::focusWidget() != list)
+                return problems << name + u": Esc on the tip went on to close what holds it"_s;
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                problems << name + u": Esc leaves the tip"_s;
+            testing::drive::keyAtFocus(Qt::Key_F1, Qt::ShiftModifier);
+            if (!QToolTip::isVisible() || !QToolTip::text().contains(cutTexts().constFirst()))
+                problems << name + u": Shift+F1 does not show the tip again"_s;
+        }
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        if (QApplication::focusWidget() == list)
+            problems << name + u": Tab leaves the keys on it"_s;
+        else if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            problems << name + u": the tip stays after Tab took the keys away"_s;
+        return problems;
     }
 
 private slots:
@@ -360,11 +596,7 @@ private slots:
         QFETCH(Rows, rows);
         onRows(rows);
         const QList<ViewShown> views = viewsShown();
-        QString staff;
-        for (const ViewShown& v : views)
-            if (v.window == window && !v.staff.isEmpty())
-                staff = v.staff;
-        platform::ChildWindow* w = open(item, window, false, staff, mainSize);
+        platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         QVERIFY(sub);
@@ -412,10 +644,7 @@ private slots:
         for (const ViewShown& v : views) {
             if (v.window != window || (rows == Rows::Demo && !v.onLongRowsOnly.isEmpty()))
                 continue;
-            frameCommand(sub, true);
-            settle();
-            v.show(*w);
-            if (QTest::currentTestFailed())
+            if (!showView(sub, *w, v))
                 return;
             readAs(v.view + u", maximised"_s);
             restore(v.view + u", restored"_s);
@@ -426,6 +655,102 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
+    // Every grid whose rows follow their texts (opinions, trails, summaries),
+    // every list whose columns share its width and every tree of long nodes,
+    // in every window the menu opens and each view of it the user brings up,
+    // restored in the main window of each size over rows as long as a
+    // user's: the keys resting on a cell that cuts its text show it whole in
+    // its tip (readByTheKeys, readListByTheKeys), and nothing is written. The windows where the keys
+    // reach a cut cell at each size are named, so the check cannot pass
+    // without reading one.
+    void cutCellsReadWholeByTheKeys_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& [item, window] : std::as_const(windows))
+                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
+                    << item << window << size;
+    }
+
+    void cutCellsReadWholeByTheKeys()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, mainSize);
+        onRows(Rows::Long);
+        QList<ViewShown> views = viewsShown();
+        // The claims found, each chosen in turn until one shows its steps
+        // with an opinion of two lines.
+        views.append({u"Frm报销审批查询"_s, u"a claim's steps with an opinion of two lines"_s, u"0005"_s,
+                      [](QWidget& w) {
+                          auto* claims = testing::drive::child<QTreeWidget>(w, u"ListView1"_s);
+                          auto* steps = testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+                          for (int i = 0; i < claims->topLevelItemCount() && rowHolding(steps, u"\r\n"_s) == 0; ++i)
+                              testing::drive::clickNode(claims, claims->topLevelItem(i));
+                          QVERIFY(rowHolding(steps, u"\r\n"_s) > 0);
+                      }});
+        // 李娜's adjustment waiting for her, chosen as the window opens: its
+        // approvals so far.
+        views.append({u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
+                          QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
+                      }});
+        platform::ChildWindow* w = openForViews(item, window, mainSize, views);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        const quint32 written = fileChanges();
+        QStringList problems;
+        QSet<QString> read;
+        int grids = 0;
+        const auto readAs = [&](const QString& state) {
+            settle();
+            for (platform::FlexGrid* g : w->findChildren<platform::FlexGrid*>())
+                if (g->isVisible() && !platform::isCovered(g) && !g->rowsFollow().isEmpty()
+                    && g->rows() > g->fixedRows()) {
+                    ++grids;
+                    problems << readByTheKeys(*w, g, state, read);
+                }
+            for (QTreeView* list : w->findChildren<QTreeView*>())
+                if (list->isVisible() && !platform::isCovered(list) && list->model()->rowCount() > 0
+                    && list->findChild<QObject*>(u"quenlorCutTextsByKeys"_s, Qt::FindDirectChildrenOnly)) {
+                    ++grids;
+                    problems << readListByTheKeys(*w, list, state, read);
+                }
+        };
+        readAs(u"as it opens"_s);
+        for (const ViewShown& v : std::as_const(views)) {
+            if (v.window != window)
+                continue;
+            if (!showView(sub, *w, v))
+                return;
+            frameCommand(sub, false);
+            readAs(v.view);
+        }
+        if (fileChanges() != written)
+            problems << u"the keys wrote into the file"_s;
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+        qInfo("%d view(s) read by the keys, %d cut cell(s) read whole: %s", grids, int(read.size()),
+              qPrintable(QStringList(read.begin(), read.end()).join(u", "_s)));
+        // Where the rows as long as a user's cut a text at both sizes: the
+        // claims' and plans' trails, a sheet's summary, the opinions of a
+        // document and of a sheet, the claims and documents listed; in the
+        // smaller main window the claim inquiry's opinion of two lines.
+        static const QStringList cutting{u"frmXZQuenlor"_s, u"Frm报销审批处理"_s, u"frm预算计划审批"_s,
+                                         u"frm考评数据输入"_s, u"frm考评意见"_s, u"frm报销单处理"_s,
+                                         u"Frm报销审批查询"_s, u"frmXZ文件柜"_s};
+        QVERIFY2(!cutting.contains(window) || !read.isEmpty(), "no cell that cuts its text was read");
+        if (window == u"Frm报销审批查询"_s && mainSize == smallerMain)
+            QVERIFY2(std::any_of(read.cbegin(), read.cend(),
+                                 [](const QString& cell) { return cell.startsWith(u"a claim's steps"_s); }),
+                     "the opinion of two lines was not read");
         session().windows().closeAll();
     }
 

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -15,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -111,6 +116,111 @@ void ElidedComboBox::paintEvent(QPaintEvent*)
 
 namespace {
 
+// What readCutTextsByKeys keeps on a view: the tip the keys showed, and the
+// entry they last left current.
+class CutTextsByKeys : public QObject {
+public:
+    using TipOf = std::function<QString(const QModelIndex& current, QRect& cell)>;
+    CutTextsByKeys(QAbstractItemView* view, TipOf tipOf) : QObject(view), view_(view), tipOf_(std::move(tipOf))
+    {
+        setObjectName(QStringLiteral("quenlorCutTextsByKeys"));
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        // The tip goes with its entry, whatever moved the current one.
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (!tip_.isEmpty() && current != QModelIndex(tipAt_))
+                        hide();
+                });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+                looked_ = view_->currentIndex();   // an entry the mouse made current is none the keys reached
+            return false;
+        }
+        if (watched != view_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !shown().isEmpty()) {
+                event->accept();
+                hide();
+                return true;
+            }
+            if (key->key() == Qt::Key_F1 && modifiers == Qt::ShiftModifier && show()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        // A key that made another entry current shows its tip as it comes
+        // up: the first Down of a list may be taken before the view sees it.
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && view_->hasFocus()
+                && view_->currentIndex() != QModelIndex(looked_)) {
+                looked_ = view_->currentIndex();
+                show();
+            }
+            return false;
+        case QEvent::FocusOut:
+            hide();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString shown() const
+    {
+        return !tip_.isEmpty() && QToolTip::isVisible() && QToolTip::text() == tip_ ? tip_ : QString();
+    }
+
+    // The current entry's tip, where the view has the keys and the entry
+    // cuts a text; else the one shown put away. Says whether a tip shows.
+    bool show()
+    {
+        const QModelIndex current = view_->currentIndex();
+        QRect cell;
+        const QString tip = view_->hasFocus() && current.isValid() ? tipOf_(current, cell) : QString();
+        if (tip.isEmpty() || cell.isEmpty()) {
+            hide();
+            return false;
+        }
+        showTipForKeys(view_, cell, tip);
+        tip_ = tip;
+        tipAt_ = current;
+        return true;
+    }
+
+    void hide()
+    {
+        if (!shown().isEmpty())
+            QToolTip::hideText();
+        tip_.clear();
+    }
+
+    QAbstractItemView* view_;
+    TipOf tipOf_;
+    QPersistentModelIndex looked_;   // the current entry as a key or click last left it
+    QString tip_;                    // the tip the keys showed, and its entry
+    QPersistentModelIndex tipAt_;
+};
+
+} // namespace
+
+void readCutTextsByKeys(QAbstractItemView* view, std::function<QString(const QModelIndex&, QRect&)> tipOf)
+{
+    new CutTextsByKeys(view, std::move(tipOf));
+}
+
+namespace {
+
 // What shareListWidth keeps on a list: the widths asked for, and the list's
 // resizes and tips it follows.
 class ListWidthShare : public QObject {
@@ -119,6 +229,7 @@ public:
     {
         setObjectName(QStringLiteral("quenlorListWidthShare"));
         list->viewport()->installEventFilter(this);
+        readCutTextsByKeys(list, [this](const QModelIndex& current, QRect& cell) { return cutTexts(current, cell); });
         // Rows come and go after the widths are given: the texts they bring
         // are measured again once they are in.
         QAbstractItemModel* model = list->model();
@@ -260,6 +371,42 @@ private:
                 header->resizeSection(c, shown[c]);
     }
 
+    // Whether the cell's column cuts its text.
+    bool cuts(const QModelIndex& index) const
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            needed += list_->iconSize().width() + margin;
+        return !text.isEmpty() && needed > list_->visualRect(index).width();
+    }
+
+    // The whole texts of the entry's cells that their columns cut, for
+    // the keys' tip (readCutTextsByKeys): one alone as the pointer's tip
+    // shows it, more each after its heading; `cell` the first of them.
+    QString cutTexts(const QModelIndex& current, QRect& cell) const
+    {
+        QStringList texts;
+        QString alone;
+        const QAbstractItemModel* model = list_->model();
+        for (int c = 0; c < model->columnCount(current.parent()); ++c) {
+            const QModelIndex index = current.siblingAtColumn(c);
+            if (list_->header()->isSectionHidden(c) || index.data(Qt::ToolTipRole).isValid() || !cuts(index))
+                continue;
+            const QRect shown = list_->visualRect(index).intersected(list_->viewport()->rect());
+            if (shown.isEmpty())
+                continue;
+            if (texts.isEmpty()) {
+                cell = shown;
+                alone = index.data(Qt::DisplayRole).toString();
+            }
+            texts << model->headerData(c, Qt::Horizontal).toString().trimmed() + u'：'
+                         + index.data(Qt::DisplayRole).toString();
+        }
+        return texts.size() == 1 ? alone : texts.join(u'\n');
+    }
+
     // The whole text of a cell its column cuts, as the cell's tip.
     bool tip(QHelpEvent* help)
     {
@@ -268,11 +415,7 @@ private:
             return false;
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect cell = list_->visualRect(index);
-        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
-        int needed = list_->fontMetrics().horizontalAdvance(text) + 2 * margin;
-        if (!index.data(Qt::DecorationRole).isNull())
-            needed += list_->iconSize().width() + margin;
-        if (!text.isEmpty() && needed > cell.width()) {
+        if (cuts(index)) {
             QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
         } else {
             QToolTip::hideText();
@@ -289,6 +432,12 @@ private:
 };
 
 } // namespace
+
+void showTipForKeys(QAbstractItemView* view, const QRect& cell, const QString& text)
+{
+    QToolTip::showText(view->viewport()->mapToGlobal(cell.bottomLeft()), text, view->viewport(), cell,
+                       std::numeric_limits<int>::max());
+}
 
 int listLeastWidth(const QTreeView* list)
 {

@@ -5,6 +5,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QAbstractItemView;
+class QModelIndex;
+class QRect;
 class QTreeView;
 
 namespace platform {
@@ -71,7 +76,28 @@ protected:
 // their texts whole; only where even the names and the title at their
 // headings leave too little do they go below their texts, down to their
 // headings.
+//
+// The keys read what the list cuts, as a grid's do (FlexGrid::keyTip): where
+// a key makes a row current (the arrows, the page keys, Home, End) or
+// Shift+F1 asks on the current row, the whole texts of the row's cells that
+// the columns cut show in the tip below the row (one such text alone, more
+// each after its heading), while the list has the keys; it goes as the
+// current row moves on to a row that cuts nothing, as the keys leave the
+// list, or at Esc, which then does nothing else. A click shows none.
 void shareListWidth(QTreeView* list, const QList<int>& twips, int givingWay = -1, const QList<int>& names = {});
+// Shows `text` as the tip of a cell the keys rest on (`cell`, in the view's
+// viewport): just below it, leaving the cell and its focus mark in sight,
+// for as long as the keys rest there.
+void showTipForKeys(QAbstractItemView* view, const QRect& cell, const QString& text);
+// Makes what a view cuts readable from the keys, as a grid's is
+// (FlexGrid::keyTip): `tipOf` answers the whole texts the view's current
+// entry cuts and sets the cell the tip stands below (showTipForKeys), or
+// answers nothing where the entry cuts none. Where a key made another entry
+// current (shown as the key comes up) or Shift+F1 asks, the tip shows while
+// the view has the keys; it goes as the current entry moves on, as the keys
+// leave the view, or at Esc, which then does nothing else. A click shows
+// none.
+void readCutTextsByKeys(QAbstractItemView* view, std::function<QString(const QModelIndex&, QRect&)> tipOf);
 // The least width (pixels) of a list whose columns shareListWidth keeps,
 // its frame and a scroll bar down its side included, at which its numbers,
 // dates and amounts still read whole: they at their texts, the names and

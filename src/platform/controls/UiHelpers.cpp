@@ -1,5 +1,7 @@
 #include "platform/controls/UiHelpers.h"
 
+#include "platform/controls/ElidedText.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTreeView>
@@ -91,6 +93,17 @@ private:
 void showTreeTextsWhole(QTreeView* tree)
 {
     tree->viewport()->installEventFilter(new NodeTextTip(tree));
+    // The keys read a node the tree shows cut or runs past its view.
+    readCutTextsByKeys(tree, [tree](const QModelIndex& current, QRect& cell) {
+        const QString text = current.data(Qt::DisplayRole).toString();
+        const QRect node = tree->visualRect(current);
+        cell = node.intersected(tree->viewport()->rect());
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        int needed = tree->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (!current.data(Qt::DecorationRole).isNull())
+            needed += tree->iconSize().width() + margin;
+        return node.left() + needed > cell.right() + 1 ? text : QString();
+    });
 }
 
 QWidget* scrolledPage(QWidget* window)

@@ -64,7 +64,9 @@ void layOutNow();
 void dockAtBottom(QWidget* bar);
 
 // A tree whose nodes' texts may be wider than the tree: the node under the
-// pointer shows its whole text as its tip.
+// pointer shows its whole text as its tip, and the keys read a node they
+// make current that the tree shows cut or that runs past its view
+// (readCutTextsByKeys).
 void showTreeTextsWhole(QTreeView* tree);
 
 // A new control of type T in `parent`, its objectName set to its given name.

@@ -8,6 +8,8 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -267,6 +269,9 @@ void FlexGrid::syncCurrent()
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The tip the keys showed goes with its cell, whatever moved them.
+    if (!keyTip_.text.isEmpty() && (current.row() != keyTip_.row || current.column() != keyTip_.col))
+        hideKeyTip();
     // Qt gives an input method's text only to a cell it edits itself; this
     // grid takes it where typing opens an editor (setTypingOpens).
     setAttribute(Qt::WA_InputMethodEnabled, bool(typingOpens_));
@@ -279,22 +284,42 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if ((event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
-        || row_ >= rows() || col_ >= cols() || !model_->isFixed(row_, col_))
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
         return;
-    int row = fixedRows();
-    while (row < rows() && isRowHidden(row))
-        ++row;
-    int col = col_;
-    if (col < fixedCols() || isColumnHidden(col)) {
-        col = fixedCols();
-        while (col < cols() && isColumnHidden(col))
-            ++col;
-    }
-    if (row >= rows() || col >= cols())
-        return;
-    moveCurrent(row, col);
-    keepsKeysInView(this, [&] { reportChosen(row); });
+    const QPointer<FlexGrid> self(this);
+    const auto toFirstDataRow = [this] {
+        if (row_ >= rows() || col_ >= cols() || !model_->isFixed(row_, col_))
+            return;
+        int row = fixedRows();
+        while (row < rows() && isRowHidden(row))
+            ++row;
+        int col = col_;
+        if (col < fixedCols() || isColumnHidden(col)) {
+            col = fixedCols();
+            while (col < cols() && isColumnHidden(col))
+                ++col;
+        }
+        if (row >= rows() || col >= cols())
+            return;
+        moveCurrent(row, col);
+        keepsKeysInView(this, [&] { reportChosen(row); });
+    };
+    toFirstDataRow();
+    // Tab brings the keys to the current cell: a text it cuts shows whole
+    // once the focus has come, while the keys are still here (the style
+    // takes this focus event after the grid, and a tip goes at every focus
+    // event). It moves no focus and takes no key.
+    if (self)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                showKeyTip();
+        });
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    hideKeyTip();
 }
 
 void FlexGrid::setSelectionMode(int code)

@@ -164,6 +164,16 @@ public:
     // at the width the design gives it, or than the cells merged with it; a
     // text of more lines than the cell holds), else nothing.
     QString cellTip(int row, int col) const;
+    // The same tip for the keys: where a key (an arrow, a page key, Home or
+    // End, Tab into the grid) makes a cell current that shows its text cut,
+    // or Shift+F1 (the desktop's "what's this") asks on the current cell,
+    // the whole text shows in the cell's tip just below the cell, while
+    // the grid has the keys. It goes as the current cell moves to a cell
+    // that cuts nothing, as the keys leave the grid, or at Esc, which then
+    // does nothing else. A click shows none (the pointer's rest has its
+    // own); nothing is edited, chosen or run by it. The text of the tip
+    // shown for the keys, or nothing.
+    QString keyTip() const;
     // The text the cell is drawn with as the grid stands: its own, or, where
     // it is taller than the cell, cut after the last line the cell holds
     // whole, which ends with "…".
@@ -314,6 +324,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -348,6 +359,11 @@ private:
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;
     QString drawnText(int row, int col, bool* cut) const;   // shownText, and whether it is cut to the cell's lines
+    // Shows the current cell's tip for the keys (keyTip) where the grid has
+    // them and the cell cuts its text, else puts away the one shown; says
+    // whether a tip shows.
+    bool showKeyTip();
+    void hideKeyTip();
     int wrappingRoom(int col) const;   // the room (pixels) a cell's text wraps in at its column's width
     void chooseAt(int row, int col, bool always);
     void syncCurrent();
@@ -460,6 +476,13 @@ private:
     bool followQueued_ = false;       // scheduleFollow's call waits in the event loop
     QHash<int, int> givenHeights_;    // twips code gave each row (setRowHeight), kept with the row
     int fittedRoom_ = -1;             // rowRoom() as the rows last took their heights
+    // The tip shown for the keys (showKeyTip): its cell and text.
+    struct KeyTip {
+        int row = -1;
+        int col = -1;
+        QString text;
+    };
+    KeyTip keyTip_;
     struct CellEditor {
         QPointer<QWidget> editor;
         std::function<bool()> commit;

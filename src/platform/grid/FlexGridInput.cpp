@@ -579,6 +579,19 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Esc puts away the tip the keys showed, and does nothing else; Shift+F1
+    // shows the current cell's whole text where the cell cuts it.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && !keyTip().isEmpty() && !inCellEditor(focus)) {
+        event->accept();
+        hideKeyTip();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier
+        && !inCellEditor(focus) && showKeyTip()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
         && hasShownEditor()) {
         event->accept();
@@ -647,11 +660,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     if (editorCell.isValid() && !isTabKey(*event) && editorCell != currentIndex())
         moveCurrent(editorCell.row(), editorCell.column());
     const int before = row_;
+    const int beforeCol = col_;
     QTableView::keyPressEvent(event);
+    const QPointer<FlexGrid> self(this);
     if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_)) {
         const int row = row_;
         keepsKeysInView(this, [&] { reportChosen(row); });
     }
+    // A key moved the current cell: a text the cell cuts shows whole.
+    if (self && (row_ != before || col_ != beforeCol))
+        showKeyTip();
 }
 
 // An input method hands its text to the widget with the focus when the user

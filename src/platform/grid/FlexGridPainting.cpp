@@ -3,6 +3,7 @@
 
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/controls/ElidedText.h"
 #include "platform/grid/FlexGridDelegate.h"
 
 #include <QEvent>
@@ -130,6 +131,38 @@ bool FlexGrid::viewportEvent(QEvent* event)
         }
     }
     return QTableView::viewportEvent(event);
+}
+
+QString FlexGrid::keyTip() const
+{
+    if (keyTip_.text.isEmpty() || !QToolTip::isVisible() || QToolTip::text() != keyTip_.text)
+        return {};
+    return keyTip_.text;
+}
+
+bool FlexGrid::showKeyTip()
+{
+    QString tip;
+    QRect cell;
+    if (hasFocus() && row_ < rows() && col_ < cols() && !isRowHidden(row_) && !isColumnHidden(col_)) {
+        settleFollowing();   // the rows at the heights they are drawn at
+        tip = cellTip(row_, col_);
+        cell = visualRect(model_->index(row_, col_)).intersected(viewport()->rect());
+    }
+    if (tip.isEmpty() || cell.isEmpty()) {
+        hideKeyTip();
+        return false;
+    }
+    showTipForKeys(this, cell, tip);
+    keyTip_ = {row_, col_, tip};
+    return true;
+}
+
+void FlexGrid::hideKeyTip()
+{
+    if (!keyTip().isEmpty())
+        QToolTip::hideText();
+    keyTip_ = {};
 }
 
 QString FlexGrid::shownText(int row, int col) const

@@ -6,6 +6,8 @@
 #include "support/LongName.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -118,6 +120,106 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(header->sectionSize(0), platform::twipsToPixels(&list, 3000));
         QCOMPARE(header->sectionSize(1), platform::twipsToPixels(&list, 4000));
+    }
+
+    // The keys read what a list or tree cuts: a key that makes current a row
+    // whose subject its column cuts (a list whose columns share its width),
+    // or a node that runs past the tree's view (showTreeTextsWhole), shows
+    // the whole text in the tip below it; a row or node shown whole, a
+    // click, the keys leaving the view or a move by code take it away or
+    // show none, Esc puts it away leaving the dialog open, and Shift+F1
+    // shows it. The entries: a short one, a long one, a short one (in the
+    // tree, under a short node), the first current.
+    void theKeysReadWhatAViewCuts_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("tip");    // the long text shows in the tip after the steps
+        QTest::addColumn<bool>("shown");  // the dialog still open
+        for (const QString& view : {u"list"_s, u"tree"_s}) {
+            const auto row = [&view](const char* name) { return qPrintable(view + u": "_s + QLatin1String(name)); };
+            QTest::newRow(row("Down onto the long entry")) << view << QStringList{u"key Down"_s} << true << true;
+            QTest::newRow(row("on to a short entry")) << view << QStringList{u"key Down"_s, u"key Down"_s} << false
+                                                      << true;
+            QTest::newRow(row("Up back onto the long entry"))
+                << view << QStringList{u"key Down"_s, u"key Down"_s, u"key Up"_s} << true << true;
+            QTest::newRow(row("Esc puts the tip away")) << view << QStringList{u"key Down"_s, u"key Escape"_s} << false
+                                                        << true;
+            QTest::newRow(row("Esc again closes the dialog"))
+                << view << QStringList{u"key Down"_s, u"key Escape"_s, u"key Escape"_s} << false << false;
+            QTest::newRow(row("a click on the long entry")) << view << QStringList{u"click 1"_s} << false << true;
+            QTest::newRow(row("Shift+F1 on the entry clicked"))
+                << view << QStringList{u"click 1"_s, u"key Shift+F1"_s} << true << true;
+            QTest::newRow(row("Shift+F1 on a short entry")) << view << QStringList{u"key Shift+F1"_s} << false << true;
+            QTest::newRow(row("the keys leave the view")) << view << QStringList{u"key Down"_s, u"key Tab"_s} << false
+                                                          << true;
+            QTest::newRow(row("the code moves off the entry"))
+                << view << QStringList{u"key Down"_s, u"code 0"_s} << false << true;
+        }
+    }
+
+    void theKeysReadWhatAViewCuts()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, tip);
+        QFETCH(bool, shown);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QDialog dialog;
+        auto* list = new QTreeWidget(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(new QLineEdit(&dialog));
+        const QString text = u"关于"_s + longName() + u"的通知"_s;
+        QList<QTreeWidgetItem*> entries;
+        if (view == u"list"_s) {
+            list->setRootIsDecorated(false);
+            list->setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件日期"_s});
+            for (const QString& s : {u"通知"_s, text, u"请示"_s})
+                entries << new QTreeWidgetItem(list, {u"XZ-1"_s, s, u"2026-12-15"_s});
+            platform::shareListWidth(list, {1200, 4000, 1600});
+            dialog.resize(420, 240);
+        } else {
+            list->setHeaderHidden(true);
+            entries << new QTreeWidgetItem(list, {u"待审批"_s});
+            for (const QString& s : {text, u"请示"_s})
+                entries << new QTreeWidgetItem(entries.first(), {s});
+            list->expandAll();
+            platform::showTreeTextsWhole(list);
+            dialog.resize(260, 240);
+        }
+        list->setCurrentItem(entries.first());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCoreApplication::processEvents();
+        const QRect cell = list->visualRect(list->indexFromItem(entries[1], view == u"list"_s ? 1 : 0));
+        QVERIFY(list->fontMetrics().horizontalAdvance(text) > std::min(cell.right(), list->viewport()->width()) - cell.left());
+        list->setFocus(Qt::TabFocusReason);
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList part = step.split(u' ');
+            if (part[0] == u"key"_s) {
+                const QKeySequence key = QKeySequence::fromString(part[1]);
+                QVERIFY(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+            } else if (part[0] == u"click"_s) {
+                testing::drive::clickNode(list, entries[part[1].toInt()]);
+            } else {
+                list->setCurrentItem(entries[part[1].toInt()]);
+            }
+        }
+        QCOMPARE(dialog.isVisible(), shown);
+        if (!shown)
+            return;
+        if (tip) {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), text);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        } else {
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+        QToolTip::hideText();
     }
 
     // Beside a subject that gives way, a kind's long name widens its column

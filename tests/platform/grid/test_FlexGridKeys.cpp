@@ -1,11 +1,35 @@
 #include "platform/grid/FlexGridHelpers.h"
 #include "support/GuardedMain.h"
 
+#include <QDialog>
+
+#include <memory>
 #include <optional>
 
 // The grid under the keys and the mouse: choosing, activating, and where the focus goes.
 class TestFlexGridKeys : public QObject {
     Q_OBJECT
+
+    // A grid in a window between a box before it and one after it, in Tab order.
+    struct BetweenBoxes {
+        QLineEdit* before;
+        FlexGrid* grid;
+        QLineEdit* after;
+    };
+    static BetweenBoxes gridBetweenBoxes(QWidget& w)
+    {
+        const BetweenBoxes made{new QLineEdit(&w), new FlexGrid(&w), new QLineEdit(&w)};
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* c : {static_cast<QWidget*>(made.before), static_cast<QWidget*>(made.grid),
+                           static_cast<QWidget*>(made.after)})
+            layout->addWidget(c);
+        return made;
+    }
+
+    // A name wider than its column, and a text of two lines in a one-line row.
+    static QString longName() { return u"阳光花园二期综合维修工程一部物业服务中心"_s; }
+    static QString twoLines() { return u"同意。\n请财务部复核。"_s; }
+    static QString otherName() { return u"欧阳志远阳光花园二期十二栋外墙防水维修"_s; }
 
 private slots:
     // What each user gesture chooses and activates, on a 5×4 grid with one
@@ -318,12 +342,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(QList<int>, chosen);
         QWidget w;
-        auto* before = new QLineEdit(&w);
-        auto* g = new FlexGrid(&w);
-        auto* after = new QLineEdit(&w);
-        auto* layout = new QVBoxLayout(&w);
-        for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
-            layout->addWidget(c);
+        const auto [before, g, after] = gridBetweenBoxes(w);
         g->setCols(4);
         g->setRows(1);   // the captions, then the rows listed under them
         if (grid == u"caption in 2"_s) {
@@ -363,6 +382,164 @@ private slots:
         QCOMPARE(seen, chosen);
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(activated, row >= g->fixedRows() ? QList<int>{row} : QList<int>());
+    }
+
+    // A cell that cuts its text shows it whole in its tip when the keys
+    // bring the current cell onto it (an arrow, Tab into the grid) or
+    // Shift+F1 asks on it; the tip goes as the current cell moves to a cell
+    // that cuts nothing or is moved by code, as the keys leave the grid,
+    // and at Esc, which then leaves the window open. A click shows none, nor
+    // a move by code, nor a cell that cuts nothing; nothing is edited. The
+    // grid: captions, then 短 | a name too long for its column | 短 over
+    // three rows, the name in row 2, another in row 3 and a text of two
+    // lines in the one-line row 3's third column; the current cell (1,1);
+    // a box before it and one after.
+    void aCutCellReadsWholeFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("tip");        // the tip shown after the steps, or none
+        QTest::addColumn<bool>("windowShown");   // the window still open after them
+        const QString name = longName();
+        const QString lines = twoLines();
+        for (const QString& where : {u"dialog"_s, u"modal window"_s}) {
+            const auto row = [&where](const char* name) { return qPrintable(where + u": "_s + QLatin1String(name)); };
+            QTest::newRow(row("Down onto a cut cell")) << where << QStringList{u"focus"_s, u"key Down"_s} << name << true;
+            QTest::newRow(row("Right onto a cut cell"))
+                << where << QStringList{u"focus"_s, u"key Left"_s, u"key Down"_s, u"key Down"_s, u"key Right"_s}
+                << otherName() << true;
+            QTest::newRow(row("Down onto a cell that cuts nothing"))
+                << where << QStringList{u"focus"_s, u"key Right"_s, u"key Down"_s} << QString() << true;
+            QTest::newRow(row("on from a cut cell to a whole one"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Left"_s} << QString() << true;
+            QTest::newRow(row("down from one cut cell to another"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Down"_s} << otherName() << true;
+            QTest::newRow(row("across from one cut cell to another"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Down"_s, u"key Right"_s} << lines << true;
+            QTest::newRow(row("Tab into the grid onto a cut cell"))
+                << where << QStringList{u"code 2,1"_s, u"tab in"_s} << name << true;
+            QTest::newRow(row("Tab into the grid onto a whole cell")) << where << QStringList{u"tab in"_s} << QString() << true;
+            QTest::newRow(row("the keys leave the grid"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Tab"_s} << QString() << true;
+            QTest::newRow(row("Esc puts the tip away, the window stays"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Escape"_s} << QString() << true;
+            QTest::newRow(row("Esc again closes the window"))
+                << where << QStringList{u"focus"_s, u"key Down"_s, u"key Escape"_s, u"key Escape"_s} << QString() << false;
+            QTest::newRow(row("Esc on a whole cell closes the window"))
+                << where << QStringList{u"focus"_s, u"key Escape"_s} << QString() << false;
+        }
+        const QString where = u"dialog"_s;
+        QTest::newRow("a click on a cut cell") << where << QStringList{u"focus"_s, u"click 2,1"_s} << QString() << true;
+        QTest::newRow("a click on a cut cell, unfocused") << where << QStringList{u"click 2,1"_s} << QString() << true;
+        QTest::newRow("a click on a cut cell after a tip")
+            << where << QStringList{u"focus"_s, u"key Down"_s, u"key Down"_s, u"key Right"_s, u"click 2,1"_s}
+            << QString() << true;
+        QTest::newRow("the code moves onto a cut cell") << where << QStringList{u"focus"_s, u"code 2,1"_s} << QString()
+                                                        << true;
+        QTest::newRow("the code moves onto a cut cell, unfocused") << where << QStringList{u"code 2,1"_s} << QString()
+                                                                   << true;
+        QTest::newRow("the code moves off the cut cell")
+            << where << QStringList{u"focus"_s, u"key Down"_s, u"code 1,1"_s} << QString() << true;
+        QTest::newRow("Shift+F1 on a cut cell reached by a click")
+            << where << QStringList{u"focus"_s, u"click 2,1"_s, u"key Shift+F1"_s} << name << true;
+        QTest::newRow("Shift+F1 after Esc") << where
+                                             << QStringList{u"focus"_s, u"key Down"_s, u"key Escape"_s, u"key Shift+F1"_s}
+                                             << name << true;
+        QTest::newRow("Shift+F1 on a whole cell") << where << QStringList{u"focus"_s, u"key Shift+F1"_s} << QString()
+                                                  << true;
+    }
+
+    void aCutCellReadsWholeFromTheKeys()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, tip);
+        QFETCH(bool, windowShown);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        std::unique_ptr<QWidget> window(where == u"dialog"_s ? new QDialog : new QWidget);
+        QWidget& w = *window;
+        const auto [before, g, after] = gridBetweenBoxes(w);
+        g->setCols(3);
+        g->setRows(1);
+        g->setFixedCols(0);
+        g->setFormatString(u"<甲      |<乙      |<丙      "_s);
+        g->addItem(u"短\t短\t短"_s);
+        g->addItem(u"短\t%1\t短"_s.arg(longName()));
+        g->addItem(u"短\t%1\t%2"_s.arg(otherName(), twoLines()));
+        g->setRow(1);
+        g->setCol(1);
+        QStringList activated;
+        connect(g, &FlexGrid::cellActivated, &w, [&activated](int r, int c) { activated << u"%1,%2"_s.arg(r).arg(c); });
+        w.resize(420, 240);
+        if (where == u"dialog"_s)
+            w.show();
+        else
+            platform::showModal(&w);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        before->setFocus();
+        QVERIFY(!g->cellTip(2, 1).isEmpty() && !g->cellTip(3, 2).isEmpty());
+        QVERIFY(g->cellTip(1, 1).isEmpty() && g->cellTip(2, 2).isEmpty());
+        QStringList texts;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                texts << g->textMatrix(r, c);
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList part = step.split(u' ');
+            if (step == u"focus"_s) {
+                g->setFocus(Qt::OtherFocusReason);
+            } else if (step == u"tab in"_s) {
+                QTest::keyClick(before, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            } else if (part[0] == u"key"_s) {
+                const QKeySequence key = QKeySequence::fromString(part[1]);
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                QTest::keyClick(focus, key[0].key(), key[0].keyboardModifiers());
+            } else {
+                const QStringList cell = part[1].split(u',');
+                if (part[0] == u"click"_s)
+                    testing::drive::clickCell(g, cell[0].toInt(), cell[1].toInt());
+                else {
+                    g->setRow(cell[0].toInt());
+                    g->setCol(cell[1].toInt());
+                }
+            }
+        }
+        QCOMPARE(w.isVisible(), windowShown);
+        if (!windowShown)
+            return;
+        if (tip.isEmpty()) {
+            QCOMPARE(g->keyTip(), QString());
+            QTRY_VERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_COMPARE(g->keyTip(), tip);   // Tab's shows once the focus has come
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+            // Below the cell, the cell and its mark left in sight.
+            const QRect cell = g->visualRect(g->model()->index(g->row(), g->col()));
+            const QPoint under = g->viewport()->mapToGlobal(cell.bottomLeft());
+            QWidget* label = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowType() == Qt::ToolTip)
+                    label = top;
+            QVERIFY(label);
+            QVERIFY2(label->geometry().top() > under.y(),
+                     qPrintable(u"the tip's top %1, the cell's bottom %2"_s.arg(label->geometry().top()).arg(under.y())));
+        }
+        // Nothing edited, nothing run by the keys.
+        QStringList now;
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c) {
+                now << g->textMatrix(r, c);
+                QVERIFY(!g->cellEdited(r, c));
+            }
+        QCOMPARE(now, texts);
+        if (!steps.join(u' ').contains(u"click"_s))
+            QCOMPARE(activated, QStringList());
+        QToolTip::hideText();
     }
 
     void captionsStayWhileTheDataScrolls()
