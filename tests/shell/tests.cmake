@@ -71,3 +71,4 @@ set_property(TEST shell/test_ListsAndBoxes APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_WindowSwitching.cpp DATABASE)
 client_add_test(shell test_SavesAtTwoStations.cpp)
+client_add_test(shell test_LeavingAsksFirst.cpp DATABASE)
