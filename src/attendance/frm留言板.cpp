@@ -10,7 +10,6 @@
 #include "platform/controls/UiHelpers.h"
 #include "shell/Session.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -560,17 +559,9 @@ void frm留言板::keyPressEvent(QKeyEvent* event)
     ChildWindow::keyPressEvent(event);
 }
 
-// 退出, the window's close box, Ctrl+F4 and the main window's 注销 and 退出
-// all close the window here: a note typed and not saved goes only when the
-// user lets it (否 keeps the window, the note in its row and the keys where
-// they were).
-void frm留言板::closeEvent(QCloseEvent* event)
+bool frm留言板::askToDropTypedWork()
 {
-    if (!mayDropTypedNotes(dropOnLeaving(noteWord()))) {
-        event->ignore();
-        return;
-    }
-    ChildWindow::closeEvent(event);
+    return s_.messages().mayDropTypedWork(this, dropOnLeaving(noteWord()));
 }
 
 bool frm留言板::eventFilter(QObject* watched, QEvent* event)

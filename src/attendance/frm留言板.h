@@ -42,7 +42,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // 退出, the window's close box, Ctrl+F4 and the main window's 注销 and
+    // 退出 all close the window: a note typed and not saved goes only when
+    // the user lets it (否 keeps the window, the note in its row and the
+    // keys where they were).
+    bool holdsTypedWork() const override { return notesTypedAndUnsaved(); }
+    bool askToDropTypedWork() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -18,7 +18,6 @@
 #include "shell/frmLogin.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -240,18 +239,7 @@ void MDIForm1::Form_Activate()
 
 bool MDIForm1::closeChildWindows()
 {
-    mdi_->closeAllSubWindows();
-    const QList<QMdiSubWindow*> left = mdi_->subWindowList();
-    if (!std::all_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isHidden(); }))
-        return false;
-    // The windows that others opened as windows of their own go too.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !dynamic_cast<platform::ChildWindow*>(w))
-            continue;
-        if (!w->close())
-            return false;
-    }
-    return true;
+    return platform::closeEveryWindow(mdi_);
 }
 
 void MDIForm1::注销_Click()

@@ -54,8 +54,9 @@ private:
     void buildMenu();
     void menuClicked(const MenuItemDef& item);
     void disableGovernedItems();
-    // Closes every child window through its own closing code; false when one
-    // of them refused, which stops exit and log-off.
+    // Closes every child window through its own closing code, every one
+    // that asks asked first (closeEveryWindow); false when one of them
+    // refused, which stops exit and log-off and leaves every window open.
     bool closeChildWindows();
     void drawBanner();
     void refreshBackground();

@@ -3,7 +3,6 @@
 #include "platform/grid/FlexGrid.h"
 #include "shell/GridMeasures.h"
 #include "shell/MDIForm1.h"
-#include "shell/MainMenu.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
@@ -11,13 +10,10 @@
 #include "support/TestDb.h"
 #include "support/UserKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,33 +73,6 @@ class TestWindowSwitching : public QObject {
             stroke(false, Qt::Key_Shift, Qt::ControlModifier);
         stroke(false, Qt::Key_Control, Qt::NoModifier);
         settle();
-    }
-
-    // The item of the main window's menu chosen by the keys alone: F10 to
-    // the bar, Right to its heading, Down into its menu and to the item,
-    // Enter.
-    static void menuByKeys(shell::MDIForm1& main, const QString& item)
-    {
-        QString heading;
-        for (const shell::MenuItemDef& def : shell::mainMenu())
-            if (def.name == item)
-                heading = def.parent;
-        QAction* headingAction = main.menuControl(heading);
-        QAction* itemAction = main.menuControl(item);
-        QVERIFY2(headingAction && itemAction && itemAction->isEnabled(), qPrintable(item));
-        press(Qt::Key_F10);
-        QMenuBar* bar = main.menuBar();
-        for (int i = 0; i < bar->actions().size() && bar->activeAction() != headingAction; ++i)
-            press(Qt::Key_Right);
-        QCOMPARE(bar->activeAction(), headingAction);
-        press(Qt::Key_Down);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (int i = 0; i <= menu->actions().size() && menu->activeAction() != itemAction; ++i)
-            press(Qt::Key_Down);
-        QCOMPARE(menu->activeAction(), itemAction);
-        press(Qt::Key_Return);
-        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // Where the user sees a window scrolled: each bar of its pages and of

@@ -79,3 +79,5 @@ foreach(dates test_DatesTypedWhole test_DatesTypedWhole.glib)
     set_property(TEST shell/${dates} APPEND PROPERTY
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 endforeach()
+# Ways out with typing, on GLib's loop too.
+client_add_test(shell test_LeavingAsksFirst.cpp DATABASE GLIB_LOOP)

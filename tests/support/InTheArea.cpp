@@ -2,12 +2,18 @@
 
 #include "WindowCatalog.h"
 #include "platform/focus/ChildWindow.h"
+#include "shell/MainMenu.h"
 #include "shell/Session.h"
 #include "support/Drive.h"
+#include "support/UserKeys.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 
@@ -112,6 +118,30 @@ bool InTheArea::open(const QString& item, Desk desk, Frame frame)
     }
     QCoreApplication::processEvents();
     return true;
+}
+
+void menuByKeys(shell::MDIForm1& main, const QString& item)
+{
+    QString heading;
+    for (const shell::MenuItemDef& def : shell::mainMenu())
+        if (def.name == item)
+            heading = def.parent;
+    QAction* headingAction = main.menuControl(heading);
+    QAction* itemAction = main.menuControl(item);
+    QVERIFY2(headingAction && itemAction && itemAction->isEnabled(), qPrintable(item));
+    press(Qt::Key_F10);
+    QMenuBar* bar = main.menuBar();
+    for (int i = 0; i < bar->actions().size() && bar->activeAction() != headingAction; ++i)
+        press(Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), headingAction);
+    press(Qt::Key_Down);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (int i = 0; i <= menu->actions().size() && menu->activeAction() != itemAction; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), itemAction);
+    press(Qt::Key_Return);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 QStringList scrollsSideways(QMdiArea* area, QWidget* frame)

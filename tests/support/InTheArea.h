@@ -62,6 +62,10 @@ private:
     QMdiSubWindow* frame_ = nullptr;
 };
 
+// The item of the main window's menu chosen by the keys alone: F10 to the
+// bar, Right to its heading, Down into its menu and to the item, Enter.
+void menuByKeys(shell::MDIForm1& main, const QString& item);
+
 // Where the area scrolls sideways to `frame` or the frame is wider than the
 // area's view, each as a line; empty when neither.
 QStringList scrollsSideways(QMdiArea* area, QWidget* frame);

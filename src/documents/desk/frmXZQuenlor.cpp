@@ -460,20 +460,25 @@ void frmXZQuenlor::Form_Unload()
     deskFolders::empty(programFolder());
 }
 
-// The desk goes by its 退出, its close box, Ctrl+F4 and the main window's
-// 注销 and 退出 alike: an opinion typed in the document shown and not stored
-// goes with it only when the user lets it, asked as at Esc (否 keeps the
-// desk, the document and the opinion, and the keys where they were).
+bool frmXZQuenlor::holdsTypedWork() const
+{
+    const DocumentViewer* document = viewers_->viewer(ViewerKind::Main);
+    return !document->isHidden() && document->opinionTyped();
+}
+
+// Asked in the words of the way out, not of the view's 返回.
+bool frmXZQuenlor::askToDropTypedWork()
+{
+    return viewers_->viewer(ViewerKind::Main)->mayDropTypedOpinion(texts::dropTypedOpinionOnLeaving);
+}
+
 void frmXZQuenlor::closeEvent(QCloseEvent* event)
 {
-    DocumentViewer* document = viewers_->viewer(ViewerKind::Main);
-    if (!document->isHidden() && !document->mayDropTypedOpinion()) {
-        event->ignore();
+    ChildWindow::closeEvent(event);
+    if (!event->isAccepted())
         return;
-    }
     autoRefresh_->setInFront(false);
     Form_Unload();
-    event->accept();
 }
 
 // A refused rule shows its text; any other error its number and description.

@@ -109,6 +109,12 @@ protected:
     void activated() override { Form_Activate(); }
     void frontChanged(bool inFront) override { setInFront(inFront); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The desk goes by its 退出, its close box, Ctrl+F4 and the main
+    // window's 注销 and 退出 alike: an opinion typed in the document shown
+    // and not stored goes with it only when the user lets it (否 keeps the
+    // desk, the document and the opinion, and the keys where they were).
+    bool holdsTypedWork() const override;
+    bool askToDropTypedWork() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -92,6 +92,8 @@ namespace texts {
 inline const QString revisionPending = QStringLiteral("修订附件尚未更新");
 // Esc on a view whose answer box holds an opinion typed and not stored.
 inline const QString dropTypedOpinion = QStringLiteral("输入的意见尚未保存，返回将放弃这些意见。是否返回？");
+// The desk's close, or the program's way out, over such a view.
+inline const QString dropTypedOpinionOnLeaving = QStringLiteral("输入的意见尚未保存，退出将放弃这些意见。是否继续？");
 }
 
 } // namespace documents

@@ -138,7 +138,10 @@ public:
     bool opinionTyped() const;
     // Asks, as Esc does, before an opinion typed and not stored goes: true
     // when none was typed or the user lets it go (是); 否, the default, keeps it.
+    // Asked in `question`'s words where the view goes by another way than
+    // its 返回.
     bool mayDropTypedOpinion();
+    bool mayDropTypedOpinion(const QString& question);
     QWidget* replyPanel() const { return replyPanel_; }
     QWidget* approvalPanel() const { return approvalPanel_; }
     // The review status of the main viewer, Picture6(6): the opinion grid

@@ -139,7 +139,12 @@ bool DocumentViewer::opinionTyped() const
 
 bool DocumentViewer::mayDropTypedOpinion()
 {
-    return !opinionTyped() || s_.messages().mayDropTypedWork(this, texts::dropTypedOpinion);
+    return mayDropTypedOpinion(texts::dropTypedOpinion);
+}
+
+bool DocumentViewer::mayDropTypedOpinion(const QString& question)
+{
+    return !opinionTyped() || s_.messages().mayDropTypedWork(this, question);
 }
 
 void DocumentViewer::showOpinions()

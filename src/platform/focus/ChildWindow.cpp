@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -122,6 +123,83 @@ void ChildWindow::followSubWindow()
     });
     frontState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
                           [this](Qt::WindowStates, Qt::WindowStates now) { frontChanged(now & Qt::WindowActive); });
+}
+
+bool ChildWindow::mayLeave()
+{
+    if (!holdsTypedWork())
+        return true;
+    comeToTheFront();
+    return askToDropTypedWork();
+}
+
+void ChildWindow::comeToTheFront()
+{
+    if (subWindow_ && subWindow_->mdiArea()) {
+        if (subWindow_->isMinimized())
+            subWindow_->showNormal();
+        subWindow_->mdiArea()->setActiveSubWindow(subWindow_);
+        return;
+    }
+    QWidget* own = window();
+    own->raise();
+    own->activateWindow();
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event)
+{
+    if (!std::exchange(leaveGranted_, false) && !mayLeave()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool closeEveryWindow(QMdiArea* area)
+{
+    const auto ownWindows = [] {
+        QList<QPointer<ChildWindow>> own;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* child = dynamic_cast<ChildWindow*>(w); child && child->isVisible())
+                own.append(child);
+        return own;
+    };
+    QList<QPointer<ChildWindow>> asked;
+    for (QMdiSubWindow* frame : area->subWindowList(QMdiArea::CreationOrder))
+        if (auto* w = dynamic_cast<ChildWindow*>(frame->widget()); w && !frame->isHidden())
+            asked.append(w);
+    asked += ownWindows();
+    // Every window is asked before any closes: one that refuses after
+    // another has gone would leave the user half logged off, the work typed
+    // in the other lost.
+    const auto letGo = [&asked] {
+        for (const QPointer<ChildWindow>& w : std::as_const(asked))
+            if (w)
+                w->leaveGranted_ = false;
+    };
+    for (const QPointer<ChildWindow>& w : std::as_const(asked)) {
+        if (w && !w->mayLeave()) {
+            letGo();
+            return false;
+        }
+        if (w)
+            w->leaveGranted_ = true;
+    }
+
+    // Closed as the area closes them; windows of their own once the area is
+    // empty, as many as are open by then.
+    area->closeAllSubWindows();
+    const QList<QMdiSubWindow*> left = area->subWindowList();
+    bool closed = std::all_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* f) { return f->isHidden(); });
+    if (closed) {
+        for (const QPointer<ChildWindow>& w : ownWindows())
+            if (w && w->isVisible() && !w->close()) {
+                closed = false;
+                break;
+            }
+    }
+    letGo();
+    return closed;
 }
 
 void ChildWindow::maximiseWindow()

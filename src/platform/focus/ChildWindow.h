@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -20,8 +21,26 @@ public:
     using QWidget::QWidget;
     const QString& tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
+    // Whether the window may close now: true at once when closing would
+    // drop nothing the user typed and did not keep (holdsTypedWork); else
+    // the window comes to the front (the active frame of its area, or raised
+    // and active as a window of its own) and asks (askToDropTypedWork):
+    // false at 否, which leaves the window as it was. Every way out of the
+    // window asks here, its close (closeEvent) as the program's way out
+    // (closeEveryWindow).
+    bool mayLeave();
 
 protected:
+    // Whether closing now would drop work typed and not kept, and the
+    // window's own question before it goes (true: it may go). A window
+    // that asks before it closes says so here, and nowhere else.
+    virtual bool holdsTypedWork() const { return false; }
+    virtual bool askToDropTypedWork() { return true; }
+    // Closes the window unless it may not leave (mayLeave); a window the
+    // program's way out asked already (closeEveryWindow) is not asked again.
+    // A window's own closing code runs after this has accepted the close.
+    void closeEvent(QCloseEvent* event) override;
+
     // Runs each time the user switches to the window from another of the
     // client's windows (switchedTo()): an MDI child when its sub-window
     // becomes the active sub-window, a top-level window with its window. Not
@@ -40,8 +59,11 @@ protected:
 
 private:
     void followSubWindow();
+    void comeToTheFront();
+    friend bool closeEveryWindow(QMdiArea* area);
 
     QString tag_;
+    bool leaveGranted_ = false;   // the way out under way asked and was let go
     QPointer<QMdiSubWindow> subWindow_;   // the MDI frame whose activation is this window's
     QMetaObject::Connection activation_;
     QMetaObject::Connection frontState_;
@@ -53,6 +75,16 @@ private:
 // and Qt's own dialogs never ask, so their closing, or the application
 // coming back from another program, is no switch.
 bool switchedTo(QWidget* window);
+
+// The program's way out (its log-off, its exit, the main window's close):
+// closes every child window of `area`, in the area's order, then every
+// window of the client's standing as a window of its own, each through its
+// own closing code. Each window that would ask before it goes (mayLeave) is
+// asked first, in that order, brought to the front as it is asked; a 否
+// closes none and leaves every window as it was, its typing, its page and
+// its keys, the window that refused in front. A window asked is not asked
+// again as it closes. False when one refused, or would not close.
+bool closeEveryWindow(QMdiArea* area);
 
 // Single instances of the child windows, looked up by window name. Each area
 // registers the windows it has; opening a name that is not registered yields

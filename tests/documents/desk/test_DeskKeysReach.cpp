@@ -309,7 +309,8 @@ private slots:
 
     // An opinion typed in the view and not stored goes no more with the desk
     // than by Esc: the desk's close (Ctrl+F4, as its frame's close button)
-    // and the main window's 注销 and 退出 ask the same question. 否, the
+    // and the main window's 注销 and 退出 ask too, in the words of a way out
+    // (退出), where Esc asks in those of the view's 返回. 否, the
     // default (Enter), keeps the desk, the view and the opinion with the keys
     // in its box, and stops the log-off or the exit; 保存意见 then stores the
     // opinion. 是 closes the desk and stores nothing. With nothing typed the
@@ -366,7 +367,7 @@ private slots:
         if (!typed) {
             QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u" | "_s)));
         } else {
-            QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinion});
+            QCOMPARE(fixture_.messages().texts(), QStringList{documents::texts::dropTypedOpinionOnLeaving});
             const platform::Message& asked = fixture_.messages().shown.first();
             QCOMPARE(asked.buttons, platform::Buttons::YesNo);
             QCOMPARE(asked.defaultAnswer, std::optional<platform::Answer>(platform::Answer::No));

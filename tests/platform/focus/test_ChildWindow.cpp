@@ -30,6 +30,33 @@ protected:
     void activated() override { ++activations; }
 };
 
+// A window holding typing, while told to, that asks before it goes: it
+// notes each question in `asked` with whether its frame was the area's
+// active one at that moment, and answers the next of `answers` (true: 是).
+class Typing : public platform::ChildWindow {
+public:
+    Typing(const QString& name, QStringList& asked, QList<bool>& answers)
+        : asked_(asked), answers_(answers)
+    {
+        setObjectName(name);
+    }
+    bool typed = false;
+
+protected:
+    bool holdsTypedWork() const override { return typed; }
+    bool askToDropTypedWork() override
+    {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        const bool inFront = !frame || frame->mdiArea()->activeSubWindow() == frame;
+        asked_ << objectName() + (inFront ? u""_s : u" (behind)"_s);
+        return !answers_.isEmpty() && answers_.takeFirst();
+    }
+
+private:
+    QStringList& asked_;
+    QList<bool>& answers_;
+};
+
 class TestChildWindow : public QObject {
     Q_OBJECT
 
@@ -98,6 +125,71 @@ private slots:
         makeActive(&w);
         QCOMPARE(w.activations, 2);
 
+    }
+
+    // The program's way out over three windows of the area (a, b, c, c in
+    // front) and one of its own (d): each that holds typing is asked, in
+    // front, before any closes, in the order they close; a 否 closes none
+    // and asks no further; with every one let go, all close, none asked
+    // twice.
+    void theWayOutAsksEveryWindowFirst_data()
+    {
+        QTest::addColumn<QString>("typing");   // the windows holding typing
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing typed") << QString() << QList<bool>{} << QStringList{} << true;
+        QTest::newRow("a behind, 否") << u"a"_s << QList<bool>{false} << QStringList{u"a"_s} << false;
+        QTest::newRow("a behind, 是") << u"a"_s << QList<bool>{true} << QStringList{u"a"_s} << true;
+        QTest::newRow("a and b, 是 then 否") << u"ab"_s << QList<bool>{true, false} << QStringList{u"a"_s, u"b"_s}
+                                              << false;
+        QTest::newRow("a, 否 before b") << u"ab"_s << QList<bool>{false} << QStringList{u"a"_s} << false;
+        QTest::newRow("the window of its own, 否") << u"bd"_s << QList<bool>{true, false}
+                                                 << QStringList{u"b"_s, u"d"_s} << false;
+        QTest::newRow("all, 是") << u"abcd"_s << QList<bool>{true, true, true, true}
+                                << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << true;
+    }
+    void theWayOutAsksEveryWindowFirst()
+    {
+        QFETCH(QString, typing);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closed);
+        QMainWindow main;
+        QMdiArea* area = scrollingAreaOf(main);
+        QStringList questions;
+        QList<QPointer<Typing>> windows;
+        for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+            auto* w = new Typing(name, questions, answers);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->typed = typing.contains(name);
+            if (name == u"d"_s)
+                w->show();
+            else
+                platform::showInFront(area, w);
+            windows << w;
+        }
+        area->setActiveSubWindow(area->subWindowList().constLast());
+
+        QCOMPARE(platform::closeEveryWindow(area), closed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(questions, asked);
+        for (const auto& w : windows)
+            QCOMPARE(w.isNull(), closed);
+        if (closed)
+            return;
+        QCOMPARE(area->subWindowList().size(), 3);
+        // Each window's own close asks again, as the way out under way is over.
+        questions.clear();
+        answers = {false};
+        const auto refusing = std::find_if(windows.cbegin(), windows.cend(), [&](const QPointer<Typing>& w) {
+            return w->objectName() == asked.constLast();
+        });
+        (*refusing)->close();
+        QCOMPARE(questions, QStringList{asked.constLast()});
+        QVERIFY(!refusing->isNull() && (*refusing)->isVisible());
+        for (const auto& w : windows)
+            delete w.data();
     }
 
     // A window opens in the area at its design size, within the area,
