@@ -309,7 +309,7 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     draftPaint(Picture7, QColor(233, 242, 254));
     auto* pg = new QGridLayout(Picture7);
     for (int f = 0; f < 2; ++f) {
-        pg->addWidget(new QLabel(f == 0 ? u"左缩进"_s : u"右缩进"_s, Picture7), f, 0);
+        pg->addWidget(new QLabel(f == 0 ? u"边距 左"_s : u"右"_s, Picture7), f, 0);
         Text10[f] = platform::named(new QLineEdit(u"0字符"_s, Picture7), u"Text10(%1)"_s.arg(f));
         pg->addWidget(Text10[f], f, 1);
         for (int i = 0; i < 2; ++i) {

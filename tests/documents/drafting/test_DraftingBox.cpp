@@ -17,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -445,6 +446,16 @@ private slots:
         box->Command13_Click();
         auto* left = child<QLineEdit>(*box, u"Text10(0)"_s);
         QCOMPARE(left->text(), u"0字符"_s);
+        // Each indent box captioned beside it: 边距 左, then 右.
+        auto* panel = child<QWidget>(*box, u"Picture7"_s);
+        auto* grid = qobject_cast<QGridLayout*>(panel->layout());
+        QVERIFY(grid);
+        for (const auto& [row, caption] : {std::pair{0, u"边距 左"_s}, std::pair{1, u"右"_s}}) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            QVERIFY(label);
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(grid->itemAtPosition(row, 1)->widget(), child<QLineEdit>(*box, u"Text10(%1)"_s.arg(row)));
+        }
         QCOMPARE(child<QCheckBox>(*box, u"Check4"_s)->checkState(), Qt::Unchecked);
         box->Command11_Click(0, 1);
         QCOMPARE(left->text(), u"0字符"_s);
