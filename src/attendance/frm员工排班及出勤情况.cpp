@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -496,6 +498,12 @@ void frm员工排班及出勤情况::MSFlexGrid2_Click(int row, int col)
     }
     Picture4->show();
     Picture4->raise();
+}
+
+void frm员工排班及出勤情况::activated()
+{
+    if (!std::exchange(opened_, true))
+        maximiseWindow();
 }
 
 } // namespace attendance

@@ -34,7 +34,13 @@ public:
     static QColor markerColourOf(CellState state);
     const QList<ScheduleRow>& rows() const { return 排班记录; }
 
+protected:
+    // The window opens maximised in the main window's area; a size the user
+    // gives it afterwards stays.
+    void activated() override;
+
 private:
+    bool opened_ = false;
     void Text1_Change();
     void 员工列表();
     void MSFlexGrid1_Click(int row, int col);

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace attendance {
@@ -343,6 +345,12 @@ void frm员工考勤情况::showPunch(int index)
 {
     const Punch& p = chart_->punches().at(index);
     detailLine_->setText(u"考勤地点 "_s + p.place + u" 考勤机编号 "_s + p.clock + u"# 考勤时间 "_s + p.time);
+}
+
+void frm员工考勤情况::activated()
+{
+    if (!std::exchange(opened_, true))
+        maximiseWindow();
 }
 
 } // namespace attendance

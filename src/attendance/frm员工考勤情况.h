@@ -34,7 +34,13 @@ public:
     int viewLevel() const { return level_; }
     void setDate(const QDate& day);   // as a change of the date picker
 
+protected:
+    // The window opens maximised in the main window's area; a size the user
+    // gives it afterwards stays.
+    void activated() override;
+
 private:
+    bool opened_ = false;
     void TreeView1_NodeClick(QTreeWidgetItem* item);
     void DTPicker1_Change();
     void MSFlexGrid1_Click(int row, int col);

@@ -426,8 +426,9 @@ private slots:
     }
 
     // Windows that stand beside each other, not maximised (公司文件上传 over
-    // 员工考勤情况查看, at the main window's default size; at the smaller one
-    // each fills the area and hides the other): the user leaves the keys in a
+    // 公司文件查询, at the main window's default size; at the smaller one
+    // each fills the area and hides the other; 员工考勤情况查看, which stood
+    // here before, opens maximised): the user leaves the keys in a
     // box of 公司文件上传, clicks the caption of the other window where it
     // shows, and comes back by Ctrl+Tab; twice. The keys are back in the box
     // and the other window has its own where he left them.
@@ -436,7 +437,7 @@ private slots:
         signIn(fixture_.session(), u"0001"_s, u"张伟"_s, u"GW001"_s, u"01"_s);
         InTheArea in(fixture_.session(), QSize(1024, 700));
         QMdiArea* area = in.area();
-        QVERIFY(in.open(u"员工考勤情况查看"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        QVERIFY(in.open(u"公司文件查询"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
         QMdiSubWindow* thereFrame = in.frame();
         menuByKeys(in.main(), u"公司文件上传"_s);
         settle();

@@ -81,3 +81,6 @@ foreach(dates test_DatesTypedWhole test_DatesTypedWhole.glib)
 endforeach()
 # Ways out with typing, on GLib's loop too.
 client_add_test(shell test_LeavingAsksFirst.cpp DATABASE GLIB_LOOP)
+client_add_test(shell test_AttendanceOpensMaximised.cpp)
+set_property(TEST shell/test_AttendanceOpensMaximised APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
