@@ -256,11 +256,12 @@ public:
         QWidget* from = QApplication::focusWidget();
         if (!from || !window->isAncestorOf(from))
             from = window;
-        const QPointer<QWidget> closing = window;   // a close may delete it
+        // The Esc is spent, and logged as it is handled, before the close and
+        // any question the window asks as it closes (which may delete it).
+        key->accept();
+        ruleTook(Rule::ModalEscCloses, window, event);
         if (!closeFrom(from, window))
             window->close();
-        key->accept();
-        ruleTook(Rule::ModalEscCloses, closing.data(), event);
         return true;
     }
 };

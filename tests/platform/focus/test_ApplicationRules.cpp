@@ -635,6 +635,29 @@ private slots:
                    QVERIFY(!modal->isVisible());
                })
             << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s};
+        // Esc in a modal window whose close asks before the user's work goes:
+        // the Esc's line is written as it is handled, before the question.
+        for (const bool keep : {true, false})
+            QTest::newRow(keep ? "modal window that asks: Esc, answered 否" : "modal window that asks: Esc, answered 是")
+                << Act([keep](RulesWindow& w) {
+                       auto* modal = platform::named(new QWidget(&w.window), u"frmModal"_s);
+                       auto* text = platform::named(new QLineEdit(modal), u"Text2"_s);
+                       auto* close = platform::named(new QPushButton(u"关闭"_s, modal), u"cmdClose"_s);
+                       close->move(0, 40);
+                       QObject::connect(close, &QPushButton::clicked, modal, [modal, keep] {
+                           qCDebug(lcRules, "the question");
+                           if (!keep)
+                               modal->close();
+                       });
+                       modal->resize(240, 120);
+                       platform::showModal(modal);
+                       QVERIFY(QTest::qWaitForWindowExposed(modal));
+                       QTest::keyClick(text, Qt::Key_Escape);
+                       QCOMPARE(modal->isVisible(), keep);
+                       if (keep)
+                           modal->close();
+                   })
+                << QStringList{u"ModalEscCloses took KeyPress at frmModal"_s, u"the question"_s};
 
         // The focus movers outside the list log as the rules do.
         QTest::newRow("a window opens in the area")
