@@ -221,25 +221,27 @@ QString ChangeApplication::estate(const QString& number, bool needsBlank)
 
 // ---- Long-term waiver and fee-standard adjustment ----
 
-void ChangeApplication::长时减免处理(const QString& number)
+QStringList ChangeApplication::长时减免处理(const QString& number)
 {
-    adjustStandard(number, Adjustment::LongTermWaiver);
+    return adjustStandard(number, Adjustment::LongTermWaiver);
 }
 
-void ChangeApplication::收费标准调整处理(const QString& number)
+QStringList ChangeApplication::收费标准调整处理(const QString& number)
 {
-    adjustStandard(number, Adjustment::StandardChange);
+    return adjustStandard(number, Adjustment::StandardChange);
 }
 
-void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
+QStringList ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
 {
     platform::Transaction tx(db_);
     BillNumbers numbers(db_);
     const QDate today = clock_.today();
-    platform::Rows lines = db_.query(u"SELECT l.ID, h.ZH_ID, l.s_ID"_s + joinedLines, {currentHousehold, number});
+    platform::Rows lines =
+        db_.query(u"SELECT l.ID, h.ZH_ID, l.s_ID, h.姓名"_s + joinedLines, {currentHousehold, number});
     require(!lines.isEmpty(), texts::noHouseholdLine);
     if (kind == Adjustment::LongTermWaiver)
         lines = lines.mid(0, 1);
+    QStringList left;
     for (const Row& line : std::as_const(lines)) {
         const qint64 lineId = line.integer(u"ID"_s);
         const qint64 household = line.integer(u"ZH_ID"_s);
@@ -282,12 +284,17 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         // From the adjustment month on each month's charge comes to the new
         // amount with the differences earlier changes wrote for it, and the
         // month's other bills stay as they stand (monthsToAmount): before the
-        // date has passed, an unpaid charge takes the new amount in place.
+        // date has passed, an unpaid charge takes the new amount in place. A
+        // month whose charge cannot be told among its bills is left as it
+        // stands and named.
         const bool passed = adjusted < today;
         const QString note = changeDifferenceNote(number, itemName, oldActual, newAmount, waiver);
         const auto inPlace = [passed](const QString&) { return !passed; };
         const QList<BillSnapshot> billed = FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false);
-        for (const MonthToAmount& m : monthsToAmount(billed, newAmount, inPlace)) {
+        const MonthsToAmount months = monthsToAmount(billed, oldActual, newAmount, inPlace);
+        for (const QString& month : months.leftAsTheyStand)
+            left << (lines.size() > 1 ? line.text(u"姓名"_s) + u' ' + month : month);
+        for (const MonthToAmount& m : months.moved) {
             if (m.inPlace)
                 repriceCharge(db_, m.charge, newAmount);
             if (m.difference)
@@ -297,6 +304,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
     }
     stamp(number);
     tx.commit();
+    return left;
 }
 
 // ---- One-off waiver ----

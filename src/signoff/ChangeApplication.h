@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class Clock;
@@ -43,15 +44,19 @@ public:
     // The question shown before a move-out ("是否要迁出…"); reads only.
     QString 迁出提问(const QString& number);
     void 迁出处理(const QString& number);
-    void 长时减免处理(const QString& number);
+    // The long-term waiver and the fee-standard change return the months
+    // they left as they stand, whose charge could not be told among their
+    // bills (monthsToAmount); with several households, each month after the
+    // household's name and a blank.
+    QStringList 长时减免处理(const QString& number);
     void 一次性减免处理(const QString& number);
-    void 收费标准调整处理(const QString& number);
+    QStringList 收费标准调整处理(const QString& number);
     void 新进户处理(const QString& number);
     void 更名处理(const QString& number);
 
 private:
     enum class Adjustment { LongTermWaiver, StandardChange };
-    void adjustStandard(const QString& number, Adjustment kind);
+    QStringList adjustStandard(const QString& number, Adjustment kind);
     void stamp(const QString& number);
     QString estate(const QString& number, bool needsBlank);
     QVariant operatorCode() const;

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -98,32 +99,47 @@ BillRole billRole(const BillSnapshot& bill)
     return BillRole::Other;
 }
 
-QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, Money newAmount,
-                                    const std::function<bool(const QString& month)>& inPlace)
+MonthsToAmount monthsToAmount(const QList<BillSnapshot>& bills, const std::optional<Money>& replaced, Money newAmount,
+                              const std::function<bool(const QString& month)>& inPlace)
 {
-    QList<MonthToAmount> months;
+    MonthsToAmount out;
     for (qsizetype i = 0; i < bills.size();) {
         const QString month = bills[i].month;
-        std::optional<BillSnapshot> charge;
+        QList<BillSnapshot> charges;
         QList<Money> differences;
         for (; i < bills.size() && bills[i].month == month; ++i) {
             const BillRole role = billRole(bills[i]);
             if (role == BillRole::Difference)
                 differences.append(bills[i].amount);
-            else if (role == BillRole::Other && !charge && !(bills[i].amount < Money()))
-                charge = bills[i];
+            else if (role == BillRole::Other && !(bills[i].amount < Money()))
+                charges.append(bills[i]);
         }
-        if (!charge)
+        if (charges.isEmpty())
             continue;
+        // Of several bills that could be the charge, the one billed at the
+        // amount replaced.
+        const auto billedAtTheAmountReplaced = [&](const BillSnapshot& b) {
+            Money billed = b.amount;
+            for (const Money& d : std::as_const(differences))
+                billed += d;
+            return billed == *replaced;
+        };
+        const auto charge = charges.size() == 1 ? charges.cbegin()
+                            : replaced ? std::find_if(charges.cbegin(), charges.cend(), billedAtTheAmountReplaced)
+                                       : charges.cend();
+        if (charge == charges.cend()) {
+            out.leftAsTheyStand.append(month);
+            continue;
+        }
         MonthToAmount m{*charge, inPlace(month) && !charge->paid, {}};
         Money difference = m.inPlace ? Money() : newAmount - charge->amount;
         for (const Money& d : std::as_const(differences))
             difference -= d;
         if (!m.inPlace || !differences.isEmpty())
             m.difference = difference;
-        months.append(m);
+        out.moved.append(m);
     }
-    return months;
+    return out;
 }
 
 void repriceCharge(platform::Db& db, const BillSnapshot& charge, Money newAmount,
@@ -258,8 +274,8 @@ Money FeeDataService::replaceStandard(qint64 householdId, const QString& item, M
     return old;
 }
 
-void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
-                                        Money newAmount)
+QStringList FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
+                                               const std::optional<Money>& replaced, Money newAmount)
 {
     platform::Transaction tx(db_);
     const QDate today = clock_.today();
@@ -267,7 +283,9 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
     bool numbering = false;
     const auto inPlace = [&](const QString& month) { return month >= thisMonth; };
-    for (const MonthToAmount& m : monthsToAmount(bills(householdId, item, fromMonth, {}, false), newAmount, inPlace)) {
+    const MonthsToAmount months = monthsToAmount(bills(householdId, item, fromMonth, {}, false), replaced, newAmount,
+                                                 inPlace);
+    for (const MonthToAmount& m : months.moved) {
         const BillSnapshot& s = m.charge;
         if (m.inPlace)
             repriceCharge(db_, s, newAmount, s.remark + note + s.amount.toPlainText());
@@ -289,6 +307,7 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
         db_.exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s, {u"%1"_s.arg(number, 10, 10, QChar(u'0')), id});
     }
     tx.commit();
+    return months.leftAsTheyStand;
 }
 
 void FeeDataService::renameHousehold(qint64 roomId, const QString& newName, const QDate& changeDate,

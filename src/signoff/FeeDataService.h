@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -89,22 +90,36 @@ BillRole billRole(const BillSnapshot& bill);
 // What a change of an item's monthly amount writes into one month: it
 // brings the month's charge, with the differences earlier changes wrote for
 // it, to the new amount, and leaves every other bill of the month as it
-// stands. The charge is the month's first bill of no change's
-// (BillRole::Other) that charges rather than takes off (not below zero), in
-// billing order; a month without one needs nothing. Where the caller lets
-// the month be re-priced in place and the charge is unpaid, the charge
-// takes the new amount and one difference bill takes back what the earlier
-// differences add, if there are any; otherwise one difference bill brings
-// the charge and its differences to the new amount. The difference bill
-// answers the charge.
+// stands. The charge is the bill the fee side made for the month's standard,
+// one of the month's bills of no change's (BillRole::Other) that charge
+// rather than take off (not below zero); a month without one needs nothing.
+// Where the month holds one such bill, it is the charge. Where it holds more
+// (a supplementary charge, a late fee, billed before the charge or after
+// it), nothing the fee side writes on a bill tells its charge from its
+// others but the amount it billed: the charge is the first, in billing
+// order, that with the month's differences holds the amount the change
+// replaces (bills of one amount are alike to the change: whichever is
+// taken, the month comes to the same figures). Where none of them does, or
+// the amount replaced is not known, the month is left as it stands and
+// named, for the user to settle: a second bill is never re-priced. Where the
+// caller lets the month be re-priced in place and the charge is unpaid, the
+// charge takes the new amount and one difference bill takes back what the
+// earlier differences add, if there are any; otherwise one difference bill
+// brings the charge and its differences to the new amount. The difference
+// bill answers the charge.
 struct MonthToAmount {
     BillSnapshot charge;
     bool inPlace = false;                        // the charge takes the new amount
     std::optional<platform::Money> difference;   // the difference bill's amount; none: no difference bill
 };
-// The bills in month order, as `FeeDataService::bills` gives them.
-QList<MonthToAmount> monthsToAmount(const QList<BillSnapshot>& bills, platform::Money newAmount,
-                                    const std::function<bool(const QString& month)>& inPlace);
+struct MonthsToAmount {
+    QList<MonthToAmount> moved;
+    QStringList leftAsTheyStand;   // "YYYYMM": the months whose charge could not be told
+};
+// The bills in month order, as `FeeDataService::bills` gives them; `replaced`
+// the monthly amount the change replaces, as approved.
+MonthsToAmount monthsToAmount(const QList<BillSnapshot>& bills, const std::optional<platform::Money>& replaced,
+                              platform::Money newAmount, const std::function<bool(const QString& month)>& inPlace);
 
 // The one write that re-prices a month's charge in place, with a new remark
 // where one is given: only while the bill is still unpaid and holds the
@@ -148,15 +163,16 @@ public:
     // BZ the first retired row's (0 without one). Returns that old standard.
     platform::Money replaceStandard(qint64 householdId, const QString& item, platform::Money newAmount);
 
-    // Brings the charge of each of the item's months from a month on to the
-    // new amount (monthsToAmount): an unpaid charge of this month or later is
-    // amended in place, with a note of its old amount; a month's difference
-    // answers its charge as the waiver answers a bill: for a paid one, or any
-    // of this month or later, without capitals, dated today in a past month;
-    // for an unpaid one of a past month with capitals, numbered by its own
-    // key.
-    void bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
-                            platform::Money newAmount);
+    // Brings the charge of each of the item's months from a month on from
+    // the replaced amount to the new one (monthsToAmount): an unpaid charge
+    // of this month or later is amended in place, with a note of its old
+    // amount; a month's difference answers its charge as the waiver answers
+    // a bill: for a paid one, or any of this month or later, without
+    // capitals, dated today in a past month; for an unpaid one of a past
+    // month with capitals, numbered by its own key. Returns the months left
+    // as they stand, whose charge could not be told.
+    QStringList bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
+                                   const std::optional<platform::Money>& replaced, platform::Money newAmount);
 
     // Gives the room's current household the new name and records the
     // change; RuleError with nothing written when the room has none.

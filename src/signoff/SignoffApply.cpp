@@ -22,13 +22,13 @@ void SignoffService::finishApproved(Kind kind, qint64 id)
         throw platform::RuleError(texts::notOpenForApplying);
 }
 
-void SignoffService::applyWaiver(qint64 id)
+QStringList SignoffService::applyWaiver(qint64 id)
 {
     platform::Transaction tx(db_);
     finishApproved(Kind::Waiver, id);
     // The values approval saw, not what the sheet shows now.
     const auto w = db_.first(u"SELECT q.类型详细, d.ZH_ID, d.项目代号, d.减免开始日期, d.减免结束日期, d.减免金额,"
-                             " d.减免日期, d.应收金额 FROM 签报情况表 q INNER JOIN 签报减免信息 d ON d.文号 = q.文号字"
+                             " d.减免日期, d.OLD应收金额, d.应收金额 FROM 签报情况表 q INNER JOIN 签报减免信息 d ON d.文号 = q.文号字"
                              " WHERE q.ID = ? ORDER BY d.ID"_s,
                              {id});
     if (!w)
@@ -36,6 +36,7 @@ void SignoffService::applyWaiver(qint64 id)
     FeeDataService fees(db_, clock_);
     const qint64 household = w->integer(u"ZH_ID"_s);
     const QString item = w->text(u"项目代号"_s);
+    QStringList left;
     if (w->text(u"类型详细"_s) == u"一次性减免"_s) {
         fees.creditUnpaidBills(household, item,
                                platform::rt::format(w->date(u"减免开始日期"_s), platform::rt::forms::monthKey),
@@ -44,10 +45,14 @@ void SignoffService::applyWaiver(qint64 id)
     } else {
         const Money newAmount = Money::fromValue((*w)[u"应收金额"_s]);
         fees.replaceStandard(household, item, newAmount);
-        fees.bringBillsToAmount(household, item,
-                                platform::rt::format(w->date(u"减免日期"_s), platform::rt::forms::monthKey), newAmount);
+        const std::optional<Money> replaced =
+            w->isNull(u"OLD应收金额"_s) ? std::nullopt : std::optional(Money::fromValue((*w)[u"OLD应收金额"_s]));
+        left = fees.bringBillsToAmount(household, item,
+                                       platform::rt::format(w->date(u"减免日期"_s), platform::rt::forms::monthKey),
+                                       replaced, newAmount);
     }
     tx.commit();
+    return left;
 }
 
 void SignoffService::applyRename(qint64 id)

@@ -3,6 +3,7 @@
 #include "platform/core/ErrorDisplay.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace signoff {
 
@@ -17,5 +18,12 @@ void showSignoffError(platform::MessageService& messages, QWidget* parent, const
 // runs its work through it.
 platform::ErrorReport signoffReport(platform::MessageService& messages, QWidget* parent, platform::ErrorForm form,
                                     const QString& title = {});
+
+// Tells the user, after a fee change was applied, the months it left as
+// they stand because their charge could not be told among their bills
+// (monthsToAmount), for him to settle; nothing when there are none. Each
+// entry is a month "YYYYMM", with the household in front where the change
+// has several.
+void showMonthsLeftAsTheyStand(platform::MessageService& messages, QWidget* parent, const QStringList& months);
 
 } // namespace signoff

@@ -488,8 +488,9 @@ public:
     // written into the fee data or the household register, all in one
     // transaction; RuleError with nothing written when the sign-off is no
     // longer the user's approved, unapplied one of the kind, or the fee data
-    // refuses it.
-    void applyWaiver(qint64 id);
+    // refuses it. A long-term waiver returns the months it left as they
+    // stand, whose charge could not be told (FeeDataService::bringBillsToAmount).
+    QStringList applyWaiver(qint64 id);
     void applyRename(qint64 id);
 
     // The fee-standard window's lists, look-up, save and display.

@@ -565,10 +565,11 @@ void SignoffWindow::applySheet()
     const platform::ErrorReport report =
         signoffReport(s_.messages(), this, platform::ErrorForm::Numbered)
             .withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()});
+    QStringList left;   // the months a long-term waiver left as they stand
     if (!report.run([&] {
             platform::WaitCursor hourglass;
             if (kind_ == Kind::Waiver)
-                service_.applyWaiver(rest.toLongLong());
+                left = service_.applyWaiver(rest.toLongLong());
             else
                 service_.applyRename(rest.toLongLong());
         }))
@@ -579,6 +580,7 @@ void SignoffWindow::applySheet()
     setActions(false, false, false, false);
     showVoidStamp(false);
     clearSheet();
+    showMonthsLeftAsTheyStand(s_.messages(), this, left);
 }
 
 // ---- attachments

@@ -389,11 +389,25 @@ namespace signoff {
 
 bool frmKRP签报审批::applyChange(const QString& number, void (ChangeApplication::*change)(const QString&))
 {
+    return applyChange([&](ChangeApplication& app) { (app.*change)(number); });
+}
+
+bool frmKRP签报审批::applyChange(const std::function<void(ChangeApplication&)>& change)
+{
     platform::WaitCursor wait;
     return errors_.run([&] {
         ChangeApplication app(s_.db(), s_.user, s_.clock());
-        (app.*change)(number);
+        change(app);
     });
+}
+
+bool frmKRP签报审批::applyAdjustment(const QString& number, QStringList (ChangeApplication::*change)(const QString&))
+{
+    QStringList left;
+    if (!applyChange([&](ChangeApplication& app) { left = (app.*change)(number); }))
+        return false;
+    showMonthsLeftAsTheyStand(s_.messages(), this, left);
+    return true;
 }
 
 bool frmKRP签报审批::产权变更处理(const QString& number)
@@ -421,7 +435,7 @@ bool frmKRP签报审批::迁出处理(const QString& number)
 
 bool frmKRP签报审批::长时减免处理(const QString& number)
 {
-    return applyChange(number, &ChangeApplication::长时减免处理);
+    return applyAdjustment(number, &ChangeApplication::长时减免处理);
 }
 
 bool frmKRP签报审批::一次性减免处理(const QString& number)
@@ -431,7 +445,7 @@ bool frmKRP签报审批::一次性减免处理(const QString& number)
 
 bool frmKRP签报审批::收费标准调整处理(const QString& number)
 {
-    return applyChange(number, &ChangeApplication::收费标准调整处理);
+    return applyAdjustment(number, &ChangeApplication::收费标准调整处理);
 }
 
 bool frmKRP签报审批::新进户处理(const QString& number)

@@ -5,6 +5,8 @@
 #include "signoff/ChangeApplication.h"
 #include "signoff/SignoffService.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -103,8 +105,11 @@ private:
 
     // Writing an approved sign-off's change into the household and fee
     // records, one transaction each; false after the error box (or, for
-    // the move-out, when the user would settle the accounts first).
+    // the move-out, when the user would settle the accounts first). A fee
+    // change that left months as they stand names them after it is done.
     bool applyChange(const QString& number, void (ChangeApplication::*change)(const QString&));
+    bool applyChange(const std::function<void(ChangeApplication&)>& change);
+    bool applyAdjustment(const QString& number, QStringList (ChangeApplication::*change)(const QString&));
     bool 产权变更处理(const QString& number);
     bool 房屋性质变更处理(const QString& number);
     bool 迁出处理(const QString& number);

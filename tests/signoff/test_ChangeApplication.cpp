@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 using namespace signoff;
 using platform::Money;
@@ -62,9 +64,9 @@ class TestChangeApplication : public QObject {
               note.isEmpty() ? QVariant() : QVariant(note)});
     }
     // 张三's long-term waiver of the management fee drafted in the waiver
-    // window, approved, and applied there.
-    void waiverWindowsLongTerm(const QString& serial, const QVariant& oldAmount, const QVariant& newAmount,
-                               const QDate& from)
+    // window, approved, and applied there; the months it left as they stand.
+    QStringList waiverWindowsLongTerm(const QString& serial, const QVariant& oldAmount, const QVariant& newAmount,
+                                      const QDate& from)
     {
         const qint64 id = db().insert(
             u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废, 结束, 签报类型, 类型详细, 用户代号, 同意修改,"
@@ -73,7 +75,7 @@ class TestChangeApplication : public QObject {
         exec(u"INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额, 减免日期)"
              " VALUES (?, 100, '01', '物业管理费', ?, ?, ?)"_s,
              {u"JM2013-"_s + serial, oldAmount, newAmount, from});
-        SignoffService(db(), fixture_.session().user, fixture_.clock()).applyWaiver(id);
+        return SignoffService(db(), fixture_.session().user, fixture_.clock()).applyWaiver(id);
     }
     QStringList newBills()
     {
@@ -531,18 +533,24 @@ private slots:
     // application may have written its bill over the month before, its
     // remark rewritten by a user since. The month's total after the change,
     // by hand: the new standard plus every bill no change wrote for the
-    // charge; a month without a charge keeps its bills as they were.
+    // charge; a month without a charge keeps its bills as they were. A
+    // second bill of the item (补收 15, or 补收八月 40 with its own bill
+    // date), billed before the charge or after it, is never taken for the
+    // charge, whichever of the two is paid: the charge is the bill billed at
+    // the 120 the change replaces. A month where no bill holds it (the charge
+    // billed at 110) is left as it stands and named.
     void aChangeMovesOnlyTheMonthsCharge_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("month");
-        QTest::addColumn<QStringList>("billed");   // amount|remark, in billing order
+        QTest::addColumn<QStringList>("billed");   // amount|remark|p: paid, d: its own bill date; in billing order
         QTest::addColumn<QString>("oneOff");       // the one-off waiver's new amount over the month; empty: none
         QTest::addColumn<QString>("rewritten");    // the user's remark on its bill; empty: as written
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QString>("standard");     // the new standard
         QTest::addColumn<QString>("total");        // the month's total after the change
         QTest::addColumn<QStringList>("bills");    // the month's amounts after it, in billing order; none: not looked at
+        QTest::addColumn<QStringList>("left");     // the months the change names as left as they stand
         const struct {
             const char* name;
             const char* month;
@@ -574,7 +582,59 @@ private slots:
                 QTest::addRow("%s, %s", change, c.name)
                     << QString::fromUtf8(change) << QString::fromUtf8(c.month) << c.billed
                     << QString::fromUtf8(c.oneOff) << QString::fromUtf8(c.rewritten) << c.from
-                    << QString::fromUtf8(c.standard) << QString::fromUtf8(c.total) << c.bills;
+                    << QString::fromUtf8(c.standard) << QString::fromUtf8(c.total) << c.bills << QStringList();
+
+        const struct {
+            const char* name;
+            const char* bill;
+            const char* total;
+        } seconds[] = {{"补收 15", "15|补收", "115.00"}, {"补收八月 40 with its bill date", "40|补收八月|d", "140.00"}};
+        // Before the change's date an unpaid charge takes the new standard
+        // in place; after it, or paid, it is answered by -20.
+        const struct {
+            const char* name;
+            const char* month;
+            QDate from;
+        } dates[] = {{"before the change's date", "201312", QDate(2013, 12, 1)},
+                     {"after the change's date", "201310", QDate(2013, 10, 1)}};
+        for (const char* change : {"长时减免", "收费标准调整", "减免签报"})
+            for (const auto& second : seconds)
+                for (bool secondFirst : {true, false})
+                    for (const char* paid : {"nothing", "the charge", "the second bill"})
+                        for (const auto& d : dates) {
+                            const bool chargePaid = paid == std::string_view("the charge");
+                            const QString secondBill = QString::fromUtf8(second.bill)
+                                                     + (paid == std::string_view("the second bill") ? u"p"_s : u""_s);
+                            const QString chargeBill = chargePaid ? u"120||p"_s : u"120|"_s;
+                            const bool inPlace = !chargePaid && d.from == QDate(2013, 12, 1);
+                            const QString secondAmount = secondBill.section(u'|', 0, 0);
+                            const QString chargeAfter = inPlace ? u"100"_s : u"120"_s;
+                            QStringList after = secondFirst ? QStringList{secondAmount, chargeAfter}
+                                                            : QStringList{chargeAfter, secondAmount};
+                            if (!inPlace)
+                                after << u"-20"_s;
+                            QTest::addRow("%s, %s %s the charge, %s paid, %s", change, second.name,
+                                          secondFirst ? "before" : "after", paid, d.name)
+                                << QString::fromUtf8(change) << QString::fromUtf8(d.month)
+                                << (secondFirst ? QStringList{secondBill, chargeBill}
+                                                : QStringList{chargeBill, secondBill})
+                                << QString() << QString() << d.from << u"100"_s << QString::fromUtf8(second.total)
+                                << after << QStringList();
+                        }
+        // No bill holds the 120 replaced: nothing tells the charge.
+        for (const char* change : {"长时减免", "收费标准调整", "减免签报"})
+            for (bool secondFirst : {true, false})
+                for (const auto& d : dates) {
+                    const QStringList billed =
+                        secondFirst ? QStringList{u"15|补收"_s, u"110|"_s} : QStringList{u"110|"_s, u"15|补收"_s};
+                    QStringList amounts;
+                    for (const QString& b : billed)
+                        amounts << b.section(u'|', 0, 0);
+                    QTest::addRow("%s, a charge of 110 with 补收 15 %s it, %s", change, secondFirst ? "before" : "after",
+                                  d.name)
+                        << QString::fromUtf8(change) << QString::fromUtf8(d.month) << billed << QString() << QString()
+                        << d.from << u"100"_s << u"125.00"_s << amounts << QStringList{QString::fromUtf8(d.month)};
+                }
     }
     void aChangeMovesOnlyTheMonthsCharge()
     {
@@ -589,7 +649,9 @@ private slots:
         for (qsizetype i = 0; i < billed.size(); ++i) {
             const QStringList b = billed[i].split(u'|');
             const QString number = u"0000001%1"_s.arg(i);
-            bill(100, u"01"_s, month, b[0], false, number, b[1]);
+            bill(100, u"01"_s, month, b[0], b.value(2).contains(u'p'), number, b[1]);
+            if (b.value(2).contains(u'd'))
+                exec(u"UPDATE WYZJ SET ZJ_BDRQ = ? WHERE ZJ_HM = ?"_s, {QDate(2013, 9, 5), number});
             if (b[1].isEmpty())
                 charge = number;
         }
@@ -606,17 +668,19 @@ private slots:
         const QString last = read(u"SELECT MAX(ZJ_ID) FROM WYZJ"_s).value(0);
         const QStringList before = read(others, {charge, last});
 
+        QStringList left;
         if (change == u"减免签报"_s) {
-            waiverWindowsLongTerm(u"002"_s, 120, standard, from);
+            left = waiverWindowsLongTerm(u"002"_s, 120, standard, from);
         } else {
             const bool waiver = change == u"长时减免"_s;
             signoff(waiver ? u"JM2013-"_s : u"TZ2013-"_s, u"002"_s, {10}, {150, 120, QVariant(), QVariant()},
                     {waiver ? QVariant(150) : QVariant(standard), standard, from, u"调整"_s});
             if (waiver)
-                app().长时减免处理(u"JM2013-002"_s);
+                left = app().长时减免处理(u"JM2013-002"_s);
             else
-                app().收费标准调整处理(u"TZ2013-002"_s);
+                left = app().收费标准调整处理(u"TZ2013-002"_s);
         }
+        QTEST(left, "left");
 
         QTEST(read(u"SELECT printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
                    {month})
@@ -885,6 +949,59 @@ private slots:
             QCOMPARE(read(u"SELECT 说明 FROM 业主表 WHERE ZH_ID = 100"_s), QStringList{u"迁出"_s});
         else
             QCOMPARE(everything(), before);
+    }
+
+    // 张三's December holds a 补收 of 15 billed before its charge; the
+    // charge is billed at 120, the amount the change replaces, or at 110,
+    // where nothing tells it. The approval window applies 长时减免 (his line)
+    // or 收费标准调整 (his and 李四's) to 100 from 4 November: November's
+    // paid 120 and 李四's December come to 100 all the same, and where
+    // 张三's December is left as it stands the window names it after the
+    // change, with his name where the change has several households.
+    void windowNamesTheMonthsAChangeLeft_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("charge");     // 张三's December charge, billed after the 补收
+        QTest::addColumn<QStringList>("totals"); // household|month|total
+        QTest::addColumn<QStringList>("messages");
+        const QString words = u"下列收费年月有不止一笔费用可能是当月的收费，无法确定应调整哪一笔，这些年月的费用未作修改，"
+                              "请核对后另行处理：\n"_s;
+        QTest::newRow("长时减免, the charge told") << u"JM2013-"_s << u"120"_s
+                                                << QStringList{u"100|201311|100.00"_s, u"100|201312|115.00"_s,
+                                                               u"101|201312|120.00"_s}
+                                                << QStringList();
+        QTest::newRow("长时减免, the charge not told") << u"JM2013-"_s << u"110"_s
+                                                    << QStringList{u"100|201311|100.00"_s, u"100|201312|125.00"_s,
+                                                                   u"101|201312|120.00"_s}
+                                                    << QStringList{words + u"201312"_s};
+        QTest::newRow("收费标准调整, the charge told")
+            << u"TZ2013-"_s << u"120"_s
+            << QStringList{u"100|201311|100.00"_s, u"100|201312|115.00"_s, u"101|201312|100.00"_s} << QStringList();
+        QTest::newRow("收费标准调整, the charge not told")
+            << u"TZ2013-"_s << u"110"_s
+            << QStringList{u"100|201311|100.00"_s, u"100|201312|125.00"_s, u"101|201312|100.00"_s}
+            << QStringList{words + u"张三 201312"_s};
+    }
+    void windowNamesTheMonthsAChangeLeft()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, charge);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
+        bill(100, u"01"_s, u"201312"_s, u"15"_s, false, u"00000002"_s, u"补收"_s);
+        bill(100, u"01"_s, u"201312"_s, charge, false, u"00000003"_s);
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, false, u"00000004"_s);
+        const bool waiver = change == u"JM2013-"_s;
+        signoff(change, u"004"_s, {10, 11}, {150, 120, QVariant(), QVariant()},
+                {waiver ? QVariant(150) : QVariant(100), 100, QDate(2013, 11, 4), u"调整"_s});
+        frmKRP签报审批 w(fixture_.session());
+        fixture_.messages().clear();
+        QVERIFY(waiver ? w.长时减免处理(change + u"004"_s) : w.收费标准调整处理(change + u"004"_s));
+        QTEST(fixture_.messages().texts(), "messages");
+        QTEST(read(u"SELECT ZH_ID, ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZJ_LX = '01'"
+                   " GROUP BY ZH_ID, ZJ_CNY ORDER BY ZH_ID, ZJ_CNY"_s),
+              "totals");
+        QCOMPARE(read(u"SELECT ZJ_JE + 0, 备注 FROM WYZJ WHERE ZJ_HM = '00000002'"_s), QStringList{u"15|补收"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
     }
 
     void windowShowsAFailedChange()

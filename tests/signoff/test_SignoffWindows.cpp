@@ -79,16 +79,18 @@ class TestSignoffWindows : public QObject {
     testing::TestDb fixture_;
 
     // 李四's long-term waiver chosen in the waiver window and processed by
-    // 数据处理, without a word.
-    void processLisisWaiver()
+    // 数据处理; what the window says then.
+    QStringList applyLisisWaiver()
     {
         signoff::frmKRP减免签报 w(fixture_.session());
         w.show();
         auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
         clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.messages().texts(), QStringList());
+        return fixture_.messages().texts();
     }
+    // The same, without a word.
+    void processLisisWaiver() { QCOMPARE(applyLisisWaiver(), QStringList()); }
 
     // A new long-term waiver for 刘一's 101室 of the first fee item
     // (01: standard 100.00, charged 80.00), chosen as the user chooses.
@@ -764,6 +766,42 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = -20"_s,
                                  {note}),
                  QStringList{u"1"_s});
+    }
+
+    // 李四's November holds a 补收 of 15 billed before its charge, which
+    // the fee side billed after it at 106.5 (the amount his waiver replaces)
+    // or at 100. His long-term waiver to 50 a month, applied here, keeps the
+    // 补收 as it stands: November's charge of 106.5 comes to 50 (November
+    // totals 65), without a word; a charge of 100 nothing tells among the
+    // bills, so November is left as it stands and the window names it, while
+    // October and December come to 50.
+    void aSecondBillBilledBeforeTheChargeStays_data()
+    {
+        QTest::addColumn<QString>("charge");
+        QTest::addColumn<QString>("november");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the charge at the amount replaced") << u"106.5"_s << u"65.00"_s << QStringList();
+        QTest::newRow("the charge at another amount")
+            << u"100"_s << u"115.00"_s
+            << QStringList{u"下列收费年月有不止一笔费用可能是当月的收费，无法确定应调整哪一笔，这些年月的费用未作修改，"
+                           "请核对后另行处理：\n202611"_s};
+    }
+    void aSecondBillBilledBeforeTheChargeStays()
+    {
+        QFETCH(QString, charge);
+        platform::Db& db = fixture_.db();
+        const QString novembers = u" WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = '202611'"_s;
+        db.exec(u"UPDATE WYZJ SET ZJ_JE = 15, 备注 = '补收'"_s + novembers);
+        db.exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) SELECT ZH_ID, ZJ_LX, ZJ_CNY, ?, FWXZ_DH"
+                " FROM WYZJ"_s + novembers,
+                {charge});
+        QTEST(applyLisisWaiver(), "messages");
+        QFETCH(QString, november);
+        QCOMPARE(signoffReadBack(db, u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
+                                     " AND ZJ_LX = '01' AND ZJ_CNY >= '202610' GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
+                 (QStringList{u"202610|50.00"_s, u"202611|"_s + november, u"202612|50.00"_s}));
+        QCOMPARE(signoffReadBack(db, u"SELECT ZJ_JE + 0, 备注, ZJ_SKRQ FROM WYZJ"_s + novembers + u" ORDER BY ZJ_ID LIMIT 1"_s),
+                 QStringList{u"15|补收|<null>"_s});
     }
 
     // 李四's long-term waiver numbers its two difference bills by their keys
