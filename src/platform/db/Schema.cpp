@@ -702,12 +702,16 @@ OrderGlance glanceAtOwnOrder(Db& db)
         return {OrderSeen::OutOfOrder};
     QSet<QString> tables(ownTables.cbegin(), ownTables.cend());
     bool ownIndex = false;
-    for (const SchemaObject& o : others)
-        if (o.type == u"index"_s) {
-            tables.insert(o.table);
-            ownIndex = ownIndex || !scriptIndex(o);
+    bool statement = false;
+    for (const SchemaObject& o : others) {
+        if (o.type != u"index"_s) {
+            statement = true;
+            continue;
         }
-    if (ownTables.isEmpty() && !ownIndex)
+        tables.insert(o.table);
+        ownIndex = ownIndex || !scriptIndex(o);
+    }
+    if (statement && ownTables.isEmpty() && !ownIndex)
         return {OrderSeen::OutOfOrder};
     QStringList listed(tables.cbegin(), tables.cend());
     listed.sort();
@@ -724,12 +728,14 @@ bool indexesHoldTheirRows(Db& db, const QStringList& tables)
 }
 
 // A look at every row of a large table takes seconds, so its answer is kept
-// beside the file (its name and "-checked"): the tables looked at as the
-// file holds them, each table's and index's statement and the page it starts
-// at. Rows written since by this client or the last release are written in
-// the order the indexes name, and leave the answer true; a table or index
-// made again, or the file's pages moved, is looked at anew. A file that is
-// not one on disk keeps no answer.
+// beside the file (its name and "-checked"): the tables looked at, and a seal
+// of the file's structure as it was then (the engine's count of the changes
+// to it, each of those tables' and their indexes' statements and the pages
+// they start at). Rows written since by this client or the last release are
+// written in the order the indexes name, and leave the answer true; while
+// the seal holds, the file's own objects stand as they were looked at, so a
+// log-on asks nothing more of them. Any change to the structure is looked at
+// anew. A file that is not one on disk keeps no answer.
 QString orderMarkPath(Db& db)
 {
     const QString path = db.settings().sqlitePath;
@@ -740,25 +746,32 @@ QString orderMarkPath(Db& db)
 
 QByteArray orderMark(Db& db, const QStringList& tables)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash seal(QCryptographicHash::Sha256);
+    seal.addData(db.scalar(u"PRAGMA schema_version"_s).toString().toUtf8());
     for (const QString& table : tables)
         for (const Row& r : db.query(u"SELECT type, name, rootpage, sql FROM sqlite_master WHERE tbl_name = ?"
                                      " ORDER BY type, name"_s,
                                      {table}))
-            hash.addData(QStringList{r.text(u"type"_s), r.text(u"name"_s), r.text(u"rootpage"_s), r.text(u"sql"_s)}
+            seal.addData(QStringList{r.text(u"type"_s), r.text(u"name"_s), r.text(u"rootpage"_s), r.text(u"sql"_s)}
                              .join(QChar(0))
                              .toUtf8()
                          + '\n');
-    return "in order " + hash.result().toHex() + '\n';
+    return "in order\n" + tables.join(u'\t').toUtf8() + '\n' + seal.result().toHex() + '\n';
 }
 
-bool markedInOrder(Db& db, const QStringList& tables)
+// Whether the answer kept beside the file says its own objects stand in
+// order as they are.
+bool markedInOrder(Db& db)
 {
     const QString path = orderMarkPath(db);
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return false;
-    return f.read(256) == orderMark(db, tables);
+    const QByteArray mark = f.read(64 * 1024);
+    const QList<QByteArray> lines = mark.split('\n');
+    if (lines.size() != 4 || lines.first() != "in order")
+        return false;
+    return mark == orderMark(db, QString::fromUtf8(lines.at(1)).split(u'\t'));
 }
 
 // Kept where it can be: a folder the user may not write leaves the file to
@@ -890,6 +903,8 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
 
 StepNeed ownObjectsNeedTodaysOrder(Db& db)
 {
+    if (markedInOrder(db))
+        return StepNeed::No;
     const OrderGlance glance = glanceAtOwnOrder(db);
     switch (glance.seen) {
     case OrderSeen::InOrder:
@@ -899,17 +914,17 @@ StepNeed ownObjectsNeedTodaysOrder(Db& db)
     case OrderSeen::ToCheck:
         break;
     }
-    return markedInOrder(db, glance.tables) ? StepNeed::No : StepNeed::ToLook;
+    return StepNeed::ToLook;
 }
 
 void ownObjectsInTodaysOrder(Db& db)
 {
+    if (markedInOrder(db))
+        return;
     const OrderGlance glance = glanceAtOwnOrder(db);
     if (glance.seen == OrderSeen::InOrder)
         return;
     if (glance.seen == OrderSeen::ToCheck) {
-        if (markedInOrder(db, glance.tables))
-            return;
         if (indexesHoldTheirRows(db, glance.tables)) {
             markInOrder(db, glance.tables);
             return;

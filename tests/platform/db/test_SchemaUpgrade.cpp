@@ -1187,6 +1187,39 @@ private slots:
         staysOneTheLastReleaseWrites(path);
     }
 
+    // A file of version 3 this client upgraded keeps the keys of its
+    // tables whose rows today's order would make one in the order of then,
+    // under its name of then (SQLDATE): opened again, with or without a
+    // table and a key of the user's in that order, it stays as it was.
+    void aVersionThreeFileThisClientUpgradedStaysAsItIs_data()
+    {
+        QTest::addColumn<bool>("ownTable");
+        QTest::newRow("with the user's table") << true;
+        QTest::newRow("without it") << false;
+    }
+    void aVersionThreeFileThisClientUpgradedStaysAsItIs()
+    {
+        QFETCH(bool, ownTable);
+        const QString path = dir_.filePath(u"own3-upgraded-%1.db"_s.arg(ownTable));
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 3);
+        if (!ownTable) {
+            sqlite3* station = testing::previousReleaseStation(path, 3);
+            QCOMPARE(sqlite3_exec(station, "DROP TABLE 值班记录; DROP INDEX UX_上级部门new_自建", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(station);
+        }
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        const QString keptKeys = u"SELECT m.name FROM sqlite_master m, pragma_index_xinfo(m.name) x"
+                                 " WHERE m.type = 'index' AND x.coll = 'SQLDATE' AND m.tbl_name <> '值班记录'"_s;
+        const QStringList kept = directly(path, keptKeys);
+        QVERIFY(!kept.isEmpty());
+        staysOneTheLastReleaseWrites(path);
+        QCOMPARE(directly(path, keptKeys), kept);
+    }
+
     // A file of version 5 whose own index compares by the order named as
     // version 3 named it and holds its rows in that order (a table of the
     // user's, or his index on a table of the client's): only reading every
