@@ -507,6 +507,64 @@ private slots:
                  QStringList{u"IX_WYZJ_ZJ_HM_数值"_s});
     }
 
+    // A file of the last release's version whose own table keeps the date
+    // order of version 3 under its name of then, rightly: the first login
+    // reads the table while the window says so (another station holds the
+    // file's write lock meanwhile, so the reading waits and the window is
+    // looked at while it waits), and leaves the file as it was; the next
+    // login, after a log-off, says nothing and reads nothing.
+    void aFileInItsOwnOrderIsReadOnceWhileTheWindowSaysSo()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file's upgrade");
+        {
+            platform::Db file;
+            platform::openEmbeddedDatabase(file, fixture_.paths().embeddedDatabase(), fixture_.clock().today());
+            file.exec(u"CREATE TABLE 值班记录 (工号 NVARCHAR(20), 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s);
+            file.exec(u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s);
+            file.exec(u"INSERT INTO 值班记录 VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01')"_s);
+        }
+        const QString own = u"SELECT 工号 || '|' || 值班日期 FROM 值班记录 ORDER BY 工号"_s;
+        const QStringList rows = fixture_.directly(own);
+        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+        sqlite3* station = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto closeStation = qScopeGuard([station] { sqlite3_close(station); });
+        QCOMPARE(sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        open(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(login_.get()));
+        QString seen;
+        int ticks = 0;
+        std::function<void()> look = [&] {
+            auto* notice = find<QLabel>(u"lblUpgrade"_s);
+            seen = notice->isVisible() ? notice->text() : QString();
+            if (seen.isEmpty() && ++ticks < 10000) {
+                QTimer::singleShot(0, login_.get(), look);
+                return;
+            }
+            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        QTimer::singleShot(0, login_.get(), look);
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QCOMPARE(seen, u"正在升级数据库文件（检查自建的表和索引的日期顺序），请稍候……"_s);
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(fixture_.directly(own), rows);
+        QCOMPARE(fixture_.directly(u"SELECT sql LIKE '%COLLATE SQLDATE%' FROM sqlite_master WHERE name = '值班记录'"_s),
+                 QStringList{u"1"_s});
+
+        delete login_->mainWindow();
+        fixture_.session().db().close();
+        open(QString());
+        const QString untold = find<QLabel>(u"lblUpgrade"_s)->text();
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(find<QLabel>(u"lblUpgrade"_s)->text(), untold);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
     // A file the client of structure version 3 or 4 made and its users
     // filled with other tools as well (support/PreviousReleaseFile.h): the
     // login upgrades it and the main window opens. Every row is there, a date
