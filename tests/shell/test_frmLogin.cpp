@@ -66,6 +66,25 @@ class TestFrmLogin : public QObject {
         find<QLineEdit>(u"txtPassword"_s)->setText(password);
     }
 
+    // Presses OK for 0001 while another station holds the file's write
+    // lock, so that what the login does to the file waits: `look` runs while
+    // the login waits, each time the events are handled, until it says it
+    // has seen enough; then the station lets the file go.
+    void logInWhileAStationHoldsTheFile(sqlite3* station, const std::function<bool()>& look)
+    {
+        int ticks = 0;
+        std::function<void()> next = [&] {
+            if (!look() && ++ticks < 10000) {
+                QTimer::singleShot(0, login_.get(), next);
+                return;
+            }
+            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        QTimer::singleShot(0, login_.get(), next);
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+    }
+
 private slots:
     void init()
     {
@@ -479,21 +498,12 @@ private slots:
         notice->installEventFilter(&paints);
         QString seen;
         bool hourglass = false;
-        int ticks = 0;
-        // Runs while the login waits: looks until the line has been painted,
-        // then lets the file go.
-        std::function<void()> look = [&] {
+        // Looks until the line has been painted.
+        logInWhileAStationHoldsTheFile(station, [&] {
             seen = notice->isVisible() ? notice->text() : QString();
             hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            if (paints.count == 0 && ++ticks < 10000) {
-                QTimer::singleShot(0, login_.get(), look);
-                return;
-            }
-            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
-        };
-        QTimer::singleShot(0, login_.get(), look);
-        type(u"0001"_s, u"123"_s);
-        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+            return paints.count > 0;
+        });
 
         QCOMPARE(seen, u"正在升级数据库文件（建立收费单号索引），请稍候……"_s);
         QVERIFY(hourglass);
@@ -535,19 +545,11 @@ private slots:
         open(QString());
         QVERIFY(QTest::qWaitForWindowExposed(login_.get()));
         QString seen;
-        int ticks = 0;
-        std::function<void()> look = [&] {
+        logInWhileAStationHoldsTheFile(station, [&] {
             auto* notice = find<QLabel>(u"lblUpgrade"_s);
             seen = notice->isVisible() ? notice->text() : QString();
-            if (seen.isEmpty() && ++ticks < 10000) {
-                QTimer::singleShot(0, login_.get(), look);
-                return;
-            }
-            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
-        };
-        QTimer::singleShot(0, login_.get(), look);
-        type(u"0001"_s, u"123"_s);
-        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+            return !seen.isEmpty();
+        });
         QCOMPARE(seen, u"正在升级数据库文件（检查自建的表和索引的日期顺序），请稍候……"_s);
         QVERIFY(login_->mainWindow());
         QCOMPARE(fixture_.directly(own), rows);
