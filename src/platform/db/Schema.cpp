@@ -905,8 +905,7 @@ StepNeed ownObjectsNeedTodaysOrder(Db& db)
 {
     if (markedInOrder(db))
         return StepNeed::No;
-    const OrderGlance glance = glanceAtOwnOrder(db);
-    switch (glance.seen) {
+    switch (glanceAtOwnOrder(db).seen) {
     case OrderSeen::InOrder:
         return StepNeed::No;
     case OrderSeen::OutOfOrder:
@@ -924,11 +923,9 @@ void ownObjectsInTodaysOrder(Db& db)
     const OrderGlance glance = glanceAtOwnOrder(db);
     if (glance.seen == OrderSeen::InOrder)
         return;
-    if (glance.seen == OrderSeen::ToCheck) {
-        if (indexesHoldTheirRows(db, glance.tables)) {
-            markInOrder(db, glance.tables);
-            return;
-        }
+    if (glance.seen == OrderSeen::ToCheck && indexesHoldTheirRows(db, glance.tables)) {
+        markInOrder(db, glance.tables);
+        return;
     }
     ownObjectsNameTodaysOrder(db, 4);
 }
