@@ -1,11 +1,26 @@
 // Login against a large organisation: 10,000 employees holding 30,000 posts.
 // Measures the login from pressing OK to the post list on the screen
 // (settings read, connection opened, password checked, posts listed).
+//
+// And log-on to an embedded file of the last release's version whose own
+// table (a user's, 300,000 rows, a date column and its index) compares dates
+// by the order named as version 3 named it and rightly holds its rows in it,
+// against log-on to a fresh demo file: the connection opened as the login
+// window opens it (the upgrade's checks, its runner doing the work at once),
+// the password checked and the posts listed.
+//   BM_LogOnToAFileInItsOwnOrder  each iteration a log-on to either file,
+//                                 timed in processor time; the counter
+//                                 "ratio" is the older file's over the fresh
+//                                 one's, at most 1.2 (a ratio beyond it is the
+//                                 benchmark's error), and "first_s" the first
+//                                 log-on to the older file, made before, which
+//                                 reads the table once.
 
 #include "BenchSupport.h"
 #include "platform/db/Db.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
+#include "shell/Connection.h"
 #include "shell/LoginService.h"
 #include "shell/frmLogin.h"
 
@@ -13,6 +28,8 @@
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +115,81 @@ void BM_PressOkToPostList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PressOkToPostList)->Unit(benchmark::kMillisecond);
+
+constexpr int ownRows = 300000;
+constexpr double bound = 1.2;
+
+// The work of an upgrade done at once, on this thread, where the login
+// window does it under its notice.
+const platform::UpgradeRunner atOnce = [](const QString&, const std::function<void()>& work) { work(); };
+
+// One log-on of employee 0001 to the session's file, in processor time.
+double logOn(bench::BenchSession& w)
+{
+    return bench::processorSecondsOf([&] {
+        w.session.db().close();
+        if (!shell::OpenConnection(w.session, {}, {}, {}, {}, atOnce))
+            qFatal("the file did not open");
+        const shell::LoginService login(w.session.db(), w.machineSettings);
+        if (!login.checkPassword(u"0001"_s, u"123"_s) || login.posts(u"0001"_s).isEmpty())
+            qFatal("employee 0001 did not log on");
+    });
+}
+
+struct OwnOrderWorld {
+    bench::BenchSession fresh;
+    bench::BenchSession older;
+    double first = 0;
+
+    OwnOrderWorld()
+    {
+        platform::openEmbeddedDatabase(fresh.session.db(), fresh.paths.embeddedDatabase(), fresh.clock.today());
+        platform::Db& db = older.session.db();
+        platform::openEmbeddedDatabase(db, older.paths.embeddedDatabase(), older.clock.today());
+        platform::Transaction tx(db);
+        db.exec(u"CREATE TABLE 值班记录 (工号 NVARCHAR(20), 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s);
+        db.exec(u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s);
+        db.exec(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1)"
+                " INSERT INTO 值班记录 (工号, 值班日期) SELECT printf('%04d', i % 300),"
+                " CASE i % 2 WHEN 0 THEN date('2020-01-01', '+' || (i / 300) || ' days')"
+                " ELSE replace(date('2020-01-01', '+' || (i / 300) || ' days'), '-', '/') END FROM n"_s.arg(ownRows));
+        tx.commit();
+        first = logOn(older);
+        logOn(fresh);
+    }
+};
+
+OwnOrderWorld& ownOrderWorld()
+{
+    static OwnOrderWorld w;
+    return w;
+}
+
+void BM_LogOnToAFileInItsOwnOrder(benchmark::State& state)
+{
+    OwnOrderWorld& w = ownOrderWorld();
+    double older = 0;
+    double fresh = 0;
+    for (auto _ : state) {
+        fresh += logOn(w.fresh);
+        const double seconds = logOn(w.older);
+        older += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double ratio = fresh > 0 ? older / fresh : 0;
+    state.counters["older_s"] = older / double(state.iterations());
+    state.counters["fresh_s"] = fresh / double(state.iterations());
+    state.counters["first_s"] = w.first;
+    state.counters["ratio"] = ratio;
+    if (ratio > bound) {
+        const std::string error = u"a log-on to the older file took %1 times one to a fresh file (the bound is %2)"_s
+                                      .arg(ratio, 0, 'f', 2)
+                                      .arg(bound)
+                                      .toStdString();
+        state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_LogOnToAFileInItsOwnOrder)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

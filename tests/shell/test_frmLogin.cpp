@@ -66,6 +66,25 @@ class TestFrmLogin : public QObject {
         find<QLineEdit>(u"txtPassword"_s)->setText(password);
     }
 
+    // Presses OK for 0001 while another station holds the file's write
+    // lock, so that what the login does to the file waits: `look` runs while
+    // the login waits, each time the events are handled, until it says it
+    // has seen enough; then the station lets the file go.
+    void logInWhileAStationHoldsTheFile(sqlite3* station, const std::function<bool()>& look)
+    {
+        int ticks = 0;
+        std::function<void()> next = [&] {
+            if (!look() && ++ticks < 10000) {
+                QTimer::singleShot(0, login_.get(), next);
+                return;
+            }
+            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        QTimer::singleShot(0, login_.get(), next);
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+    }
+
 private slots:
     void init()
     {
@@ -479,21 +498,12 @@ private slots:
         notice->installEventFilter(&paints);
         QString seen;
         bool hourglass = false;
-        int ticks = 0;
-        // Runs while the login waits: looks until the line has been painted,
-        // then lets the file go.
-        std::function<void()> look = [&] {
+        // Looks until the line has been painted.
+        logInWhileAStationHoldsTheFile(station, [&] {
             seen = notice->isVisible() ? notice->text() : QString();
             hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            if (paints.count == 0 && ++ticks < 10000) {
-                QTimer::singleShot(0, login_.get(), look);
-                return;
-            }
-            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
-        };
-        QTimer::singleShot(0, login_.get(), look);
-        type(u"0001"_s, u"123"_s);
-        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+            return paints.count > 0;
+        });
 
         QCOMPARE(seen, u"正在升级数据库文件（建立收费单号索引），请稍候……"_s);
         QVERIFY(hourglass);
@@ -505,6 +515,56 @@ private slots:
         QVERIFY(fixture_.messages().shown.isEmpty());
         QCOMPARE(fixture_.directly(u"SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'IX_WYZJ_ZJ_HM_数值'"_s),
                  QStringList{u"IX_WYZJ_ZJ_HM_数值"_s});
+    }
+
+    // A file of the last release's version whose own table keeps the date
+    // order of version 3 under its name of then, rightly: the first login
+    // reads the table while the window says so (another station holds the
+    // file's write lock meanwhile, so the reading waits and the window is
+    // looked at while it waits), and leaves the file as it was; the next
+    // login, after a log-off, says nothing and reads nothing.
+    void aFileInItsOwnOrderIsReadOnceWhileTheWindowSaysSo()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file's upgrade");
+        {
+            platform::Db file;
+            platform::openEmbeddedDatabase(file, fixture_.paths().embeddedDatabase(), fixture_.clock().today());
+            file.exec(u"CREATE TABLE 值班记录 (工号 NVARCHAR(20), 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s);
+            file.exec(u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s);
+            file.exec(u"INSERT INTO 值班记录 VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01')"_s);
+        }
+        const QString own = u"SELECT 工号 || '|' || 值班日期 FROM 值班记录 ORDER BY 工号"_s;
+        const QStringList rows = fixture_.directly(own);
+        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+        sqlite3* station = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto closeStation = qScopeGuard([station] { sqlite3_close(station); });
+        QCOMPARE(sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        open(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(login_.get()));
+        QString seen;
+        logInWhileAStationHoldsTheFile(station, [&] {
+            auto* notice = find<QLabel>(u"lblUpgrade"_s);
+            seen = notice->isVisible() ? notice->text() : QString();
+            return !seen.isEmpty();
+        });
+        QCOMPARE(seen, u"正在升级数据库文件（检查自建的表和索引的日期顺序），请稍候……"_s);
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(fixture_.directly(own), rows);
+        QCOMPARE(fixture_.directly(u"SELECT sql LIKE '%COLLATE SQLDATE%' FROM sqlite_master WHERE name = '值班记录'"_s),
+                 QStringList{u"1"_s});
+
+        delete login_->mainWindow();
+        fixture_.session().db().close();
+        open(QString());
+        const QString untold = find<QLabel>(u"lblUpgrade"_s)->text();
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(find<QLabel>(u"lblUpgrade"_s)->text(), untold);
+        QVERIFY(fixture_.messages().shown.isEmpty());
     }
 
     // A file the client of structure version 3 or 4 made and its users

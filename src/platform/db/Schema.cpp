@@ -5,11 +5,13 @@
 #include "platform/db/SchemaStatements.h"
 #include "platform/db/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -651,33 +653,137 @@ void ownObjectsNameTodaysOrder(Db& db, int from)
         db.exec(statement);
 }
 
-// Whether the file's own objects are a file of version 4's as a release
-// took it to version 5 without giving them all today's order's name, so
-// that what still names the order of version 3's (its own tables, indexes,
-// triggers and views) compares in another order than the file held: the
-// release before this client's renamed the file's own tables, indexes and
-// triggers and left its views, so its own tables now hold today's order by
-// its name; the one before it renamed nothing, and the file's own indexes
-// that compare by the old name then hold version 4's order, which this
-// client compares as version 3's, and do not hold their rows in it
-// (integrity_check). A file that came up from version 3 holds that order as
-// it was, and one this client upgraded names the old order nowhere.
-bool ownObjectsOutOfOrder(Db& db)
+// What a glance at a file's own objects (their statements and what the
+// engine says of them, no row read) tells of a file of version 4's as a
+// release took it to version 5 without giving them all today's order's
+// name, so that what still names the order of version 3's compares in
+// another order than the file held:
+//  - objects of its own name today's order beside others that name the old
+//    one: the release before this client's renamed the file's own tables,
+//    indexes and triggers and left its views;
+//  - of its own, only views and triggers name the old one, which hold no
+//    row: the file came from version 4 through either release, or from
+//    version 3 (it is not told apart), and they take today's order as the
+//    client's own date columns have it (with them an index of the script's
+//    that the first release kept in the old order, which tells nothing of
+//    where the file came from: that release kept such keys so from either);
+//  - own tables or indexes compare by the old name: the release before that
+//    renamed nothing, and they then hold version 4's order, which this
+//    client compares as version 3's, and do not hold their rows in it
+//    (integrity_check); a file that came up from version 3 holds that order
+//    as it was. Only reading their rows tells (`tables`, with those of the
+//    script's indexes in the old order).
+// A file this client upgraded names the old order nowhere.
+enum class OrderSeen { InOrder, OutOfOrder, ToCheck };
+
+struct OrderGlance {
+    OrderSeen seen = OrderSeen::InOrder;
+    QStringList tables = {};   // ToCheck: the tables whose indexes tell
+};
+
+// Whether an index is one the schema script makes.
+bool scriptIndex(const SchemaObject& index)
 {
-    const QStringList ownTables = ownTablesNaming(db, previousOrder());
-    const QList<SchemaObject> others = objectsNaming(db, previousOrder(), {u"index"_s, u"trigger"_s, u"view"_s});
-    if (ownTables.isEmpty() && others.isEmpty())
-        return false;
-    if (!ownTablesNaming(db, todaysOrder()).isEmpty())
-        return true;
-    QSet<QString> tables(ownTables.cbegin(), ownTables.cend());
-    for (const SchemaObject& o : others)
-        if (o.type == u"index"_s)
-            tables.insert(o.table);
-    for (const QString& table : std::as_const(tables))
-        if (db.scalar(u"PRAGMA integrity_check(%1)"_s.arg(quoted(table))).toString() != u"ok"_s)
+    const QString name = index.name.toCaseFolded();
+    for (const QString& statement : scriptTables().value(bareName(index.table)).indexes)
+        if (indexName(statement) == name)
             return true;
     return false;
+}
+
+OrderGlance glanceAtOwnOrder(Db& db)
+{
+    const QStringList kinds{u"index"_s, u"trigger"_s, u"view"_s};
+    const QStringList ownTables = ownTablesNaming(db, previousOrder());
+    const QList<SchemaObject> others = objectsNaming(db, previousOrder(), kinds);
+    if (ownTables.isEmpty() && others.isEmpty())
+        return {};
+    if (!ownTablesNaming(db, todaysOrder()).isEmpty() || !objectsNaming(db, todaysOrder(), kinds).isEmpty())
+        return {OrderSeen::OutOfOrder};
+    QSet<QString> tables(ownTables.cbegin(), ownTables.cend());
+    bool ownIndex = false;
+    bool statement = false;
+    for (const SchemaObject& o : others) {
+        if (o.type != u"index"_s) {
+            statement = true;
+            continue;
+        }
+        tables.insert(o.table);
+        ownIndex = ownIndex || !scriptIndex(o);
+    }
+    if (statement && ownTables.isEmpty() && !ownIndex)
+        return {OrderSeen::OutOfOrder};
+    QStringList listed(tables.cbegin(), tables.cend());
+    listed.sort();
+    return {OrderSeen::ToCheck, listed};
+}
+
+// Whether every index of these tables holds its rows in its order.
+bool indexesHoldTheirRows(Db& db, const QStringList& tables)
+{
+    for (const QString& table : tables)
+        if (db.scalar(u"PRAGMA integrity_check(%1)"_s.arg(quoted(table))).toString() != u"ok"_s)
+            return false;
+    return true;
+}
+
+// A look at every row of a large table takes seconds, so its answer is kept
+// beside the file (its name and "-checked"): the tables looked at, and a seal
+// of the file's structure as it was then (the engine's count of the changes
+// to it, each of those tables' and their indexes' statements and the pages
+// they start at). Rows written since by this client or the last release are
+// written in the order the indexes name, and leave the answer true; while
+// the seal holds, the file's own objects stand as they were looked at, so a
+// log-on asks nothing more of them. Any change to the structure is looked at
+// anew. A file that is not one on disk keeps no answer.
+QString orderMarkPath(Db& db)
+{
+    const QString path = db.settings().sqlitePath;
+    if (path.isEmpty() || path.startsWith(u':') || path.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        return {};
+    return path + u"-checked"_s;
+}
+
+QByteArray orderMark(Db& db, const QStringList& tables)
+{
+    QCryptographicHash seal(QCryptographicHash::Sha256);
+    seal.addData(db.scalar(u"PRAGMA schema_version"_s).toString().toUtf8());
+    for (const QString& table : tables)
+        for (const Row& r : db.query(u"SELECT type, name, rootpage, sql FROM sqlite_master WHERE tbl_name = ?"
+                                     " ORDER BY type, name"_s,
+                                     {table}))
+            seal.addData(QStringList{r.text(u"type"_s), r.text(u"name"_s), r.text(u"rootpage"_s), r.text(u"sql"_s)}
+                             .join(QChar(0))
+                             .toUtf8()
+                         + '\n');
+    return "in order\n" + tables.join(u'\t').toUtf8() + '\n' + seal.result().toHex() + '\n';
+}
+
+// Whether the answer kept beside the file says its own objects stand in
+// order as they are.
+bool markedInOrder(Db& db)
+{
+    const QString path = orderMarkPath(db);
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mark = f.read(64 * 1024);
+    const QList<QByteArray> lines = mark.split('\n');
+    if (lines.size() != 4 || lines.first() != "in order")
+        return false;
+    return mark == orderMark(db, QString::fromUtf8(lines.at(1)).split(u'\t'));
+}
+
+// Kept where it can be: a folder the user may not write leaves the file to
+// be looked at again next time.
+void markInOrder(Db& db, const QStringList& tables)
+{
+    const QString path = orderMarkPath(db);
+    if (path.isEmpty())
+        return;
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(orderMark(db, tables)) >= 0)
+        f.commit();
 }
 
 } // namespace
@@ -795,15 +901,33 @@ void rebuildTableFromScript(Db& db, const QString& table, int from)
         db.exec(db.dialect().ddl(index));
 }
 
-bool ownObjectsNeedTodaysOrder(Db& db)
+StepNeed ownObjectsNeedTodaysOrder(Db& db)
 {
-    return ownObjectsOutOfOrder(db);
+    if (markedInOrder(db))
+        return StepNeed::No;
+    switch (glanceAtOwnOrder(db).seen) {
+    case OrderSeen::InOrder:
+        return StepNeed::No;
+    case OrderSeen::OutOfOrder:
+        return StepNeed::Yes;
+    case OrderSeen::ToCheck:
+        break;
+    }
+    return StepNeed::ToLook;
 }
 
 void ownObjectsInTodaysOrder(Db& db)
 {
-    if (ownObjectsOutOfOrder(db))
-        ownObjectsNameTodaysOrder(db, 4);
+    if (markedInOrder(db))
+        return;
+    const OrderGlance glance = glanceAtOwnOrder(db);
+    if (glance.seen == OrderSeen::InOrder)
+        return;
+    if (glance.seen == OrderSeen::ToCheck && indexesHoldTheirRows(db, glance.tables)) {
+        markInOrder(db, glance.tables);
+        return;
+    }
+    ownObjectsNameTodaysOrder(db, 4);
 }
 
 void rebuildChangedTablesFromScript(Db& db, int from)
@@ -839,9 +963,13 @@ int standingVersion(int version)
 QString upgradeWork(Db& db, int version)
 {
     QStringList steps;
-    for (const UpgradeStep& step : upgradeSteps())
-        if (step.version > version && (!step.needed || !steps.isEmpty() || step.needed(db, version)))
-            steps.append(step.name);
+    for (const UpgradeStep& step : upgradeSteps()) {
+        if (step.version <= version)
+            continue;
+        const StepNeed need = !step.needed || !steps.isEmpty() ? StepNeed::Yes : step.needed(db, version);
+        if (need != StepNeed::No)
+            steps.append(need == StepNeed::ToLook ? step.looking : step.name);
+    }
     if (!steps.isEmpty())
         return steps.join(u"，"_s);
     const Lacking lacking = lackingObjects(db);
@@ -872,7 +1000,7 @@ void upgradeOpenFile(Db& db, int version, const QString& where)
         if (step.version <= version)
             continue;
         try {
-            if (step.needed && !step.needed(db, version))
+            if (step.needed && step.needed(db, version) == StepNeed::No)
                 continue;
             Transaction tx(db);
             step.run(db, version);

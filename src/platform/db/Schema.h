@@ -31,12 +31,22 @@ void loadDemoData(Db& db, const QDate& today);
 // writes. Such a step is asked at every start of a file below its number
 // whether the file needs it (told the version the file stands at), and runs,
 // in its own transaction, only where it does; a file a client stamped with
-// its number stands at the version before it.
+// its number stands at the version before it. Where only a long look at the
+// file's rows tells whether it needs the step, the step makes that look
+// itself as it runs, on the upgrade's way (told to the user as `looking`),
+// and works only where it finds it must.
+enum class StepNeed {
+    No,       // the file needs nothing of the step
+    Yes,      // the step has work in the file
+    ToLook,   // the step looks at the file's rows to tell
+};
 struct UpgradeStep {
     int version = 0;
     QString name;
     std::function<void(Db& db, int from)> run;
-    std::function<bool(Db& db, int from)> needed = {};
+    std::function<StepNeed(Db& db, int from)> needed = {};
+    // What the user is told while the step looks (StepNeed::ToLook).
+    QString looking = {};
 };
 // The steps in order, numbered 1, 2, ... (SchemaUpgrades.cpp).
 const QList<UpgradeStep>& upgradeSteps();
@@ -75,17 +85,23 @@ void rebuildTableFromScript(Db& db, const QString& table, int from);
 void rebuildChangedTablesFromScript(Db& db, int from);
 // Whether a file of version 5 is one a release took from version 4 leaving
 // its own objects, or some of them, naming the date order by its name of
-// version 3, though they held version 4's order (today's): its own tables
-// hold today's order by its name while its own views, indexes or triggers
-// still name the old one (the release before this client left views so), or
-// its own indexes that compare by the old name do not hold their rows in
-// that order (the release before that renamed nothing). The engine says
-// what compares by which order (a column, a key's part); a view's or a
-// trigger's statement, what it names.
-bool ownObjectsNeedTodaysOrder(Db& db);
+// version 3, though they held version 4's order (today's): objects of its
+// own name today's order (a table, an index, a trigger or a view: the
+// release before this client renamed all but its views) while others still
+// name the old one; or only views and triggers name the old one (a file
+// that came up from version 3 with such a view is not told apart, and its
+// views take today's order too); or its own indexes that compare by the old
+// name do not hold their rows in that order (the release before that renamed
+// nothing). The engine says what compares by which order (a column, a key's
+// part); a view's or a trigger's statement, what it names. The last needs a
+// look at every row of those indexes' tables (ToLook): a file found in order
+// is marked so beside it (ownObjectsInTodaysOrder), and is not looked at
+// again while those tables and their indexes stand as they were looked at.
+StepNeed ownObjectsNeedTodaysOrder(Db& db);
 // Where it is such a file, its own tables, indexes, triggers and views that
 // name the old order are made again naming today's order, as a file of
-// version 4 has them; any other is left as it is.
+// version 4 has them; any other is left as it is. A file whose indexes were
+// looked at and found in order is marked so.
 void ownObjectsInTodaysOrder(Db& db);
 
 // What opening an older embedded file has to do before the file is ready

@@ -63,13 +63,15 @@ const QList<UpgradeStep>& upgradeSteps()
         // today's name, as step 5 gives them now; a file that came up from
         // version 4 through this client already has it. A client of
         // version 5 knows today's order by its name: the step moves no
-        // version, and runs where a file of version 5 needs it.
+        // version, and runs where a file of version 5 needs it. Where only
+        // its own indexes' rows tell, it looks at them as it runs, once.
         {6, u"自建的表、索引和视图改用日期列排序的新名称"_s,
          [](Db& db, int from) {
              if (from == 5)
                  ownObjectsInTodaysOrder(db);
          },
-         [](Db& db, int from) { return from == 5 && ownObjectsNeedTodaysOrder(db); }},
+         [](Db& db, int from) { return from == 5 ? ownObjectsNeedTodaysOrder(db) : StepNeed::No; },
+         u"检查自建的表和索引的日期顺序"_s},
     };
     return steps;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/db/Db.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqliteFunctions.h"
 #include "platform/controls/UiHelpers.h"
 #include "platform/db/Transaction.h"
 #include "shell/LoginService.h"
@@ -379,6 +380,63 @@ class TestSchemaUpgrade : public QObject {
         return path;
     }
     QString base_;
+
+    // A connection to `path` as a station of the last release has it, past
+    // the client's Db: the client's functions and both date orders by their
+    // names. Closed by sqlite3_close.
+    static sqlite3* lastReleaseStation(const QString& path)
+    {
+        static const std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(path));
+        platform::registerSqlServerFunctions(h, &now);
+        return h;
+    }
+    // Whether a station refuses to delete employee 0004 (a trigger of the
+    // user's that says no); nothing is deleted either way.
+    static bool refusesDeleting0004(sqlite3* h)
+    {
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        const int done = sqlite3_exec(h, "DELETE FROM 员工档案 WHERE 工号 = '0004'", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return done != SQLITE_OK;
+    }
+    // The names of the file's indexes, triggers and views, a line each.
+    static QStringList ownedObjects(const QString& path)
+    {
+        return directly(path, u"SELECT type || ' ' || name || ' ON ' || tbl_name FROM sqlite_master"
+                              " WHERE type <> 'table' AND sql IS NOT NULL ORDER BY type, name"_s);
+    }
+
+    // A file of version 4 as its client left it (support/PreviousReleaseFile.h)
+    // with no table of the user's own, nor his indexes, triggers or column:
+    // only the view v, which names no order; employees 0004 and 0005 left on
+    // one day written two ways, which version 4's order makes one and
+    // version 3's tells apart; then `statements` run by a station of version
+    // 4 (the user's views, indexes and triggers in that version's order
+    // under its name of then).
+    QString versionFourWithoutOwnTables(const QString& name, const QStringList& statements)
+    {
+        const QString path = dir_.filePath(name);
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 4);
+        QStringList run{u"DROP VIEW 七月四日值班"_s, u"DROP TRIGGER TR_员工档案_离职"_s, u"DROP TRIGGER TR_员工档案_改名"_s,
+                        u"DROP VIEW 工位表"_s, u"DROP INDEX IX_员工档案_工位"_s, u"ALTER TABLE 员工档案 DROP COLUMN 工位"_s,
+                        u"DROP INDEX IX_员工档案_离职日期_自建"_s, u"DROP INDEX UX_上级部门new_自建"_s};
+        for (const QString& table : {u"离职登记"_s, u"改名登记"_s, u"值班记录"_s, u"值班安排"_s, u"假日"_s, u"交接班"_s,
+                                     u"排班"_s})
+            run.append(u"DROP TABLE "_s + table);
+        run << u"UPDATE 员工档案 SET 离职日期 = '2026/7/4 08:00' WHERE 工号 = '0004'"_s
+            << u"UPDATE 员工档案 SET 离职日期 = '2026-07-04 08:00:00.000' WHERE 工号 = '0005'"_s;
+        sqlite3* h = testing::previousReleaseStation(path, 4);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& statement : std::as_const(run) + statements)
+            if (sqlite3_exec(h, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                qFatal("%s: %s", sqlite3_errmsg(h), qPrintable(statement));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        return path;
+    }
 
     // A copy of `fresh` whose punch table stands as an earlier version made
     // it, its time declared `dateType`, holding two punches of 2026-12-12
@@ -1059,6 +1117,164 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    // A file the last release took from version 4 whose own view compares
+    // dates in that version's order (COLLATE SQLDATE), with no table of the
+    // user's own: alone (from either release), or beside an index or a
+    // trigger of his on the client's tables, naming an order or none. The
+    // view returned 0004 and 0005 at version 4 and 0005 after that release;
+    // opened by this client it returns 0004 and 0005 again, read by a station
+    // of the last release, a trigger of the user's refuses what it refused at
+    // version 4, every row, index, trigger and view is kept, no statement
+    // names the old order, and the file stays one the last release writes,
+    // opened once more unchanged.
+    void anOwnViewTheLastReleaseLeftIsPutInOrder_data()
+    {
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QStringList>("beside");
+        const int first = int(testing::VersionFiveRelease::First);
+        const int second = int(testing::VersionFiveRelease::Second);
+        QTest::newRow("a view alone") << second << QStringList();
+        QTest::newRow("a view alone, from the first release") << first << QStringList();
+        QTest::newRow("an own index naming no order")
+            << second << QStringList{u"CREATE INDEX IX_员工档案_离职日期_自建 ON 员工档案 (离职日期)"_s};
+        QTest::newRow("an own index naming the order")
+            << second << QStringList{u"CREATE INDEX IX_员工档案_离职_旧序 ON 员工档案 (工号, 离职日期 COLLATE SQLDATE)"_s};
+        QTest::newRow("an own trigger naming no order")
+            << second << QStringList{u"CREATE TRIGGER TR_员工档案_不删 BEFORE DELETE ON 员工档案 WHEN old.工号 = '0009'"
+                                     " BEGIN SELECT RAISE(ABORT, '不能删除'); END"_s};
+        QTest::newRow("an own trigger naming the order")
+            << second << QStringList{u"CREATE TRIGGER TR_员工档案_七月四日 BEFORE DELETE ON 员工档案"
+                                     " WHEN old.离职日期 = '2026-07-04 08:00' COLLATE SQLDATE"
+                                     " BEGIN SELECT RAISE(ABORT, '七月四日离职的不能删除'); END"_s};
+    }
+    void anOwnViewTheLastReleaseLeftIsPutInOrder()
+    {
+        QFETCH(int, release);
+        QFETCH(QStringList, beside);
+        const QString path = versionFourWithoutOwnTables(
+            u"own-view-%1.db"_s.arg(QString::number(qHash(QString::fromUtf8(QTest::currentDataTag())))),
+            QStringList{u"CREATE VIEW 七月四日离职 AS SELECT 工号 FROM 员工档案"
+                        " WHERE 离职日期 = '2026-07-04 08:00' COLLATE SQLDATE"_s}
+                + beside);
+        const QString inView = u"SELECT 工号 FROM 七月四日离职 ORDER BY 工号 COLLATE BINARY"_s;
+        sqlite3* station = testing::previousReleaseStation(path, 4);
+        const QStringList viewed = throughStation(station, inView);
+        const bool refused = refusesDeleting0004(station);
+        sqlite3_close(station);
+        QCOMPARE(viewed, (QStringList{u"0004"_s, u"0005"_s}));
+        testing::takeToVersionFiveAsLastRelease(path, 4, testing::VersionFiveRelease(release));
+        const auto seenByTheLastRelease = [&] {
+            sqlite3* h = lastReleaseStation(path);
+            const std::pair<QStringList, bool> seen{throughStation(h, inView), refusesDeleting0004(h)};
+            sqlite3_close(h);
+            return seen;
+        };
+        QCOMPARE(seenByTheLastRelease().first, QStringList{u"0005"_s});
+        QCOMPARE(directly(path, u"SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%SQLDATE%'"_s),
+                 QStringList());
+        const QStringList rows = testing::everyRow(path);
+        const QStringList objects = ownedObjects(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        QCOMPARE(seenByTheLastRelease(), std::make_pair(viewed, refused));
+        QCOMPARE(testing::everyRow(path), rows);
+        QCOMPARE(ownedObjects(path), objects);
+        QCOMPARE(directly(path, u"SELECT name FROM sqlite_master WHERE sql LIKE '%SQLDATE%'"_s), QStringList());
+        staysOneTheLastReleaseWrites(path);
+    }
+
+    // A file of version 3 this client upgraded keeps the keys of its
+    // tables whose rows today's order would make one in the order of then,
+    // under its name of then (SQLDATE): opened again, with or without a
+    // table and a key of the user's in that order, it stays as it was.
+    void aVersionThreeFileThisClientUpgradedStaysAsItIs_data()
+    {
+        QTest::addColumn<bool>("ownTable");
+        QTest::newRow("with the user's table") << true;
+        QTest::newRow("without it") << false;
+    }
+    void aVersionThreeFileThisClientUpgradedStaysAsItIs()
+    {
+        QFETCH(bool, ownTable);
+        const QString path = dir_.filePath(u"own3-upgraded-%1.db"_s.arg(ownTable));
+        testing::makePreviousReleaseFile(path, testing::TestDb::standardDemoDay(), 3);
+        if (!ownTable) {
+            sqlite3* station = testing::previousReleaseStation(path, 3);
+            QCOMPARE(sqlite3_exec(station, "DROP TABLE 值班记录; DROP INDEX UX_上级部门new_自建", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(station);
+        }
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
+        }
+        const QString keptKeys = u"SELECT m.name FROM sqlite_master m, pragma_index_xinfo(m.name) x"
+                                 " WHERE m.type = 'index' AND x.coll = 'SQLDATE' AND m.tbl_name <> '值班记录'"_s;
+        const QStringList kept = directly(path, keptKeys);
+        QVERIFY(!kept.isEmpty());
+        staysOneTheLastReleaseWrites(path);
+        QCOMPARE(directly(path, keptKeys), kept);
+    }
+
+    // A file of version 5 whose own index compares by the order named as
+    // version 3 named it and holds its rows in that order (a table of the
+    // user's, or his index on a table of the client's): only reading every
+    // row tells it from one a release took from version 4 out of order, which
+    // over a large table takes seconds. The first opening reads them while
+    // the upgrade's notice says so, and leaves the file as it was; later
+    // openings ask nothing of the runner, until the user makes an index of
+    // that table again, when the file is read once more.
+    void aFileInItsOwnOrderIsReadOnce_data()
+    {
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QString>("remade");
+        QTest::newRow("a table of the user's")
+            << QStringList{u"CREATE TABLE 值班记录 (工号 NVARCHAR(20), 值班日期 DATETIME COLLATE SQLDATE NOT NULL)"_s,
+                           u"CREATE INDEX IX_值班记录_值班日期 ON 值班记录 (值班日期)"_s,
+                           u"INSERT INTO 值班记录 VALUES ('0001', '2026/1/5'), ('0002', '2026-03-01'),"
+                           " ('0003', '2026-12-31')"_s}
+            << u"CREATE INDEX IX_值班记录_工号 ON 值班记录 (工号)"_s;
+        QTest::newRow("an index of the user's on the client's table")
+            << QStringList{u"UPDATE 员工档案 SET 离职日期 = '2026/1/5' WHERE 工号 = '0004'"_s,
+                           u"CREATE INDEX IX_员工档案_离职_旧序 ON 员工档案 (离职日期 COLLATE SQLDATE)"_s}
+            << u"CREATE INDEX IX_员工档案_姓名_自建 ON 员工档案 (姓名)"_s;
+    }
+    void aFileInItsOwnOrderIsReadOnce()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(QString, remade);
+        const QString path = withOwnObjects(u"read-once-%1.db"_s.arg(own.size()), 3, own, 5);
+        QStringList told;
+        const platform::UpgradeRunner runner = [&](const QString& what, const std::function<void()>& work) {
+            told.append(what);
+            work();
+        };
+        const auto open = [&] {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay(), 30, runner);
+            QVERIFY(db.isOpen());
+        };
+        const QByteArray before = digest(path);
+        const QString looking = u"检查自建的表和索引的日期顺序"_s;
+        open();
+        QCOMPARE(told, QStringList{looking});
+        QCOMPARE(digest(path), before);
+        open();
+        open();
+        QCOMPARE(told, QStringList{looking});
+        QCOMPARE(digest(path), before);
+        sqlite3* station = lastReleaseStation(path);
+        QCOMPARE(sqlite3_exec(station, remade.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(station);
+        open();
+        open();
+        QCOMPARE(told, (QStringList{looking, looking}));
+        QCOMPARE(integrity(path), u"ok"_s);
+        staysOneTheLastReleaseWrites(path);
     }
 
     // A column a tool added to a table of a file made before version 2 (a
