@@ -73,6 +73,48 @@ private slots:
         grid->setRowHeight(2, 20000);
         QVERIFY(grid->verticalHeader()->sectionSize(2) > 400);
     }
+
+    // The view shows a tall row cut within its room, but the row keeps the
+    // height it was given: rowHeight, which printouts and the windows sizing
+    // their rows read, is the same whatever the view's height.
+    void aRowKeepsTheHeightItWasGiven_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("a wrapped opinion") << true;
+        QTest::newRow("a height code gives") << false;
+    }
+    void aRowKeepsTheHeightItWasGiven()
+    {
+        QFETCH(bool, follows);
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->setCols(3);
+        grid->setRows(3);
+        grid->setFixedRows(1);
+        grid->setColWidth(1, 3000);
+        grid->setTextMatrix(1, 1, longOpinion());
+        if (follows)
+            grid->setRowsFollow({1});
+        else
+            grid->setRowHeight(1, 20000);
+        window.resize(420, 2000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int given = grid->rowHeight(1);
+        QVERIFY(given > 400 * grid->twipsPerPixelY());
+        QTRY_COMPARE(qRound(grid->verticalHeader()->sectionSize(1) * grid->twipsPerPixelY()), given);
+        window.resize(420, 160);
+        const int room = grid->viewport()->height() - grid->verticalHeader()->sectionSize(0);
+        QTRY_COMPARE(grid->verticalHeader()->sectionSize(1), room);
+        QCOMPARE(grid->rowHeight(1), given);
+        // A window that grows a row only where it reads it lower leaves it.
+        if (grid->rowHeight(1) < given / 2)
+            grid->setRowHeight(1, given / 2);
+        window.resize(420, 2000);
+        QTRY_COMPARE(qRound(grid->verticalHeader()->sectionSize(1) * grid->twipsPerPixelY()), given);
+        QCOMPARE(grid->rowHeight(2), qRound(grid->verticalHeader()->defaultSectionSize() * grid->twipsPerPixelY()));
+    }
 };
 
 QUENLOR_GUARDED_TEST_MAIN(TestFlexGridRowRoom)
