@@ -81,51 +81,77 @@ void PrintGrid(platform::Printer& printer, platform::MessageService& messages, c
         return;
     }
     const int n = grid.rows() - 1;
-    const int pageCount = n <= capacity ? 1 : int((n + capacity - 1) / capacity);
+    // A body row prints as high as the caption row. One whose texts hold
+    // more lines than that takes the height the grid gave it, or its lines'
+    // where that is more: no line leaves its row.
+    const auto linesOf = [](const QString& text) { return text.count(u'\n') + 1; };
+    QList<double> heights(std::max(n + 1, 1), h);   // by grid row
+    for (int i = 1; i <= n; ++i) {
+        qsizetype lines = 1;
+        for (int k = 0; k < printed; ++k)
+            lines = std::max(lines, linesOf(grid.textMatrix(i, k)));
+        const double needed = double(lines) * lineHeight + 90;
+        if (lines > 1 && needed > h)
+            heights[i] = std::max(needed, double(grid.rowHeight(i)));
+    }
+    // A page takes rows while their budgets leave one more caption row's.
+    QList<int> pageEnds;   // the last body row of each page
+    double budgeted = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1 && budgeted + heights[i] + 45 > double(room) - (h + 45)) {
+            pageEnds << i - 1;
+            budgeted = 0;
+        }
+        budgeted += heights[i] + 45;
+    }
+    if (n > 0)
+        pageEnds << n;
+    const int pageCount = std::max(int(pageEnds.size()), 1);
     const QDate today = clock.today();
 
     double y0 = 0;       // top of the current page's first body row
+    double top = 0;      // top of the current row
     int pageNo = 0;
-    int j = 0;           // the current row's place on its page, from 1
     bool pageOpen = false;
     struct Run {
         bool open = false;
-        int first = 0;   // page place of the run's first row
+        double top = 0;   // top of the run's first row
     };
     QList<Run> runs(printed);
 
     auto startPage = [&] {
         y0 = PrintPageHeader(printer, title, subtitle, fontName, fontSize, grid, hiddenRightCols, left);
+        top = y0;
         ++pageNo;
-        j = 1;
         runs.fill(Run());
         pageOpen = true;
     };
     auto textX = [&](int k, double x, const QString& text) {
         return grid.colAlignment(k) == 7 ? x + widths[k] - printer.textWidth(text) - 45 : x + 45;
     };
-    auto plainCell = [&](int k, double x, const QString& text) {
-        const double top = y0 + h * (j - 1);
-        printer.line(x, top, x + widths[k], top);
-        printer.line(x, top, x, top + h);
-        if (k == printed - 1)
-            printer.line(x + widths[k], top, x + widths[k], top + h);
-        printer.setCurrentY(top + (h - textHeight) / 2);
-        printer.setCurrentX(textX(k, x, text));
+    // The text's lines centred between the two heights.
+    auto printCentred = [&](double x, double from, double to, const QString& text) {
+        printer.setCurrentY(from + (to - from - double(linesOf(text)) * textHeight) / 2);
+        printer.setCurrentX(x);
         printer.print(text);
     };
-    auto block = [&](int k, double x, const QString& text) {
-        const int first = runs[k].first;
-        const double top = y0 + h * (first - 1);
-        const double bottom = y0 + h * j;
+    auto plainCell = [&](int i, int k, double x, const QString& text) {
+        const double bottom = top + heights[i];
         printer.line(x, top, x + widths[k], top);
         printer.line(x, top, x, bottom);
-        printer.setCurrentY(top + (h * (j - first + 1) - textHeight) / 2);
-        printer.setCurrentX(textX(k, x, text));
-        printer.print(text);
-        runs[k].open = false;
         if (k == printed - 1)
             printer.line(x + widths[k], top, x + widths[k], bottom);
+        printCentred(textX(k, x, text), top, bottom, text);
+    };
+    auto block = [&](int i, int k, double x, const QString& text) {
+        const double first = runs[k].top;
+        const double bottom = top + heights[i];
+        printer.line(x, first, x + widths[k], first);
+        printer.line(x, first, x, bottom);
+        printCentred(textX(k, x, text), first, bottom, text);
+        runs[k].open = false;
+        if (k == printed - 1)
+            printer.line(x + widths[k], first, x + widths[k], bottom);
     };
 
     if (n <= 0) {
@@ -136,39 +162,37 @@ void PrintGrid(platform::Printer& printer, platform::MessageService& messages, c
     for (int i = 1; i <= n; ++i) {
         if (!pageOpen)
             startPage();
+        const bool pageEnd = i == pageEnds.at(pageNo - 1);
         double x = left;
         for (int k = 0; k < printed; ++k) {
             const QString text = grid.textMatrix(i, k);
             if (!grid.mergeCol(k)) {
-                plainCell(k, x, text);
+                plainCell(i, k, x, text);
             } else if (i == n) {
                 if (runs[k].open)
-                    block(k, x, text);
+                    block(i, k, x, text);
                 else
-                    plainCell(k, x, text);
+                    plainCell(i, k, x, text);
             } else if (!text.isEmpty() && text == grid.textMatrix(i + 1, k)) {
                 if (!runs[k].open)
-                    runs[k] = {true, j};
-                if (j == capacity)
-                    block(k, x, text);
+                    runs[k] = {true, top};
+                if (pageEnd)
+                    block(i, k, x, text);
             } else if (runs[k].open) {
-                block(k, x, text);
+                block(i, k, x, text);
             } else {
-                plainCell(k, x, text);
+                plainCell(i, k, x, text);
             }
             x += widths[k];
         }
-        if (j == capacity) {
-            PrintPageFooter(printer, today, tableWidth, left, withSignLine, pageNo, pageCount, y0 + h * capacity);
+        top += heights[i];
+        if (pageEnd) {
+            PrintPageFooter(printer, today, tableWidth, left, withSignLine, pageNo, pageCount, top);
             pageOpen = false;
             if (i < n)
                 printer.newPage();
-        } else {
-            ++j;
         }
     }
-    if (pageOpen)
-        PrintPageFooter(printer, today, tableWidth, left, withSignLine, pageNo, pageCount, y0 + h * (j - 1));
     printer.endDoc();
 
     grid.setRow(std::max(n, 0));

@@ -21,9 +21,12 @@ namespace print {
 // (today by the clock), the sign line when asked and "第N页 共M页". The
 // hiddenRightCols right-most columns are left out. Column widths and the
 // row height (that of row 0, for every body row) are the grid's twips, used
-// unconverted as coordinates in scaleMode. In the grid's merge columns a run
-// of equal, non-empty texts on one page prints as one tall cell; a column of
-// alignment 7 prints flush right, every other flush left.
+// unconverted as coordinates in scaleMode; a body row whose texts hold more
+// lines than that height takes the height the grid gave it, or its lines'
+// where that is more, each text's lines centred in its row. In the grid's
+// merge columns a run of equal, non-empty texts on one page prints as one
+// tall cell; a column of alignment 7 prints flush right, every other flush
+// left.
 //
 // Ends the document before it returns. A table wider than the paper asks
 // whether to change the printer settings first (Yes prints nothing); a grid

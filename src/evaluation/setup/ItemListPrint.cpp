@@ -136,13 +136,10 @@ private:
         }
         if (!current.isEmpty())
             lines << current;
+        // Blanks a line ends with print nothing: they take no line of their own.
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
         return lines;
-    }
-
-    // How many lines the widths say a piece takes.
-    static qint32 estimatedLines(qint32 textWidth, qint32 columnWidth)
-    {
-        return textWidth / columnWidth + (textWidth % columnWidth ? 1 : 0);
     }
 
     void 单元格内容打印(qint32 Y, qint32 H, const QString& text, int k, int align)
@@ -151,7 +148,6 @@ private:
         const double L = s * columnLeft_[k];
         const double R = s * columnRight_[k];
         const float W = float(s * (columnRight_[k] - columnLeft_[k]));
-        const qint32 Wi = qMax<qint32>(1, whole(W));
         lineHeight_ = whole(p_.textHeight(u"得"_s));
         const double LH = lineHeight_;
         const QStringList pieces = text.split(u"\r\n"_s);
@@ -159,9 +155,9 @@ private:
             qint32 lines = qint32(pieces.size());
             for (const QString& piece : pieces) {
                 if (p_.textWidth(piece) > W)
-                    lines += estimatedLines(whole(p_.textWidth(piece)), Wi) - 1;
+                    lines += qint32(wrap(piece, W).size()) - 1;
             }
-            p_.setCurrentY(Y + (H - lines * LH) / 2);
+            p_.setCurrentY(Y + std::max(0.0, (H - lines * LH) / 2));
             for (const QString& piece : pieces) {
                 if (p_.textWidth(piece) <= W) {
                     line(piece, L + cellMargin);
@@ -174,9 +170,9 @@ private:
         }
         const double w = p_.textWidth(text);
         if (w > W) {
-            const qint32 n = estimatedLines(whole(w), Wi);
-            p_.setCurrentY(Y + (H - n * LH) / 2);
-            for (const QString& part : wrap(text, W))
+            const QStringList parts = wrap(text, W);
+            p_.setCurrentY(Y + std::max(0.0, (H - double(parts.size()) * LH) / 2));
+            for (const QString& part : parts)
                 line(part, L + cellMargin);
             return;
         }

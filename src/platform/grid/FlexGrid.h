@@ -83,6 +83,8 @@ public:
     // A width or height of 0 hides the column or row; -1 restores the default.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The height the row was given (setRowHeight, or its followed texts'
+    // wrapped height), also where its view shows it shorter (rowRoom).
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
     // The cell's rectangle in the coordinates of `in` (the grid itself when
@@ -440,6 +442,10 @@ private:
     // The view's height changed: the data rows take their heights again
     // within the new room.
     void fitRowsToView();
+    // The height (pixels) a data row stands at when its view has room for
+    // it: the height code gave it, or its followed texts' wrapped height
+    // where that is more.
+    int standingHeight(int row) const;
 
     FlexGridModel* model_;
     int row_ = 0;

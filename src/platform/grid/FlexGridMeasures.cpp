@@ -115,7 +115,25 @@ int FlexGrid::rowHeight(int row) const
 {
     model_->checkRow(row);
     const_cast<FlexGrid*>(this)->settleFollowing();
-    return isRowHidden(row) ? 0 : qRound(verticalHeader()->sectionSize(row) * twipsPerPixelY());
+    if (isRowHidden(row))
+        return 0;
+    // A row the view shows cut at its room stands as tall as it was given:
+    // a printout lays it out whole.
+    int pixels = verticalHeader()->sectionSize(row);
+    if (row >= fixedRows() && pixels >= rowRoom())
+        pixels = std::max(pixels, standingHeight(row));
+    return qRound(pixels * twipsPerPixelY());
+}
+
+int FlexGrid::standingHeight(int row) const
+{
+    const auto given = givenHeights_.constFind(row);
+    int height = given == givenHeights_.cend() ? verticalHeader()->defaultSectionSize()
+                                               : std::max(1, qRound(*given / twipsPerPixelY()));
+    for (const int c : following_)
+        if (c < cols() && !isColumnHidden(c) && !model_->text(row, c).isEmpty())
+            height = std::max(height, qCeil(wrappedHeight(row, c) / twipsPerPixelY()));
+    return height;
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
@@ -192,13 +210,7 @@ void FlexGrid::followRows(int from, int to)
     for (int r = from; r <= to; ++r) {
         if (isRowHidden(r))
             continue;
-        const auto given = givenHeights_.constFind(r);
-        int wanted = given == givenHeights_.cend() ? heights->defaultSectionSize()
-                                                    : std::max(1, qRound(*given / twipsPerPixelY()));
-        for (const int c : std::as_const(following_))
-            if (c < cols() && !isColumnHidden(c) && !model_->text(r, c).isEmpty())
-                wanted = std::max(wanted, qCeil(wrappedHeight(r, c) / twipsPerPixelY()));
-        wanted = std::min(wanted, room);
+        const int wanted = std::min(standingHeight(r), room);
         if (heights->sectionSize(r) != wanted)
             heights->resizeSection(r, wanted);
     }

@@ -12,6 +12,7 @@
 #include "support/Controls.h"
 #include "support/GuardedMain.h"
 #include "support/InTheArea.h"
+#include "platform/printing/RecordingPrinter.h"
 #include "support/LongName.h"
 #include "support/Python.h"
 #include "support/TestDb.h"
@@ -38,6 +39,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::results;
+using platform::PrintCall;
 
 // The result windows driven as 王芳 (人事与培训部经理, GW004) would: show a
 // published sheet, rank a run, average a date and export the opinions.
@@ -156,6 +158,82 @@ private slots:
         click(w, u"Command2"_s);
         QCOMPARE(f_.printer().documents(), 1);
         QVERIFY(f_.printer().texts().contains(u"考评表"_s));
+    }
+
+    // 考评结果显示's two printouts from the window in the main window's area,
+    // at both of its sizes: an item whose description of 40 lines and an
+    // opinion of as many make their rows taller than the grids' views. On
+    // paper each row holds its lines: every printed line inside the row's
+    // rules, none over the rows above and below.
+    void printedRowsHoldTheirLines_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("grid");
+        const std::pair<const char*, QSize> sizes[] = {{"1024×700", QSize(1024, 700)}, {"800×560", QSize(800, 560)}};
+        for (const auto& [name, size] : sizes) {
+            QTest::addRow("考评表 %s", name) << size << u"Command2"_s << u"MS1"_s;
+            QTest::addRow("考评表意见 %s", name) << size << u"Command3"_s << u"MSFlexGrid1"_s;
+        }
+    }
+    void printedRowsHoldTheirLines()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, button);
+        QFETCH(QString, grid);
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << u"第%1条"_s.arg(i);
+        const qint64 sheet = published(1, 88.5);
+        testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 20, .score = 85});
+        testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 30, .description = lines.join(u"\r\n"_s)});
+        testing::addLine(f_, sheet, {.item = u"环境卫生"_s, .weight = 50, .score = 90});
+        const std::pair<QString, QString> opinions[] = {{u"GW001"_s, lines.join(u"\r\n"_s)}, {u"GW002"_s, u"同意"_s}};
+        for (const auto& [post, opinion] : opinions)
+            f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', ?, ?)"_s,
+                         {sheet, post, opinion});
+        catalog::registerWindows(f_.session());
+        testing::drive::InTheArea in(f_.session(), size);
+        QVERIFY(in.open(u"考评结果显示"_s, testing::drive::InTheArea::Desk::Closed));
+        QWidget& w = *in.window();
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo3"_s);
+        choose(runs, runs->itemText(0));
+        choose(child<QComboBox>(w, u"Combo2"_s), u"对象01"_s);
+        click(w, u"Command1"_s);
+        auto* shown = child<platform::FlexGrid>(w, grid);
+        QVERIFY(shown->rows() > 2);
+        // The view is shorter than the tall row's lines.
+        QVERIFY(40 * shown->fontMetrics().height() > shown->viewport()->height());
+
+        click(w, button);
+        const platform::RecordingPrinter& printer = f_.printer();
+        QCOMPARE(printer.documents(), 1);
+        // The table's rules on each page: its rows lie between neighbouring
+        // horizontal rules, from the caption row's top to the closing one.
+        QStringList outside;
+        QStringList printed;
+        for (int page = 1; page <= printer.callsOf(PrintCall::Kind::NewPage).size() + 1; ++page) {
+            QList<double> rules;
+            for (const PrintCall& c : printer.callsOf(PrintCall::Kind::Line))
+                if (c.page == page && c.y == c.y2 && !rules.contains(c.y))
+                    rules << c.y;
+            std::sort(rules.begin(), rules.end());
+            QVERIFY(rules.size() >= 2);
+            for (const PrintCall& c : printer.callsOf(PrintCall::Kind::Text)) {
+                if (c.page != page || c.y < rules.first() || c.y >= rules.last())
+                    continue;
+                printed << c.text.split(u'\n');
+                const double bottom = c.y + c.fontSize * 20 * double(c.text.count(u'\n') + 1);
+                const double rowBottom = *std::upper_bound(rules.begin(), rules.end(), c.y);
+                if (bottom > rowBottom + 0.5)
+                    outside << u"%1… at %2..%3 in a row ending at %4"_s.arg(c.text.section(u'\n', 0, 0).trimmed())
+                                   .arg(c.y).arg(bottom).arg(rowBottom);
+            }
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        for (const QString& line : lines)
+            QVERIFY2(printed.contains(line) || printed.contains(line + u'\r'), qPrintable(line + printed.join(u'|')));
     }
 
     // A run whose long name was pasted into the organising window, in the

@@ -3,12 +3,15 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "support/GuardedMain.h"
+#include "support/InTheArea.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -232,6 +235,74 @@ private slots:
         for (int c = 0; c < 8; ++c)
             QVERIFY(grid->colWidth(c) >= grid->printedWidth(c));
         QVERIFY(grid->colWidth(2) >= grid->captionWidth(u"项目名称"_s + QString(54, u' ')));
+    }
+
+    // 打印考评体系 from the window in the main window's area, at both of its
+    // sizes, with an item whose description of 24 lines makes its row taller
+    // than the grid's view: the view shows the row cut within its room, the
+    // paper the row at the height the window gave it, every printed line
+    // inside its row (none over the titles or the rows above and below).
+    void aRowTallerThanTheViewPrintsWhole_data()
+    {
+        testing::drive::mainWindowSizes();
+    }
+    void aRowTallerThanTheViewPrintsWhole()
+    {
+        QFETCH(QSize, size);
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.printer().reset();
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人力资源部"_s, u"01"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        fixture_.session().user.CurrentPostName = u"经理"_s;
+        fixture_.session().OrganisationName = u"物业公司"_s;
+        QStringList description;
+        for (int i = 1; i <= 24; ++i)
+            description << u"第%1条 费用按月控制在预算之内"_s.arg(i);
+        fixture_.db().exec(u"UPDATE 考评项目 SET 标准描述 = ? WHERE 项目名称 = '费用控制'"_s,
+                           {description.join(u"\r\n"_s)});
+        catalog::registerWindows(fixture_.session());
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"设置考评体系"_s, testing::drive::InTheArea::Desk::Closed));
+        auto* grid = in.window()->findChild<platform::FlexGrid*>(u"MS1"_s);
+        QTRY_VERIFY(grid->rows() > 2);
+        QCOMPARE(grid->textMatrix(2, 2), u"费用控制"_s);
+        // The view shows the row within its room, shorter than its lines.
+        const int room = grid->viewport()->height() - grid->verticalHeader()->sectionSize(0);
+        QVERIFY2(24 * grid->fontMetrics().height() > room, qPrintable(QString::number(room)));
+        QVERIFY(grid->verticalHeader()->sectionSize(2) <= room);
+
+        fixture_.messages().answers = {platform::Answer::Yes};   // turn to landscape, where it asks
+        QTest::mouseClick(in.window()->findChild<QPushButton*>(u"Command9"_s), Qt::LeftButton);
+        const platform::RecordingPrinter& printer = fixture_.printer();
+        QCOMPARE(printer.documents(), 1);
+
+        // Each row begins with its top rule across the table, then its
+        // column rules down to its bottom, then its texts.
+        QStringList outside;
+        QStringList printed;
+        bool inRow = false;
+        double top = 0;
+        double bottom = -1;
+        for (const PrintCall& c : printer.calls) {
+            if (c.kind == PrintCall::Kind::NewPage) {
+                inRow = false;
+            } else if (c.kind == PrintCall::Kind::Line && c.y == c.y2 && c.x == 0) {
+                inRow = true;
+                top = c.y;
+                bottom = -1;
+            } else if (c.kind == PrintCall::Kind::Line && c.x == c.x2 && inRow && bottom < 0) {
+                bottom = c.y2;
+            } else if (c.kind == PrintCall::Kind::Text && inRow) {
+                printed << c.text;
+                const double height = c.fontSize * 20;   // the printer's em, in twips
+                if (c.y < top - 0.5 || c.y + height > bottom + 0.5)
+                    outside << u"%1 at %2..%3 in the row %4..%5"_s.arg(c.text).arg(c.y).arg(c.y + height).arg(top).arg(bottom);
+            }
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        for (const QString& line : description)
+            QVERIFY2(printed.contains(line), qPrintable(line));
     }
 
     // The stored-format check and the print-format window match the same

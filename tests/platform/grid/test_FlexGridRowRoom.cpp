@@ -23,17 +23,16 @@ class TestFlexGridRowRoom : public QObject {
         return text;
     }
 
-private slots:
-    void noRowIsTallerThanTheView_data()
+    static void tallRows()
     {
         QTest::addColumn<bool>("follows");   // the row follows its wrapped text, else code gives its height
         QTest::newRow("a wrapped opinion") << true;
         QTest::newRow("a height code gives") << false;
     }
-    void noRowIsTallerThanTheView()
+    // A grid filling the window: a caption row, a row with a long opinion,
+    // and a row of one word.
+    static FlexGrid* gridWithATallRow(QWidget& window, bool follows)
     {
-        QFETCH(bool, follows);
-        QWidget window;
         auto* grid = new FlexGrid(&window);
         (new QVBoxLayout(&window))->addWidget(grid);
         grid->setCols(3);
@@ -47,6 +46,16 @@ private slots:
             grid->setRowsFollow({1});
         else
             grid->setRowHeight(1, 20000);
+        return grid;
+    }
+
+private slots:
+    void noRowIsTallerThanTheView_data() { tallRows(); }
+    void noRowIsTallerThanTheView()
+    {
+        QFETCH(bool, follows);
+        QWidget window;
+        FlexGrid* grid = gridWithATallRow(window, follows);
         window.resize(420, 160);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -72,6 +81,33 @@ private slots:
         window.resize(420, 160);
         grid->setRowHeight(2, 20000);
         QVERIFY(grid->verticalHeader()->sectionSize(2) > 400);
+    }
+
+    // The view shows a tall row cut within its room, but the row keeps the
+    // height it was given: rowHeight, which printouts and the windows sizing
+    // their rows read, is the same whatever the view's height.
+    void aRowKeepsTheHeightItWasGiven_data() { tallRows(); }
+    void aRowKeepsTheHeightItWasGiven()
+    {
+        QFETCH(bool, follows);
+        QWidget window;
+        FlexGrid* grid = gridWithATallRow(window, follows);
+        window.resize(420, 2000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int given = grid->rowHeight(1);
+        QVERIFY(given > 400 * grid->twipsPerPixelY());
+        QTRY_COMPARE(qRound(grid->verticalHeader()->sectionSize(1) * grid->twipsPerPixelY()), given);
+        window.resize(420, 160);
+        const int room = grid->viewport()->height() - grid->verticalHeader()->sectionSize(0);
+        QTRY_COMPARE(grid->verticalHeader()->sectionSize(1), room);
+        QCOMPARE(grid->rowHeight(1), given);
+        // A window that grows a row only where it reads it lower leaves it.
+        if (grid->rowHeight(1) < given / 2)
+            grid->setRowHeight(1, given / 2);
+        window.resize(420, 2000);
+        QTRY_COMPARE(qRound(grid->verticalHeader()->sectionSize(1) * grid->twipsPerPixelY()), given);
+        QCOMPARE(grid->rowHeight(2), qRound(grid->verticalHeader()->defaultSectionSize() * grid->twipsPerPixelY()));
     }
 };
 
