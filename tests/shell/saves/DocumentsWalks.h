@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/CountersignService.h"
 #include "documents/desk/DeskDraftService.h"
 #include "documents/phrases/ApprovalPhraseService.h"
 #include "documents/records/ApprovalActionService.h"
@@ -11,6 +12,7 @@
 #include "documents/routes/SavedRouteService.h"
 #include "documents/shared/DeskState.h"
 #include "documents/shared/DocumentViewerService.h"
+#include "platform/db/Transaction.h"
 #include "shell/saves/SaveWalk.h"
 
 #include <QTest>
@@ -290,6 +292,55 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(st.stored(u"SELECT 岗位编号 || ':' || 环节序号 FROM 合同实际流转路径设置 WHERE 合同编号 = 'HT-W1' "
                                 u"COLLATE BINARY ORDER BY 环节序号"_s),
                       (QStringList{u"GW002:1"_s, u"GW003:2"_s}));
+         }},
+        {u"合同流转路径修改: a step routed at one station, removed and moved at the other"_s,
+         {u"documents/routes/ContractRouteService.cpp | ContractRouteService::removeStep"_s,
+          u"documents/routes/ContractRouteService.cpp | ContractRouteService::moveStep"_s},
+         [](TwoStations& st) {
+             // The demo's HT2024-001 waits at its first step (0102 财务部's
+             // GW003, then GW002, then GW001): the route window at the other
+             // station was handed one step routed and read the route so.
+             const QString contract = u"HT2024-001"_s;
+             ContractRouteService there(st.there->db());
+             const QList<ContractRouteStep> read = there.route(contract);
+             QCOMPARE(read.size(), 3);
+             const int routed = 1;
+             st.login(u"UGW003"_s, u"审批人"_s, u"0102"_s, u"GW003"_s);
+             contracts::CountersignService countersign(st.here.db(), st.here.user, st.fixture.clock());
+             {
+                 // The first step answered here and the second routed, the
+                 // transaction still open: the other station's removal and
+                 // move wait for it and give up.
+                 platform::Transaction held(st.here.db());
+                 QCOMPARE(int(countersign.decide(contract, contracts::Decision::Agree, u"同意"_s)),
+                          int(contracts::DecisionOutcome::NextStep));
+                 for (const auto& act : std::initializer_list<std::function<void()>>{
+                          [&] { there.removeStep(contract, read[1].ID, routed); },
+                          [&] { there.moveStep(contract, read[1].ID, RouteMove::Down, routed); }}) {
+                     try {
+                         act();
+                         QFAIL("the route changed while the contract was being routed");
+                     } catch (const platform::AppError& e) {
+                         QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+                     }
+                 }
+                 held.commit();
+             }
+             // Routed now, the second step is neither removed nor moved on
+             // what the window read, and nothing moves onto it.
+             QCOMPARE(refusal([&] { there.removeStep(contract, read[1].ID, routed); }), texts::routedCannotDelete);
+             QCOMPARE(refusal([&] { there.moveStep(contract, read[1].ID, RouteMove::Down, routed); }),
+                      texts::routedCannotMove);
+             QCOMPARE(there.moveStep(contract, read[2].ID, RouteMove::Up, routed), 3);
+             const QString route = u"SELECT 岗位编号 || ':' || 环节序号 FROM 合同实际流转路径设置 NOT INDEXED"
+                                   u" WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s;
+             QCOMPARE(st.stored(route), (QStringList{u"GW003:1"_s, u"GW002:2"_s, u"GW001:3"_s}));
+             QCOMPARE(st.stored(u"SELECT 岗位编号 || ':' || 环节序号 || ':' || (日期 IS NULL) FROM 合同流转信息表"
+                                u" NOT INDEXED WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
+                      (QStringList{u"GW003:1:0"_s, u"GW002:2:1"_s}));
+             // The step not yet routed still goes.
+             there.removeStep(contract, read[2].ID, routed);
+             QCOMPARE(st.stored(route), (QStringList{u"GW003:1"_s, u"GW002:2"_s}));
          }},
         {u"自定义流转路径: routes and steps written at two stations"_s,
          {u"documents/routes/SavedRouteService.cpp | SavedRouteService::saveRoute"_s,
