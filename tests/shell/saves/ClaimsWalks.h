@@ -46,6 +46,9 @@ inline QList<SaveWalk> claimsWalks()
              QCOMPARE(refusal([&] { here.deleteLine(*mine.lines[0].listed); }), changed());
              QCOMPARE(st.stored(u"SELECT 摘要 FROM 报销单明细 WHERE ID = %1"_s.arg(mine.lines[0].id)),
                       QStringList{u"他站改的"_s});
+             // A line deleted at both stations: the second hears it is gone.
+             there.deleteLine(*theirs.lines[1].listed);
+             QCOMPARE(refusal([&] { here.deleteLine(*mine.lines[1].listed); }), claimTexts::lineGone);
              // A new claim at each station: both stay, under numbers of their own.
              const QString before = st.stored(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0);
              there.save(ClaimDrafts::draft(1));
@@ -55,6 +58,10 @@ inline QList<SaveWalk> claimsWalks()
              QVERIFY(there.voidClaim(id));
              QVERIFY(!here.voidClaim(id));
              QVERIFY(here.submit(id).kind != SubmitOutcome::Submitted);
+             // Nor does a line of it go.
+             const ClaimDraft voided = ClaimDrafts::shown(here, id);
+             QCOMPARE(refusal([&] { here.deleteLine(*voided.lines[0].listed); }), claimTexts::notEditable);
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1"_s.arg(id)), QStringList{u"1"_s});
              QCOMPARE(st.stored(u"SELECT (作废日期 IS NOT NULL) || ' ' || (报批日期 IS NULL) FROM 报销单表 WHERE 报销单ID = %1"_s
                                     .arg(id)),
                       QStringList{u"1 1"_s});
