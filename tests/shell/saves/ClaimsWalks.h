@@ -109,7 +109,8 @@ inline QList<SaveWalk> claimsWalks()
          {u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::insert"_s,
           u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::update"_s,
           u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::remove"_s,
-          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::storeFile"_s},
+          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::storeFile"_s,
+          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::removeFile"_s},
          [](TwoStations& st) {
              st.login(u"0010"_s, u"吴刚"_s, QString(), QString());
              ClaimAttachmentService here(st.here.db(), st.here.user, st.fixture.clock(), AttachmentMode::Editable),
@@ -133,6 +134,17 @@ inline QList<SaveWalk> claimsWalks()
              QCOMPARE(refusal([&] { here.remove(line, a); }), changed());
              QCOMPARE(st.stored(u"SELECT 票据编号 || '|' || 备注 FROM 报销附件 WHERE ID = %1"_s.arg(a.id)),
                       QStringList{u"NO1|他站改的"_s});
+             // A picture removed at both stations: gone is as both wanted.
+             const QList<AttachmentFile> pictures = here.files(a.id);
+             there.removeFile(line, pictures[0].id);
+             here.removeFile(line, pictures[0].id);
+             // The claim submitted at the other station: the other picture stays.
+             st.there->db().exec(u"UPDATE 报销单表 SET 报批日期 = '2026-12-10 10:00:00'"
+                                 u" WHERE 报销单ID = (SELECT 报销单ID FROM 报销单明细 WHERE ID = ?)"_s,
+                                 {line});
+             QCOMPARE(refusal([&] { here.removeFile(line, pictures[1].id); }), attachmentTexts::claimNotNew);
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED WHERE 附件ID = %1"_s.arg(a.id)),
+                      QStringList{u"1"_s});
          }},
         {u"费用分摊单: a sheet saved at two stations, voided, submitted"_s,
          {u"claims/allocation/AllocationService.cpp | AllocationService::writeSheet"_s,
