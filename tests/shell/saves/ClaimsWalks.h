@@ -173,6 +173,7 @@ inline QList<SaveWalk> claimsWalks()
          }},
         {u"报销审批: a step approved at one station, rejected and noted at the other"_s,
          {u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::approve"_s,
+          u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::answerStep"_s,
           u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::reject"_s,
           u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::saveOpinion"_s},
          [](TwoStations& st) {

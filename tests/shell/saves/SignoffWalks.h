@@ -159,7 +159,8 @@ inline QList<SaveWalk> signoffWalks()
              QCOMPARE(st.stored(u"SELECT COUNT(*) - %1 FROM 业主信息变更 NOT INDEXED"_s.arg(before)), QStringList{u"1"_s});
          }},
         {u"签报审批: an approved change applied at two stations"_s,
-         {u"signoff/ChangeApplication.cpp | ChangeApplication::stamp"_s},
+         {u"signoff/ChangeApplication.cpp | ChangeApplication::stamp"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::更名处理"_s},
          [](TwoStations& st) {
              st.fixture.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
              st.login(u"0107"_s, u"王五"_s, u"01"_s, QString());
