@@ -32,6 +32,12 @@ class TestContractRouteWindow : public QObject {
             out.append(grid(w)->textMatrix(r, col));
         return out;
     }
+    // HT2024-001's route as stored, `what` of each step in step order.
+    QStringList storedRoute(const QString& what)
+    {
+        return fixture_.directly(u"SELECT "_s + what + u" FROM 合同实际流转路径设置 NOT INDEXED"
+                                 " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s);
+    }
     void open(Window& w, const QString& contract, int routed)
     {
         w.handOver({contract, routed});
@@ -228,9 +234,7 @@ private slots:
         QStringList codes;
         for (const QString& p : posts)
             codes << p.section(u' ', 0, 0);
-        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同实际流转路径设置 NOT INDEXED"
-                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
-                 codes);
+        QCOMPARE(storedRoute(u"岗位编号"_s), codes);
     }
 
     // The window opened on HT2024-001 with its first step routed; another
@@ -270,9 +274,7 @@ private slots:
         QCOMPARE(column(w, 3), route);
         QCOMPARE(column(w, 5), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
         QCOMPARE(grid(w)->row(), current);
-        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 || ':' || 环节序号 FROM 合同实际流转路径设置 NOT INDEXED"
-                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
-                 (QStringList{u"GW003:1"_s, u"GW002:2"_s, u"GW001:3"_s}));
+        QCOMPARE(storedRoute(u"岗位编号 || ':' || 环节序号"_s), (QStringList{u"GW003:1"_s, u"GW002:2"_s, u"GW001:3"_s}));
         QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同流转信息表 NOT INDEXED"
                                    " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY AND 日期 IS NULL"_s),
                  QStringList{u"GW002"_s});
