@@ -8,7 +8,10 @@
 # text literals hold a statement that writes: INSERT, UPDATE, DELETE, MERGE,
 # TRUNCATE, UPSERT or REPLACE INTO, in any case of its letters, as a word,
 # within one literal or across the literals of the function read one after
-# another (a word split over two texts). Overloads share their entry.
+# another (a word split over two texts), or whose code calls writeBlob
+# (Db::writeBlob, a stored value written in pieces, no statement's text in
+# sight). A raw literal, R"(...)" or R"x(...)x" with its delimiter, is one
+# literal however many lines it runs over. Overloads share their entry.
 #
 # The table has one line per path: "<file under src/> | <function> | <guard>:
 # <how it holds>", the guard one of
@@ -29,7 +32,8 @@
 # This check fails, with the file and line, on:
 # - a write path the table does not list;
 # - a literal holding a statement that writes outside any function (a
-#   constant of a file or a namespace): write it in the function that runs it;
+#   constant of a file or a namespace, or a #define, its lines continued by
+#   a backslash too): write it in the function that runs it;
 # - an entry that names no write path (any more), an entry listed twice, an
 #   entry without one of the guards above and a reason after it, an entry
 #   "new" whose function updates or deletes, and an entry "within" a function
@@ -134,15 +138,27 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "\"[ \t\n]*(_S)?[ \t\n]*\\+?[ \t\n]*(U8|U|L|QSTRINGLITERAL\\()?[ \t\n]*\"" "" glued "${upper}")
     string(REGEX MATCHALL "\"([^\"\\\n]|\\\\.)*\"" quoted "${glued}")
     string(REGEX REPLACE "[^A-Z0-9_]+" "  " quoted " ${quoted} ")
-    if(NOT quoted MATCHES "[^A-Z0-9_](${write_verbs})[^A-Z0-9_]")
+    # Nor one whose code calls no writeBlob (the literals of a raw text
+    # of several lines are read apart below).
+    if(NOT quoted MATCHES "[^A-Z0-9_](${write_verbs})[^A-Z0-9_]" AND NOT upper MATCHES "R\"[^ ()\\\t\"]*\\("
+       AND NOT upper MATCHES "(^|[^A-Z0-9_])WRITEBLOB[ \t\n]*\\(")
         continue()
     endif()
+    # A backslash that ends a line (a #define continued) would join the
+    # line to the next as the file's lines become a list.
+    string(REPLACE "\\\n" "\\ \n" text "${text}")
     string(REPLACE ";" "`" text "${text}")
     string(REPLACE "[" "@" text "${text}")
     string(REPLACE "]" "@" text "${text}")
     string(REPLACE "\n" ";" lines "${text}")
     set(literal_count 0)
     set(in_comment OFF)     # within a /* */ comment that began on a line before
+    set(in_raw OFF)         # within a raw text that began on a line before
+    set(raw_end "")         # what ends it: )<delimiter>"
+    set(raw_index 0)        # its literal
+    set(in_directive OFF)   # on a line a directive's backslash continues
+    set(directive_line 0)
+    set(directive_literals "")
 
     set(scopes "")          # ns, or type:<name>, innermost last
     set(head "")
@@ -159,6 +175,20 @@ foreach(source IN LISTS sources)
         # too) replaced by "L<n>" in quotes, its text kept as literal_<n>.
         set(rest "${line}")
         set(line "")
+        if(in_raw)
+            string(FIND "${rest}" "${raw_end}" close)
+            if(close EQUAL -1)
+                string(APPEND literal_${raw_index} "\n${rest}")
+                set(rest "")
+            else()
+                string(SUBSTRING "${rest}" 0 ${close} inside)
+                string(APPEND literal_${raw_index} "\n${inside}")
+                string(LENGTH "${raw_end}" end_length)
+                math(EXPR close "${close} + ${end_length}")
+                string(SUBSTRING "${rest}" ${close} -1 rest)
+                set(in_raw OFF)
+            endif()
+        endif()
         if(in_comment)
             string(FIND "${rest}" "*/" close)
             if(close EQUAL -1)
@@ -169,7 +199,7 @@ foreach(source IN LISTS sources)
                 set(in_comment OFF)
             endif()
         endif()
-        while(rest MATCHES "//|/\\*|R\"\\(|\"|'")
+        while(rest MATCHES "//|/\\*|R\"[^ ()\\\t\"]*\\(|\"|'")
             set(opening "${CMAKE_MATCH_0}")
             string(FIND "${rest}" "${opening}" at)
             string(SUBSTRING "${rest}" 0 ${at} before)
@@ -196,15 +226,29 @@ foreach(source IN LISTS sources)
                     string(APPEND line " ")
                 endif()
                 string(SUBSTRING "${rest}" ${length} -1 rest)
+            elseif(opening MATCHES "^R\"(.*)\\($")
+                # A raw text, R"<delimiter>( to )<delimiter>", on this line
+                # or over several.
+                set(raw_end ")${CMAKE_MATCH_1}\"")
+                string(LENGTH "${opening}" length)
+                string(SUBSTRING "${rest}" ${length} -1 rest)
+                string(FIND "${rest}" "${raw_end}" close)
+                if(close EQUAL -1)
+                    set(literal_${literal_count} "${rest}")
+                    set(rest "")
+                    set(in_raw ON)
+                    set(raw_index ${literal_count})
+                else()
+                    string(SUBSTRING "${rest}" 0 ${close} literal_${literal_count})
+                    string(LENGTH "${raw_end}" length)
+                    math(EXPR close "${close} + ${length}")
+                    string(SUBSTRING "${rest}" ${close} -1 rest)
+                endif()
+                string(APPEND line "\"L${literal_count}\"")
+                math(EXPR literal_count "${literal_count} + 1")
             else()
-                # One test to a condition: a later test of one if() empties
-                # the matches of an earlier one.
                 set(closed OFF)
-                if(opening STREQUAL "\"")
-                    if(rest MATCHES "^\"(([^\"\\\\]|\\\\.)*)\"")
-                        set(closed ON)
-                    endif()
-                elseif(rest MATCHES "^R\"\\((([^)]|\\)[^\"])*)\\)\"")
+                if(rest MATCHES "^\"(([^\"\\\\]|\\\\.)*)\"")
                     set(closed ON)
                 endif()
                 if(closed)
@@ -220,8 +264,39 @@ foreach(source IN LISTS sources)
             endif()
         endwhile()
         string(APPEND line "${rest}")
-        if(line MATCHES "^[ \t]*#")
-            continue()      # the preprocessor's
+        # The preprocessor's lines: a statement in a #define is kept outside
+        # the function that runs it.
+        if(in_directive OR line MATCHES "^[ \t]*#")
+            if(NOT in_directive)
+                set(directive_line ${line_number})
+                set(directive_literals "")
+                set(is_define OFF)
+                if(line MATCHES "^[ \t]*#[ \t]*define[^A-Za-z0-9_]")
+                    set(is_define ON)
+                endif()
+            endif()
+            string(REGEX MATCHALL "\"L[0-9]+\"" markers "${line}")
+            foreach(marker IN LISTS markers)
+                string(REGEX REPLACE "[^0-9]" "" index "${marker}")
+                list(APPEND directive_literals ${index})
+            endforeach()
+            set(in_directive OFF)
+            if(line MATCHES "\\\\[ \t]*$")
+                set(in_directive ON)
+            elseif(is_define)
+                set(spaced "")
+                set(glued_text "")
+                foreach(index IN LISTS directive_literals)
+                    string(APPEND spaced " ${literal_${index}}")
+                    string(APPEND glued_text "${literal_${index}}")
+                endforeach()
+                write_verbs_in("${spaced} ${glued_text}" verbs)
+                if(verbs)
+                    string(APPEND found "${SOURCE_DIR}/${source}:${directive_line}: a statement that writes "
+                        "(${verbs}) in a #define: write it in the function that runs it\n")
+                endif()
+            endif()
+            continue()
         endif()
         while(NOT line STREQUAL "")
             if(NOT line MATCHES "^([^{}`\"]*)([{}`\"])(.*)$")
@@ -238,6 +313,8 @@ foreach(source IN LISTS sources)
                     set(head_line ${line_number})
                 endif()
                 string(APPEND head " ${prefix}")
+            elseif(in_function)
+                string(APPEND function_code " ${prefix}")
             endif()
             if(mark STREQUAL "\"")
                 string(REGEX MATCH "^L([0-9]+)\"" literal "${line}")
@@ -327,6 +404,7 @@ foreach(source IN LISTS sources)
                     set(function_name "${name}")
                     set(function_line ${head_line})
                     set(function_literals "")
+                    set(function_code "")
                     foreach(entry IN LISTS head_literals)
                         string(REGEX REPLACE ":.*$" "" index "${entry}")
                         list(APPEND function_literals ${index})
@@ -365,6 +443,11 @@ foreach(source IN LISTS sources)
                                 list(APPEND verbs ${verb})
                             endif()
                         endforeach()
+                        # A stored value written in pieces, no statement's
+                        # text in sight.
+                        if(function_code MATCHES "(^|[^A-Za-z0-9_])writeBlob[ \t]*\\(")
+                            list(APPEND verbs writeBlob)
+                        endif()
                         if(verbs)
                             string(REPLACE ";" " " shown_verbs "${verbs}")
                             list(APPEND paths "${source}|${function_name}")

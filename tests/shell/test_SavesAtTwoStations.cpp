@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 // window calls: the second station's save, made on what it read before the
 // first saved, is refused with a word and overwrites nothing, or both
 // stations' work is kept. A path the table runs within another is walked
-// through that one; a path it says needs no guard is not walked.
+// through that one; a path it says needs no guard is not walked. A path whose
+// reason names a refusal is walked whatever its guard: the walk takes the
+// refusal too.
 class TestSavesAtTwoStations : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -35,7 +37,9 @@ private slots:
     void init() { fixture_.reset(); }
 
     // The table's entries and the walks name each other: every entry with a
-    // guard has its walk, and every walk walks entries of the table.
+    // guard has its walk, as has every entry whose reason names a refusal
+    // (one within another path, or needing no guard, too), and every walk
+    // walks entries of the table.
     void everyPathIsWalked()
     {
         QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/checks/write_paths.txt"));
@@ -43,7 +47,7 @@ private slots:
         QStringList walked;
         for (const saves::SaveWalk& w : walks())
             walked += w.paths;
-        const QRegularExpression entry(u"^\\s*([^#|][^|]*?)\\s*\\|\\s*(.*?)\\s*\\|\\s*(as read|state|lock|new|none|within [^:]+?):"_s);
+        const QRegularExpression entry(u"^\\s*([^#|][^|]*?)\\s*\\|\\s*(.*?)\\s*\\|\\s*(as read|state|lock|new|none|within [^:]+?):(.*)$"_s);
         QStringList listed, unwalked;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
             const auto m = entry.match(line);
@@ -52,8 +56,11 @@ private slots:
             const QString key = m.captured(1) + u" | "_s + m.captured(2);
             listed << key;
             // A path within another is walked through that one; a path that
-            // needs no guard gives its reason instead.
-            const bool walkedElsewhere = m.captured(3).startsWith(u"within "_s) || m.captured(3) == u"none"_s;
+            // needs no guard gives its reason instead. A refusal its reason
+            // names is a guard all the same.
+            const bool refuses = m.captured(4).contains(u"refus"_s);
+            const bool walkedElsewhere =
+                !refuses && (m.captured(3).startsWith(u"within "_s) || m.captured(3) == u"none"_s);
             if (!walkedElsewhere && !walked.contains(key))
                 unwalked << key;
         }

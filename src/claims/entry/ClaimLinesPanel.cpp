@@ -705,19 +705,20 @@ void ClaimLinesPanel::deleteLine()
         == platform::Answer::No)
         return;
     const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
-    bool kept = false;
     ClaimLine unlisted;
     unlisted.id = line;
-    // A refusal: its own words in an information box, as the save's.
+    // A refusal: its own words in an information box, as the save's; then
+    // the lines as stored.
     const platform::ErrorReport report = errors_.withLook<platform::RuleError>(
         {platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information});
     if (!report.run([&] {
             // The line as listed: one changed since at another station stays.
-            kept = line != 0 && !service_.deleteLine(listed_.value(line, unlisted));
-        }))
+            if (line != 0)
+                service_.deleteLine(listed_.value(line, unlisted));
+        })) {
+        reload(context_().claimId);
         return;
-    if (kept)
-        return;
+    }
     listed_.remove(line);
     MSFlexGrid5_->removeItem(row);
     hideTools();

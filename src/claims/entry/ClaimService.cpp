@@ -788,7 +788,7 @@ QList<ClaimLine> ClaimService::lines(qint64 claimId)
     return out;
 }
 
-bool ClaimService::deleteLine(const ClaimLine& listed)
+void ClaimService::deleteLine(const ClaimLine& listed)
 {
     platform::Transaction tx(db_);
     const QString ownNewLine =
@@ -804,14 +804,17 @@ bool ClaimService::deleteLine(const ClaimLine& listed)
         .text(u"科目代号"_s, listed.subject)
         .amountOrZero(u"金额"_s, listed.amount)
         .amount(u"税额"_s, listed.tax);
-    const bool deleted =
-        db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine + still.sql(), who + still.values()) == 1;
-    // A line still there to delete that no longer holds what was listed was
-    // changed by another station: its documents stay too.
-    if (!deleted && db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID"_s + ownNewLine, who).toLongLong() == 1)
-        throw RuleError(platform::changedByAnotherStation());
+    if (db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine + still.sql(), who + still.values()) != 1) {
+        // Nothing goes, its documents neither: the line is gone already, its
+        // claim no longer the user's new one (submitted or voided
+        // meanwhile), or the line changed by another station.
+        if (db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID = ?"_s, {listed.id}).toLongLong() == 0)
+            throw RuleError(claimTexts::lineGone);
+        if (db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID"_s + ownNewLine, who).toLongLong() == 0)
+            throw RuleError(claimTexts::notEditable);
+        platform::throwChangedByAnotherStation();
+    }
     tx.commit();
-    return deleted;
 }
 
 // ---------------------------------------------------------------- claimant, card, payees

@@ -38,6 +38,7 @@ inline const QString cardIncomplete = QStringLiteral("银行卡信息不完整�
 inline const QString payeeUnitEmpty = QStringLiteral("对方单位不能为空");
 inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能为空");
 inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
+inline const QString lineGone = QStringLiteral("这条报销明细已不存在，可能已在其他工作站删除");
 inline const QString notOwnRefused = QStringLiteral("这张报销单不是您填写的未批准报销单，不能重新填报");
 } // namespace claimTexts
 
@@ -310,9 +311,11 @@ public:
     QList<ClaimLine> lines(qint64 claimId);
     // Deletes a stored line with its documents and their pictures, only from
     // the user's new claim, and only while the line still holds what the
-    // window listed (else platform::changedByAnotherStation(), and nothing
-    // goes). False when the line is not there to delete.
-    bool deleteLine(const ClaimLine& listed);
+    // window listed. Else nothing goes and a RuleError says why: the line is
+    // gone (claimTexts::lineGone), its claim is no longer the user's new one
+    // (claimTexts::notEditable: submitted, voided, another's) or the line
+    // changed since (platform::changedByAnotherStation()).
+    void deleteLine(const ClaimLine& listed);
 
     // The expense categories in name order.
     QList<ExpenseCategory> categories();

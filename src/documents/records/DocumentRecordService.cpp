@@ -466,11 +466,20 @@ QList<DocumentRecordService::StoredAttachment> DocumentRecordService::storedAtta
 void DocumentRecordService::deleteAttachments(qint64 documentId, const QList<qint64>& keys)
 {
     platform::Transaction tx(db_);
+    // An attachment goes only while its document is a draft; one gone
+    // already is as the user wanted it, one of a document sent meanwhile
+    // stays and the user hears why.
     for (qint64 key : keys)
-        db_.exec(u"DELETE FROM XZ文件附件 WHERE UniqueID = ? AND 行政文件ID = ? AND 行政文件ID IN"
-                 " (SELECT UniqueID FROM XZ文件记录 WHERE "_s
-                     + documentRecordIsDraft + u')',
-                 {key, documentId});
+        if (db_.exec(u"DELETE FROM XZ文件附件 WHERE UniqueID = ? AND 行政文件ID = ? AND 行政文件ID IN"
+                     " (SELECT UniqueID FROM XZ文件记录 WHERE "_s
+                         + documentRecordIsDraft + u')',
+                     {key, documentId})
+                == 0
+            && db_.scalar(u"SELECT COUNT(*) FROM XZ文件记录 WHERE UniqueID = ? AND "_s + documentRecordIsDraft,
+                          {documentId})
+                       .toInt()
+                   == 0)
+            throw platform::RuleError(texts::attachmentsNotDraft);
     tx.commit();
 }
 

@@ -232,7 +232,9 @@ public:
     // it is gone.
     std::optional<ListedRecord> listedRecord(qint64 documentId) const;
     // Deletes stored attachment rows at once (the grid's deletes), in one
-    // transaction; only rows of this document that is still a draft.
+    // transaction; only rows of this document while it is a draft: one sent
+    // meanwhile refuses (texts::attachmentsNotDraft) and keeps them all. A row
+    // gone already is as the user wanted it.
     void deleteAttachments(qint64 documentId, const QList<qint64>& keys);
 
 private:

@@ -4,6 +4,8 @@
 #include "platform/db/Db.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace documents {
@@ -30,6 +32,14 @@ qsizetype indexOfStep(const QList<ContractRouteStep>& steps, qint64 id)
         if (steps[i].ID == id)
             return i;
     return -1;
+}
+
+// Takes the contract's row lock in the caller's transaction: the one the
+// countersigning takes before it delivers the next step, so no step is
+// routed between what the caller reads under it and its write.
+void lockContract(platform::Db& db, const QString& contract)
+{
+    db.query(u"SELECT id FROM 合同信息"_s + db.dialect().lockForUpdate() + u" WHERE 合同编号 = ?"_s, {contract});
 }
 
 } // namespace
@@ -74,6 +84,13 @@ std::optional<bool> ContractRouteService::singleLevel(const QString& contract) c
     return row->flag(u"单级流转"_s);
 }
 
+int ContractRouteService::routedSteps(const QString& contract, int handed) const
+{
+    if (singleLevel(contract).value_or(false))
+        return handed;
+    return std::max(handed, db_.scalar(u"SELECT COUNT(*) FROM 合同流转信息表 WHERE 合同编号 = ?"_s, {contract}).toInt());
+}
+
 qint64 ContractRouteService::addStep(const QString& contract, const NewContractRouteStep& step)
 {
     if (step.部门.trimmed().isEmpty())
@@ -110,15 +127,17 @@ qint64 ContractRouteService::addStep(const QString& contract, const NewContractR
 void ContractRouteService::removeStep(const QString& contract, qint64 id, int routedCount)
 {
     platform::Transaction tx(db_);
+    lockContract(db_, contract);
+    const bool single = singleLevel(contract).value_or(false);
+    const int routed = routedSteps(contract, routedCount);
     const auto row = db_.first(u"SELECT 环节序号, 岗位编号 FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"_s,
                                {id, contract});
     if (!row)
         throw platform::RuleError(texts::routeStepGone);
-    const bool single = singleLevel(contract).value_or(false);
     const int stepNumber = int(row->integer(u"环节序号"_s));
     if (!single) {
         const qsizetype at = indexOfStep(route(contract), id);
-        if (at >= 0 && at < routedCount)
+        if (at >= 0 && at < routed)
             throw platform::RuleError(texts::routedCannotDelete);
     }
     db_.exec(u"DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"_s, {id, contract});
@@ -134,14 +153,17 @@ void ContractRouteService::removeStep(const QString& contract, qint64 id, int ro
 int ContractRouteService::moveStep(const QString& contract, qint64 id, RouteMove direction, int routedCount)
 {
     platform::Transaction tx(db_);
+    lockContract(db_, contract);
+    const bool single = singleLevel(contract).value_or(false);
+    const int routed = routedSteps(contract, routedCount);
     const auto steps = route(contract);
     const qsizetype at = indexOfStep(steps, id);
     if (at < 0)
         throw platform::RuleError(texts::routeStepGone);
     const int r = int(at) + 1;   // listed position, from 1
-    if (singleLevel(contract).value_or(false))
+    if (single)
         return r;
-    if (r <= routedCount)
+    if (r <= routed)
         throw platform::RuleError(texts::routedCannotMove);
     const int s = steps[r - 1].环节序号;
     const int n = int(steps.size());
@@ -150,8 +172,8 @@ int ContractRouteService::moveStep(const QString& contract, qint64 id, RouteMove
     const QString renumber = u"UPDATE 合同实际流转路径设置 SET 环节序号 = ? WHERE ID = ? AND 环节序号 = ?"_s;
     int target = 0;
     if (direction == RouteMove::Up) {
-        if (routedCount + 1 >= s)
-            return routedCount + 1;
+        if (routed + 1 >= s)
+            return routed + 1;
         db_.exec(renumber, {s - 1, id, s});
         if (r > 1)
             db_.exec(renumber, {s, steps[r - 2].ID, s - 1});

@@ -65,6 +65,11 @@ public:
     // Whether the route is single-level; nothing when it has no rows yet.
     std::optional<bool> singleLevel(const QString& contract) const;
 
+    // How many of the route's first steps are routed as stored: on a
+    // multi-level route the contract's countersign rows, at least `handed`
+    // (the count the window was handed); on a single-level route `handed`.
+    int routedSteps(const QString& contract, int handed) const;
+
     // Adds a step at the end, in the route's mode (multi-level for a
     // contract without steps), and on a single-level route also its pending
     // countersign row, in one transaction. Refuses a blank department or
@@ -74,14 +79,17 @@ public:
 
     // Removes a step. On a single-level route the step goes with the post's
     // countersign rows still waiting for an answer (answered ones stay); on a
-    // multi-level route a routed step (one of the first routedCount listed)
-    // is refused and the later steps move up by one.
+    // multi-level route a routed step is refused and the later steps move up
+    // by one. What is routed is judged under the contract's row lock, the
+    // one the countersigning takes before it routes a step: routedSteps(),
+    // with routedCount the count the window was handed, so a step another
+    // station routed since the window read the route is refused too.
     void removeStep(const QString& contract, qint64 id, int routedCount);
 
     // Moves a not yet routed step of a multi-level route one place up or
-    // down, swapping step numbers with its neighbour. Returns the listed
-    // position (from 1) to select afterwards; a single-level route does not
-    // move.
+    // down, swapping step numbers with its neighbour, what is routed judged
+    // as removeStep judges it. Returns the listed position (from 1) to
+    // select afterwards; a single-level route does not move.
     int moveStep(const QString& contract, qint64 id, RouteMove direction, int routedCount);
 
 private:

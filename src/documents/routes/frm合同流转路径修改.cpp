@@ -195,6 +195,9 @@ void frm合同流转路径修改::刷新合同流转路径()
 {
     errors_.run([&] {
         const QList<ContractRouteStep> steps = service_.route(tags_.合同编号);
+        // The steps routed as stored: a step another station routed since
+        // the window opened is shaded too.
+        routedRows_->routed = service_.routedSteps(tags_.合同编号, tags_.已流转环节数);
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->setRows(int(steps.size()) + 1);
         for (int i = 0; i < steps.size(); ++i) {
@@ -252,6 +255,14 @@ qint64 frm合同流转路径修改::currentStepId() const
     return MSFlexGrid1->rowKey(row).toLongLong();
 }
 
+int frm合同流转路径修改::rowOf(qint64 id) const
+{
+    for (int row = 1; row < MSFlexGrid1->rows(); ++row)
+        if (MSFlexGrid1->rowKey(row).toLongLong() == id)
+            return row;
+    return 0;
+}
+
 void frm合同流转路径修改::selectRow(int row)
 {
     if (MSFlexGrid1->rows() < 2)
@@ -285,9 +296,11 @@ void frm合同流转路径修改::Command8_Click()
     const qint64 id = currentStepId();
     if (id == 0)
         return;
-    if (!errors_.run([&] { service_.removeStep(tags_.合同编号, id, tags_.已流转环节数); }))
-        return;
+    // Done or refused, the route as stored; a refused step stays current.
+    const bool removed = errors_.run([&] { service_.removeStep(tags_.合同编号, id, tags_.已流转环节数); });
     刷新合同流转路径();
+    if (!removed && rowOf(id) > 0)
+        selectRow(rowOf(id));
 }
 
 void frm合同流转路径修改::Command32_Click(int index)
@@ -295,12 +308,18 @@ void frm合同流转路径修改::Command32_Click(int index)
     const qint64 id = currentStepId();
     if (id == 0)
         return;
+    int target = 0;
     errors_.run([&] {
-        const int target = service_.moveStep(tags_.合同编号, id, index == 0 ? RouteMove::Up : RouteMove::Down,
-                                             tags_.已流转环节数);
-        刷新合同流转路径();
-        selectRow(target);
+        target = service_.moveStep(tags_.合同编号, id, index == 0 ? RouteMove::Up : RouteMove::Down,
+                                   tags_.已流转环节数);
     });
+    // Done or refused, the route as stored, the moved step or the refused
+    // one current.
+    刷新合同流转路径();
+    if (target == 0)
+        target = rowOf(id);
+    if (target > 0)
+        selectRow(target);
 }
 
 } // namespace documents

@@ -62,6 +62,7 @@ private:
     void selectRow(int row);
     void MSFlexGrid1_Click(int row);
     qint64 currentStepId() const;
+    int rowOf(qint64 id) const;   // the grid row of a step, 0 when it is not listed
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

@@ -25,33 +25,53 @@ private slots:
         QVERIFY(!list[1].tax);                                  // Null
     }
 
+    // A line goes only from the user's new claim while it is there: a
+    // colleague's claim, one submitted or voided meanwhile, or a line gone
+    // already refuse in words, and nothing goes.
     void deleteLine_data()
     {
         QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("deleted");
-        QTest::newRow("own new claim") << u"0010"_s << QString() << true;
-        QTest::newRow("colleague's claim") << u"0005"_s << QString() << false;
-        QTest::newRow("submitted") << u"0010"_s << u"报批日期 = '2026-12-02'"_s << false;
+        QTest::addColumn<QString>("meanwhile");   // another station's statement: %1 the claim, %2 the line
+        QTest::addColumn<QString>("refusal");     // empty: the line goes
+        QTest::newRow("own new claim") << u"0010"_s << QString() << QString();
+        QTest::newRow("colleague's claim") << u"0005"_s << QString() << claimTexts::notEditable;
+        QTest::newRow("submitted") << u"0010"_s << u"UPDATE 报销单表 SET 报批日期 = '2026-12-02' WHERE 报销单ID = %1"_s
+                                   << claimTexts::notEditable;
+        QTest::newRow("voided") << u"0010"_s << u"UPDATE 报销单表 SET 作废日期 = '2026-12-02' WHERE 报销单ID = %1"_s
+                                << claimTexts::notEditable;
+        QTest::newRow("line gone") << u"0010"_s << u"DELETE FROM 报销单明细 WHERE ID = %2"_s << claimTexts::lineGone;
     }
 
     void deleteLine()
     {
         QFETCH(QString, user);
-        QFETCH(QString, state);
-        QFETCH(bool, deleted);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
         const qint64 id = claim(u"000001"_s);
-        if (!state.isEmpty())
-            db().exec(u"UPDATE 报销单表 SET "_s + state + u" WHERE 报销单ID = ?"_s, {id});
         loginAs(user, u"某人"_s);
         const ClaimLine listed = service().lines(id).first();
-        const qint64 line = listed.id;
-        QCOMPARE(service().deleteLine(listed), deleted);
-        const QString left = deleted ? u"0"_s : u"1"_s;
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID = "_s + QString::number(line)), left);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = "_s + QString::number(line)), left);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED"_s), deleted ? u"0"_s : u"2"_s);
-        QCOMPARE(service().lines(id).size(), deleted ? 1 : 2);
+        const QString line = QString::number(listed.id);
+        if (!meanwhile.isEmpty())
+            fixture_.otherStation()->db().exec(meanwhile.arg(id).arg(line));
+        const auto stored = [&] {
+            return one(u"SELECT (SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件 NOT INDEXED WHERE 报销单明细ID = %2) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED)"_s.arg(id).arg(line));
+        };
+        const QString before = stored();
+        if (refusal.isEmpty()) {
+            service().deleteLine(listed);
+            QCOMPARE(stored(), u"1|0|0"_s);
+            QCOMPARE(service().lines(id).size(), 1);
+            return;
+        }
+        try {
+            service().deleteLine(listed);
+            QFAIL("deleted nothing without a word");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), refusal);
+        }
+        QCOMPARE(stored(), before);
     }
 
     // Two stations with claim 000001 open: the other station saves 777 on
@@ -97,7 +117,7 @@ private slots:
         };
         QCOMPARE(kept(), u"1|1|2"_s);
         if (deleted) {
-            QVERIFY(service().deleteLine(listed));
+            service().deleteLine(listed);
             QCOMPARE(kept(), u"0|0|0"_s);
             return;
         }

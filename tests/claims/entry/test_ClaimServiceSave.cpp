@@ -222,7 +222,7 @@ private slots:
         {
             platform::Transaction held(station->db());
             if (change == u"line deleted"_s) {
-                QVERIFY(there.deleteLine(*a.lines[0].listed));
+                there.deleteLine(*a.lines[0].listed);
             } else {
                 if (change == u"line amount"_s)
                     a.lines[0].amount = cell(u"777"_s);

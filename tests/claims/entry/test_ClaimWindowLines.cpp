@@ -210,6 +210,69 @@ private slots:
         QCOMPARE(fixture_.messages().texts().last(), u"确认要删除打印耗材这个报销内容"_s);
     }
 
+    // Claim 000001 open at two stations. The other station submits it,
+    // voids it or deletes its second line; then 删除 beside that line here,
+    // answered 是, is refused in words, nothing goes, and the lines show as
+    // stored.
+    void aLineDeletedAfterAnotherStationActedIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("提交") << u"submit"_s << claimTexts::notEditable << QStringList{u"办公用品"_s, u"打印耗材"_s};
+        QTest::newRow("作废") << u"void"_s << claimTexts::notEditable << QStringList{u"办公用品"_s, u"打印耗材"_s};
+        QTest::newRow("line deleted") << u"delete"_s << claimTexts::lineGone << QStringList{u"办公用品"_s};
+    }
+
+    void aLineDeletedAfterAnotherStationActedIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, lines);
+        // What 000001 needs to be submitted: a budget of this year, the second line's invoice.
+        fixture_.db().exec(u"UPDATE 预算计划 SET 年度 = '2026'"_s);
+        fixture_.db().exec(u"INSERT INTO 报销附件 (报销单明细ID, 金额) SELECT ID, 200 FROM 报销单明细 WHERE 摘要 = '打印耗材'"_s);
+        const qint64 id = fixture_.db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s)
+                              .toLongLong();
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001: two lines
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(grid, 2, 4);
+        auto* button = child<QPushButton>(w, u"Picture4"_s);
+        QVERIFY(button->isVisible());
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        frm报销单处理 there(*station);
+        there.报销单列表(ClaimStatus::New);
+        there.MSFlexGrid1_DblClick(1);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        if (meanwhile == u"submit"_s) {
+            QVERIFY(there.提交检查(id));
+        } else if (meanwhile == u"void"_s) {
+            QVERIFY(there.报销单作废(id));
+        } else {
+            there.MSFlexGrid5_Click(2, 4);
+            there.删除明细();
+        }
+        const QString stored = u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1"_s.arg(id);
+        QCOMPARE(fixture_.directly(stored), QStringList{QString::number(lines.size())});
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        button->click();
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"确认要删除打印耗材这个报销内容"_s, refusal}));
+        QCOMPARE(fixture_.directly(stored), QStringList{QString::number(lines.size())});
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r)
+            if (!grid->textMatrix(r, 1).isEmpty())
+                shown << grid->textMatrix(r, 1);
+        QCOMPARE(shown, lines);
+    }
+
     // Letters typed on the lines grid go into the editor of its current
     // cell, in place of its text: "Hotel 8" typed on line 2's 摘要, reached
     // with the arrow keys, is line 2's summary. No letter makes another line

@@ -338,6 +338,32 @@ private slots:
         delete box;
     }
 
+    // The drafter's saved draft with one attachment, open in the box; another
+    // station sends it. 删除全部附件 is refused in words, and the attachment
+    // stays in the box and in the file.
+    void attachmentsOfADraftSentMeanwhileStay()
+    {
+        const qint64 draft = db_.db().insert(
+            u"INSERT INTO XZ文件记录 (编号, 文件类型, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 紧急程度,"
+            " 审批文件, 允许修改, 流转类型, 是否发送, 是否结束)"
+            " VALUES ('联2025-0102', 'LX01', '草稿', 'RTF', ?, '0105', 'GW006', '0006', '2025-03-18', '急', 1, 1, '单级', 0, 0)"_s,
+            {u"{\\rtf1\\ansi 正文\\par}"_s}, u"UniqueID"_s);
+        db_.db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '现场照片', 'jpg', ?)"_s,
+                      {draft, QByteArray("JPEGDATA")});
+        documents::registerWindows(db_.session());
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), nullptr, u"草稿|%1"_s.arg(draft), u"文件起草"_s);
+        QVERIFY(box);
+        QCOMPARE(box->attachmentRows().size(), 1);
+        db_.otherStation()->db().exec(u"UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = '2025-03-19 09:00:00' WHERE UniqueID = ?"_s,
+                                      {draft});
+        db_.messages().clear();
+        box->删除附件记录();
+        QCOMPARE(db_.messages().texts(), QStringList{documents::texts::attachmentsNotDraft});
+        QCOMPARE(box->attachmentRows().size(), 1);
+        QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ?"_s, {draft}), QStringList{u"1"_s});
+        delete box;
+    }
+
     // "文件起草" while the box holds a new document not yet saved opens
     // nothing: title, body and attachment rows stay as they were.
     void draftingAgainKeepsTheNewDocument()

@@ -1,3 +1,4 @@
+#include "contracts/CountersignService.h"
 #include "documents/routes/frm合同流转路径修改.h"
 #include "platform/grid/FlexGrid.h"
 #include "common/DepartmentTree.h"
@@ -30,6 +31,12 @@ class TestContractRouteWindow : public QObject {
         for (int r = 1; r < grid(w)->rows(); ++r)
             out.append(grid(w)->textMatrix(r, col));
         return out;
+    }
+    // HT2024-001's route as stored, `what` of each step in step order.
+    QStringList storedRoute(const QString& what)
+    {
+        return fixture_.directly(u"SELECT "_s + what + u" FROM 合同实际流转路径设置 NOT INDEXED"
+                                 " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s);
     }
     void open(Window& w, const QString& contract, int routed)
     {
@@ -227,9 +234,59 @@ private slots:
         QStringList codes;
         for (const QString& p : posts)
             codes << p.section(u' ', 0, 0);
-        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同实际流转路径设置 NOT INDEXED"
-                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
-                 codes);
+        QCOMPARE(storedRoute(u"岗位编号"_s), codes);
+    }
+
+    // The window opened on HT2024-001 with its first step routed; another
+    // station then answers that step and the second is routed. "删除" or an
+    // arrow on the second step is refused in words, "↑" on the third moves
+    // nothing onto it, and the window shows the route as stored, the two
+    // routed steps shaded; the second step's countersign row still waits.
+    void aStepRoutedAtAnotherStationStays_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<int>("current");
+        QTest::newRow("删除") << u"click 2 2"_s << u"Command8"_s << QStringList{u"已经流转不能删除！"_s} << 2;
+        QTest::newRow("↓") << u"click 2 2"_s << u"Command32(1)"_s << QStringList{u"已经流转不能改变环节序号！"_s} << 2;
+        QTest::newRow("↑ onto it") << u"click 3 2"_s << u"Command32(0)"_s << QStringList{} << 3;
+    }
+    void aStepRoutedAtAnotherStationStays()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, button);
+        QFETCH(QStringList, message);
+        QFETCH(int, current);
+        Window w(fixture_.session());
+        open(w, u"HT2024-001"_s, 1);
+        TestContractRouteWindow::gesture(w, gesture);
+        const auto station = fixture_.otherStation();
+        station->user.CurrentUserCode = u"UGW003"_s;
+        station->user.CurrentUserName = u"审批人"_s;
+        station->user.CurrentDeptCode = u"0102"_s;
+        station->user.CurrentPostCode = u"GW003"_s;
+        contracts::CountersignService(station->db(), station->user, fixture_.clock())
+            .decide(u"HT2024-001"_s, contracts::Decision::Agree, u"同意"_s);
+        child<QPushButton>(w, button)->click();
+        QCOMPARE(fixture_.messages().texts(), message);
+        const QStringList route{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
+        QCOMPARE(column(w, 3), route);
+        QCOMPARE(column(w, 5), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(grid(w)->row(), current);
+        QCOMPARE(storedRoute(u"岗位编号 || ':' || 环节序号"_s), (QStringList{u"GW003:1"_s, u"GW002:2"_s, u"GW001:3"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同流转信息表 NOT INDEXED"
+                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY AND 日期 IS NULL"_s),
+                 QStringList{u"GW002"_s});
+        // The shading read where no selection lies over it.
+        TestContractRouteWindow::gesture(w, u"click 3 2"_s);
+        const QImage shot = grid(w)->viewport()->grab().toImage();
+        const auto shaded = [&](int row) {
+            const QRect cell = grid(w)->visualRect(grid(w)->model()->index(row, 5));
+            return QColor(shot.pixel(cell.right() - 2, cell.top() + 2)) == QColor(200, 190, 250);
+        };
+        QVERIFY(shaded(1));
+        QVERIFY(shaded(2));
     }
 
     void movesAStepUp()

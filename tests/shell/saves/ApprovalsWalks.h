@@ -87,7 +87,8 @@ inline QList<SaveWalk> approvalsWalks()
              QCOMPARE(st.stored(u"SELECT 同意 FROM 零星工程审批表 WHERE ID = %1"_s.arg(item.id)), QStringList{u"1"_s});
          }},
         {u"工资单审批: agreed at one station, agreed again at the other"_s,
-         {u"approvals/payroll/PayrollService.cpp | PayrollService::agree"_s},
+         {u"approvals/payroll/PayrollService.cpp | PayrollService::agree"_s,
+          u"approvals/payroll/PayrollService.cpp | PayrollService::answer"_s},
          [](TwoStations& st) {
              using namespace approvals::payroll;
              st.fixture.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));

@@ -46,6 +46,9 @@ inline QList<SaveWalk> claimsWalks()
              QCOMPARE(refusal([&] { here.deleteLine(*mine.lines[0].listed); }), changed());
              QCOMPARE(st.stored(u"SELECT 摘要 FROM 报销单明细 WHERE ID = %1"_s.arg(mine.lines[0].id)),
                       QStringList{u"他站改的"_s});
+             // A line deleted at both stations: the second hears it is gone.
+             there.deleteLine(*theirs.lines[1].listed);
+             QCOMPARE(refusal([&] { here.deleteLine(*mine.lines[1].listed); }), claimTexts::lineGone);
              // A new claim at each station: both stay, under numbers of their own.
              const QString before = st.stored(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0);
              there.save(ClaimDrafts::draft(1));
@@ -55,6 +58,10 @@ inline QList<SaveWalk> claimsWalks()
              QVERIFY(there.voidClaim(id));
              QVERIFY(!here.voidClaim(id));
              QVERIFY(here.submit(id).kind != SubmitOutcome::Submitted);
+             // Nor does a line of it go.
+             const ClaimDraft voided = ClaimDrafts::shown(here, id);
+             QCOMPARE(refusal([&] { here.deleteLine(*voided.lines[0].listed); }), claimTexts::notEditable);
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1"_s.arg(id)), QStringList{u"1"_s});
              QCOMPARE(st.stored(u"SELECT (作废日期 IS NOT NULL) || ' ' || (报批日期 IS NULL) FROM 报销单表 WHERE 报销单ID = %1"_s
                                     .arg(id)),
                       QStringList{u"1 1"_s});
@@ -102,7 +109,8 @@ inline QList<SaveWalk> claimsWalks()
          {u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::insert"_s,
           u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::update"_s,
           u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::remove"_s,
-          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::storeFile"_s},
+          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::storeFile"_s,
+          u"claims/attachments/ClaimAttachmentService.cpp | ClaimAttachmentService::removeFile"_s},
          [](TwoStations& st) {
              st.login(u"0010"_s, u"吴刚"_s, QString(), QString());
              ClaimAttachmentService here(st.here.db(), st.here.user, st.fixture.clock(), AttachmentMode::Editable),
@@ -126,6 +134,17 @@ inline QList<SaveWalk> claimsWalks()
              QCOMPARE(refusal([&] { here.remove(line, a); }), changed());
              QCOMPARE(st.stored(u"SELECT 票据编号 || '|' || 备注 FROM 报销附件 WHERE ID = %1"_s.arg(a.id)),
                       QStringList{u"NO1|他站改的"_s});
+             // A picture removed at both stations: gone is as both wanted.
+             const QList<AttachmentFile> pictures = here.files(a.id);
+             there.removeFile(line, pictures[0].id);
+             here.removeFile(line, pictures[0].id);
+             // The claim submitted at the other station: the other picture stays.
+             st.there->db().exec(u"UPDATE 报销单表 SET 报批日期 = '2026-12-10 10:00:00'"
+                                 u" WHERE 报销单ID = (SELECT 报销单ID FROM 报销单明细 WHERE ID = ?)"_s,
+                                 {line});
+             QCOMPARE(refusal([&] { here.removeFile(line, pictures[1].id); }), attachmentTexts::claimNotNew);
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED WHERE 附件ID = %1"_s.arg(a.id)),
+                      QStringList{u"1"_s});
          }},
         {u"费用分摊单: a sheet saved at two stations, voided, submitted"_s,
          {u"claims/allocation/AllocationService.cpp | AllocationService::writeSheet"_s,
@@ -154,6 +173,7 @@ inline QList<SaveWalk> claimsWalks()
          }},
         {u"报销审批: a step approved at one station, rejected and noted at the other"_s,
          {u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::approve"_s,
+          u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::answerStep"_s,
           u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::reject"_s,
           u"claims/approval/ClaimApprovalService.cpp | ClaimApprovalService::saveOpinion"_s},
          [](TwoStations& st) {

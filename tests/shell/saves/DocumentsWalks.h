@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/CountersignService.h"
 #include "documents/desk/DeskDraftService.h"
 #include "documents/phrases/ApprovalPhraseService.h"
 #include "documents/records/ApprovalActionService.h"
@@ -11,6 +12,7 @@
 #include "documents/routes/SavedRouteService.h"
 #include "documents/shared/DeskState.h"
 #include "documents/shared/DocumentViewerService.h"
+#include "platform/db/Transaction.h"
 #include "shell/saves/SaveWalk.h"
 
 #include <QTest>
@@ -82,6 +84,22 @@ inline documents::AnswerRequest answer(const Waiting& w, const QString& text)
     r.stepId = w.step;
     r.text = text;
     return r;
+}
+
+// A new draft of WU0's at WP0, as the drafting box saves it.
+inline documents::DraftSaveInput draftInput()
+{
+    documents::DraftSaveInput in;
+    in.name.文头 = u"WX"_s;
+    in.name.流水号位数 = 5;
+    in.name.文件编号 = u"N01"_s;
+    in.deptShortName = u"办"_s;
+    in.文件标题 = u"检修通知"_s;
+    in.部门 = u"W2"_s;
+    in.岗位 = u"WP0"_s;
+    in.紧急程度 = u"一般"_s;
+    in.body = [](const QString& number) { return u"{\\rtf1 "_s + number + u"}"_s; };
+    return in;
 }
 
 } // namespace documentflow
@@ -209,16 +227,7 @@ inline QList<SaveWalk> documentsWalks()
          [](TwoStations& st) {
              DocumentRecordService here(st.here.db(), st.fixture.paths(), st.fixture.clock(), u"WU0"_s),
                  there(st.there->db(), st.fixture.paths(), st.fixture.clock(), u"WU0"_s);
-             DraftSaveInput in;
-             in.name.文头 = u"WX"_s;
-             in.name.流水号位数 = 5;
-             in.name.文件编号 = u"N01"_s;
-             in.deptShortName = u"办"_s;
-             in.文件标题 = u"检修通知"_s;
-             in.部门 = u"W2"_s;
-             in.岗位 = u"WP0"_s;
-             in.紧急程度 = u"一般"_s;
-             in.body = [](const QString& number) { return u"{\\rtf1 "_s + number + u"}"_s; };
+             const DraftSaveInput in = documentflow::draftInput();
              const DraftSaveResult first = there.save(in);
              const DraftSaveResult second = here.save(in);
              QVERIFY(first.编号 != second.编号);
@@ -242,6 +251,53 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!refusal([&] { here.send({mine, {}}); }).isEmpty());
              QCOMPARE(st.stored(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(first.UniqueID)),
                       QStringList{u"那边改的"_s});
+         }},
+        {u"拟稿: rows the box never listed refuse its save, a sent draft keeps its attachments"_s,
+         {u"documents/records/DocumentRecordService.cpp | DocumentRecordService::requireListedAttachments"_s,
+          u"documents/records/DocumentRecordService.cpp | DocumentRecordService::writeRoute"_s,
+          u"documents/records/DocumentRecordService.cpp | DocumentRecordService::deleteAttachments"_s},
+         [](TwoStations& st) {
+             documentflow::seed(st.db());
+             DocumentRecordService here(st.here.db(), st.fixture.paths(), st.fixture.clock(), u"WU0"_s),
+                 there(st.there->db(), st.fixture.paths(), st.fixture.clock(), u"WU0"_s);
+             const DraftSaveInput in = documentflow::draftInput();
+             const DraftSaveResult saved = there.save(in);
+             const qint64 doc = saved.UniqueID;
+             DraftSaveInput mine = in;
+             mine.existingNumber = saved.编号;
+             mine.文件标题 = u"这边改的"_s;
+             // An attachment stored at the other station after the box read
+             // the draft: the box's save, its own row as stored, is refused.
+             const qint64 attachment = st.there->db().insert(
+                 u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '方案', 'docx', ?)"_s,
+                 {doc, QByteArray("THERE")}, u"UniqueID"_s);
+             mine.listedRecord = here.listedRecord(doc);
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             const QString attachments = u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = %1"_s.arg(doc);
+             QCOMPARE(st.stored(attachments), QStringList{u"1"_s});
+             // Deleted there, and a step of the route stored there instead:
+             // refused again.
+             there.deleteAttachments(doc, {attachment});
+             documentflow::plan(st.there->db(), doc, u"WP1"_s, 1);
+             DraftRouteStep step;
+             step.顺序 = u"1"_s;
+             step.部门 = u"W1"_s;
+             step.岗位 = u"WP2"_s;
+             step.是否主送 = 1;
+             mine.steps = {step};
+             mine.listedRecord = here.listedRecord(doc);
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             QCOMPARE(st.stored(u"SELECT 文件标题 || '|' || (SELECT group_concat(岗位) FROM XZ文件流转路径 WHERE 文件ID = %1)"
+                                u" FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(doc)),
+                      QStringList{u"检修通知|WP1"_s});
+             // The draft sent at the other station: its attachment no longer goes.
+             const qint64 kept = st.there->db().insert(
+                 u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '方案', 'docx', ?)"_s,
+                 {doc, QByteArray("KEPT")}, u"UniqueID"_s);
+             st.there->db().exec(u"UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = '2026-03-02 09:00:00' WHERE UniqueID = ?"_s,
+                                 {doc});
+             QCOMPARE(refusal([&] { here.deleteAttachments(doc, {kept}); }), texts::attachmentsNotDraft);
+             QCOMPARE(st.stored(attachments), QStringList{u"1"_s});
          }},
         {u"公文阅处: a read mark, a first look, a revision stored at two stations"_s,
          {u"documents/shared/DocumentViewerService.cpp | DocumentViewerService::openDeskRow"_s,
@@ -290,6 +346,55 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(st.stored(u"SELECT 岗位编号 || ':' || 环节序号 FROM 合同实际流转路径设置 WHERE 合同编号 = 'HT-W1' "
                                 u"COLLATE BINARY ORDER BY 环节序号"_s),
                       (QStringList{u"GW002:1"_s, u"GW003:2"_s}));
+         }},
+        {u"合同流转路径修改: a step routed at one station, removed and moved at the other"_s,
+         {u"documents/routes/ContractRouteService.cpp | ContractRouteService::removeStep"_s,
+          u"documents/routes/ContractRouteService.cpp | ContractRouteService::moveStep"_s},
+         [](TwoStations& st) {
+             // The demo's HT2024-001 waits at its first step (0102 财务部's
+             // GW003, then GW002, then GW001): the route window at the other
+             // station was handed one step routed and read the route so.
+             const QString contract = u"HT2024-001"_s;
+             ContractRouteService there(st.there->db());
+             const QList<ContractRouteStep> read = there.route(contract);
+             QCOMPARE(read.size(), 3);
+             const int routed = 1;
+             st.login(u"UGW003"_s, u"审批人"_s, u"0102"_s, u"GW003"_s);
+             contracts::CountersignService countersign(st.here.db(), st.here.user, st.fixture.clock());
+             {
+                 // The first step answered here and the second routed, the
+                 // transaction still open: the other station's removal and
+                 // move wait for it and give up.
+                 platform::Transaction held(st.here.db());
+                 QCOMPARE(int(countersign.decide(contract, contracts::Decision::Agree, u"同意"_s)),
+                          int(contracts::DecisionOutcome::NextStep));
+                 for (const auto& act : std::initializer_list<std::function<void()>>{
+                          [&] { there.removeStep(contract, read[1].ID, routed); },
+                          [&] { there.moveStep(contract, read[1].ID, RouteMove::Down, routed); }}) {
+                     try {
+                         act();
+                         QFAIL("the route changed while the contract was being routed");
+                     } catch (const platform::AppError& e) {
+                         QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+                     }
+                 }
+                 held.commit();
+             }
+             // Routed now, the second step is neither removed nor moved on
+             // what the window read, and nothing moves onto it.
+             QCOMPARE(refusal([&] { there.removeStep(contract, read[1].ID, routed); }), texts::routedCannotDelete);
+             QCOMPARE(refusal([&] { there.moveStep(contract, read[1].ID, RouteMove::Down, routed); }),
+                      texts::routedCannotMove);
+             QCOMPARE(there.moveStep(contract, read[2].ID, RouteMove::Up, routed), 3);
+             const QString route = u"SELECT 岗位编号 || ':' || 环节序号 FROM 合同实际流转路径设置 NOT INDEXED"
+                                   u" WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s;
+             QCOMPARE(st.stored(route), (QStringList{u"GW003:1"_s, u"GW002:2"_s, u"GW001:3"_s}));
+             QCOMPARE(st.stored(u"SELECT 岗位编号 || ':' || 环节序号 || ':' || (日期 IS NULL) FROM 合同流转信息表"
+                                u" NOT INDEXED WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
+                      (QStringList{u"GW003:1:0"_s, u"GW002:2:1"_s}));
+             // The step not yet routed still goes.
+             there.removeStep(contract, read[2].ID, routed);
+             QCOMPARE(st.stored(route), (QStringList{u"GW003:1"_s, u"GW002:2"_s}));
          }},
         {u"自定义流转路径: routes and steps written at two stations"_s,
          {u"documents/routes/SavedRouteService.cpp | SavedRouteService::saveRoute"_s,

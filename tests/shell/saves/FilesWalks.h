@@ -16,7 +16,8 @@ inline QList<SaveWalk> filesWalks()
         {u"公司文件: files added, edited and deleted at two stations"_s,
          {u"files/CompanyFileService.cpp | CompanyFileService::add"_s,
           u"files/CompanyFileService.cpp | CompanyFileService::update"_s,
-          u"files/CompanyFileService.cpp | CompanyFileService::remove"_s},
+          u"files/CompanyFileService.cpp | CompanyFileService::remove"_s,
+          u"files/CompanyFileService.cpp | CompanyFileService::fill"_s},
          [](TwoStations& st) {
              using namespace files;
              st.login(u"0001"_s, u"张伟"_s, u"01"_s, u"GW001"_s);
@@ -49,6 +50,15 @@ inline QList<SaveWalk> filesWalks()
              there.update(listed(there), input(u"W-1"_s, u"停水通知（他站）"_s, QString()));
              QCOMPARE(refusal([&] { here.update(shownHere, input(u"W-1"_s, u"停水通知（本站）"_s, QString())); }),
                       changed());
+             // A new file over the other station's edit: refused before a byte of it is written.
+             QFile g(dir.filePath(u"通知二.txt"_s));
+             QVERIFY(g.open(QIODevice::WriteOnly));
+             g.write("second notice");
+             g.close();
+             QCOMPARE(refusal([&] { here.update(shownHere, input(u"W-1"_s, u"停水通知（本站）"_s, g.fileName())); }),
+                      changed());
+             QCOMPARE(st.stored(u"SELECT CAST(文件 AS TEXT) FROM 公司文件信息 WHERE ID = %1"_s.arg(id)),
+                      QStringList{u"notice"_s});
              QCOMPARE(refusal([&] { here.remove(shownHere); }), changed());
              QCOMPARE(st.stored(u"SELECT 文件名称 FROM 公司文件信息 WHERE 编号 LIKE 'W-%' ORDER BY 编号 COLLATE BINARY"_s),
                       (QStringList{u"停水通知（他站）"_s, u"停电通知"_s}));

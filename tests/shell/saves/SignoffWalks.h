@@ -7,6 +7,8 @@
 #include "signoff/TypedSignoffCase.h"
 #include "signoff/typed/TypedSignoffService.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The sign-offs' write paths at two stations: the sheets, their approval,
@@ -38,7 +40,9 @@ inline QList<SaveWalk> signoffWalks()
     return {
         {u"签报: a sheet saved at two stations, submitted at two, voided at two"_s,
          {u"signoff/SignoffService.cpp | SignoffService::save"_s, u"signoff/SignoffService.cpp | SignoffService::submit"_s,
-          u"signoff/SignoffService.cpp | SignoffService::voidSignoff"_s},
+          u"signoff/SignoffService.cpp | SignoffService::voidSignoff"_s,
+          u"signoff/SignoffService.cpp | SignoffService::writeDetail"_s,
+          u"signoff/SignoffService.cpp | SignoffService::saveAttachments"_s},
          [](TwoStations& st) {
              signoffflow::drafter(st);
              SignoffService here(st.here.db(), st.here.user, st.fixture.clock()),
@@ -59,6 +63,30 @@ inline QList<SaveWalk> signoffWalks()
              there.save(theirs);
              mine.rename.newName = u"本站改的名"_s;
              QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             // A file another station attached after the sheet was read, which
+             // the sheet never listed: the save is refused and the file stays.
+             QTemporaryDir dir;
+             QFile file(dir.filePath(u"他站附件.txt"_s));
+             QVERIFY(file.open(QIODevice::WriteOnly));
+             file.write("there");
+             file.close();
+             mine = shown(here);
+             there.addAttachmentFiles(first.number, {file.fileName()});
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             const QString files = u"SELECT COUNT(*) FROM 签报附件情况表 NOT INDEXED WHERE 签报文号 = '%1' COLLATE BINARY"_s.arg(first.number);
+             QCOMPARE(st.stored(files), QStringList{u"1"_s});
+             // A sheet read without its detail row, which another station
+             // stored meanwhile: the save is refused, the other's detail stays.
+             st.db().exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ?"_s, {first.number});
+             st.db().exec(u"DELETE FROM 签报更名信息 WHERE 文号 = ?"_s, {first.number});
+             mine = shown(here);
+             theirs = shown(there);
+             theirs.reason = u"他站改的事由"_s;
+             QCOMPARE(mine.read->detailId, 0);
+             there.save(theirs);
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 签报更名信息 NOT INDEXED WHERE 文号 = '%1' COLLATE BINARY"_s.arg(first.number)),
+                      QStringList{u"1"_s});
              there.submit(Kind::Rename, first.number);
              QVERIFY(!refusal([&] { here.submit(Kind::Rename, first.number); }).isEmpty());
              there.voidSignoff(Kind::Rename, second.id);
@@ -131,7 +159,8 @@ inline QList<SaveWalk> signoffWalks()
              QCOMPARE(st.stored(u"SELECT COUNT(*) - %1 FROM 业主信息变更 NOT INDEXED"_s.arg(before)), QStringList{u"1"_s});
          }},
         {u"签报审批: an approved change applied at two stations"_s,
-         {u"signoff/ChangeApplication.cpp | ChangeApplication::stamp"_s},
+         {u"signoff/ChangeApplication.cpp | ChangeApplication::stamp"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::更名处理"_s},
          [](TwoStations& st) {
              st.fixture.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
              st.login(u"0107"_s, u"王五"_s, u"01"_s, QString());
@@ -145,8 +174,9 @@ inline QList<SaveWalk> signoffWalks()
              QVERIFY(!refusal([&] { here.更名处理(u"GMW-001"_s); }).isEmpty());
              QCOMPARE(st.stored(u"SELECT 姓名 FROM 业主信息变更 WHERE ZH_ID = 9100"_s), QStringList{u"张小三"_s});
          }},
-        {u"业户变更签报: new sheets drafted at two stations"_s,
-         {u"signoff/typed/TypedSignoffService.cpp | TypedSignoffService::save"_s},
+        {u"业户变更签报: new sheets drafted at two stations, files added to one at both"_s,
+         {u"signoff/typed/TypedSignoffService.cpp | TypedSignoffService::save"_s,
+          u"signoff/typed/TypedSignoffService.cpp | TypedSignoffService::addAttachments"_s},
          [](TwoStations& st) {
              using namespace signoff::typed;
              st.fixture.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
@@ -161,6 +191,19 @@ inline QList<SaveWalk> signoffWalks()
              QCOMPARE(st.stored(u"SELECT 签报事由 FROM 签报情况表 WHERE 文号字 || 流水号 IN ('%1', '%2') ORDER BY ID"_s
                                     .arg(first, second)),
                       (QStringList{u"公房出售"_s, u"公房出售（本站）"_s}));
+             // Files added to the first at both stations: each station names
+             // the rows it added, and both stay.
+             QTemporaryDir dir;
+             const auto file = [&](const QString& name) {
+                 QFile f(dir.filePath(name));
+                 f.open(QIODevice::WriteOnly);
+                 f.write(name.toUtf8());
+                 return f.fileName();
+             };
+             there.addAttachments(first, {file(u"他站.txt"_s)});
+             here.addAttachments(first, {file(u"本站.txt"_s)});
+             QCOMPARE(st.stored(u"SELECT 附件名称 FROM 签报附件情况表 WHERE 签报文号 = '%1' COLLATE BINARY ORDER BY ID"_s.arg(first)),
+                      (QStringList{u"他站"_s, u"本站"_s}));
          }},
     };
 }

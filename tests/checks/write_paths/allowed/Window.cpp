@@ -2,6 +2,10 @@
 
 using namespace Qt::StringLiterals;
 
+#define NOTE_TABLE u"留言"_s
+#define NOTE_CAPTION \
+    u"Updated notes"_s
+
 // A comment may say UPDATE, DELETE FROM or INSERT INTO anything.
 /* So may one of many lines:
    UPDATE 表 SET 列 = 1 */
@@ -35,6 +39,21 @@ struct Store {
 void removeNote(platform::Db& db, qint64 id)
 {
     db.exec(u"DELETE FROM 留言 WHERE ID = ?"_s, {id});
+}
+
+// A note's picture goes in after its row, as writeBlob( says in a comment.
+void NoteWindow::attach(platform::Db& db, qint64 id, QFile& file)
+{
+    const QString caption = u"writeBlob(不写)"_s;
+    db.writeBlob(NOTE_TABLE, u"图片"_s, id, [&](char* to, qint64 max) { return file.read(to, max); });
+}
+
+// A raw text over lines whose braces and slashes are text, not code.
+QString NoteWindow::script()
+{
+    return QString::fromUtf8(R"js(function () {
+        // keeps nothing }
+    })js");
 }
 
 } // namespace area
