@@ -754,6 +754,70 @@ private slots:
         session().windows().closeAll();
     }
 
+    // Every amount in every window the menu opens, and each view of it the
+    // user brings up, as it opens, maximised and restored in the main window
+    // of each size, over amounts as wide as their columns' types allow and
+    // their totals (seedWidestAmounts): no grid or list cuts one, whatever
+    // the column's heading and whether the grid scrolls sideways; and an
+    // opinion reads whole in a row that follows it. The windows that show
+    // amounts at once, or in a view named, are named, so the check cannot
+    // pass without reading them.
+    void everyAmountWhole_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& [item, window] : std::as_const(windows))
+                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
+                    << item << window << size;
+    }
+
+    void everyAmountWhole()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, mainSize);
+        onRows(Rows::Widest);
+        const QList<ViewShown> views = viewsShown();
+        platform::ChildWindow* w = openForViews(item, window, mainSize, views);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QStringList problems;
+        int amounts = 0;
+        const auto readAs = [&](const QString& state) {
+            settle();
+            QStringList found;
+            amounts += checkAmountsWhole(w, found);
+            for (const QString& f : std::as_const(found))
+                problems << state + u": "_s + f;
+        };
+        settle();
+        readAs(u"as it opens"_s);
+        frameCommand(sub, true);
+        readAs(u"maximised"_s);
+        frameCommand(sub, false);
+        readAs(u"restored"_s);
+        for (const ViewShown& v : views) {
+            if (v.window != window || !v.onLongRowsOnly.isEmpty())
+                continue;
+            if (!showView(sub, *w, v))
+                return;
+            readAs(v.view + u", maximised"_s);
+            frameCommand(sub, false);
+            readAs(v.view + u", restored"_s);
+        }
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
+        static const QStringList showingAmounts{u"frm工资单审批"_s, u"frm预算计划审批"_s, u"Frm报销审批查询"_s,
+                                                u"Frm报销审批处理"_s, u"frm报销单处理"_s};
+        QVERIFY2(!showingAmounts.contains(window) || amounts > 0, "no amount was read");
+        session().windows().closeAll();
+    }
+
     // The check knows a column of amounts by its values, the caption of a
     // totals row at its end among them (a household's unpaid bills ending in
     // 合计 beside the running sum); a 合计 amid the rows, or a column with no
