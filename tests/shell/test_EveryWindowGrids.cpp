@@ -523,6 +523,20 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         return problems;
     }
 
+    // Rows of every registered window, by its menu item, in the main window
+    // of each size.
+    void everyWindowAtBothSizes()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& [item, window] : std::as_const(windows))
+                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
+                    << item << window << size;
+    }
+
 private slots:
     void initTestCase() { EveryWindowFixture::initTestCase(); }
 
@@ -666,17 +680,7 @@ private slots:
     // its tip (readByTheKeys, readListByTheKeys), and nothing is written. The windows where the keys
     // reach a cut cell at each size are named, so the check cannot pass
     // without reading one.
-    void cutCellsReadWholeByTheKeys_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QSize>("mainSize");
-        const QList<std::pair<QString, QString>> windows = registeredWindows();
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& [item, window] : std::as_const(windows))
-                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
-                    << item << window << size;
-    }
+    void cutCellsReadWholeByTheKeys_data() { everyWindowAtBothSizes(); }
 
     void cutCellsReadWholeByTheKeys()
     {
@@ -762,17 +766,7 @@ private slots:
     // opinion reads whole in a row that follows it. The windows that show
     // amounts at once, or in a view named, are named, so the check cannot
     // pass without reading them.
-    void everyAmountWhole_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QSize>("mainSize");
-        const QList<std::pair<QString, QString>> windows = registeredWindows();
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& [item, window] : std::as_const(windows))
-                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
-                    << item << window << size;
-    }
+    void everyAmountWhole_data() { everyWindowAtBothSizes(); }
 
     void everyAmountWhole()
     {
