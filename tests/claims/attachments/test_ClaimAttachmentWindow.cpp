@@ -55,6 +55,13 @@ class TestClaimAttachmentWindow : public QObject {
         return w;
     }
     QStringList readBack(const QString& sql) { return signoffReadBack(db(), sql); }
+    // The window shown and active, so the keys go where a user's go.
+    static bool shownActive(frm报销单附件& w)
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
 
 private slots:
     void init()
@@ -326,9 +333,7 @@ private slots:
         QFETCH(QString, atTheEnd);
         QFETCH(QString, refused);
         auto w = open(emptyLine(), false);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(shownActive(*w));
         const QStringList wrong = testing::drive::figureBoxMisjudges(this->box(*w, box), {shown, figure, atTheEnd, refused},
                                                                      [] {});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
@@ -358,9 +363,7 @@ private slots:
         QFETCH(QString, made);
         QFETCH(bool, staysInTheBox);
         auto w = open(emptyLine(), false);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(shownActive(*w));
         QLineEdit* edit = this->box(*w, box);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, u"12.5"_s);
