@@ -523,6 +523,15 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         return problems;
     }
 
+    // 李娜's adjustment waiting for her, chosen as the window opens: its
+    // lines and its approvals so far.
+    static ViewShown adjustmentWaiting()
+    {
+        return {u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
+                    QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
+                }};
+    }
+
     // Rows of every registered window, by its menu item, in the main window
     // of each size.
     void everyWindowAtBothSizes()
@@ -699,11 +708,7 @@ private slots:
                               testing::drive::clickNode(claims, claims->topLevelItem(i));
                           QVERIFY(rowHolding(steps, u"\r\n"_s) > 0);
                       }});
-        // 李娜's adjustment waiting for her, chosen as the window opens: its
-        // approvals so far.
-        views.append({u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
-                          QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
-                      }});
+        views.append(adjustmentWaiting());
         platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -774,7 +779,15 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QSize, mainSize);
         onRows(Rows::Widest);
-        const QList<ViewShown> views = viewsShown();
+        QList<ViewShown> views = viewsShown();
+        views.append(adjustmentWaiting());
+        // 刘洋's first sheet opened from the list: its shares.
+        views.append({u"frm费用分摊"_s, u"a sheet opened"_s, u"0004"_s, [](QWidget& w) {
+                          auto* sheets = testing::drive::child<QTreeWidget>(w, u"TreeView2"_s);
+                          QTRY_VERIFY(sheets->topLevelItemCount() > 0);
+                          testing::drive::clickNode(sheets, sheets->topLevelItem(0), true);
+                          QTRY_VERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->isVisible());
+                      }});
         platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -806,8 +819,10 @@ private slots:
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
+        qInfo("%d amount(s) read whole", amounts);
         static const QStringList showingAmounts{u"frm工资单审批"_s, u"frm预算计划审批"_s, u"Frm报销审批查询"_s,
-                                                u"Frm报销审批处理"_s, u"frm报销单处理"_s};
+                                                u"Frm报销审批处理"_s, u"frm报销单处理"_s, u"frm预算调整单审批"_s,
+                                                u"frm费用分摊"_s};
         QVERIFY2(!showingAmounts.contains(window) || amounts > 0, "no amount was read");
         session().windows().closeAll();
     }
