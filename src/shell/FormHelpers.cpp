@@ -129,6 +129,12 @@ public:
         platform::judgeKeysInBox(box);
     }
 
+    // A box whose refused key moves the keys on, as Tab would (a character
+    // or Enter; a Ctrl+letter is only dropped): its filter refuses without
+    // a sound, and a refused paste, drop or input method's text beeps and
+    // leaves the keys in the box.
+    void moveOnRefusedKeys() { movesOn_ = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -168,11 +174,23 @@ private:
             return false;
         const QString ascii = platform::rt::asciiDigits(key.text());
         const QString made = textLessSelection(*box_);
-        if (ascii == key.text())
-            return filter_(s_, code, made, *box_) == 0;
+        if (ascii == key.text()) {
+            if (filter_(s_, code, made, *box_) != 0)
+                return false;
+            keyRefused(code);
+            return true;
+        }
         if (filter_(s_, ascii.at(0).unicode(), made, *box_) != 0)
             box_->insert(ascii);
+        else
+            keyRefused(code);
         return true;
+    }
+
+    void keyRefused(int code)
+    {
+        if (movesOn_ && (code >= 32 || code == keycode::enter))
+            platform::focusNext(box_);
     }
 
     // Ctrl+Shift+Insert pastes the mouse's selection where the desktop keeps one.
@@ -291,8 +309,11 @@ private:
         if (!judging())
             return true;
         for (const QChar c : typed) {
-            if (c.unicode() < 32 || filter_(s_, c.unicode(), made, *box_) == 0)
+            if (c.unicode() < 32 || filter_(s_, c.unicode(), made, *box_) == 0) {
+                if (movesOn_)
+                    QApplication::beep();
                 return false;
+            }
             made.insert(at++, c);
         }
         return true;
@@ -303,6 +324,7 @@ private:
     KeyFilterFunction filter_;
     std::function<bool()> applies_;
     bool handingOn_ = false;   // the judged drop on its way to the box
+    bool movesOn_ = false;
 };
 
 int applyVerdict(Session& session, const KeyVerdict& verdict, const QLineEdit& box)
@@ -442,6 +464,14 @@ void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool 
 QString GetTempFolder(Session& session)
 {
     return QDir(session.paths().scratchFolder()).filePath(u"文件Temp"_s);
+}
+
+void attachDigitKeyFilterMovingOn(Session& session, QLineEdit* box)
+{
+    auto* filter = new KeyFilter(session, box, [](Session&, int key, const QString& made, const QLineEdit&) {
+        return digitKeyVerdict(key, made, true).key;
+    });
+    filter->moveOnRefusedKeys();
 }
 
 } // namespace shell

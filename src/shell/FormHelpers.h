@@ -96,6 +96,12 @@ void attachDecimalKeyFilter(Session& session, QLineEdit* box);
 // key beeps (600 Hz for 50 ms where the speaker can be told so), but for
 // `quietSecondPoint` a second point, which is dropped without a sound.
 void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool quietSecondPoint = false);
+// digitKeyVerdict with one point in front of every way text goes into `box`,
+// as above, where a refused key moves the keys on as Tab does (the claim
+// attachment window's amount and count): a refused character or Enter is
+// dropped without a sound and the keys go to the next control; a refused
+// paste, drop or input method's text beeps and leaves them in the box.
+void attachDigitKeyFilterMovingOn(Session& session, QLineEdit* box);
 
 // The scratch file into which a file is written out before it is shown: the
 // file "文件Temp" in the user's private scratch folder.

@@ -28,6 +28,7 @@
 #include "platform/focus/ChildWindow.h"
 #include "platform/focus/CoveringPanel.h"
 #include "platform/db/Db.h"
+#include "platform/core/Money.h"
 #include "platform/grid/FlexGrid.h"
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
@@ -550,10 +551,44 @@ protected:
         return w;
     }
 
-    // The rows a case reads: the demo's own, as its users find them, or the
-    // demo's with rows as long as a user's (seedLongRows) besides.
-    enum class Rows { Demo, Long };
-    static QString rowsName(Rows rows) { return rows == Rows::Demo ? u"the demo's rows"_s : u"long rows"_s; }
+    // Every amount of the demo at the widest its column's type allows
+    // (DECIMAL(p, 2): p - 2 digits before the cents) where the database in
+    // use keeps it exactly (largestStoredAmount), so that a total of two or
+    // more is wider still; and the payroll sheets' answers with an opinion
+    // of two sentences.
+    void seedWidestAmounts()
+    {
+        platform::Db& db = fixture_.db();
+        static const QRegularExpression cents(u"^DECIMAL\\s*\\(\\s*(\\d+)\\s*,\\s*2\\s*\\)$"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        const platform::Money cent = platform::Money::fromUnits(100);
+        for (const QString& column : fixture_.directly(
+                 u"SELECT m.name || '|' || p.name || '|' || p.type FROM sqlite_master m, pragma_table_info(m.name) p"
+                 " WHERE m.type = 'table' ORDER BY m.name, p.cid"_s)) {
+            const QStringList parts = column.split(u'|');
+            const QRegularExpressionMatch type = cents.match(parts.value(2).trimmed());
+            if (!type.hasMatch())
+                continue;
+            // Money's own range holds fourteen digits before the cents.
+            const platform::Money ofType =
+                platform::Money::fromText(QString(std::min(type.captured(1).toInt() - 2, 14), u'9') + u".99"_s);
+            const platform::Money widest = std::min(ofType, platform::largestStoredAmount() - cent);
+            db.exec(u"UPDATE [%1] SET [%2] = ? WHERE [%2] IS NOT NULL"_s.arg(parts[0], parts[1]), {widest.toValue()});
+        }
+        db.exec(u"INSERT INTO 工资单审批 (工资单编号, 审批环节, 部门编号, 岗位编号, 审批人, 审批日期, 审批意见, 同意)"
+                " SELECT 工资单编号, 0, '01', 'GW001', '张伟', ?, ?, 1 FROM 工资单审批 WHERE 审批日期 IS NULL"_s,
+                {QDateTime(fixture_.clock().today().addDays(-1), QTime(10, 20, 30)),
+                 u"同意。本月各管理处加班工资及夜班津贴已按考勤记录核对无误，请财务部按时发放。"_s});
+    }
+
+    // The rows a case reads: the demo's own, as its users find them, the
+    // demo's with rows as long as a user's (seedLongRows) besides, or the
+    // demo's with every amount as wide as it may be (seedWidestAmounts).
+    enum class Rows { Demo, Long, Widest };
+    static QString rowsName(Rows rows)
+    {
+        return rows == Rows::Demo ? u"the demo's rows"_s : rows == Rows::Long ? u"long rows"_s : u"widest amounts"_s;
+    }
 
     // What a program adds to the demo whatever rows its cases read (a sheet
     // to score), into each fresh copy.
@@ -575,6 +610,8 @@ protected:
         seedOwnRows();
         if (rows == Rows::Long)
             seedLongRows();
+        if (rows == Rows::Widest)
+            seedWidestAmounts();
         rows_ = rows;
     }
 

@@ -638,3 +638,56 @@ inline void checkDateBoxes(QWidget* window, QStringList& problems)
             problems << u"%1 shows \"%2\" in %3 px, which needs %4"_s.arg(box->objectName(), text).arg(room).arg(needed);
     }
 }
+
+// Every amount the window's grids and lists show, a totals row's too,
+// stands whole in its cell, whatever its column's heading and whether its
+// view scrolls sideways (the user scrolls to it, and reads it whole there);
+// an opinion (a grid's column headed 意见) reads whole in a row that follows
+// its lines. The count of amounts read.
+inline int checkAmountsWhole(QWidget* window, QStringList& problems)
+{
+    int amounts = 0;
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible() || grid->rows() == 0)
+            continue;
+        for (int c = 0; c < grid->cols(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+                continue;
+            const QString heading = grid->textMatrix(0, c).trimmed();
+            const bool opinion = heading.contains(u"意见"_s) && !grid->rowsFollow().contains(c);
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+                const QString text = grid->textMatrix(r, c);
+                const bool amount = grid->figure(r, c) || readsAsAmount(text);
+                if ((!amount && !opinion) || grid->isRowHidden(r) || grid->rowHeight(r) <= 0
+                    || grid->rowSpan(r, c) > 1 || grid->columnSpan(r, c) > 1)
+                    continue;
+                amounts += amount ? 1 : 0;
+                if (cutShort(grid, r, c))
+                    problems << u"%1 cuts %2 \"%3\" (row %4, column \"%5\", %6 px wide)"_s
+                                    .arg(grid->objectName(), amount ? u"the amount"_s : u"the opinion"_s, text)
+                                    .arg(r).arg(heading).arg(grid->columnWidth(c));
+            }
+        }
+    }
+    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || qobject_cast<platform::FlexGrid*>(list) || !isNamedControl(list))
+            continue;
+        QHeaderView* header = listHeader(list);
+        const QAbstractItemModel* model = list->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header && (header->isSectionHidden(c) || header->sectionSize(c) <= 0))
+                continue;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, c);
+                if (!readsAsAmount(index.data(Qt::DisplayRole).toString()))
+                    continue;
+                ++amounts;
+                if (listCellCut(list, index))
+                    problems << u"%1 cuts the amount \"%2\" (row %3, column %4)"_s
+                                    .arg(list->objectName(), index.data(Qt::DisplayRole).toString())
+                                    .arg(r).arg(c);
+            }
+        }
+    }
+    return amounts;
+}

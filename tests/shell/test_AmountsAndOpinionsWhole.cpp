@@ -2,6 +2,9 @@
 #include "support/GridReading.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QToolTip>
+#include <QTreeWidget>
 
 // What users with data of their own read in the claim windows and the score
 // entry, in the main window of either size, restored and maximised: claim
@@ -515,6 +518,80 @@ private slots:
         QVERIFY(testing::rowHolding(steps, 3, u"考察未经审批，请补办出差审批后重新填报"_s) > 0);
         const QStringList problems = notWhole(steps, 3);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // 费用分摊 as 刘洋 (0004), its sheets of every state under a 项目 of forty
+    // characters: each entry's state (【未提交】, 【审批中】 …) can be read,
+    // in the main window of either size, restored and maximised. The list's
+    // bar scrolled to its end shows every entry whole in view; from its
+    // start, Tab and Down onto each entry show one that runs past the view
+    // whole in its tip.
+    void everySheetsStateReads_data() { sizes(); }
+    void everySheetsStateReads()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(bool, maximised);
+        onRows(Rows::Demo);
+        platform::Db& db = fixture_.db();
+        const QStringList numbers = fixture_.directly(u"SELECT 分摊单编号 FROM 分摊单表 ORDER BY 分摊单编号"_s);
+        const QStringList items = fixture_.directly(u"SELECT IFNULL(项目, '') FROM 分摊单表 ORDER BY 分摊单编号"_s);
+        const auto putBack = qScopeGuard([&] {
+            session().windows().closeAll();
+            for (int i = 0; i < numbers.size(); ++i)
+                db.exec(u"UPDATE 分摊单表 SET 项目 = ? WHERE 分摊单编号 = ?"_s, {items.value(i), numbers[i]});
+        });
+        db.exec(u"UPDATE 分摊单表 SET 项目 = ?"_s,
+                {u"阳光花园二期十二栋外墙防水及屋面渗漏综合维修工程材料费与人工费分摊"_s});
+        platform::ChildWindow* w = openAs(u"frm费用分摊"_s, u"0004"_s, mainSize, maximised);
+        QVERIFY(w);
+        auto* list = testing::drive::child<QTreeWidget>(*w, u"TreeView2"_s);
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        settle();
+        QSet<QString> states;
+        const auto stateOf = [](const QTreeWidgetItem* entry) {
+            const QString text = entry->text(0);
+            return text.mid(text.indexOf(u'【'));
+        };
+        // The entry drawn at its whole width, its end (its state) in view;
+        // and its start too.
+        const auto endInView = [list](const QTreeWidgetItem* entry) {
+            const QModelIndex index = list->indexFromItem(entry);
+            const QRect shown = list->visualRect(index);
+            const int needed = list->sizeHintForIndex(index).width();
+            return shown.width() >= needed && shown.left() + needed <= list->viewport()->width();
+        };
+        const auto wholeInView = [list, endInView](const QTreeWidgetItem* entry) {
+            return endInView(entry) && list->visualRect(list->indexFromItem(entry)).left() >= 0;
+        };
+        QScrollBar* across = list->horizontalScrollBar();
+        across->setValue(across->maximum());
+        settle();
+        QStringList unread;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* entry = list->topLevelItem(i);
+            states.insert(stateOf(entry).left(5));
+            if (!endInView(entry))
+                unread << u"the bar at its end: \"%1\" runs past the view (%2 px)"_s.arg(stateOf(entry))
+                              .arg(list->viewport()->width());
+        }
+        across->setValue(across->minimum());
+        settle();
+        testing::drive::tabInto(list);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (i > 0 || !list->currentItem())
+                testing::drive::keyAtFocus(Qt::Key_Down);
+            QTreeWidgetItem* entry = list->currentItem();
+            QVERIFY(entry);
+            if (wholeInView(entry))
+                continue;
+            if (!QToolTip::isVisible() || !QToolTip::text().contains(stateOf(entry)))
+                unread << u"the keys on \"%1\": the tip shows \"%2\""_s.arg(
+                    stateOf(entry), QToolTip::isVisible() ? QToolTip::text() : QString());
+        }
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(u"; "_s)));
+        QVERIFY2(states.contains(u"【未提交】"_s) && states.contains(u"【审批中】"_s),
+                 qPrintable(QStringList(states.begin(), states.end()).join(u", "_s)));
     }
 
     // 考评数据输入 as 张伟 (0001), the sheet whose item stands beside a summary

@@ -523,6 +523,29 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         return problems;
     }
 
+    // 李娜's adjustment waiting for her, chosen as the window opens: its
+    // lines and its approvals so far.
+    static ViewShown adjustmentWaiting()
+    {
+        return {u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
+                    QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
+                }};
+    }
+
+    // Rows of every registered window, by its menu item, in the main window
+    // of each size.
+    void everyWindowAtBothSizes()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<std::pair<QString, QString>> windows = registeredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& [item, window] : std::as_const(windows))
+                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
+                    << item << window << size;
+    }
+
 private slots:
     void initTestCase() { EveryWindowFixture::initTestCase(); }
 
@@ -666,17 +689,7 @@ private slots:
     // its tip (readByTheKeys, readListByTheKeys), and nothing is written. The windows where the keys
     // reach a cut cell at each size are named, so the check cannot pass
     // without reading one.
-    void cutCellsReadWholeByTheKeys_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QSize>("mainSize");
-        const QList<std::pair<QString, QString>> windows = registeredWindows();
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& [item, window] : std::as_const(windows))
-                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + u" at "_s + sizeName(size)))
-                    << item << window << size;
-    }
+    void cutCellsReadWholeByTheKeys_data() { everyWindowAtBothSizes(); }
 
     void cutCellsReadWholeByTheKeys()
     {
@@ -695,11 +708,7 @@ private slots:
                               testing::drive::clickNode(claims, claims->topLevelItem(i));
                           QVERIFY(rowHolding(steps, u"\r\n"_s) > 0);
                       }});
-        // 李娜's adjustment waiting for her, chosen as the window opens: its
-        // approvals so far.
-        views.append({u"frm预算调整单审批"_s, u"the adjustment waiting"_s, u"0003"_s, [](QWidget& w) {
-                          QVERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows() > 1);
-                      }});
+        views.append(adjustmentWaiting());
         platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -751,6 +760,70 @@ private slots:
             QVERIFY2(std::any_of(read.cbegin(), read.cend(),
                                  [](const QString& cell) { return cell.startsWith(u"a claim's steps"_s); }),
                      "the opinion of two lines was not read");
+        session().windows().closeAll();
+    }
+
+    // Every amount in every window the menu opens, and each view of it the
+    // user brings up, as it opens, maximised and restored in the main window
+    // of each size, over amounts as wide as their columns' types allow and
+    // their totals (seedWidestAmounts): no grid or list cuts one, whatever
+    // the column's heading and whether the grid scrolls sideways; and an
+    // opinion reads whole in a row that follows it. The windows that show
+    // amounts at once, or in a view named, are named, so the check cannot
+    // pass without reading them.
+    void everyAmountWhole_data() { everyWindowAtBothSizes(); }
+
+    void everyAmountWhole()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, mainSize);
+        onRows(Rows::Widest);
+        QList<ViewShown> views = viewsShown();
+        views.append(adjustmentWaiting());
+        // 刘洋's first sheet opened from the list: its shares.
+        views.append({u"frm费用分摊"_s, u"a sheet opened"_s, u"0004"_s, [](QWidget& w) {
+                          auto* sheets = testing::drive::child<QTreeWidget>(w, u"TreeView2"_s);
+                          QTRY_VERIFY(sheets->topLevelItemCount() > 0);
+                          testing::drive::clickNode(sheets, sheets->topLevelItem(0), true);
+                          QTRY_VERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->isVisible());
+                      }});
+        platform::ChildWindow* w = openForViews(item, window, mainSize, views);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QStringList problems;
+        int amounts = 0;
+        const auto readAs = [&](const QString& state) {
+            settle();
+            QStringList found;
+            amounts += checkAmountsWhole(w, found);
+            for (const QString& f : std::as_const(found))
+                problems << state + u": "_s + f;
+        };
+        settle();
+        readAs(u"as it opens"_s);
+        frameCommand(sub, true);
+        readAs(u"maximised"_s);
+        frameCommand(sub, false);
+        readAs(u"restored"_s);
+        for (const ViewShown& v : views) {
+            if (v.window != window || !v.onLongRowsOnly.isEmpty())
+                continue;
+            if (!showView(sub, *w, v))
+                return;
+            readAs(v.view + u", maximised"_s);
+            frameCommand(sub, false);
+            readAs(v.view + u", restored"_s);
+        }
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
+        qInfo("%d amount(s) read whole", amounts);
+        static const QStringList showingAmounts{u"frm工资单审批"_s, u"frm预算计划审批"_s, u"Frm报销审批查询"_s,
+                                                u"Frm报销审批处理"_s, u"frm报销单处理"_s, u"frm预算调整单审批"_s,
+                                                u"frm费用分摊"_s};
+        QVERIFY2(!showingAmounts.contains(window) || amounts > 0, "no amount was read");
         session().windows().closeAll();
     }
 

@@ -128,6 +128,8 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     // tip.
     MSFlexGrid2->setGivingWay(column(PayApprovalCol::Approver), 0);
     MSFlexGrid2->setGivingWay(column(PayApprovalCol::Opinion), 1200);
+    // An opinion wraps in a row as high as its lines, whole.
+    MSFlexGrid2->setRowsFollow({column(PayApprovalCol::Opinion)});
     clearSheetGrid();
     MSFlexGrid1->setColWidth(column(PaySheetCol::Name), 800);
 
@@ -245,7 +247,13 @@ void frm工资单审批::工资单显示(const QString& number)
             MSFlexGrid1->dressAsCaptionRow(r, column(PaySheetCol::Department), K - 2);
             for (int c = column(PaySheetCol::Department); c <= K - 2; ++c)
                 MSFlexGrid1->widenColumnTo(r, c);
-        } else if (line.kind == SheetLayout::Kind::Totals) {
+        } else {
+            // Every figure of a pay line and of the totals reads whole, the
+            // card, agency and account beside them too.
+            for (int c = column(PaySheetCol::Name) + 1; c <= K - 2; ++c)
+                MSFlexGrid1->widenColumnTo(r, c);
+        }
+        if (line.kind == SheetLayout::Kind::Totals) {
             // The totals row is not marked for merging: its only equal
             // neighbours are the 应发 and 实发 totals, and a sheet without
             // deductions outside 应发 would show the two as one span, the

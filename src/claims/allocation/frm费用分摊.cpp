@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -96,6 +97,12 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     TreeView2 = named(new QTreeWidget(this), u"TreeView2"_s);
     TreeView2->setHeaderHidden(true);
     TreeView2->setRootIsDecorated(false);
+    // An entry wider than the list (a long 项目) keeps its state in reach:
+    // the list scrolls sideways to it, and the keys read the whole entry.
+    TreeView2->header()->setStretchLastSection(false);
+    TreeView2->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    platform::showTreeTextsWhole(TreeView2);
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem*) { TreeView2_NodeClick(); });
     platform::onNodeOpened(TreeView2, this, [this](QTreeWidgetItem*) { Command3_Click(); });
     v->addWidget(TreeView2, 2);

@@ -11,10 +11,12 @@
 #include "platform/core/Messages.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/controls/UiHelpers.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +113,10 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
         auto* box = new QLineEdit(Frame1);
         box->setObjectName(u"Text1(%1)"_s.arg(i));
         box->installEventFilter(this);
+        // Digits and one point, each way text goes in judged by the text it
+        // makes; a refused key moves on, as Enter does.
+        if (i == amountBox || i == countBox)
+            shell::attachDigitKeyFilterMovingOn(s_, box);
         Text1.append(box);
     }
     for (int i = 0; i < 5; ++i) {
@@ -652,8 +658,10 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || !Text1.contains(box))
         return platform::ChildWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && box == Text1[amountBox] && !box->text().isEmpty()) {
-        // Rewritten as the save reads it. An amount past the range is
+    if (event->type() == QEvent::FocusOut && box == Text1[amountBox] && !box->text().isEmpty()
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Rewritten as the save reads it, once the keys leave the box (its
+        // context menu leaves it the keys). An amount past the range is
         // reported and left as typed; the save refuses it, and one the
         // database would not keep exactly.
         errors_.run([&] { box->setText(platform::typedAmountUnchecked(box->text().trimmed()).toText()); });
@@ -666,22 +674,7 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
         platform::focusNext(box);
         return true;
     }
-    if (box != Text1[amountBox] && box != Text1[countBox])
-        return false;
-    const QString typed = key->text();
-    if (typed.isEmpty() || key->key() == Qt::Key_Backspace || !typed.at(0).isPrint())
-        return false;
-    // A full-width digit or point, as an input method types it, goes in as
-    // the ASCII one it is.
-    const QChar c = platform::rt::asciiDigits(typed.left(1)).at(0);
-    if ((c >= u'0' && c <= u'9') || (c == u'.' && !box->text().contains(u'.'))) {
-        if (c == typed.at(0))
-            return false;
-        box->insert(QString(c));
-        return true;
-    }
-    platform::focusNext(box);   // a refused character moves on, as Tab would
-    return true;
+    return false;
 }
 
 } // namespace claims

@@ -122,11 +122,11 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     // hold; the summary takes the rest of the grid's width.
     for (const auto& [c, twips] : claimLineWidths)
         MSFlexGrid5_->setColWidth(column(c), twips);
-    // The amount and the tax widen to their figures (an amount of eight
-    // digits reads whole) up to twelve digits; a figure wider still shows
-    // cut, whole in its tip.
+    // The amount and the tax widen to their figures (updateTotals): every
+    // amount the database in use keeps reads whole, its margins included; a
+    // figure wider still (none a user can store) shows cut, whole in its tip.
     for (const ClaimLineCol c : {ClaimLineCol::Amount, ClaimLineCol::Tax})
-        MSFlexGrid5_->setWidthCap(column(c), MSFlexGrid5_->textWidth(u"999999999999.99"_s));
+        MSFlexGrid5_->setWidthCap(column(c), MSFlexGrid5_->fittingWidthOf(platform::largestStoredAmount().toText()));
     MSFlexGrid5_->horizontalHeader()->setSectionResizeMode(column(ClaimLineCol::Summary), QHeaderView::Stretch);
     connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
     // A key typed on a line's summary, amount or tax goes into its editor.

@@ -118,6 +118,9 @@ public:
     // whole, every line of it, in the cell's font with the view's margins;
     // a caption's trailing blanks need no room.
     int fittingWidth(int row, int col) const;
+    // The same width for a text of one line in the grid's font, in no cell
+    // yet: the cap of a column that is to hold figures up to that text.
+    int fittingWidthOf(const QString& text) const;
     // The height (twips) the cell's row needs for the cell's text, wrapped
     // at the column's width as the view lays it out, to show whole.
     int wrappedHeight(int row, int col) const;

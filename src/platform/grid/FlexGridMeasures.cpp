@@ -301,11 +301,27 @@ qreal FlexGrid::widestLine(int row, int col) const
     return widest;
 }
 
+namespace {
+
+// The pixels a line of that advance needs in a cell: its text margins either
+// side and the grid line.
+int pixelsAround(qreal advance, int margin, bool gridLine)
+{
+    return qCeil(advance) + 1 + 2 * margin + (gridLine ? 1 : 0);
+}
+
+} // namespace
+
+int FlexGrid::fittingWidthOf(const QString& text) const
+{
+    return qCeil(pixelsAround(advanceOf(text, font()), textMargin(), showGrid()) * twipsPerPixelX());
+}
+
 int FlexGrid::fittingPixels(int row, int col) const
 {
     const qreal widest = widestLine(row, col);
     const int margin = textMargin();
-    int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
+    int pixels = pixelsAround(widest, margin, showGrid());
     const QPixmap picture = model_->cellPicture(row, col);
     if (!picture.isNull() && model_->cellPictureAlignment(row, col) < 0)
         pixels += picture.width() + margin;

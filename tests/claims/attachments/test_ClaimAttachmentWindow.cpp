@@ -5,6 +5,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
+#include "support/FigureEntry.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -54,6 +55,13 @@ class TestClaimAttachmentWindow : public QObject {
         return w;
     }
     QStringList readBack(const QString& sql) { return signoffReadBack(db(), sql); }
+    // The window shown and active, so the keys go where a user's go.
+    static bool shownActive(frm报销单附件& w)
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
 
 private slots:
     void init()
@@ -298,6 +306,77 @@ private slots:
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(amount, &out);
         QCOMPARE(amount->text(), u"12.50"_s);
+    }
+
+    // The amount and the count judge each way text goes into them by the
+    // text it makes, the selection it replaces left out: a figure goes in
+    // over the box's text by a key, either paste key, the menu's 粘贴, a
+    // drop or an input method, and a text that is no such figure goes in by
+    // none of them.
+    void figureBoxesJudgeTheTextTheyMake_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("atTheEnd");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("amount") << 0 << u"12.5"_s << u"30.5"_s << u"12.5"_s << u"5a"_s;
+        QTest::newRow("amount, a second point") << 0 << u"12.5"_s << u"7.25"_s << u"12.5"_s << u"1.2.3"_s;
+        QTest::newRow("amount, a minus sign") << 0 << u"12"_s << u"8"_s << u"128"_s << u"-8"_s;
+        QTest::newRow("count") << 1 << u"2"_s << u"15"_s << u"215"_s << u"两张"_s;
+    }
+    void figureBoxesJudgeTheTextTheyMake()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, shown);
+        QFETCH(QString, figure);
+        QFETCH(QString, atTheEnd);
+        QFETCH(QString, refused);
+        auto w = open(emptyLine(), false);
+        QVERIFY(shownActive(*w));
+        const QStringList wrong = testing::drive::figureBoxMisjudges(this->box(*w, box), {shown, figure, atTheEnd, refused},
+                                                                     [] {});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+    }
+
+    // A point typed over a selection that holds the box's only point goes
+    // in, and the keys stay in the box; a second point still moves them on.
+    void aPointOverTheSelectedPointGoesIn_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("staysInTheBox");
+        QTest::newRow("amount, the point selected") << 0 << 2 << 1 << u"12.5"_s << true;
+        QTest::newRow("amount, the point and a digit selected") << 0 << 1 << 2 << u"1.5"_s << true;
+        QTest::newRow("amount, all selected") << 0 << 0 << 4 << u"."_s << true;
+        // The keys moved on, the amount left is shown with two decimals.
+        QTest::newRow("amount, a digit selected") << 0 << 0 << 1 << u"12.50"_s << false;
+        QTest::newRow("count, the point selected") << 1 << 2 << 1 << u"12.5"_s << true;
+    }
+    void aPointOverTheSelectedPointGoesIn()
+    {
+        QFETCH(int, box);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, made);
+        QFETCH(bool, staysInTheBox);
+        auto w = open(emptyLine(), false);
+        QVERIFY(shownActive(*w));
+        QLineEdit* edit = this->box(*w, box);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, u"12.5"_s);
+        QCOMPARE(edit->text(), u"12.5"_s);
+        // Shift+Home, then Shift+Right over the characters chosen.
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < from; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        for (int i = 0; i < length; ++i)
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(edit, '.');
+        QCOMPARE(edit->text(), made);
+        QCOMPARE(QApplication::focusWidget() == edit, staysInTheBox);
     }
 
     // Full-width digits and point, as an input method types them, go into

@@ -97,6 +97,34 @@ private slots:
     // columns stand whole in view; it keeps its least width (and its
     // caption's) when the room is less, and only then does the grid scroll
     // sideways. A text it cuts is the cell's tip; its texts never widen it.
+    // A column capped at the width a text needs (fittingWidthOf) shows that
+    // text whole once it holds it, and cuts one a character longer.
+    void aColumnCappedAtATextShowsItWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the widest amount kept") << u"549755813888.00"_s;
+        QTest::newRow("a name") << u"阳光花园二期综合维修工程一部"_s;
+    }
+    void aColumnCappedAtATextShowsItWhole()
+    {
+        QFETCH(QString, text);
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(2);
+        grid.resize(900, 200);
+        grid.setColWidth(1, 300);
+        grid.setWidthCap(1, grid.fittingWidthOf(text));
+        grid.setTextMatrix(1, 1, text);
+        grid.setTextMatrix(2, 1, text + u'9');
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.fittingWidthOf(text), grid.fittingWidth(1, 1));
+        grid.widenColumnTo(1, 1);
+        grid.widenColumnTo(2, 1);
+        QCOMPARE(grid.cellTip(1, 1), QString());
+        QCOMPARE(grid.cellTip(2, 1), text + u'9');
+    }
+
     void aColumnGivesWay_data()
     {
         QTest::addColumn<int>("gridWidth");
