@@ -123,6 +123,49 @@ private slots:
         QVERIFY(child<QComboBox>(&w, u"Combo2"_s)->findText(typed) >= 0);
     }
 
+    // A category typed is stored as typed, the start of a listed one too
+    // ("合同" beside "合同范本"), whether Tab or Enter ends it; read back
+    // apart from the client.
+    void aTypedCategoryIsStoredAsTyped_data()
+    {
+        QTest::addColumn<Qt::Key>("leaving");
+        QTest::newRow("Tab") << Qt::Key_Tab;
+        QTest::newRow("Enter") << Qt::Key_Return;
+    }
+    void aTypedCategoryIsStoredAsTyped()
+    {
+        QFETCH(Qt::Key, leaving);
+        QFile f(dir_.filePath(u"contract.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("contract");
+        f.close();
+        files::Frm公司文件上传 w(fixture_.session());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* category = child<QComboBox>(&w, u"Combo1"_s);
+        QVERIFY(category->findText(u"合同范本"_s) >= 0);
+        QCOMPARE(category->findText(u"合同"_s), -1);
+        click(&w, u"Command1"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), u"WJ-HT"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text1(1)"_s), u"采购合同"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text4"_s), u"1"_s);
+        QTest::mouseClick(category->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(category));
+        testing::drive::key(category, Qt::Key_A, Qt::ControlModifier);
+        testing::drive::type(category, u"合同"_s);
+        QTest::keyClick(category, leaving);
+        QCOMPARE(category->currentText(), u"合同"_s);
+        QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);
+        fixture_.fileDialogs().answers << f.fileName();
+        click(&w, u"Command5(1)"_s);
+        fixture_.messages().clear();
+        click(&w, u"Command2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"新增成功!"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 文件类别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-HT' COLLATE BINARY"_s),
+                 QStringList{u"合同"_s});
+    }
+
     // The level is stored as typed: full-width digits (as a Chinese input
     // method gives them) read as digits, any text that is no whole number
     // refused with nothing written, never stored as level 0 (which would

@@ -1,4 +1,5 @@
 #include "shell/EveryWindowFixture.h"
+#include "platform/db/Schema.h"
 #include "platform/focus/SeenMeasure.h"
 
 #include <QAbstractButton>
@@ -173,6 +174,58 @@ private slots:
         }
         session().windows().closeAll();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // The editable combo boxes whose text a save stores take no more
+    // characters than its column holds, as the other stored boxes.
+    void aStoredComboTakesNoMoreThanItsColumn_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("pressed");
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        const struct {
+            QString window;
+            QStringList pressed;
+            QString combo, table, column;
+        } boxes[] = {
+            {u"frm报销单处理"_s, {u"cmdNew"_s}, u"Text5(4)"_s, u"报销单表"_s, u"报销人"_s},
+            {u"frm费用分摊"_s, {u"Command1"_s}, u"Combo1"_s, u"分摊单表"_s, u"附件类型"_s},
+            {u"frm费用分摊"_s, {u"Command1"_s}, u"Combo2"_s, u"分摊单表"_s, u"分摊方式"_s},
+            {u"frm报销单附件"_s, {}, u"Combo1"_s, u"报销附件"_s, u"附件类型"_s},
+            {u"Frm公司文件上传"_s, {}, u"Combo1"_s, u"公司文件信息"_s, u"文件类别"_s},
+            {u"frm合同附件处理"_s, {}, u"Combo1"_s, u"合同附件"_s, u"文件类型"_s},
+        };
+        QHash<QString, QString> items;
+        for (const auto& [item, window] : registeredWindows())
+            items.insert(window, item);
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& b : boxes)
+                QTest::newRow(qPrintable(u"%1 %2 at %3"_s.arg(b.window, b.combo, sizeName(size))))
+                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column;
+    }
+    void aStoredComboTakesNoMoreThanItsColumn()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        platform::ChildWindow* w = openRow();
+        QVERIFY(w);
+        auto* box = testing::drive::child<QComboBox>(*w, combo);
+        QVERIFY(box->isEditable() && usable(box));
+        const int limit = platform::textColumnLength(table, column);
+        QVERIFY(limit > 0);
+        bringIntoView(box);
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        testing::drive::key(box, Qt::Key_A, Qt::ControlModifier);
+        testing::drive::type(box, QString(limit + 10, u'长'));
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(box->currentText(), QString(limit, u'长'));
+        session().windows().closeAll();
     }
 
     // Every group of options the window shows: Tab from the control before
