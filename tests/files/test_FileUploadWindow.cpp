@@ -82,11 +82,22 @@ private slots:
         QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-NEW' COLLATE BINARY"_s).isEmpty());
     }
 
-    // A new category is typed into 文件类别: Enter keeps it the box's text
-    // and adds it to no list; the save stores it, and the lists offer it
-    // once it is saved.
+    // A new category is typed into 文件类别: Enter or Tab keeps it the box's
+    // text as typed, the start of a listed one too ("合同" beside
+    // "合同范本"), and adds it to no list; the save stores it as typed (read
+    // back apart from the client), and the lists offer it once it is saved.
+    void aNewCategoryJoinsTheListsOnceSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Qt::Key>("leaving");
+        QTest::newRow("a category of its own, Enter") << u"会议纪要"_s << Qt::Key_Return;
+        QTest::newRow("the start of a listed one, Enter") << u"合同"_s << Qt::Key_Return;
+        QTest::newRow("the start of a listed one, Tab") << u"合同"_s << Qt::Key_Tab;
+    }
     void aNewCategoryJoinsTheListsOnceSaved()
     {
+        QFETCH(QString, typed);
+        QFETCH(Qt::Key, leaving);
         QFile f(dir_.filePath(u"minutes.txt"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("minutes");
@@ -96,8 +107,8 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* category = child<QComboBox>(&w, u"Combo1"_s);
-        const QString typed = u"会议纪要"_s;
         QCOMPARE(category->findText(typed), -1);
+        QVERIFY(typed != u"合同"_s || category->findText(u"合同范本"_s) >= 0);
         const int listed = category->count();
         click(&w, u"Command1"_s);
         testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), u"WJ-MIN"_s);
@@ -107,7 +118,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(category));
         category->lineEdit()->selectAll();
         testing::drive::type(category, typed);
-        QTest::keyClick(category, Qt::Key_Return);
+        QTest::keyClick(category, leaving);
         QCOMPARE(category->count(), listed);
         QCOMPARE(category->currentText(), typed);
         QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);
@@ -121,49 +132,6 @@ private slots:
         QCOMPARE(category->count(), listed + 1);
         QVERIFY(category->findText(typed) >= 0);
         QVERIFY(child<QComboBox>(&w, u"Combo2"_s)->findText(typed) >= 0);
-    }
-
-    // A category typed is stored as typed, the start of a listed one too
-    // ("合同" beside "合同范本"), whether Tab or Enter ends it; read back
-    // apart from the client.
-    void aTypedCategoryIsStoredAsTyped_data()
-    {
-        QTest::addColumn<Qt::Key>("leaving");
-        QTest::newRow("Tab") << Qt::Key_Tab;
-        QTest::newRow("Enter") << Qt::Key_Return;
-    }
-    void aTypedCategoryIsStoredAsTyped()
-    {
-        QFETCH(Qt::Key, leaving);
-        QFile f(dir_.filePath(u"contract.txt"_s));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("contract");
-        f.close();
-        files::Frm公司文件上传 w(fixture_.session());
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* category = child<QComboBox>(&w, u"Combo1"_s);
-        QVERIFY(category->findText(u"合同范本"_s) >= 0);
-        QCOMPARE(category->findText(u"合同"_s), -1);
-        click(&w, u"Command1"_s);
-        testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), u"WJ-HT"_s);
-        testing::drive::type(child<QLineEdit>(&w, u"Text1(1)"_s), u"采购合同"_s);
-        testing::drive::type(child<QLineEdit>(&w, u"Text4"_s), u"1"_s);
-        QTest::mouseClick(category->lineEdit(), Qt::LeftButton);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(category));
-        testing::drive::key(category, Qt::Key_A, Qt::ControlModifier);
-        testing::drive::type(category, u"合同"_s);
-        QTest::keyClick(category, leaving);
-        QCOMPARE(category->currentText(), u"合同"_s);
-        QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);
-        fixture_.fileDialogs().answers << f.fileName();
-        click(&w, u"Command5(1)"_s);
-        fixture_.messages().clear();
-        click(&w, u"Command2"_s);
-        QCOMPARE(fixture_.messages().texts(), QStringList{u"新增成功!"_s});
-        QCOMPARE(fixture_.directly(u"SELECT 文件类别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-HT' COLLATE BINARY"_s),
-                 QStringList{u"合同"_s});
     }
 
     // The level is stored as typed: full-width digits (as a Chinese input

@@ -48,7 +48,8 @@ private slots:
         QVERIFY(category->width() > category->fontMetrics().horizontalAdvance(category->currentText()) + 20);
     }
 
-    // A stored claim shows its own choices (000002: 非预算, paid by bank):
+    // A stored claim shows its own choices (000002: 非预算, paid by bank),
+    // opened in the main window from the menu:
     // Tab and Shift+Tab into each group of options come in at the option
     // the claim shows, where Space changes nothing.
     void tabComesIntoAStoredClaimsChoices_data()
@@ -60,15 +61,13 @@ private slots:
     void tabComesIntoAStoredClaimsChoices()
     {
         QFETCH(bool, back);
-        QMainWindow main;
-        auto* mdi = new QMdiArea;
-        main.setCentralWidget(mdi);
-        main.resize(1024, 700);
-        auto* w = new frm报销单处理(fixture_.session());
-        QMdiSubWindow* sub = mdi->addSubWindow(w);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        mdi->setActiveSubWindow(sub);
+        using testing::drive::InTheArea;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.show());
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::AsItOpens));
+        auto* w = dynamic_cast<frm报销单处理*>(in.window());
+        QVERIFY(w);
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
         QTRY_COMPARE(grid->textMatrix(2, 1), u"2026-0104-000002"_s);
         testing::drive::clickCell(grid, 2, 8);   // 填报

@@ -66,15 +66,6 @@ struct OptionsWindow {
         rowOption[2]->setChecked(true);   // a stored record's choice
     }
 
-    bool show()
-    {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return false;
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
     QString chosenInRow() const
     {
         for (const QRadioButton* o : rowOption)
@@ -216,7 +207,8 @@ private slots:
         QFETCH(int, clicks);
         QFETCH(bool, ruleActs);
         OptionsWindow w;
-        QVERIFY(w.show());
+        QVERIFY(testing::drive::showAt(w.window, 320, 360));
+        testing::drive::makeActive(&w.window);
         testing::RuleLog log;
         act(w);
         QCoreApplication::processEvents();
@@ -234,7 +226,7 @@ private slots:
     void aGroupIsItsExclusiveButtons()
     {
         OptionsWindow w;
-        QVERIFY(w.show());
+        QVERIFY(testing::drive::showAt(w.window, 320, 360));
         const auto names = [](const QList<QAbstractButton*>& group) {
             QStringList out;
             for (const QAbstractButton* b : group)
