@@ -16,33 +16,44 @@ class TestChoicesByKeys : public EveryWindowFixture {
 
     // The windows of the catalog, alone in the main window of each size,
     // each with the controls pressed first that show the part the boxes
-    // stand in (a new claim in 报销单填报, a new sheet in 费用分摊).
-    static void windowRows(const QList<std::pair<QString, QString>>& windows)
+    // stand in (a new claim in 报销单填报, a new sheet in 费用分摊), and the
+    // windows no registry names, each as its opener shows it (those its
+    // opener waits for through its own steps are read by their own tests).
+    void windowRows()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("pressed");
         QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<int>("unregistered");   // its index in unregisteredWindows(), or -1
         const QHash<QString, QStringList> parts{{u"frm报销单处理"_s, {u"cmdNew"_s}},
                                                 {u"frm费用分摊"_s, {u"Command1"_s}}};
-        for (const QSize size : {defaultMain, smallerMain})
-            for (const auto& [item, window] : windows) {
-                const QString at = u" at "_s + sizeName(size);
-                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size;
+        const QList<Unregistered> others = unregisteredWindows();
+        for (const QSize size : {defaultMain, smallerMain}) {
+            const QString at = u" at "_s + sizeName(size);
+            for (const auto& [item, window] : registeredWindows()) {
+                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1;
                 if (parts.contains(window))
                     QTest::newRow(qPrintable(window + u", "_s + parts[window].join(u", "_s) + at))
-                        << item << window << parts[window] << size;
+                        << item << window << parts[window] << size << -1;
             }
+            for (int i = 0; i < others.size(); ++i)
+                if (!others[i].opensIt)
+                    QTest::newRow(qPrintable(others[i].name() + at))
+                        << QString() << others[i].window << QStringList() << size << i;
+        }
     }
 
     // The window of the row, open, with its part shown.
-    platform::ChildWindow* openRow()
+    QWidget* openRow()
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QStringList, pressed);
         QFETCH(QSize, mainSize);
-        platform::ChildWindow* w = open(item, window, false, {}, mainSize);
+        QFETCH(int, unregistered);
+        QWidget* w = unregistered < 0 ? open(item, window, false, {}, mainSize)
+                                      : openUnregistered(unregisteredWindows().at(unregistered), false, mainSize);
         if (!w)
             return nullptr;
         settle();
@@ -54,6 +65,15 @@ class TestChoicesByKeys : public EveryWindowFixture {
             settle();
         }
         return w;
+    }
+
+    // The window of the row closed, as the user leaves it.
+    void closeRow(QWidget* w)
+    {
+        QFETCH(int, unregistered);
+        if (unregistered >= 0)
+            delete w;
+        session().windows().closeAll();
     }
 
     // A control the user can be in: shown, enabled, under no panel.
@@ -141,10 +161,10 @@ private slots:
     // Every editable combo box the window shows: the start of one of its
     // entries typed into it stays its text as typed, and stays so as Tab
     // leaves the box.
-    void aTextTypedIntoAComboStaysAsTyped_data() { windowRows(registeredWindows()); }
+    void aTextTypedIntoAComboStaysAsTyped_data() { windowRows(); }
     void aTextTypedIntoAComboStaysAsTyped()
     {
-        platform::ChildWindow* w = openRow();
+        QPointer<QWidget> w = openRow();
         QVERIFY(w);
         QStringList problems;
         for (QComboBox* box : w->findChildren<QComboBox*>()) {
@@ -172,7 +192,7 @@ private slots:
                 problems << u"%1: \"%2\" typed reads \"%3\" once Tab left it"_s.arg(boxName(box), typed,
                                                                                    box->currentText());
         }
-        session().windows().closeAll();
+        closeRow(w);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 
@@ -187,6 +207,7 @@ private slots:
         QTest::addColumn<QString>("combo");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("unregistered");
         const struct {
             QString window;
             QStringList pressed;
@@ -205,14 +226,14 @@ private slots:
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& b : boxes)
                 QTest::newRow(qPrintable(u"%1 %2 at %3"_s.arg(b.window, b.combo, sizeName(size))))
-                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column;
+                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column << -1;
     }
     void aStoredComboTakesNoMoreThanItsColumn()
     {
         QFETCH(QString, combo);
         QFETCH(QString, table);
         QFETCH(QString, column);
-        platform::ChildWindow* w = openRow();
+        QPointer<QWidget> w = openRow();
         QVERIFY(w);
         auto* box = testing::drive::child<QComboBox>(*w, combo);
         QVERIFY(box->isEditable() && usable(box));
@@ -225,7 +246,7 @@ private slots:
         testing::drive::type(box, QString(limit + 10, u'长'));
         testing::drive::keyAtFocus(Qt::Key_Tab);
         QCOMPARE(box->currentText(), QString(limit, u'长'));
-        session().windows().closeAll();
+        closeRow(w);
     }
 
     // Every group of options the window shows: Tab from the control before
@@ -233,10 +254,10 @@ private slots:
     // (its first where none is), where Space changes nothing; Right and
     // Down go on to the next option and choose it, Left and Up back, round
     // the group.
-    void tabEntersAGroupAtItsChoice_data() { windowRows(registeredWindows()); }
+    void tabEntersAGroupAtItsChoice_data() { windowRows(); }
     void tabEntersAGroupAtItsChoice()
     {
-        platform::ChildWindow* w = openRow();
+        QPointer<QWidget> w = openRow();
         QVERIFY(w);
         QStringList problems;
         for (const QList<QAbstractButton*>& group : optionGroups(w)) {
@@ -305,7 +326,7 @@ private slots:
                     problems << u"%1: Left from the first option does not choose the last"_s.arg(name);
             }
         }
-        session().windows().closeAll();
+        closeRow(w);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 };
