@@ -8,6 +8,7 @@
 #include "platform/focus/CoveringPanel.h"
 #include "platform/core/ErrorDisplay.h"
 #include "platform/focus/ItemChoice.h"
+#include "platform/focus/OptionGroups.h"
 #include "platform/controls/DateTyping.h"
 #include "platform/controls/FocusFrameStyle.h"
 #include "platform/controls/UiHelpers.h"
@@ -591,6 +592,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installRule(Rule::DateBoxesGoByPart, new DateBoxesGoByPart(this));
     installRule(Rule::PasteKeepsFirstLine, new PasteKeepsTheFirstLine(this));
     installRule(Rule::CombosPickFromList, new CombosPickFromTheirListOnly(this));
+    optionsTakeTabAtChoice(this);
     keepRowsFromTyping();
     firstArrowTakesFirstEntry();
     findRaisedPanels();

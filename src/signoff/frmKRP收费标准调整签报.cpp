@@ -111,6 +111,12 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     Option2 = new QRadioButton(u"按固定金额"_s, area);
     Option2->setObjectName(u"Option2"_s);
     Option1->setChecked(true);
+    // The two ways are a group of their own too: the scope options stand
+    // inside their frame, where Qt would count them as the ways' fellows and
+    // let Space take the chosen way away.
+    auto* ways = new QButtonGroup(this);
+    ways->addButton(Option1);
+    ways->addButton(Option2);
     auto* scope = new QWidget(area);   // the scope options are a group of their own
     auto* scopeLayout = new QHBoxLayout(scope);
     scopeLayout->setContentsMargins(0, 0, 0, 0);

@@ -82,11 +82,22 @@ private slots:
         QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-NEW' COLLATE BINARY"_s).isEmpty());
     }
 
-    // A new category is typed into 文件类别: Enter keeps it the box's text
-    // and adds it to no list; the save stores it, and the lists offer it
-    // once it is saved.
+    // A new category is typed into 文件类别: Enter or Tab keeps it the box's
+    // text as typed, the start of a listed one too ("合同" beside
+    // "合同范本"), and adds it to no list; the save stores it as typed (read
+    // back apart from the client), and the lists offer it once it is saved.
+    void aNewCategoryJoinsTheListsOnceSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Qt::Key>("leaving");
+        QTest::newRow("a category of its own, Enter") << u"会议纪要"_s << Qt::Key_Return;
+        QTest::newRow("the start of a listed one, Enter") << u"合同"_s << Qt::Key_Return;
+        QTest::newRow("the start of a listed one, Tab") << u"合同"_s << Qt::Key_Tab;
+    }
     void aNewCategoryJoinsTheListsOnceSaved()
     {
+        QFETCH(QString, typed);
+        QFETCH(Qt::Key, leaving);
         QFile f(dir_.filePath(u"minutes.txt"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("minutes");
@@ -96,8 +107,8 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* category = child<QComboBox>(&w, u"Combo1"_s);
-        const QString typed = u"会议纪要"_s;
         QCOMPARE(category->findText(typed), -1);
+        QVERIFY(typed != u"合同"_s || category->findText(u"合同范本"_s) >= 0);
         const int listed = category->count();
         click(&w, u"Command1"_s);
         testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), u"WJ-MIN"_s);
@@ -107,7 +118,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(category));
         category->lineEdit()->selectAll();
         testing::drive::type(category, typed);
-        QTest::keyClick(category, Qt::Key_Return);
+        QTest::keyClick(category, leaving);
         QCOMPARE(category->count(), listed);
         QCOMPARE(category->currentText(), typed);
         QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);

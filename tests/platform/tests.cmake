@@ -24,6 +24,7 @@ client_add_test(platform core/test_GbkCodec.cpp)
 client_add_test(platform core/test_IdleSteps.cpp)
 client_add_test(platform core/test_Messages.cpp)
 client_add_test(platform focus/test_ItemChoice.cpp)
+client_add_test(platform focus/test_OptionGroups.cpp)
 client_add_test(platform focus/test_CoveringPanel.cpp)
 # The browser engine's libraries are loaded by this program alone.
 client_add_test(platform bodies/test_HtmlBodyView.cpp OWN_PROGRAM)

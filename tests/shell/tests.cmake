@@ -84,3 +84,7 @@ client_add_test(shell test_LeavingAsksFirst.cpp DATABASE GLIB_LOOP)
 client_add_test(shell test_AttendanceOpensMaximised.cpp)
 set_property(TEST shell/test_AttendanceOpensMaximised APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+# The combo boxes and groups of options of every window, at both sizes.
+client_add_test(shell test_ChoicesByKeys.cpp DATABASE)
+set_property(TEST shell/test_ChoicesByKeys APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")

@@ -171,7 +171,8 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     platform::limitToColumns(u"分摊单表"_s, {{Text8, u"对方单位名称"_s}, {Text9, u"对方银行"_s}, {Text10, u"对方帐号"_s},
                                           {Text5, u"对应科目"_s}, {Text17, u"项目"_s}, {Text16, u"出票单位"_s},
                                           {Text18, u"签报号"_s}, {Text19, u"规格型号"_s}, {Text20, u"品名"_s},
-                                          {Text11, u"票据编号"_s}, {Text2, u"分摊说明"_s}});
+                                          {Text11, u"票据编号"_s}, {Text2, u"分摊说明"_s},
+                                          {Combo1->lineEdit(), u"附件类型"_s}, {Combo2->lineEdit(), u"分摊方式"_s}});
     // 金额 the panel shows (a stored sheet's, 数量 × 单价) is held as a
     // figure; any other change of the box is the user's.
     connect(Text15, &QLineEdit::textChanged, this, [this] {

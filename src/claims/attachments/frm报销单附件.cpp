@@ -125,7 +125,7 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
         platform::placeTwips(Text1[i], 1080, top, i == contractBox ? 3600 : 2000, 330);
     }
     platform::limitToColumns(u"报销附件"_s, {{Text1[billBox], u"票据编号"_s}, {Text1[fileNoBox], u"签报号"_s},
-                                          {Text1[contractBox], u"合同编号"_s}});
+                                          {Text1[contractBox], u"合同编号"_s}, {Combo1->lineEdit(), u"附件类型"_s}});
     Text1_5 = new QPlainTextEdit(Frame1);
     Text1_5->setObjectName(u"Text1(5)"_s);
     platform::limitToColumn(Text1_5, u"报销附件"_s, u"备注"_s);

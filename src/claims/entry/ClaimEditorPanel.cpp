@@ -132,6 +132,7 @@ void ClaimEditorPanel::buildFields()
     claimant_->setObjectName(u"Text5(4)"_s);
     claimant_->setEditable(true);   // a name may be typed; typed text never joins the list
     platform::chooseOnly(claimant_);
+    platform::limitToColumn(claimant_->lineEdit(), u"报销单表"_s, u"报销人"_s);
     connect(claimant_, &QComboBox::activated, this, [this](int i) {
         payments_->loadCard(claimant_->itemData(i).toString(), claimant_->itemText(i));
         claimant_->setEditText(claimant_->itemText(i).section(u' ', 1));

@@ -54,7 +54,13 @@ constexpr RuleEntry ruleList[] = {
      "a printable key on a table, or on a list or tree whose choice runs an action: taken, no row moves "
      "(not on the platform's grid, nor on a cell that the key opens)"},
     {Rule::CombosPickFromList, "CombosPickFromList",
-     "a combo box polished: picks from its list only, never by its text (changed)"},
+     "a combo box polished: picks from its list only, never by its text, and fills in no entry as its text is "
+     "typed (changed)"},
+    {Rule::TabEntersOptionsAtChoice, "TabEntersOptionsAtChoice",
+     "Tab or Shift+Tab: the option chosen in each group of options of the window made the group's one Tab stop "
+     "(the first when none is; the one with the focus in its group) (changed; the key goes on); an arrow at an "
+     "option without a modifier: taken, the next option of its group (the one before by Left and Up, round) "
+     "chosen as a click does and given the focus"},
     {Rule::PasteKeepsFirstLine, "PasteKeepsFirstLine",
      "a paste (keys, drop, middle button, context menu) of several lines into a one-line box: taken, the "
      "first line pasted"},

@@ -17,7 +17,7 @@ namespace platform {
 
 // The client's application rules, in the order an event meets them. Every
 // event of the application passes one filter, which hands it to the first
-// fifteen in turn (the application filters); the first that takes it ends its
+// sixteen in turn (the application filters); the first that takes it ends its
 // way there, and the widget never sees it. The watchers a rule sets on a
 // single widget see the event after every application filter, as that
 // widget's own filters do; the focus followers run after each change of the
@@ -34,6 +34,7 @@ enum class Rule : unsigned char {
     FirstArrowTakesFirst,   // platform/focus/ItemChoice.cpp
     TypingMovesNoRow,       // platform/focus/ItemChoice.cpp
     CombosPickFromList,     // platform/Application.cpp
+    TabEntersOptionsAtChoice,   // platform/focus/OptionGroups.cpp
     PasteKeepsFirstLine,    // platform/Application.cpp
     DateBoxesGoByPart,      // platform/Application.cpp
     HoldersTakeNoClick,     // platform/Application.cpp

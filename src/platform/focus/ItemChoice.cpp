@@ -850,8 +850,17 @@ void picksFromListOnly(QComboBox* box)
     // entry found as activated; nothing else hangs on it. A box made
     // editable anew gets a new field, and the link with it: the application
     // object calls this again as the new field is polished.
-    if (const QLineEdit* field = box->lineEdit())
-        QObject::disconnect(field, &QLineEdit::editingFinished, box, nullptr);
+    const QLineEdit* field = box->lineEdit();
+    if (!field)
+        return;
+    QObject::disconnect(field, &QLineEdit::editingFinished, box, nullptr);
+    // Qt gives an editable box a completer that fills in the first entry
+    // beginning with what is typed ("合同" became "合同范本", "000" the
+    // claimant "0005 陈静"), and takes an entry of the typed text in
+    // another case on Enter: without it, the text typed is the box's text,
+    // and an entry is taken only where its text is the one typed, exactly.
+    if (field->completer())
+        box->setCompleter(nullptr);
 }
 
 void showStored(QComboBox* box, const QString& value)

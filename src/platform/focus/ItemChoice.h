@@ -136,7 +136,9 @@ void chooseOnly(QComboBox* box);
 // text current and report it as activated when Enter is pressed or the
 // focus leaves, so that a stored value the window showed, or a text typed,
 // ran the choice handler with nothing chosen. The text stays the box's text,
-// the current entry stays as it was. The client's application object sets
+// the current entry stays as it was. Nor is an entry filled in as the user
+// types: the text typed stays the box's text, whatever entry begins with it,
+// until he picks an entry from the list. The client's application object sets
 // this on every combo box; chooseOnly and showStored set it too. (It cuts the
 // edit field's editingFinished from the box: a handler of that signal takes
 // another object than the box as its context. A box that adds typed text to

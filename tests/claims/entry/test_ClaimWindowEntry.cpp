@@ -410,6 +410,38 @@ private slots:
         QCOMPARE(claimant->currentText(), u"路人甲"_s);
     }
 
+    // A claimant typed is stored as typed: the start of a staff entry
+    // ("000", as the entries "0001 张伟" … "0005 陈静" begin) stays "000",
+    // and a name longer than the column (报销人, 50 characters) stops at its
+    // limit; read back apart from the client.
+    void aTypedClaimantIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the start of staff entries") << u"000"_s << u"000"_s;
+        QTest::newRow("longer than the column") << QString(60, u'欧') << QString(50, u'欧');
+    }
+    void aTypedClaimantIsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        auto* claimant = child<QComboBox>(w, u"Text5(4)"_s);
+        QTest::mouseClick(claimant->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(claimant));
+        testing::drive::key(claimant, Qt::Key_A, Qt::ControlModifier);
+        testing::drive::type(claimant, typed);
+        testing::drive::keyAtFocus(Qt::Key_Tab);
+        QCOMPARE(claimant->currentText(), stored);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        writeAndSave(w);
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(fixture_.directly(u"SELECT 报销人 FROM 报销单表 NOT INDEXED WHERE 报销单编号 = '2026-0104-000004'"
+                                   " COLLATE BINARY"_s),
+                 QStringList{stored});
+    }
+
     // The claimant is picked from the staff list: the claimant a claim
     // shows, or a staff entry's text typed into the box, is no pick when Tab
     // leaves the box: the text stays and so does the card shown. A person

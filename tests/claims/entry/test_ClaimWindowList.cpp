@@ -48,6 +48,49 @@ private slots:
         QVERIFY(category->width() > category->fontMetrics().horizontalAdvance(category->currentText()) + 20);
     }
 
+    // A stored claim shows its own choices (000002: 非预算, paid by bank),
+    // opened in the main window from the menu:
+    // Tab and Shift+Tab into each group of options come in at the option
+    // the claim shows, where Space changes nothing.
+    void tabComesIntoAStoredClaimsChoices_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void tabComesIntoAStoredClaimsChoices()
+    {
+        QFETCH(bool, back);
+        using testing::drive::InTheArea;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.show());
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::AsItOpens));
+        auto* w = dynamic_cast<frm报销单处理*>(in.window());
+        QVERIFY(w);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QTRY_COMPARE(grid->textMatrix(2, 1), u"2026-0104-000002"_s);
+        testing::drive::clickCell(grid, 2, 8);   // 填报
+        QCOMPARE(w->mode(), u"新报销单"_s);
+        for (const auto& [first, second] : {std::pair{u"Option2(0)"_s, u"Option2(1)"_s},
+                                            std::pair{u"Option3(0)"_s, u"Option3(1)"_s}}) {
+            auto* shown = child<QRadioButton>(*w, second);   // 非预算, 银行-网上银行
+            QVERIFY(shown->isChecked());
+            // The control Tab leaves for the group from, or Shift+Tab.
+            QWidget* from = child<QRadioButton>(*w, back ? second : first);
+            do
+                from = back ? from->nextInFocusChain() : from->previousInFocusChain();
+            while (!(from->isVisible() && from->isEnabled() && (from->focusPolicy() & Qt::TabFocus) && !from->focusProxy())
+                   || from->objectName() == first || from->objectName() == second);
+            from->setFocus(Qt::OtherFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), from);
+            testing::drive::keyAtFocus(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shown));
+            testing::drive::keyAtFocus(Qt::Key_Space);
+            QVERIFY(shown->isChecked());
+        }
+    }
+
     // Opened by the keys (End, Left, Left, Enter on the row) or a click on
     // 填报, the claim takes the keys and Tab stays in it, the window behind
     // it staying behind; 返回 pressed by the keys gives them back to the list,

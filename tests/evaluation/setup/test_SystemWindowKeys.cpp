@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -25,8 +26,9 @@ private slots:
     // The window opens with the keys on the system list, where its work
     // starts, without their passing through the scoring options on the way:
     // the options' frame is a group of Tab stops of the item editor, never a
-    // panel over it. Tab goes from 有小结 to the first option and on to
-    // 权重合计, and Esc on an option leaves the options and the window be.
+    // panel over it. Tab goes from 有小结 to the option chosen (the group is
+    // one stop, at its choice) and on to 权重合计, and Esc on an option
+    // leaves the options and the window be.
     void theScoringOptionsAreOrdinaryTabStops_data()
     {
         mainWindowSizes();
@@ -51,12 +53,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"List1"_s));
         QVERIFY2(!reached.contains(u"Option1"_s), qPrintable(u"the focus went by "_s + reached.join(u", "_s)));
 
+        QWidget* chosen = child<QWidget>(*w, u"Option1"_s);
+        for (const QString& name : {u"Option1"_s, u"Option2"_s, u"Option3"_s})
+            if (child<QRadioButton>(*w, name)->isChecked())
+                chosen = child<QWidget>(*w, name);
         tabInto(child<QWidget>(*w, u"Option1"_s));
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Option1"_s));
+        QCOMPARE(QApplication::focusWidget(), chosen);
         keyAtFocus(Qt::Key_Escape);
         QVERIFY(child<QWidget>(*w, u"Picture1"_s)->isVisible());
         QVERIFY(w->isVisible());
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Option1"_s));
+        QCOMPARE(QApplication::focusWidget(), chosen);
         keyAtFocus(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(*w, u"Text3"_s));
     }
