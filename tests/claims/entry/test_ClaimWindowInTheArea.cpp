@@ -1,7 +1,8 @@
-// 报销单填报 in the main window's area, a new claim's first line typed: the
-// keys stay among the lines from the line's ×, and 新报销单 over lines typed
-// and not saved asks before it empties them, as the client's other ways of
-// dropping typed work ask.
+// 报销单填报 in the main window's area, as the user meets it there: a new
+// claim's first line typed, the keys stay among the lines from the line's ×,
+// and 新报销单 over lines typed and not saved asks before it empties them, as
+// the client's other ways of dropping typed work ask; the calendar the date's
+// "…" drops takes the keys.
 
 #include "WindowCatalog.h"
 #include "claims/entry/ClaimService.h"
@@ -9,11 +10,13 @@
 #include "support/InTheArea.h"
 #include "support/UserKeys.h"
 
+#include <QCalendarWidget>
+
 using testing::drive::InTheArea;
 using testing::drive::press;
 using testing::drive::settle;
 
-class TestClaimWindowNewOverLines : public QObject, ClaimWindowFixture {
+class TestClaimWindowInTheArea : public QObject, ClaimWindowFixture {
     Q_OBJECT
 
     // 报销单填报 opened from the main window's menu in `in`, a new claim
@@ -134,7 +137,55 @@ private slots:
         QCOMPARE(lines->textMatrix(1, 1), kept ? u"lunch"_s : QString());
         QCOMPARE(w->mode(), u"新增"_s);
     }
+
+    // Space on the date's "…" drops the calendar, and the calendar takes the
+    // keys: its arrows and page keys move the day, Enter takes it, Esc puts it
+    // away with the date as it was; either way the keys go back to the "…".
+    void theDroppedCalendarTakesTheKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("daysBack");     // where the last key but one moved the day from today
+        QTest::addColumn<int>("monthsBack");
+        QTest::addColumn<bool>("taken");       // the date box takes that day
+        QTest::newRow("Left, then Esc") << QList<int>{Qt::Key_Left, Qt::Key_Escape} << 1 << 0 << false;
+        QTest::newRow("PageUp, then Esc") << QList<int>{Qt::Key_PageUp, Qt::Key_Escape} << 0 << 1 << false;
+        QTest::newRow("Left, then Enter") << QList<int>{Qt::Key_Left, Qt::Key_Return} << 1 << 0 << true;
+    }
+    void theDroppedCalendarTakesTheKeys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, daysBack);
+        QFETCH(int, monthsBack);
+        QFETCH(bool, taken);
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"报销单填报"_s, InTheArea::Desk::Closed));
+        QWidget& w = *in.window();
+        QTest::mouseClick(child<QPushButton>(w, u"cmdNew"_s), Qt::LeftButton);
+        settle();
+        auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
+        const QString before = box->text();
+        auto* dots = child<QPushButton>(w, u"Command10(1)"_s);
+        auto* calendar = child<QCalendarWidget>(w, u"MonthView1"_s);
+        const QDate today = calendar->selectedDate();
+        const auto shown = [](QDate d) { return u"%1/%2/%3"_s.arg(d.year()).arg(d.month()).arg(d.day()); };
+        QCOMPARE(before, shown(today));
+        dots->setFocus();
+        press(Qt::Key_Space);
+        QVERIFY(calendar->isVisible());
+        QVERIFY2(calendar->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(testing::drive::nameOf(QApplication::focusWidget())));
+        for (qsizetype i = 0; i + 1 < keys.size(); ++i)
+            press(QKeyCombination(Qt::Key(keys[i])));
+        const QDate moved = today.addDays(-daysBack).addMonths(-monthsBack);
+        QCOMPARE(calendar->selectedDate(), moved);
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        press(QKeyCombination(Qt::Key(keys.constLast())));
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dots));
+        QCOMPARE(box->text(), taken ? shown(moved) : before);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
 };
 
-QUENLOR_GUARDED_TEST_MAIN(TestClaimWindowNewOverLines)
-#include "test_ClaimWindowNewOverLines.moc"
+QUENLOR_GUARDED_TEST_MAIN(TestClaimWindowInTheArea)
+#include "test_ClaimWindowInTheArea.moc"
