@@ -233,7 +233,7 @@ frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& s
     whole->addLayout(buttons);
 
     // Choosing a row (click, drag or arrow key) puts it into the edit boxes;
-    // "确定" and "计划删除" act on the row the boxes show.
+    // "确定" acts on the row the boxes show, "计划删除" on the current row.
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { gridClicked(row); });
     connect(Text1, &QLineEdit::textChanged, Text2, &QLineEdit::setText);
     connect(Command1, &QPushButton::clicked, this, [this] { putIntoGrid(); });
@@ -469,9 +469,12 @@ void frm合同收付款计划设置::putIntoGrid()
     fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
 }
 
+// 计划删除 deletes the grid's current row: the one a click or the keys
+// chose, or the one 计划确定 just appended, highlighted as it is, which the
+// edit boxes no longer show.
 void frm合同收付款计划设置::deleteRow()
 {
-    const int row = shownRow_;
+    const int row = MSFlexGrid1->row();
     if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;
     if (s_.messages().show(

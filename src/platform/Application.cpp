@@ -499,6 +499,8 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress: {
+            if (pictureRefused(watched, *static_cast<QKeyEvent*>(event)))
+                return true;
             QLineEdit* box = typedInto(watched);
             return box && !keysJudgedInBox(box) && pasteByKey(box, *static_cast<QKeyEvent*>(event));
         }
@@ -516,6 +518,26 @@ public:
     }
 
 private:
+    // A multi-line box (a document's body, an opinion) takes text: the
+    // paste keys over a clipboard that holds a picture and no text say so,
+    // where the box would drop the picture without a word.
+    static bool pictureRefused(QObject* watched, const QKeyEvent& key)
+    {
+        auto* rich = qobject_cast<QTextEdit*>(watched);
+        auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+        if ((!rich && !plain) || !key.matches(QKeySequence::Paste)
+            || (rich ? rich->isReadOnly() : plain->isReadOnly()))
+            return false;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const auto rtf = [](const QString& format) { return format.contains(u"rtf"_s, Qt::CaseInsensitive); };
+        if (!data || !data->hasImage() || data->hasText() || data->hasHtml()
+            || std::ranges::any_of(data->formats(), rtf))
+            return false;
+        if (MessageService* shown = Application::instance() ? Application::instance()->errorChannel() : nullptr)
+            shown->show(static_cast<QWidget*>(watched), {pasteTexts::textOnly, Icon::Information, Buttons::Ok, {}});
+        return true;
+    }
+
     // The first line of a dropped text goes where the whole would have.
     bool dropped(QObject* watched, QDropEvent* drop)
     {

@@ -572,8 +572,10 @@ void SignoffWindow::applySheet()
                 left = service_.applyWaiver(rest.toLongLong());
             else
                 service_.applyRename(rest.toLongLong());
-        }))
+        })) {
+        showAsStored(selected);
         return;
+    }
     if (kind_ == Kind::Rename)
         s_.messages().plain(this, u"自动修改处理成功！"_s, platform::programTitle());
     moveToClosedGroup(selected, u"JS"_s, QChar(states::finished));
@@ -581,6 +583,32 @@ void SignoffWindow::applySheet()
     showVoidStamp(false);
     clearSheet();
     showMonthsLeftAsTheyStand(s_.messages(), this, left);
+}
+
+// After a refusal (another station applied, voided or changed the sign-off
+// meanwhile) the list and the sheet show the sign-off as it is stored: its
+// node under the group of its stored state, its fields and buttons as that
+// state gives them; a sign-off no longer stored leaves the list.
+void SignoffWindow::showAsStored(QTreeWidgetItem* selected)
+{
+    if (!selected)
+        return;
+    const qint64 id = nodeKey(selected).mid(1).toLongLong();
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
+        const auto sheet = service_.load(kind_, id);
+        setActions(false, false, false, false);
+        showVoidStamp(false);
+        if (!sheet || sheet->state.isNull()) {
+            delete selected;
+            clearSheet();
+            return;
+        }
+        const QString key = QString(sheet->state) + QString::number(id);
+        if (key != nodeKey(selected))
+            moveToClosedGroup(selected, signoffGroupOf(sheet->state), sheet->state);
+        显示签报单(key);
+        shownKey_ = key;
+    });
 }
 
 // ---- attachments

@@ -178,6 +178,8 @@ private:
     QTreeWidgetItem* addNode(const QString& group, const QString& key, const QString& text);
     // Moves a sign-off's node to the end of a closed group under its new state.
     void moveToClosedGroup(QTreeWidgetItem* selected, const QString& group, QChar state);
+    // The sign-off of a node shown as stored, after an action was refused.
+    void showAsStored(QTreeWidgetItem* selected);
     void readClosedGroup(QTreeWidgetItem* group);
 
     QList<Household> households_;

@@ -214,6 +214,67 @@ private slots:
         QVERIFY(seen.startsWith(caption + u" HT2024-001"_s));
     }
 
+    // 合同会签 in the main window, the elevator contract chosen and its
+    // payment plan opened by Space on 付款计划: 新增计划, an amount typed and
+    // 计划确定 append a row, current and highlighted; 计划删除 by Space asks
+    // about that row and, at 是, takes it out, the listed rows kept and
+    // nothing stored changed.
+    void thePlanDeletesTheRowJustAdded()
+    {
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, 1024, 700));
+        testing::drive::makeActive(&main);
+        platform::ChildWindow* w = main.openWindow(u"合同会签"_s);
+        QVERIFY(w);
+        auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-001"_s));
+        clickEntry(tree, entry(tree, u"HT2024-001"_s));
+        const QString stored = u"SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001'"_s;
+        const QStringList before = fixture_.directly(stored);
+        QStringList appended;
+        QString date;   // the appended row's, today's by the server
+        QStringList left;
+        QTimer::singleShot(300, this, [&] {
+            QWidget* plan = QApplication::activeModalWidget();
+            if (!plan || plan->objectName() != u"frm合同收付款计划设置"_s) {
+                if (plan)
+                    plan->close();
+                return;
+            }
+            const auto press = [plan](const QString& name) {
+                auto* button = child<QPushButton>(*plan, name);
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            };
+            auto* grid = child<platform::FlexGrid>(*plan, u"MSFlexGrid1"_s);
+            press(u"Command2"_s);   // 新增计划
+            auto* amount = child<QLineEdit>(*plan, u"Text1"_s);
+            amount->setFocus();
+            QTest::keyClicks(amount, u"500"_s);
+            press(u"Command1"_s);   // 计划确定
+            appended << grid->textMatrix(grid->row(), 3) << QString::number(grid->row())
+                     << QString::number(grid->rows() - 1);
+            date = grid->textMatrix(grid->row(), 2);
+            fixture_.messages().clear();
+            fixture_.messages().answers = {platform::Answer::Yes};
+            press(u"Command3"_s);   // 计划删除
+            for (int r = 1; r < grid->rows(); ++r)
+                left << grid->textMatrix(r, 3);
+            plan->close();
+        });
+        auto* open = child<QPushButton>(*w, u"Command7"_s);
+        open->setFocus();
+        QTest::keyClick(open, Qt::Key_Space);   // back once the plan has closed
+        QCOMPARE(appended, (QStringList{u"500"_s, u"4"_s, u"4"_s}));
+        QVERIFY(!date.isEmpty());
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"确定要删除"_s + date + u"的收/付款计划吗？"_s});
+        QCOMPARE(left, (QStringList{u"24000"_s, u"40000"_s, u"16000"_s}));
+        QCOMPARE(fixture_.directly(stored), before);
+        fixture_.session().windows().closeAll();
+    }
+
     // "他人审批情况" shows the approval list on a panel along the bottom of
     // the sheet, tall enough for its lines and its "关闭" button; "关闭"
     // hides it again.

@@ -167,6 +167,60 @@ private slots:
         QCOMPARE(now, amounts);
     }
 
+    // 计划删除 deletes the current row: a row 新增计划 and 计划确定 have
+    // just appended stands highlighted as the current one, though the edit
+    // boxes show none, and the question names its date; 是 takes it out of
+    // the grid, the rows before it as they were, nothing stored changed.
+    void deletingTakesTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QStringList>("amounts");   // typed and put in by 计划确定, one row each
+        QTest::addColumn<QStringList>("left");      // the amounts the grid lists after the deletion
+        QTest::newRow("one row added to a listed plan")
+            << u"HT2024-001"_s << QStringList{u"500"_s} << QStringList{u"24000"_s, u"40000"_s, u"16000"_s};
+        QTest::newRow("two rows added, the last current")
+            << u"HT2024-001"_s << QStringList{u"500"_s, u"600"_s}
+            << QStringList{u"24000"_s, u"40000"_s, u"16000"_s, u"500"_s};
+        QTest::newRow("the first row of an empty plan") << u"HT2024-002"_s << QStringList{u"700"_s} << QStringList();
+    }
+    void deletingTakesTheCurrentRow()
+    {
+        QFETCH(QString, contract);
+        QFETCH(QStringList, amounts);
+        QFETCH(QStringList, left);
+        frm合同收付款计划设置 w(fixture_.session(), {contract, u"合同"_s, u"80000.00"_s, QDate(2026, 11, 1),
+                                                     QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        const QString stored = u"SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = '%1'"_s.arg(contract);
+        const QStringList before = fixture_.directly(stored);
+        const auto press = [&](const QString& name) {
+            auto* button = child<QPushButton>(w, name);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        };
+        if (child<QPushButton>(w, u"Command2"_s)->text() == u"新增计划"_s)
+            press(u"Command2"_s);
+        for (const QString& amount : amounts) {
+            auto* box = child<QLineEdit>(w, u"Text1"_s);
+            box->setFocus();
+            box->selectAll();
+            testing::drive::typeAtFocus(amount);
+            press(u"Command1"_s);
+        }
+        QCOMPARE(grid->row(), grid->rows() - 1);
+        QCOMPARE(grid->textMatrix(grid->row(), 3), amounts.constLast());
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        press(u"Command3"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"确定要删除2026-12-13的收/付款计划吗？"_s});
+        QStringList listed;
+        for (int r = 1; r < grid->rows(); ++r)
+            listed << grid->textMatrix(r, 3);
+        QCOMPARE(listed, left);
+        QCOMPARE(fixture_.directly(stored), before);
+    }
+
     // Rows chosen by the arrows keep the keys on the grid: the next Up
     // chooses the row above, never the year of the date box, and the save
     // stores the dates as they were.

@@ -51,3 +51,4 @@ client_test_target(documents desk/test_DeskBodyGuard.cpp program)
 add_dependencies(${program} htmlbodyview)
 set_property(TEST documents/test_DeskBodyGuard APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+client_add_test(documents desk/test_DeskInTheArea.cpp)

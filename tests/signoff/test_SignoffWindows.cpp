@@ -32,6 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
+using testing::drive::InTheArea;
 
 namespace {
 
@@ -740,6 +741,66 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), written), QStringList{u"1"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 结束 = 1"_s),
                  QStringList{u"2"_s});
+    }
+
+    // Two stations on one file: 陈二's approved rename stands under
+    // 未处理的签报 in 业户更名签报, opened from the main window's menu, a new
+    // name typed over the one shown. Meanwhile the other station applies it
+    // or voids it. 数据处理 here is refused, and the list and the sheet then
+    // show the sign-off as stored: under the group of its stored state,
+    // 数据处理 greyed, the stored name in the box.
+    void aRefusedApplyShowsTheSignoffAsStored_data()
+    {
+        QTest::addColumn<QString>("there");   // what the other station does: its button
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("voidStamp");
+        QTest::newRow("applied there") << u"Command12"_s << u"处理结束的签报"_s << false;
+        QTest::newRow("voided there") << u"Command9"_s << u"作废的签报"_s << true;
+    }
+    void aRefusedApplyShowsTheSignoffAsStored()
+    {
+        QFETCH(QString, there);
+        QFETCH(QString, group);
+        QFETCH(bool, voidStamp);
+        const QString node = u"GM2026-00000004(9栋1001室  [陈二])"_s;
+        catalog::registerWindows(fixture_.session());
+        InTheArea in(fixture_.session(), QSize(1024, 700));
+        QVERIFY(in.open(u"业户更名签报"_s, InTheArea::Desk::Closed, InTheArea::Frame::AsItOpens));
+        QWidget& w = *in.window();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, node));
+        auto* name = signoffChild<QLineEdit>(w, u"Text3"_s);
+        QCOMPARE(name->text(), u"陈贰"_s);
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        typeAtFocus(u"陈某"_s);
+        QCOMPARE(name->text(), u"陈某"_s);
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        signoff::frm业户更名签报 other(*station);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        auto* theirTree = signoffChild<QTreeWidget>(other, u"TreeView2"_s);
+        clickNode(theirTree, signoffTreeItem(theirTree, node));
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(signoffChild<QPushButton>(other, there), Qt::LeftButton);
+        other.close();
+        makeActive(&in.main());
+        fixture_.messages().clear();
+
+        auto* apply = signoffChild<QPushButton>(w, u"Command12"_s);
+        QVERIFY(apply->isEnabled());
+        apply->setFocus();
+        QTest::keyClick(apply, Qt::Key_Space);
+        QCOMPARE(fixture_.messages().texts(), QStringList{signoff::texts::notOpenForApplying});
+        QVERIFY(!signoffChildren(tree, u"未处理的签报"_s).contains(node));
+        QVERIFY(signoffChildren(tree, group).contains(node));
+        QCOMPARE(tree->currentItem() ? tree->currentItem()->text(0) : QString(), node);
+        QVERIFY(!apply->isEnabled());
+        QCOMPARE(name->text(), u"陈贰"_s);
+        QCOMPARE(signoffChild<QLabel>(w, u"Label1_18"_s)->isVisible(), voidStamp);
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 业主表 WHERE 姓名 = '陈某'"_s), QStringList{u"0"_s});
     }
 
     // 李四's December was waived 20 once (its credit made by the one-off

@@ -249,6 +249,11 @@ bool ClaimEditorPanel::linesEditable() const
     return mode_ == claimModes::fresh || mode_ == claimModes::refill || mode_ == claimModes::stored;
 }
 
+bool ClaimEditorPanel::linesTypedAndUnsaved() const
+{
+    return editable() && lines_->typedAndUnsaved();
+}
+
 bool ClaimEditorPanel::editable() const
 {
     const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode;

@@ -54,6 +54,8 @@ public:
     ClaimDraft draft() const;
     bool editable() const;
     bool linesEditable() const;
+    // Lines typed into an editable claim and not saved.
+    bool linesTypedAndUnsaved() const;
     // A refused claim the user wrote: 重新填报 is offered.
     bool refillOffered() const;
     const QString& mode() const { return mode_; }

@@ -104,6 +104,10 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
 {
     setObjectName(u"ClaimLinesPanel"_s);
     auto* v = new QVBoxLayout(this);
+    // The delete button stands left of the grid, level with the line it
+    // deletes, and comes before the lines in the Tab order: Tab (or Right)
+    // from it goes on to the lines, never to a button outside them.
+    Picture4_ = platform::named(new QPushButton(u"×"_s, this), u"Picture4"_s);
     MSFlexGrid5_ = new platform::FlexGrid(this);
     MSFlexGrid5_->setObjectName(u"MSFlexGrid5"_s);
     MSFlexGrid5_->setCols(column(ClaimLineCol::Key) + 1);
@@ -170,8 +174,6 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
 
     auto* lineBar = new QHBoxLayout;
-    // The delete button stands left of the grid, level with the line it deletes.
-    Picture4_ = platform::named(new QPushButton(u"×"_s, this), u"Picture4"_s);
     Picture4_->setToolTip(u"删除"_s);
     Picture4_->setFixedSize(22, MSFlexGrid5_->verticalHeader()->defaultSectionSize() + 2);
     hideTools();
@@ -259,6 +261,7 @@ void ClaimLinesPanel::setEditable(bool on)
 
 void ClaimLinesPanel::startEmpty()
 {
+    typed_ = false;
     refillSources_.clear();
     listed_.clear();
     hideTools();
@@ -278,6 +281,7 @@ void ClaimLinesPanel::figuresAtDesignWidths()
 
 void ClaimLinesPanel::reload(qint64 claimId)
 {
+    typed_ = false;
     refillSources_.clear();
     listed_.clear();
     MSFlexGrid5_->setRedraw(false);
@@ -314,6 +318,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
 
 void ClaimLinesPanel::keepAsRefill()
 {
+    typed_ = false;
     refillSources_.clear();
     listed_.clear();
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
@@ -335,6 +340,18 @@ void ClaimLinesPanel::clearSubjects()
         MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::Subject), QString());
         MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::SubjectName), QString());
     }
+}
+
+bool ClaimLinesPanel::typedAndUnsaved() const
+{
+    if (!typed_)
+        return false;
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
+        for (const ClaimLineCol c : {ClaimLineCol::Summary, ClaimLineCol::Subject, ClaimLineCol::Amount,
+                                     ClaimLineCol::Tax})
+            if (!MSFlexGrid5_->textMatrix(r, column(c)).trimmed().isEmpty())
+                return true;
+    return false;
 }
 
 QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
@@ -502,6 +519,7 @@ void ClaimLinesPanel::editSummary(const QString& text)
     if (placing_ || Text1_->isHidden() || row < 1 || row >= MSFlexGrid5_->rows())
         return;
     MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::Summary), text);
+    typed_ = true;
     growAfterEdit(row, text);
 }
 
@@ -512,6 +530,7 @@ void ClaimLinesPanel::editAmount(const QString& text)
     if (placing_ || row < 1 || row >= MSFlexGrid5_->rows()
         || (col != column(ClaimLineCol::Amount) && col != column(ClaimLineCol::Tax)))
         return;
+    typed_ = true;
     // A figure finer than cents is refused at Enter: meanwhile the cell, and
     // so the totals and the save, keep the amount it held before.
     if (platform::hasMoreThanCents(text)) {
@@ -671,6 +690,7 @@ void ClaimLinesPanel::setSubjectOf(int row, const QString& code, const QString& 
         return;
     MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::Subject), code);
     MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::SubjectName), name);
+    typed_ = true;
     growAfterEdit(row, code);
 }
 

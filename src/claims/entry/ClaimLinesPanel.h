@@ -54,6 +54,10 @@ public:
     void hideTools();
     void setEditable(bool on);                     // the delete button; the tools go when off
     QList<ClaimLineDraft> drafts() const;
+    // Whether the user typed into the lines (a summary, an amount, a tax or
+    // a subject picked) since they were last listed, started or saved, and
+    // a line still holds something: work a new claim would drop.
+    bool typedAndUnsaved() const;
     platform::FlexGrid* grid() const { return MSFlexGrid5_; }
 
     void click(int row, int col);                  // MSFlexGrid5_Click: the activated cell
@@ -92,6 +96,7 @@ private:
     int toolCol_ = -1;
     bool placing_ = false;                         // an editor is being placed: its change writes nothing
     bool totalsOverflowShown_ = false;             // the totals are past the range and that was reported
+    bool typed_ = false;                           // typed into since listed, started or saved
     struct CellBefore {                            // the amount cell as its editor found it
         QString text;
         QVariant value;

@@ -40,6 +40,7 @@ inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能�
 inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
 inline const QString lineGone = QStringLiteral("这条报销明细已不存在，可能已在其他工作站删除");
 inline const QString notOwnRefused = QStringLiteral("这张报销单不是您填写的未批准报销单，不能重新填报");
+inline const QString dropTypedLines = QStringLiteral("输入的报销内容尚未保存，新报销单将放弃这些报销内容。是否继续？");
 } // namespace claimTexts
 
 // A check of the save the window words in a bare box (OK alone, no icon)

@@ -160,8 +160,13 @@ void frm报销单处理::openEditor()
     lists_->setEditorShown(true);
 }
 
+// Over lines typed and not saved, the open claim goes only once the user
+// lets them go, as any other way of dropping typed work asks.
 void frm报销单处理::新报销单()
 {
+    if (lists_->editorShown() && editor_->linesTypedAndUnsaved()
+        && !session_.messages().mayDropTypedWork(this, claimTexts::dropTypedLines))
+        return;
     editor_->resetNew();
     openEditor();
 }

@@ -8,6 +8,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -120,6 +121,11 @@ void DeskRoutePanel::流转环节列表(qint64 documentId, const QString& flowTy
     flowType_ = flowType;
     chosenRow_ = 0;
     label(83)->setEnabled(false);
+    // The keys in the add-step panel (its 确定 pressed) stay on the route as
+    // the panel goes: on its list, which shows the step added, never on a
+    // control of the desk behind the viewer.
+    if (Picture6_5->isAncestorOf(QApplication::focusWidget()) && isVisible())
+        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
     Picture6_5->hide();
     list_ = service_.stepList(documentId);
     fillStepGrid(*MSFlexGrid1, list_);

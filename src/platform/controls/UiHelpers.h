@@ -152,6 +152,12 @@ bool pasteFirstLine(QLineEdit* box, QClipboard::Mode mode);
 // The same for a paste key (Ctrl+V, Shift+Insert) pressed in the box; false
 // for any other key.
 bool pasteByKey(QLineEdit* box, const QKeyEvent& key);
+// What a multi-line box (a document's body, an opinion) says to a paste of a
+// picture with no text: it takes text only (the application's rule
+// PasteKeepsFirstLine).
+namespace pasteTexts {
+inline const QString textOnly = QStringLiteral("这里只能粘贴文字，剪贴板中的图片没有粘贴。");
+}
 // For a box whose own event filter judges the keys typed into it (a figure
 // box's): the application's rule leaves every paste to the filter (the paste
 // keys, the context menu's paste, the middle button's and a drop), which

@@ -63,7 +63,8 @@ constexpr RuleEntry ruleList[] = {
      "chosen as a click does and given the focus"},
     {Rule::PasteKeepsFirstLine, "PasteKeepsFirstLine",
      "a paste (keys, drop, middle button, context menu) of several lines into a one-line box: taken, the "
-     "first line pasted"},
+     "first line pasted; the paste keys in a multi-line box over a picture and no text: taken, the box says it "
+     "takes text only"},
     {Rule::DateBoxesGoByPart, "DateBoxesGoByPart",
      "in a date or time box: Left and Right taken (move between parts), full-width digits taken and typed "
      "as digits, Alt+Down and F4 taken (drop the calendar), Tab leaves from the last part and a click selects its "

@@ -68,6 +68,14 @@ bool isConfirm(const QEvent* event)
         || (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
 }
 
+bool isEscape(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool isSpace(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -761,6 +769,10 @@ public:
     {
         days->installEventFilter(this);
         days->viewport()->installEventFilter(this);
+        // Before the first showing's watcher: that one, installed after,
+        // has decided whether the calendar drops down by the time its Show
+        // comes here.
+        calendar->installEventFilter(this);
         watchFirstShowing(calendar);
         connect(calendar, &QCalendarWidget::clicked, this, [this] { clicked_ = inside_; });
     }
@@ -768,9 +780,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == calendar_) {
+            droppedCalendarKeys(event);
+            return false;
+        }
         if (inside_)
             return false;
         const bool onDays = watched == days_;
+        if (onDays && isEscape(event) && dropsDown(calendar_) && calendar_->isVisible()) {
+            calendar_->hide();   // its Hide gives the keys back
+            return true;
+        }
         if (!(onDays && isKey(event)) && !(watched == days_->viewport() && isMouse(event)))
             return false;
         // A pop-up or dropped calendar: the keys move the selection and
@@ -811,7 +831,35 @@ protected:
     }
 
 private:
+    // A calendar a window drops down (a "…" or ▼ beside a date box) takes
+    // the keys as it opens, from the control of its window that held them
+    // (the button pressed): its arrows and page keys move its day, Enter
+    // takes it. As it goes (Esc, a day taken, the button again), the keys
+    // go back to that control, where it can still take them.
+    void droppedCalendarKeys(const QEvent* event)
+    {
+        if (!dropsDown(calendar_))
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (event->type() == QEvent::Show) {
+            if (!focus || calendar_->isAncestorOf(focus) || focus->window() != calendar_->window())
+                return;
+            opener_ = focus;
+            calendar_->setFocus(Qt::OtherFocusReason);
+            moverChanged("DroppedCalendarTakesKeys", calendar_, event);
+        } else if (event->type() == QEvent::Hide) {
+            QWidget* opener = opener_;
+            opener_.clear();
+            if (!focus || !calendar_->isAncestorOf(focus) || !opener || !opener->isVisible()
+                || !opener->isEnabled() || opener->window() != calendar_->window())
+                return;
+            opener->setFocus(Qt::OtherFocusReason);
+            moverChanged("DroppedCalendarTakesKeys", opener, event);
+        }
+    }
+
     QCalendarWidget* calendar_;
+    QPointer<QWidget> opener_;   // the control that held the keys as the calendar dropped
     QAbstractItemView* days_;
     QPointer<QObject> context_;
     std::function<void(QDate)> action_;

@@ -37,7 +37,10 @@ namespace platform {
 // window used: the keys move its current entry and choose nothing, and a
 // left press on an entry, Enter or Space takes it (the one shown too), so
 // that no arrow takes an entry and puts the list away under the user's
-// hand. A calendar that drops down so takes a click or Enter.
+// hand. A calendar that drops down so takes a click or Enter; it takes the
+// keys as it opens, from the control of its window that held them (the "…"
+// pressed), and gives them back to that control as it goes (Esc puts it
+// away, the day as it was; a day taken, the window's code hides it).
 
 // Whether `view` (a list, tree or calendar) is a drop-down: hidden as its
 // window first stood on the screen, then shown there on its own by the

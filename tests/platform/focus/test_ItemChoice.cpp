@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -349,6 +350,63 @@ private slots:
         QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s}));
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(building->child(0)).center());
         QCOMPARE(picked, (QStringList{u"102室"_s, u"201室"_s, u"101室"_s}));
+    }
+
+    // A calendar its window drops down by a "…" takes the keys from the
+    // button as it opens: the arrows move its day. Esc puts it away and
+    // gives the keys back to the button, the day left as it was; a day
+    // taken by Enter does so too. A calendar that comes into sight with a
+    // part holding it is no drop-down and leaves the keys where they were.
+    void aDroppedCalendarTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("last");   // the key that ends it
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("dropped, Esc") << u"dropped"_s << int(Qt::Key_Escape) << true;
+        QTest::newRow("dropped, Enter") << u"dropped"_s << int(Qt::Key_Return) << true;
+        QTest::newRow("shown with its part") << u"part"_s << int(Qt::Key_Escape) << false;
+    }
+    void aDroppedCalendarTakesTheKeys()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, last);
+        QFETCH(bool, takes);
+        QWidget window;
+        auto* button = new QPushButton(u"…"_s, &window);
+        button->setGeometry(10, 10, 30, 24);
+        auto* holder = new QWidget(&window);
+        holder->setGeometry(10, 40, 260, 200);
+        auto* calendar = new QCalendarWidget(holder);
+        calendar->setGeometry(holder->rect());
+        calendar->setSelectedDate(QDate(2026, 12, 14));
+        QList<QDate> chosen;
+        platform::onDateChosen(calendar, &window, [&](QDate d) {
+            chosen << d;
+            calendar->hide();
+        });
+        QWidget* dropped = shown == u"dropped"_s ? static_cast<QWidget*>(calendar) : holder;
+        dropped->hide();
+        QObject::connect(button, &QPushButton::clicked, &window, [dropped] { dropped->setVisible(dropped->isHidden()); });
+        window.resize(300, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        makeActive(&window);
+        button->setFocus();
+        key(button, Qt::Key_Space);
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(platform::dropsDown(calendar), takes);
+        auto* days = calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s);
+        if (!takes) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(days));
+        key(days, Qt::Key_Left);
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 13));
+        key(days, Qt::Key(last));
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+        QCOMPARE(chosen, last == Qt::Key_Return ? QList<QDate>{QDate(2026, 12, 13)} : QList<QDate>());
     }
 
     // A list, tree or calendar its window drops down beside a box and puts
