@@ -567,6 +567,16 @@ void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineE
         limitToColumn(box, table, column);
 }
 
+void limitTyping(QLineEdit* box, int characters)
+{
+    for (QObject* child : box->children())
+        if (auto* existing = dynamic_cast<LengthLimit*>(child)) {
+            existing->setLimit(characters);
+            return;
+        }
+    new LengthLimit(box, characters);
+}
+
 namespace {
 
 class EnterKeyFilter : public QObject {

@@ -108,6 +108,12 @@ void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& col
 void limitToColumn(QTextEdit* box, const QString& table, const QString& column);
 // The same for several boxes of one table, each with its column.
 void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes);
+// A one-line box that takes at most `characters` typed: what is typed,
+// pasted or dropped past it is cut as limitToColumn cuts it, while a value
+// the window puts in shows whole (QLineEdit::setMaxLength would cut that
+// too: a stored 85.5 in a box of three shown as "85."). Called again, it
+// sets the limit anew.
+void limitTyping(QLineEdit* box, int characters);
 
 // A box for a whole number typed digit by digit (an hour, a minute): it
 // takes up to `digits` digits, typed or pasted; full-width digits, as a
