@@ -84,3 +84,7 @@ client_add_test(shell test_LeavingAsksFirst.cpp DATABASE GLIB_LOOP)
 client_add_test(shell test_AttendanceOpensMaximised.cpp)
 set_property(TEST shell/test_AttendanceOpensMaximised APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+# Enter presses no button a window does not name, at both sizes.
+client_add_test(shell test_EnterInDialogs.cpp)
+set_property(TEST shell/test_EnterInDialogs APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
