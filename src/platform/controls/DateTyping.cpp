@@ -129,8 +129,9 @@ bool DateTyping::digit(Entry& e, QChar c)
     if (v > most)
         return false;
     e.advanced = false;
-    // The last digit the part can take ends it.
-    if (e.digits.size() == widthOf(e.part, e.time) || v * 10 > most) {
+    // The last digit the part can take ends it; in a time typed with its
+    // separators a part's two digits are its own ("12:60" is no time).
+    if (e.digits.size() == widthOf(e.part, e.time) || (v * 10 > most && !(e.time && e.separated))) {
         if (!endPart(e))
             return false;
         e.advanced = true;
