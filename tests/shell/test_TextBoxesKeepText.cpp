@@ -167,40 +167,45 @@ class TestTextBoxesKeepText : public EveryWindowFixture {
                 QTest::addRow("%s at %s", qPrintable(window), qPrintable(sizeName(size))) << item << window << size;
     }
 
+    // The row's window opened in the main window of the row's size, its
+    // boxes tried, every window closed.
+    void inTheWindow(const std::function<QStringList(QWidget*)>& tried)
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QSize, mainSize);
+        platform::ChildWindow* w = open(item, window, false, {}, mainSize);
+        QVERIFY(w);
+        settle();
+        const QStringList problems = tried(w);
+        session().windows().closeAll();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    }
+
 private slots:
     void initTestCase() { EveryWindowFixture::initTestCase(); }
 
     void everyPlainBoxTakesAPasteAsText_data() { everyWindowAtBothSizes(); }
     void everyPlainBoxTakesAPasteAsText()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QSize, mainSize);
-        platform::ChildWindow* w = open(item, window, false, {}, mainSize);
-        QVERIFY(w);
-        settle();
-        QStringList problems;
-        for (QAbstractScrollArea* box : plainBoxes(w))
-            problems << pasteInto(box);
-        session().windows().closeAll();
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        inTheWindow([this](QWidget* w) {
+            QStringList problems;
+            for (QAbstractScrollArea* box : plainBoxes(w))
+                problems << pasteInto(box);
+            return problems;
+        });
     }
 
     void everyTimeBoxTakesATimeTypedWhole_data() { everyWindowAtBothSizes(); }
     void everyTimeBoxTakesATimeTypedWhole()
     {
-        QFETCH(QString, item);
-        QFETCH(QString, window);
-        QFETCH(QSize, mainSize);
-        platform::ChildWindow* w = open(item, window, false, {}, mainSize);
-        QVERIFY(w);
-        settle();
-        QStringList problems;
-        for (QDateTimeEdit* box : timeBoxes(w))
-            for (const QString& way : {u"Tab"_s, u"a click"_s, u"Ctrl+A"_s})
-                problems << timesInto(box, way);
-        session().windows().closeAll();
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        inTheWindow([this](QWidget* w) {
+            QStringList problems;
+            for (QDateTimeEdit* box : timeBoxes(w))
+                for (const QString& way : {u"Tab"_s, u"a click"_s, u"Ctrl+A"_s})
+                    problems << timesInto(box, way);
+            return problems;
+        });
     }
 };
 

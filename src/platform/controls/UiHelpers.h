@@ -100,8 +100,8 @@ void onEnterKey(QObject* box, std::function<void()> action);
 // the limit of the column that cell is stored in. Throws AppError for a table
 // or a column the schema does not have.
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
-// The same for a text of several lines (a line break counts as one
-// character). What the user types, pastes or drops is cut to the limit as
+// The same for a text of several lines, counted as it is stored (a line
+// break is CR LF, two characters: platform::storedText). What the user types, pastes or drops is cut to the limit as
 // soon as the event that brought it is done; a text the window sets with
 // setPlainText stays whole.
 void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& column);
