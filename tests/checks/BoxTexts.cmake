@@ -18,18 +18,6 @@
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
-set(allowed_files "")
-set(allowed_pieces "")
-function(allow file piece reason)
-    if(NOT reason)
-        message(FATAL_ERROR "The allowed place ${file} (${piece}) says not why.")
-    endif()
-    list(APPEND allowed_files ${file})
-    list(APPEND allowed_pieces ${piece})
-    set(allowed_files ${allowed_files} PARENT_SCOPE)
-    set(allowed_pieces ${allowed_pieces} PARENT_SCOPE)
-endfunction()
-
 if(EXISTS ${SOURCE_DIR}/evaluation/objective/frm客观数据设置.cpp)
     allow("evaluation/objective/frm客观数据设置.cpp" "const QString text = Text4->toPlainText()"
         "the formula box's characters read at its cursor's positions, where a line break is one")
