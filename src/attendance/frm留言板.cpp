@@ -157,8 +157,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
         // Digits alone. A digit typed after two shows, so that an hour or
         // minute out of range stands in its box while Text1_Change says so;
         // the box holds four at most, which no hour or minute reaches.
-        Text1[k]->setMaxLength(4);
-        platform::takeDigits(Text1[k], Text1[k]->maxLength());
+        platform::takeDigits(Text1[k], 4);
         Text1[k]->setAlignment(Qt::AlignCenter);
         platform::placeTwips(Text1[k], k % 2 == 0 ? 510 : 1500, k < 2 ? 210 : 930, 675, 420);
         connect(Text1[k], &QLineEdit::textEdited, this, [this, k] {

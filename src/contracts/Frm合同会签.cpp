@@ -8,6 +8,7 @@
 #include "platform/core/Messages.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "contracts/ContractGrid.h"
 #include "contracts/frm合同履行计划.h"
 #include "contracts/frm合同收付款计划设置.h"
@@ -402,7 +403,7 @@ void Frm合同会签::decide(Decision decision)
         return;
     const QString number = shown_->number;
     try {
-        service_.decide(number, decision, opinion_->toPlainText());
+        service_.decide(number, decision, platform::storedText(opinion_));
     } catch (const platform::RuleError& e) {
         // A refused decision shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
@@ -449,7 +450,7 @@ void Frm合同会签::保存审批意见()
     if (!shown_)
         return;
     try {
-        service_.saveOpinion(shown_->number, opinion_->toPlainText());
+        service_.saveOpinion(shown_->number, platform::storedText(opinion_));
     } catch (const platform::RuleError& e) {
         // A refused opinion shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),

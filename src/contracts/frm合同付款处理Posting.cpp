@@ -10,6 +10,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
+#include "platform/controls/StoredText.h"
 #include "print/GridPrint.h"
 #include "shell/Session.h"
 
@@ -202,7 +203,7 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     }
     // The box gives its lines back joined by LF; the reason keeps them joined
     // by CR LF.
-    p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
+    p.reason = platform::storedText(Text11);
     p.organisationName = s_.OrganisationName;
     p.totals = totals_;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {

@@ -8,6 +8,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QDateEdit>
@@ -225,7 +226,7 @@ void frm合同履行计划::saveNode()
         Text3->selectAll();
         return;
     }
-    const QString requirement = platform::rt::trimBlanks(Text2->toPlainText());
+    const QString requirement = platform::rt::trimBlanks(platform::storedText(Text2));
     const QString deadlineText = platform::rt::format(deadline.date(), platform::rt::forms::shortDate);
     errors_.run([&] {
         if (adding()) {
@@ -332,7 +333,7 @@ void frm合同履行计划::checkClicked(int row)
 
 void frm合同履行计划::saveCheck()
 {
-    if (Text5->toPlainText().isEmpty()) {
+    if (platform::storedText(Text5).isEmpty()) {
         s_.messages().plain(this, performanceTexts::completionNeeded);
         return;
     }
@@ -344,15 +345,15 @@ void frm合同履行计划::saveCheck()
     if (row == 0)
         return;
     if (!errors_.run([&] {
-        service_.saveCheck(listed_.value(MSFlexGrid2->rowKey(row).toString()), Text5->toPlainText(), Text6->text(),
+        service_.saveCheck(listed_.value(MSFlexGrid2->rowKey(row).toString()), platform::storedText(Text5), Text6->text(),
                            DTPicker1->date());
     }))
         return;
     ControlNode& shown = listed_[MSFlexGrid2->rowKey(row).toString()];
-    shown.completion = Text5->toPlainText();
+    shown.completion = platform::storedText(Text5);
     shown.checker = Text6->text();
     shown.checkDate = platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate);
-    MSFlexGrid2->setTextMatrix(row, column(CheckCol::Completion), Text5->toPlainText());
+    MSFlexGrid2->setTextMatrix(row, column(CheckCol::Completion), platform::storedText(Text5));
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::Checker), Text6->text());
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::CheckDate),
                                platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate));

@@ -10,6 +10,8 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/focus/OptionGroups.h"
 #include "platform/controls/DateTyping.h"
+#include "platform/bodies/RichTextEdit.h"
+#include "platform/focus/ButtonKeys.h"
 #include "platform/controls/FocusFrameStyle.h"
 #include "platform/controls/UiHelpers.h"
 
@@ -170,6 +172,27 @@ public:
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
             plain->setTabChangesFocus(true);
             ruleChanged(Rule::TabLeavesTextBoxes, plain, event);
+        }
+        return false;
+    }
+};
+
+// A multi-line box takes a paste or a drop as its text alone, as the
+// desktop's plain box does: no bold, colour, table or picture shows in a box
+// whose save keeps only its text. The platform's rich-text box (the document
+// bodies, RichTextEdit) takes rich text as ever. Set on every other such box
+// before it first shows, however a window made it.
+class PlainBoxesTakeText : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish)
+            return false;
+        auto* box = qobject_cast<QTextEdit*>(watched);
+        if (box && box->acceptRichText() && !qobject_cast<RichTextEdit*>(box)) {
+            box->setAcceptRichText(false);
+            ruleChanged(Rule::PlainBoxesTakeText, box, event);
         }
         return false;
     }
@@ -615,6 +638,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installRule(Rule::PasteKeepsFirstLine, new PasteKeepsTheFirstLine(this));
     installRule(Rule::CombosPickFromList, new CombosPickFromTheirListOnly(this));
     optionsTakeTabAtChoice(this);
+    installRule(Rule::PlainBoxesTakeText, new PlainBoxesTakeText(this));
+    pressNamedDefaultsOnly();
+    keysBackWhenEnabled();
     keepRowsFromTyping();
     firstArrowTakesFirstEntry();
     findRaisedPanels();

@@ -21,7 +21,11 @@ class MessageService;
 // Enter is pressed or the focus leaves (platform::picksFromListOnly); a
 // printable key makes no other row current in a table, nor in a list or tree
 // whose choice runs an action (platform::choiceRunsAnAction). Tab in a grid,
-// table, list or tree moves on to the next control. A panel a window shows or
+// table, list or tree moves on to the next control. A multi-line box takes a
+// paste as its text alone; Enter in a dialog presses no button the dialog
+// does not name (platform::pressNamedDefaultsOnly), and a control greyed
+// while it held the keys has them back as it is enabled again
+// (platform::keysBackWhenEnabled). A panel a window shows or
 // raises over its controls takes the focus and their keys, and Esc closes it
 // (platform::findRaisedPanels). The focus stays on a control the user can
 // see (platform::FocusInSight). These rules see an event in the order of the

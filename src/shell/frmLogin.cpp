@@ -99,6 +99,8 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
     setTabOrder(TxtUser, txtPassword);
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
+    // Enter anywhere in the login presses 确定, the button on the keys its own.
+    cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
     cmdCancel->setAutoDefault(true);
 

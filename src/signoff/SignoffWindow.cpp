@@ -13,6 +13,7 @@
 #include "platform/desktop/StoredFile.h"
 #include "platform/focus/ItemChoice.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -469,7 +470,7 @@ void SignoffWindow::saveSheet()
     d.kind = kind_;
     d.number = submit_->isEnabled() ? number_->text() : QString();
     d.title = title_->text();
-    d.reason = reason_->toPlainText();
+    d.reason = platform::storedText(reason_);
     d.drafter = drafter_->text();
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();

@@ -9,6 +9,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -404,7 +405,7 @@ void frmKRP收费标准调整签报::saveSheet()
         if (o->isChecked())
             d.typeDetail = o->text();
     d.estateEntry = Combo1->currentText();
-    d.reason = reason_->toPlainText();
+    d.reason = platform::storedText(reason_);
     d.drafter = drafter_->text();
     d.adjustDate = DTPicker1->date();
     d.natureEntry = Text6->isVisibleTo(this) ? Text6->text() : Combo5->currentText();

@@ -10,6 +10,7 @@
 #include "platform/desktop/StoredFile.h"
 #include "platform/focus/ItemChoice.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "common/DepartmentTree.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
@@ -295,14 +296,14 @@ void frmKRP签报审批::answer(bool agree)
 {
     if (shown_.number.isEmpty())
         return;
-    if (agree && Text8->toPlainText().isEmpty())
+    if (agree && platform::storedText(Text8).isEmpty())
         Text8->setPlainText(u"同意"_s);
-    if (!agree && Text8->toPlainText().isEmpty()) {
+    if (!agree && platform::storedText(Text8).isEmpty()) {
         s_.messages().info(this, texts::opinionNeeded, platform::programFileTitle());
         return;
     }
     const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
-    if (!report.run([&] { service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText()); }))
+    if (!report.run([&] { service_.answerStep(shown_.number, shown_.id, agree, platform::storedText(Text8)); }))
         return;
     takeOutOfList(shown_.id);
     清空签报单();

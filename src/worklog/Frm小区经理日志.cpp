@@ -9,6 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/db/Schema.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
 
@@ -316,9 +317,9 @@ WorkLogSheet Frm小区经理日志::sheet() const
     WorkLogSheet s;
     s.weather = Text6->text();
     s.temperature = Text7->text();
-    s.selfCheck = Text3->toPlainText();
+    s.selfCheck = platform::storedText(Text3);
     s.period = SelfCheckPeriod;
-    s.actions = Text4->toPlainText();
+    s.actions = platform::storedText(Text4);
     s.recheckDate = DTPicker2->date();
     s.rechecker = Combo2->currentIndex() < 0 ? QString() : Combo2->currentText().section(u' ', 0, 0);
     return s;

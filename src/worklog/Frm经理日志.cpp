@@ -7,6 +7,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
 
@@ -281,9 +282,9 @@ void Frm经理日志::answer(bool agreed)
         return;
     errors_.run([&] {
         if (agreed)
-            service_.agree(id, Text1->toPlainText());
+            service_.agree(id, platform::storedText(Text1));
         else
-            service_.disagree(id, Text1->toPlainText());
+            service_.disagree(id, platform::storedText(Text1));
         setAnswerButtons(false);
     });
 }
@@ -295,7 +296,7 @@ void Frm经理日志::Command6_Click()
         return;
     // A missing comment is a reminder; any other failure shows in the window's look.
     errors_.withLook<CommentRequired>({platform::ErrorForm::Description, u"提醒"_s}).run([&] {
-        service_.saveComment(id, Text1->toPlainText());
+        service_.saveComment(id, platform::storedText(Text1));
         s_.messages().plain(this, texts::commentSaved);
     });
 }

@@ -158,3 +158,19 @@ macro(report_unused_paths)
         endif()
     endforeach()
 endmacro()
+
+# allow(<file> <piece> <reason>): a place a check lets by, named by its file
+# (from the source folder) and a piece of its code, added to
+# `allowed_files` and `allowed_pieces`; a place that gives no reason stops
+# the check.
+set(allowed_files "")
+set(allowed_pieces "")
+function(allow file piece reason)
+    if(NOT reason)
+        message(FATAL_ERROR "The allowed place ${file} (${piece}) says not why.")
+    endif()
+    list(APPEND allowed_files ${file})
+    list(APPEND allowed_pieces ${piece})
+    set(allowed_files ${allowed_files} PARENT_SCOPE)
+    set(allowed_pieces ${allowed_pieces} PARENT_SCOPE)
+endfunction()

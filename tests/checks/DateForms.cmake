@@ -31,17 +31,7 @@ cmake_minimum_required(VERSION 3.21)
 
 # The places that may keep a pattern of their own: file (relative to the
 # source folder), a piece of the line, and why.
-set(allowed_files "")
-set(allowed_pieces "")
-function(allow file piece reason)
-    if(NOT reason)
-        message(FATAL_ERROR "The allowed place ${file} (${piece}) says not why.")
-    endif()
-    list(APPEND allowed_files ${file})
-    list(APPEND allowed_pieces ${piece})
-    set(allowed_files ${allowed_files} PARENT_SCOPE)
-    set(allowed_pieces ${allowed_pieces} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 allow("evaluation/objective/frm客观数据设置.cpp" "u\"YYYY-MM-DD HH:MM:SS\"_s, u\"YYYY-MM-DD\"_s"
     "the names of the forms a user picks for a raw-data column, shown as they are, no date formatted")

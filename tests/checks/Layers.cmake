@@ -127,7 +127,7 @@ set(folder_reaches
 # (FocusInSight), which the panels tell what they cover; the choice in
 # views; the windows' base at the top.
 set(file_orders
-    "platform/focus:ApplicationRules OptionGroups ClickedFocus LeavingActions StandingPanels SeenMeasure TypingInSight FocusInSight CoveringPanel ItemChoice ChildWindow")
+    "platform/focus:ApplicationRules OptionGroups ButtonKeys ClickedFocus LeavingActions StandingPanels SeenMeasure TypingInSight FocusInSight CoveringPanel ItemChoice ChildWindow")
 
 set(table_file ${CMAKE_CURRENT_LIST_FILE})
 if(TABLES)

@@ -88,3 +88,11 @@ set_property(TEST shell/test_AttendanceOpensMaximised APPEND PROPERTY
 client_add_test(shell test_ChoicesByKeys.cpp DATABASE)
 set_property(TEST shell/test_ChoicesByKeys APPEND PROPERTY
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+# Enter presses no button a window does not name, at both sizes.
+client_add_test(shell test_EnterInDialogs.cpp)
+set_property(TEST shell/test_EnterInDialogs APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
+# Text boxes keep what is pasted and typed, in every window at both sizes.
+client_add_test(shell test_TextBoxesKeepText.cpp)
+set_property(TEST shell/test_TextBoxesKeepText APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")

@@ -7,6 +7,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "print/GridPrint.h"
 #include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
@@ -335,7 +336,7 @@ QString frm预算计划审批::currentStep() const
 
 bool frm预算计划审批::opinionGiven()
 {
-    if (!platform::rt::trimBlanks(Text1->toPlainText()).isEmpty())
+    if (!platform::rt::trimBlanks(platform::storedText(Text1)).isEmpty())
         return true;
     s_.messages().info(this, u"审批意见不能为空！"_s, boxTitle);
     Text1->setFocus();
@@ -366,9 +367,9 @@ void frm预算计划审批::answer(bool agree)
         return;
     try {
         if (agree)
-            service_.Agree(SelectedPlanNo, Text1->toPlainText(), currentStep());
+            service_.Agree(SelectedPlanNo, platform::storedText(Text1), currentStep());
         else
-            service_.Disagree(SelectedPlanNo, Text1->toPlainText(), currentStep());
+            service_.Disagree(SelectedPlanNo, platform::storedText(Text1), currentStep());
     } catch (const platform::RuleError& e) {
         // Answered meanwhile: the message, then the lists as they stand now.
         errors_.show(e);
@@ -408,7 +409,7 @@ void frm预算计划审批::Command6_Click()
         return;
     QString answer;
     try {
-        answer = service_.SaveOpinion(SelectedPlanNo, Text1->toPlainText(), currentStep());
+        answer = service_.SaveOpinion(SelectedPlanNo, platform::storedText(Text1), currentStep());
     } catch (const platform::RuleError& e) {
         errors_.show(e);   // the step was answered meanwhile
         refreshAfterAnswer();
@@ -426,7 +427,7 @@ void frm预算计划审批::Command6_Click()
     const int last = MSFlexGrid2->rows() - 1;
     if (!IsParallelRoute && last >= 1)
         MSFlexGrid2->setTextMatrix(last, column(PlanApprovalCol::Opinion),
-                                   platform::rt::trimBlanks(Text1->toPlainText()));
+                                   platform::rt::trimBlanks(platform::storedText(Text1)));
     else if (IsParallelRoute)
         ShowPlanApprovals();   // the user's rows show the opinion stored, as a click on them then does
     Text1->document()->setModified(false);

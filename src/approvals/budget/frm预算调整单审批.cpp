@@ -9,6 +9,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -422,7 +423,7 @@ void frm预算调整单审批::Combo1_Click(int index)
 {
     if (index < 0)
         return;
-    Text1->setPlainText(Text1->toPlainText() + Combo1->itemText(index));
+    Text1->setPlainText(platform::storedText(Text1) + Combo1->itemText(index));
     // Ready for the next phrase, the same one included.
     Combo1->setCurrentIndex(-1);
 }
@@ -444,7 +445,7 @@ void frm预算调整单审批::answer(bool agree)
         s_.messages().info(this, u"请选择预算调整审批单!"_s);
         return;
     }
-    if (!agree && Text1->toPlainText().isEmpty()) {
+    if (!agree && platform::storedText(Text1).isEmpty()) {
         s_.messages().info(this, u"您的审批意见不能为空!"_s);
         return;
     }
@@ -452,7 +453,7 @@ void frm预算调整单审批::answer(bool agree)
                                     platform::Icon::Question, platform::Buttons::YesNo, u"提示框"_s};
     if (s_.messages().show(this, confirm) != platform::Answer::Yes)
         return;
-    if (agree && Text1->toPlainText().isEmpty())
+    if (agree && platform::storedText(Text1).isEmpty())
         Text1->setPlainText(u"同意"_s);
     Command1->setEnabled(false);
     Command2->setEnabled(false);
@@ -460,9 +461,9 @@ void frm预算调整单审批::answer(bool agree)
     try {
         s_.db().reopen();
         if (agree)
-            service_.Agree(row, Text1->toPlainText());
+            service_.Agree(row, platform::storedText(Text1));
         else
-            service_.Disagree(row, Text1->toPlainText());
+            service_.Disagree(row, platform::storedText(Text1));
     } catch (const platform::RuleError& e) {
         // Answered meanwhile by the holder or a delegate: nothing was written;
         // show the list as it is now.
@@ -504,12 +505,12 @@ void frm预算调整单审批::Command6_Click()
         s_.messages().info(this, u"没有可以审批的调整单!"_s);
         return;
     }
-    if (Text1->toPlainText().isEmpty()) {
+    if (platform::storedText(Text1).isEmpty()) {
         s_.messages().info(this, u"您的审批意见不能为空!"_s);
         return;
     }
     bool saved = false;
-    if (!errors_.run([&] { saved = service_.SaveOpinion(*a, Text1->toPlainText()); }))
+    if (!errors_.run([&] { saved = service_.SaveOpinion(*a, platform::storedText(Text1)); }))
         return;
     if (!saved) {
         s_.messages().info(this, u"审批意见未能保存：该审批环节已经答复过了，请刷新后再处理！"_s);

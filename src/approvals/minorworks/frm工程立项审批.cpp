@@ -9,6 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -548,7 +549,7 @@ void frm工程立项审批::审批不同意()
 {
     if (!openPending_)
         return;
-    if (Text2->toPlainText().trimmed().isEmpty()) {
+    if (platform::storedText(Text2).trimmed().isEmpty()) {
         s_.messages().plain(this, texts::opinionRequired, platform::programTitle());
         return;
     }
@@ -594,7 +595,7 @@ void frm工程立项审批::reloadAndClose()
 // The opinion as stored: its lines end in CR LF, as the delegation note's do.
 QString frm工程立项审批::opinionTyped() const
 {
-    return Text2->toPlainText().replace(u'\n', u"\r\n"_s);
+    return platform::storedText(Text2);
 }
 
 void frm工程立项审批::保存意见()

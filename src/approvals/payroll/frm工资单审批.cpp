@@ -7,6 +7,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -310,7 +311,7 @@ void frm工资单审批::decide(bool agree)
     if (s_.messages().show(this, {question, platform::Icon::Question, platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
-    const QString opinion = Text1->toPlainText();
+    const QString opinion = platform::storedText(Text1);
     if (!agree && opinion.trimmed().isEmpty()) {
         s_.messages().show(this, {texts::opinionRequired, platform::Icon::None, platform::Buttons::Ok, {}});
         return;

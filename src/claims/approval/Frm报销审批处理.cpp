@@ -14,6 +14,7 @@
 #include "platform/focus/FocusInSight.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
 
@@ -398,7 +399,7 @@ void Frm报销审批处理::审批同意()
         return;
     for (QPushButton* b : {Command2, Command3, Command4})
         b->setEnabled(false);
-    if (Text5->toPlainText().trimmed().isEmpty())
+    if (platform::storedText(Text5).trimmed().isEmpty())
         Text5->setPlainText(approvalTexts::defaultOpinion);
     const PendingStep step = *opened_;
     // A refusal: the window's error box, with nothing to press again; any
@@ -409,7 +410,7 @@ void Frm报销审批处理::审批同意()
                     .followedBy(u"\n请重新按[同意]或[确定]按钮"_s))
             .withLook<platform::RuleError>(errors_.look());
     report.run([&] {
-        service_.approve(step, Text5->toPlainText());
+        service_.approve(step, platform::storedText(Text5));
         opened_.reset();
         hideAnsweredRow(step.stepId);
     });
@@ -447,14 +448,14 @@ void Frm报销审批处理::审批不同意()
                                   approvalTitle})
         != platform::Answer::Yes)
         return;
-    if (Text5->toPlainText().trimmed().isEmpty()) {
+    if (platform::storedText(Text5).trimmed().isEmpty()) {
         s_.messages().info(this, approvalTexts::opinionRequired, approvalTitle);
         Text5->setFocus();
         return;
     }
     const PendingStep step = *opened_;
     errors_.run([&] {
-        service_.reject(step, Text5->toPlainText());
+        service_.reject(step, platform::storedText(Text5));
         opened_.reset();
         hideAnsweredRow(step.stepId);
         backToList();
@@ -465,17 +466,17 @@ void Frm报销审批处理::保存审批意见()
 {
     if (sheet_->claimId() == 0)
         return;
-    if (Text5->toPlainText().trimmed().isEmpty()) {
+    if (platform::storedText(Text5).trimmed().isEmpty()) {
         s_.messages().info(this, approvalTexts::opinionRequired, approvalTitle);
         Text5->setFocus();
         return;
     }
     errors_.run([&] {
-        service_.saveOpinion(sheet_->claimId(), Text5->toPlainText());
+        service_.saveOpinion(sheet_->claimId(), platform::storedText(Text5));
         s_.messages().info(this, u"数据已保存！"_s, approvalTitle);
         if (MSFlexGrid1->rows() > 1)
             MSFlexGrid1->setTextMatrix(MSFlexGrid1->rows() - 1, column(ClaimHistoryCol::Opinion),
-                                       Text5->toPlainText().trimmed());
+                                       platform::storedText(Text5).trimmed());
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Messages.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -323,7 +324,7 @@ QStringList frm报销单附件::boxTexts() const
 {
     QStringList texts{Combo1->currentText()};
     for (int i = 0; i < 7; ++i)
-        texts << (i == remarkBox ? Text1_5->toPlainText() : Text1[i]->text());
+        texts << (i == remarkBox ? platform::storedText(Text1_5) : Text1[i]->text());
     return texts;
 }
 
@@ -416,7 +417,7 @@ AttachmentInput frm报销单附件::input() const
     // refused; one past the range, or an amount the database does not keep
     // exactly, raises the overflow error before anything is written.
     return {Combo1->currentText(), typedAttachmentAmount(), typedBillCount(Text1[countBox]->text()),
-            Text1[billBox]->text(), Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
+            Text1[billBox]->text(), Text1[fileNoBox]->text(), Text1[contractBox]->text(), platform::storedText(Text1_5)};
 }
 
 platform::Money frm报销单附件::typedAttachmentAmount() const

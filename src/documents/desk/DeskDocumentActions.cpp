@@ -16,6 +16,7 @@
 #include "platform/core/ErrorDisplay.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -180,7 +181,7 @@ std::optional<OpenedDocument> DeskDocumentActions::openedDocument()
 
 QString DeskDocumentActions::approvalText()
 {
-    return mainViewer().approvalBox()->toPlainText();
+    return platform::storedText(mainViewer().approvalBox());
 }
 
 bool DeskDocumentActions::approvalReviewBack()
@@ -190,7 +191,7 @@ bool DeskDocumentActions::approvalReviewBack()
 
 QString DeskDocumentActions::replyText()
 {
-    return mainViewer().replyBox()->toPlainText();
+    return platform::storedText(mainViewer().replyBox());
 }
 
 bool DeskDocumentActions::replyReviewBack()

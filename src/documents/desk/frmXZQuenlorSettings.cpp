@@ -110,10 +110,9 @@ void frmXZQuenlor::buildRangePanel(QWidget* navigation)
     auto* days = new QHBoxLayout;
     Text4 = new QLineEdit(Picture24);
     Text4->setObjectName(u"Text4"_s);
-    Text4->setMaxLength(8);
     // Only digits go into the day count, an input method's full-width ones
     // as the digits they are.
-    platform::takeDigits(Text4, Text4->maxLength());
+    platform::takeDigits(Text4, 8);
     days->addWidget(Text4);
     days->addWidget(deskNamedLabel(u"Label3(4)"_s, u"天以内"_s, Picture24));
     rows->addLayout(days);

@@ -15,6 +15,7 @@
 #include "platform/bodies/RichTextEdit.h"
 #include "platform/desktop/StoredFile.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -73,7 +74,7 @@ bool frmXZ文件草稿箱New::passesDraftChecks(bool sending)
     in.name = selectedRecord();
     in.文件标题 = Text2[0]->text();
     in.newRichBody = bodyFormat_.isEmpty();
-    in.plainBody = Text3->toPlainText();
+    in.plainBody = platform::storedText(Text3);
     in.拟稿日期 = Text2[2]->text();
     in.到期日期 = Text2[5]->text();
     in.部门 = Text2[3]->text();

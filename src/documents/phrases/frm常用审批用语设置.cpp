@@ -6,6 +6,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ void frm常用审批用语设置::Command1_Click()
 
 void frm常用审批用语设置::Command2_Click()
 {
-    const QString text = Text1->toPlainText();
+    const QString text = platform::storedText(Text1);
     errors_.run([&] {
         // With no phrase to edit, the box can only become a new phrase.
         if (mode_ == Mode::New || row_ < 1) {

@@ -6,6 +6,7 @@
 
 #include "platform/focus/CoveringPanel.h"
 #include "platform/core/Messages.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
         if (!entry)
             continue;
         phrases->addWidget(caption(index, entry->caption, [this, index] {
-            Text9_->setPlainText(ActionBarModel::withPhrase(Text9_->toPlainText(), index));
+            Text9_->setPlainText(ActionBarModel::withPhrase(platform::storedText(Text9_), index));
             Text9_->moveCursor(QTextCursor::End);
         }));
     }
@@ -126,15 +127,16 @@ void DocumentViewer::opinionStored(const QString& text)
 {
     if (!replyPanel_)
         return;
-    if (Text9_->toPlainText() == text)
+    if (platform::sameAsStored(Text9_, text))
         storedReply_ = text;
-    if (Text1_->toPlainText() == text)
+    if (platform::sameAsStored(Text1_, text))
         storedApproval_ = text;
 }
 
 bool DocumentViewer::opinionTyped() const
 {
-    return replyPanel_ && (Text9_->toPlainText() != storedReply_ || Text1_->toPlainText() != storedApproval_);
+    return replyPanel_
+           && (!platform::sameAsStored(Text9_, storedReply_) || !platform::sameAsStored(Text1_, storedApproval_));
 }
 
 bool DocumentViewer::mayDropTypedOpinion()

@@ -7,6 +7,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QFont>
@@ -371,7 +372,7 @@ void frm考评小结输入::editorTyped()
     const int r = editRow_;
     if (!Text1->isVisible() || r < 0 || r >= MSFlexGrid2->rows() || MSFlexGrid2->rowKey(r).toLongLong() == 0)
         return;
-    MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), Text1->toPlainText().replace(u'\n', u"\r\n"_s));
+    MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), platform::storedText(Text1));
     Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, col(SummaryCol::Text))));
 }
 

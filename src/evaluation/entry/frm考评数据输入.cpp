@@ -8,6 +8,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/Session.h"
 
 #include <QComboBox>
@@ -689,7 +690,7 @@ void frm考评数据输入::Command3_Click()
                                       MS3->cellEdited(r, col(EntryCol::Entry))};
             scoreRows << r;
         }
-    save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
+    save.opinion = platform::storedText(Text2);   // stored with CR LF line ends
     save.opinionRead = opinionRead_;
     // A refusal shows its description alone, any other failure in the window's look.
     errors_.withLook<platform::RuleError>({platform::ErrorForm::Description, platform::programTitle()}).run([&] {

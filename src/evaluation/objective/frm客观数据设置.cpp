@@ -7,6 +7,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -327,14 +328,14 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Command12, &QPushButton::clicked, this, [this] {
         if (!数据合法(editCol_))
             return;
-        writeEditedCell(Text2->toPlainText());
+        writeEditedCell(platform::storedText(Text2));
         Picture5->hide();
     });
     connect(Command13, &QPushButton::clicked, this, [this] { Picture5->hide(); });
     // As with the formula, Esc asks before an edited statement goes.
     platform::asksBeforeEscape(Picture5, [this] {
         return editRow_ < 1 || editRow_ >= MSFlexGrid2->rows()
-            || Text2->toPlainText() == MSFlexGrid2->textMatrix(editRow_, editCol_)
+            || platform::sameAsStored(Text2, MSFlexGrid2->textMatrix(editRow_, editCol_))
             || s_.messages().mayDropTypedWork(this, u"语句已修改，是否放弃修改？"_s);
     });
     connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
@@ -357,14 +358,14 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     });
     Text4->viewport()->installEventFilter(new FormulaBoxClick(Text4, [this] { selectTokenAtCaret(); }));
     connect(Command16, &QPushButton::clicked, this, [this] {
-        Text1_3->setPlainText(Text4->toPlainText());
+        Text1_3->setPlainText(platform::storedText(Text4));
         Picture6->hide();
     });
     connect(Command17, &QPushButton::clicked, this, [this] { Picture6->hide(); });
     // 取消 is the user's own choice to leave the formula; Esc, one key away
     // from what he types, asks first when the formula he edited would go.
     platform::asksBeforeEscape(Picture6, [this] {
-        return Text4->toPlainText() == Text1_3->toPlainText()
+        return platform::storedText(Text4) == platform::storedText(Text1_3)
             || s_.messages().mayDropTypedWork(this, u"公式已修改，是否放弃修改？"_s);
     });
 
@@ -499,7 +500,7 @@ ObjectiveItem frm客观数据设置::panelItem() const
     item.K名称 = Text1[1]->text();
     item.对象类别 = Combo1->currentIndex() < 0 ? QString() : Combo1->currentText();
     item.默认值 = Text1[2]->text();
-    item.运算公式 = Text1_3->toPlainText();
+    item.运算公式 = platform::storedText(Text1_3);
     item.采集部门 = Text1[4]->text();
     item.数据格式 = Text1[5]->text();
     item.共用数据 = Check1->isChecked();
@@ -628,13 +629,13 @@ void frm客观数据设置::字段列表(const QString& statement)
 
 bool frm客观数据设置::数据合法(int column)
 {
-    const QString problem = SettingsService::statementProblem(column, Text2->toPlainText());
+    const QString problem = SettingsService::statementProblem(column, platform::storedText(Text2));
     if (!problem.isEmpty()) {
         s_.messages().plain(this, problem);
         return false;
     }
     if (column == col(RawCol::Select))
-        字段列表(Text2->toPlainText());
+        字段列表(platform::storedText(Text2));
     return true;
 }
 
@@ -782,7 +783,7 @@ void frm客观数据设置::openFormulaEditor()
     for (int i = 1; i < MSFlexGrid2->rows(); ++i)
         List3->addItem(MSFlexGrid2->textMatrix(i, col(RawCol::Code)) + u' '
                        + MSFlexGrid2->textMatrix(i, col(RawCol::Name)));
-    Text4->setPlainText(Text1_3->toPlainText());
+    Text4->setPlainText(platform::storedText(Text1_3));
     Picture6->move(qMax(0, (Picture2->width() - Picture6->width()) / 2), 60);
     Picture6->show();
     Picture6->raise();
@@ -790,6 +791,7 @@ void frm客观数据设置::openFormulaEditor()
 
 void frm客观数据设置::selectTokenAtCaret()
 {
+    // The box's own text: its positions are the cursor's (a line break one).
     const QString text = Text4->toPlainText();
     QTextCursor cursor = Text4->textCursor();
     const int caret = cursor.position();

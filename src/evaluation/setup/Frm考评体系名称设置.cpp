@@ -8,6 +8,7 @@
 #include "platform/core/ErrorDisplay.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -210,8 +211,8 @@ SystemHeader Frm考评体系名称设置::typedHeader() const
             h.type = Option1[i]->text();
     }
     h.startDate = DTPicker1->date();
-    h.period = Text1_2->toPlainText().replace(u'\n', u"\r\n"_s);
-    h.remark = Text1_3->toPlainText().replace(u'\n', u"\r\n"_s);
+    h.period = platform::storedText(Text1_2);
+    h.remark = platform::storedText(Text1_3);
     return h;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -286,7 +287,7 @@ ItemEditor Frm考评体系设置::editorContents() const
     ItemEditor e;
     e.number = Text1[0]->text();
     e.name = Text1[1]->text();
-    e.description = Text1_2->toPlainText().replace(u'\n', u"\r\n"_s);
+    e.description = platform::storedText(Text1_2);
     e.weight = Text1[3]->text();
     e.remark = Text1[4]->text();
     e.directFullMark = Text1[5]->text();

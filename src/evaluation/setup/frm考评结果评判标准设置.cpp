@@ -58,8 +58,9 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
         Text1[i] = platform::named(new QLineEdit(this), u"Text1(%1)"_s.arg(i));
         platform::placeTwips(Text1[i], boxes[i].left, boxes[i].top, boxes[i].width, 300);
     }
-    Text1[0]->setMaxLength(3);
-    Text1[1]->setMaxLength(3);
+    // Three characters typed at most; a stored band of more (85.5) shows whole.
+    platform::limitTyping(Text1[0], 3);
+    platform::limitTyping(Text1[1], 3);
     for (int i : {0, 1, 3})
         shell::attachDigitKeyFilter(session, Text1[i], false);
 

@@ -33,9 +33,11 @@ bool typedFromTheStart(const QDateTimeEdit* box)
 }
 
 // The most a part can be: a year's 9999, a month's 12, the days of the
-// month typed.
-int mostOf(int part, const int value[3])
+// month typed; an hour's 23, a minute's or second's 59.
+int mostOf(int part, const int value[3], bool time)
 {
+    if (time)
+        return part == 0 ? 23 : 59;
     if (part == 0)
         return 9999;
     if (part == 1)
@@ -43,9 +45,25 @@ int mostOf(int part, const int value[3])
     return QDate(value[0], value[1], 1).daysInMonth();
 }
 
-int widthOf(int part)
+int widthOf(int part, bool time)
 {
-    return part == 0 ? 4 : 2;
+    return part == 0 && !time ? 4 : 2;
+}
+
+// The parts a time box takes typed whole: 3 for an hour of the day's 24, a
+// minute and a second written as figures, 2 for an hour and a minute, 0 for
+// any other box (one with a date, or a morning and an afternoon).
+int wholeTimeParts(const QDateTimeEdit* box)
+{
+    static constexpr QDateTimeEdit::Section order[3] = {QDateTimeEdit::HourSection, QDateTimeEdit::MinuteSection,
+                                                        QDateTimeEdit::SecondSection};
+    const int count = box->sectionCount();
+    if (count < 2 || count > 3 || (box->displayedSections() & QDateTimeEdit::AmPmSection))
+        return 0;
+    for (int i = 0; i < count; ++i)
+        if (box->sectionAt(i) != order[i])
+            return 0;
+    return count;
 }
 
 // The parts a box takes typed whole: 3 for a year of four digits, a month
@@ -75,13 +93,16 @@ bool DateTyping::typed(QDateTimeEdit* box, const QString& text, MessageService* 
         // A date typed whole starts with a digit or what can be no date
         // (a separator first goes to the next part, as the box has it).
         const QChar first = text.front();
-        if (!first.isLetterOrNumber() || !box->isEnabled() || box->isReadOnly() || wholeParts(box) == 0
+        const int dateParts = wholeParts(box);
+        const int timeParts = dateParts ? 0 : wholeTimeParts(box);
+        if (!first.isLetterOrNumber() || !box->isEnabled() || box->isReadOnly() || dateParts + timeParts == 0
             || !typedFromTheStart(box))
             return false;
         entry_.emplace();
         entry_->box = box;
         entry_->kept = box->dateTime();
-        entry_->parts = wholeParts(box);
+        entry_->parts = dateParts + timeParts;
+        entry_->time = timeParts > 0;
     }
     for (const QChar c : text) {
         // What a window does as its date changes may take the box away.
@@ -103,13 +124,14 @@ bool DateTyping::digit(Entry& e, QChar c)
     if (e.part >= e.parts)
         return false;   // a digit after the whole date
     e.digits += c;
-    const int most = mostOf(e.part, e.value);
+    const int most = mostOf(e.part, e.value, e.time);
     const int v = e.digits.toInt();
     if (v > most)
         return false;
     e.advanced = false;
-    // The last digit the part can take ends it.
-    if (e.digits.size() == widthOf(e.part) || v * 10 > most) {
+    // The last digit the part can take ends it; in a time typed with its
+    // separators a part's two digits are its own ("12:60" is no time).
+    if (e.digits.size() == widthOf(e.part, e.time) || (v * 10 > most && !(e.time && e.separated))) {
         if (!endPart(e))
             return false;
         e.advanced = true;
@@ -132,7 +154,7 @@ bool DateTyping::separator(Entry& e, QChar c)
 {
     const QString shown = e.box->text();
     const bool ownWord = !c.isDigit() && shown.contains(c);
-    if (!ownWord && c != u'-' && c != u'/' && c != u'.')
+    if (!ownWord && (e.time || (c != u'-' && c != u'/' && c != u'.')))
         return false;   // a letter, or what stands between no parts
     if (e.part >= e.parts)
         return ownWord && shown.endsWith(c);   // the word after the day (日)
@@ -150,7 +172,7 @@ bool DateTyping::separator(Entry& e, QChar c)
 bool DateTyping::endPart(Entry& e)
 {
     const int v = e.digits.toInt();
-    if (v == 0 || (e.part == 0 && e.digits.size() < widthOf(0)))
+    if (!e.time && (v == 0 || (e.part == 0 && e.digits.size() < widthOf(0, false))))
         return false;
     e.value[e.part] = v;
     ++e.part;
@@ -159,6 +181,27 @@ bool DateTyping::endPart(Entry& e)
 }
 
 bool DateTyping::show(const Entry& e)
+{
+    QDateTimeEdit* box = e.box;
+    if (e.time) {
+        const QTime kept = e.kept.time();
+        int value[3] = {kept.hour(), kept.minute(), kept.second()};
+        for (int i = 0; i < e.part; ++i)
+            value[i] = e.value[i];
+        const QTime time(value[0], value[1], value[2]);
+        if (!time.isValid() || (e.part >= e.parts && (time < box->minimumTime() || time > box->maximumTime())))
+            return false;
+        box->setTime(time);
+    } else if (!showDate(e)) {
+        return false;
+    }
+    const int next = std::min(e.part, e.parts - 1);
+    box->setCurrentSectionIndex(next);
+    box->setSelectedSection(box->sectionAt(next));
+    return true;
+}
+
+bool DateTyping::showDate(const Entry& e)
 {
     QDateTimeEdit* box = e.box;
     const QDate kept = e.kept.date();
@@ -171,9 +214,6 @@ bool DateTyping::show(const Entry& e)
     if (!date.isValid() || (e.part >= e.parts && (date < box->minimumDate() || date > box->maximumDate())))
         return false;
     box->setDate(date);
-    const int next = std::min(e.part, e.parts - 1);
-    box->setCurrentSectionIndex(next);
-    box->setSelectedSection(box->sectionAt(next));
     return true;
 }
 
@@ -187,7 +227,9 @@ void DateTyping::refuse(MessageService* messages)
     e.box->setCurrentSectionIndex(0);
     e.box->setSelectedSection(e.box->sectionAt(0));
     if (messages)
-        messages->show(e.box, {u"“%1”不是有效的日期，请重新输入。"_s.arg(e.typed), Icon::Exclamation});
+        messages->show(e.box, {(e.time ? u"“%1”不是有效的时间，请重新输入。"_s : u"“%1”不是有效的日期，请重新输入。"_s)
+                                   .arg(e.typed),
+                               Icon::Exclamation});
     else
         QApplication::beep();
 }
@@ -228,7 +270,7 @@ void DateTyping::interrupted(QDateTimeEdit* box)
     const bool begun = !entry_->digits.isEmpty();
     finish(false);
     if (begun)
-        box->setDate(box->date());   // the part begun shows as the date stands
+        box->setDateTime(box->dateTime());   // the part begun shows as the date or time stands
 }
 
 } // namespace platform

@@ -40,10 +40,16 @@ class MessageService;
 // (a click elsewhere, another window), the box has its date back with a
 // beep and the focus goes where the user sent it, no box in its way.
 //
+// A time typed whole into a time box of the day's 24 hours goes so too:
+// its hour, minute and second of two digits each, apart by ":" or ended by
+// their last digit ("14:30:00", "143000", "9:5:0"); a time that can be none
+// (an hour 24, a minute 60, a letter, another separator) is refused, its
+// message naming a time.
+//
 // What the box does by itself stays as it is: a part chosen by the arrows,
 // a click or Tab and typed over, the arrows stepping a part, Backspace, the
 // dropped calendar. A box that is read-only or disabled, or whose first
-// part is no year of four digits (a time box), is left alone. An arrow,
+// part is neither a year of four digits nor an hour, is left alone. An arrow,
 // Backspace or a click while a date is being typed ends the typing with
 // the parts typed so far (a part begun, a month 1 say, is kept where it is
 // one) and the box goes on part by part.
@@ -71,6 +77,7 @@ private:
         int value[3] = {};       // the parts ended
         bool advanced = false;   // the part before ended by its last digit, no separator after it yet
         bool separated = false;  // a separator typed: a date meant whole
+        bool time = false;       // a time box's hour, minute and second
     };
 
     bool digit(Entry& e, QChar c);
@@ -82,6 +89,7 @@ private:
     // the next part selected; false when it is no date, or a whole date out
     // of the box's range.
     static bool show(const Entry& e);
+    static bool showDate(const Entry& e);
     // What was typed is no date: the box has its date back.
     void refuse(MessageService* messages);
     // The typing ends, the parts typed so far standing; judged, false when

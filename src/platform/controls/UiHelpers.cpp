@@ -497,19 +497,28 @@ public:
 
 private:
     QString text() const { return document_->toRawText().left(document_->characterCount() - 1); }
+    // The length of the box's text as it is stored: a line break is CR LF.
+    static qsizetype storedLength(const QString& text)
+    {
+        return text.size() + text.count(QChar::ParagraphSeparator) + text.count(QChar::LineSeparator)
+               + text.count(u'\n');
+    }
     void cut()
     {
         const QString now = text();
-        const qsizetype excess = now.size() - std::max<qsizetype>(settled_.size(), limit_);
+        const qsizetype excess = storedLength(now) - std::max<qsizetype>(storedLength(settled_), limit_);
         if (excess > 0 && document_->isUndoAvailable()) {
             // The box's own cursor, after the insertion, moves back with the
             // text; the cut goes back to the start of a whole character, or
             // takes all that was put in when its first character joins the
-            // one before it.
+            // one before it. A line break cut gives back the two characters
+            // it is stored as.
             const InsertedText edit = insertedText(settled_, now);
             const qsizetype end = edit.prefix + edit.length;
-            const qsizetype from =
-                std::max(edit.prefix, wholeCharactersWithin(now, std::max(edit.prefix, end - excess)));
+            qsizetype back = end;
+            for (qsizetype freed = 0; back > edit.prefix && freed < excess; --back)
+                freed += storedLength(now.mid(back - 1, 1));
+            const qsizetype from = std::max(edit.prefix, wholeCharactersWithin(now, back));
             if (from < end) {
                 QTextCursor cursor(document_);
                 cursor.setPosition(int(from));
@@ -565,6 +574,16 @@ void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineE
 {
     for (const auto& [box, column] : boxes)
         limitToColumn(box, table, column);
+}
+
+void limitTyping(QLineEdit* box, int characters)
+{
+    for (QObject* child : box->children())
+        if (auto* existing = dynamic_cast<LengthLimit*>(child)) {
+            existing->setLimit(characters);
+            return;
+        }
+    new LengthLimit(box, characters);
 }
 
 namespace {

@@ -100,14 +100,20 @@ void onEnterKey(QObject* box, std::function<void()> action);
 // the limit of the column that cell is stored in. Throws AppError for a table
 // or a column the schema does not have.
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
-// The same for a text of several lines (a line break counts as one
-// character). What the user types, pastes or drops is cut to the limit as
+// The same for a text of several lines, counted as it is stored (a line
+// break is CR LF, two characters: platform::storedText). What the user types, pastes or drops is cut to the limit as
 // soon as the event that brought it is done; a text the window sets with
 // setPlainText stays whole.
 void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& column);
 void limitToColumn(QTextEdit* box, const QString& table, const QString& column);
 // The same for several boxes of one table, each with its column.
 void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes);
+// A one-line box that takes at most `characters` typed: what is typed,
+// pasted or dropped past it is cut as limitToColumn cuts it, while a value
+// the window puts in shows whole (QLineEdit::setMaxLength would cut that
+// too: a stored 85.5 in a box of three shown as "85."). Called again, it
+// sets the limit anew.
+void limitTyping(QLineEdit* box, int characters);
 
 // A box for a whole number typed digit by digit (an hour, a minute): it
 // takes up to `digits` digits, typed or pasted; full-width digits, as a

@@ -77,6 +77,14 @@ constexpr RuleEntry ruleList[] = {
      "a grid, table, list or tree polished: Tab moves to the next control (changed)"},
     {Rule::TabLeavesTextBoxes, "TabLeavesTextBoxes",
      "a multi-line text box polished: Tab moves to the next control (changed)"},
+    {Rule::PlainBoxesTakeText, "PlainBoxesTakeText",
+     "a multi-line box polished that is no rich-text box: a paste or drop puts in its text alone (changed)"},
+    {Rule::EnterPressesNamedDefault, "EnterPressesNamedDefault",
+     "a dialog shown that names no default button and lays no button box: no push button of it presses on "
+     "Enter pressed elsewhere in it (changed)"},
+    {Rule::KeysBackWhenEnabled, "KeysBackWhenEnabled",
+     "a control greyed while it held the keys, enabled again while they still stand on the control Qt handed "
+     "them to: the keys back on it (changed)"},
     {Rule::WheelPassesUnfocused, "WheelPassesUnfocused",
      "a wheel over a combo or spin box without the focus: taken, handed to what holds it; such a box "
      "polished takes no focus by the wheel (changed)"},

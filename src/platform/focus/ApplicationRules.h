@@ -17,8 +17,8 @@ namespace platform {
 
 // The client's application rules, in the order an event meets them. Every
 // event of the application passes one filter, which hands it to the first
-// sixteen in turn (the application filters); the first that takes it ends its
-// way there, and the widget never sees it. The watchers a rule sets on a
+// nineteen in turn (the application filters); the first that takes it ends
+// its way there, and the widget never sees it. The watchers a rule sets on a
 // single widget see the event after every application filter, as that
 // widget's own filters do; the focus followers run after each change of the
 // focus, in the order given. The list in ApplicationRules.cpp says in a line
@@ -40,6 +40,9 @@ enum class Rule : unsigned char {
     HoldersTakeNoClick,     // platform/Application.cpp
     TabLeavesItemViews,     // platform/Application.cpp
     TabLeavesTextBoxes,     // platform/Application.cpp
+    PlainBoxesTakeText,     // platform/Application.cpp
+    EnterPressesNamedDefault,   // platform/focus/ButtonKeys.cpp
+    KeysBackWhenEnabled,    // platform/focus/ButtonKeys.cpp
     WheelPassesUnfocused,   // platform/Application.cpp
     // Watchers set on single widgets.
     PanelEscCloses,         // platform/focus/CoveringPanel.cpp

@@ -8,6 +8,7 @@
 #include "platform/focus/ItemChoice.h"
 #include "platform/core/Messages.h"
 #include "platform/controls/UiHelpers.h"
+#include "platform/controls/StoredText.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -469,7 +470,7 @@ HouseholdChangeDraft frmKRP产权变更签报::draft() const
     HouseholdChangeDraft d;
     d.typeCode = typeCode_;
     d.estateEntry = Combo1->currentIndex() >= 0 ? Combo1->itemText(Combo1->currentIndex()) : QString();
-    d.reason = reason_->toPlainText();
+    d.reason = platform::storedText(reason_);
     d.roomKey = roomKey_;
     d.oldHousehold = Text3->text();
     d.newHousehold = newName_->text();

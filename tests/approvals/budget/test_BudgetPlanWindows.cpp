@@ -473,7 +473,8 @@ private slots:
         typeText(child<QPlainTextEdit>(&w, u"Text1"_s), opinion);
         QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"数据已保存！"_s});
-        QCOMPARE(grid->textMatrix(1, 2), opinion);
+        // The opinion typed is saved as stored, its lines apart by CR LF.
+        QCOMPARE(grid->textMatrix(1, 2), QString(opinion).replace(u'\n', u"\r\n"_s));
         QVERIFY(testing::readsWhole(grid, 1, 2));
     }
 

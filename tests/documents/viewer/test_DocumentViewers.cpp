@@ -321,6 +321,54 @@ private slots:
         QVERIFY(told.title.isEmpty() || told.title == platform::programTitle());
     }
 
+    // A reply typed over several lines is kept as every stored text of
+    // many lines is, its lines apart by CR LF, and the box then holds no
+    // typed opinion.
+    void aReplyOfSeveralLinesIsKeptWithItsLineEnds_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("two lines") << QStringList{u"已阅。"_s, u"请各部门配合。"_s};
+        QTest::newRow("five lines") << QStringList{u"一、同意。"_s, u"二、请工程部核实。"_s, u"三、请财务部备案。"_s,
+                                                   u"四、月底前完成。"_s, u"五、报总经理办公室。"_s};
+    }
+    void aReplyOfSeveralLinesIsKeptWithItsLineEnds()
+    {
+        QFETCH(QStringList, lines);
+        const auto desk = openFromApprovals(u"0001"_s, u"张伟"_s, u"工程202503-0003"_s, DeskList::Circulations);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QTest::mouseClick(v->Label1(53), Qt::LeftButton);
+        QTest::mouseClick(v->replyBox()->viewport(), Qt::LeftButton);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(v->replyBox(), Qt::Key_Return);
+            testing::drive::typeAtFocus(lines[i]);
+        }
+        db_.messages().clear();
+        QTest::mouseClick(v->Label1(87), Qt::LeftButton);
+        QCOMPARE(back(u"SELECT 回复内容 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = 'GW001' COLLATE BINARY"_s,
+                      {demoDocument(u"工程202503-0003"_s)}),
+                 QStringList{lines.join(u"\r\n"_s)});
+        QVERIFY(!v->opinionTyped());
+    }
+
+    // A reply kept with CR LF line ends shows in the box as it was kept:
+    // with nothing typed the viewer holds no typed opinion, and Esc asks
+    // nothing before the viewer goes.
+    void aKeptReplyShownIsNoTypedOpinion()
+    {
+        db().exec(u"UPDATE XZ文件流转情况 SET 回复内容 = ? WHERE 文件ID = ? AND 岗位 = 'GW001'"_s,
+                  {u"已阅。\r\n请各部门配合。"_s, demoDocument(u"工程202503-0003"_s)});
+        const auto desk = openFromApprovals(u"0001"_s, u"张伟"_s, u"工程202503-0003"_s, DeskList::Circulations);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->replyBox()->toPlainText(), u"已阅。\n请各部门配合。"_s);
+        QVERIFY(!v->opinionTyped());
+        db_.messages().clear();
+        QVERIFY(v->mayDropTypedOpinion());
+        QCOMPARE(db_.messages().texts(), QStringList());
+    }
+
     // A row answered by someone else since the desk was read opens nothing,
     // says so and has the desk refreshed.
     void rowAnsweredMeanwhile()

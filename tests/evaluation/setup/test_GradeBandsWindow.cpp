@@ -131,6 +131,27 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 0), u"1"_s);
     }
 
+    // A stored band of more than three characters (85.5) fills its box
+    // whole and 修改 keeps it; three characters hold what is typed.
+    void aStoredBandShowsWhole()
+    {
+        fixture_.db().exec(u"INSERT INTO 考评结果评判标准 (体系标识ID, 排序, 等级, 大于等于, 小于) VALUES (?, 1, '良', 85.5, 95.5)"_s,
+                           {system_});
+        frm考评结果评判标准设置 w(fixture_.session());
+        QVERIFY(shownForTheSystem(w));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(grid, 1, 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"95.5"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"85.5"_s);
+        retype(child<QLineEdit>(w, u"Text1(2)"_s), u"优"_s);
+        click(w, u"Command2"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 等级 || ' ' || 大于等于 || '-' || 小于 FROM 考评结果评判标准 WHERE 体系标识ID = %1"_s
+                                       .arg(system_)),
+                 QStringList{u"优 85.5-95.5"_s});
+        retype(child<QLineEdit>(w, u"Text1(1)"_s), u"1234"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"123"_s);
+    }
+
     // 修改 writes the changed band into its row and widens 小于, 大于等于 and
     // 等级 to their new texts: a long grade reads whole at once, not only
     // after 刷新列表.

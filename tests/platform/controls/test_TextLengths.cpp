@@ -1,5 +1,6 @@
 #include "platform/core/AppError.h"
 #include "platform/db/Schema.h"
+#include "platform/controls/StoredText.h"
 #include "platform/controls/UiHelpers.h"
 #include "support/GuardedMain.h"
 
@@ -102,16 +103,17 @@ private slots:
     }
 
     // A box of several lines: the same for typing and pasting, a line break
-    // counting as one character; a text the window sets stays whole.
+    // counting as the two characters it is stored as (CR LF); a text the
+    // window sets stays whole.
     void aTextBoxTakesNoMore()
     {
         QPlainTextEdit box;   // 审批意见: 500 characters
         platform::limitToColumn(&box, u"报销单审批"_s, u"审批意见"_s);
         box.show();
         paste(&box, QString(300, u'意') + u"\n"_s + QString(300, u'见'));
-        QCOMPARE(box.toPlainText(), QString(300, u'意') + u"\n"_s + QString(199, u'见'));
+        QCOMPARE(box.toPlainText(), QString(300, u'意') + u"\n"_s + QString(198, u'见'));
         typeKeys(&box, u"abc"_s);
-        QCOMPARE(box.toPlainText().size(), 500);
+        QCOMPARE(platform::storedText(&box).size(), 500);
 
         const QString stored = QString(520, u'旧');
         box.setPlainText(stored);

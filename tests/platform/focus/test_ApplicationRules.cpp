@@ -1,5 +1,6 @@
 #include "platform/focus/ApplicationRules.h"
 
+#include "platform/bodies/RichTextEdit.h"
 #include "platform/controls/ActionLabel.h"
 #include "platform/focus/ChildWindow.h"
 #include "platform/focus/CoveringPanel.h"
@@ -17,6 +18,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -29,6 +32,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -709,6 +714,103 @@ private slots:
             << QStringList{u"HoldersTakeNoClick changed Polish at page2"_s};
         QTest::newRow("a button shows")
             << Act([](RulesWindow& w) { w.addShown(new QPushButton(u"确定"_s), u"cmdOK"_s); })
+            << QStringList();
+        // A box of many lines takes a paste as its text alone; the document
+        // body's rich-text box takes rich text as ever.
+        QTest::newRow("a plain box of many lines shows")
+            << Act([](RulesWindow& w) {
+                   auto* box = new QTextEdit;
+                   w.addShown(box, u"Text11"_s);
+                   QVERIFY(!box->acceptRichText());
+               })
+            << QStringList{u"TabLeavesTextBoxes changed Polish at Text11"_s,
+                           u"PlainBoxesTakeText changed Polish at Text11"_s};
+        QTest::newRow("the rich-text box shows")
+            << Act([](RulesWindow& w) {
+                   auto* body = new platform::RichTextEdit;
+                   w.addShown(body, u"RichTextBox1"_s);
+                   QVERIFY(body->acceptRichText());
+               })
+            << QStringList{u"TabLeavesTextBoxes changed Polish at RichTextBox1"_s};
+
+        // Enter in a dialog presses only a default it names.
+        const auto dialogEnter = [](bool names, bool buttonBox, int pressedByEnter) {
+            return Act([=](RulesWindow& w) {
+                QDialog dialog(&w.window);
+                dialog.setObjectName(u"frmDialog"_s);
+                auto* layout = new QVBoxLayout(&dialog);
+                auto* text = platform::named(new QLineEdit, u"Text2"_s);
+                layout->addWidget(text);
+                int pressed = 0;
+                QPushButton* first = nullptr;
+                if (buttonBox) {
+                    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+                    layout->addWidget(box);
+                    first = box->button(QDialogButtonBox::Ok);
+                } else {
+                    first = platform::named(new QPushButton(u"新增"_s), u"cmdNew"_s);
+                    layout->addWidget(first);
+                    layout->addWidget(platform::named(new QPushButton(u"删除"_s), u"cmdDelete"_s));
+                }
+                QObject::connect(first, &QPushButton::clicked, &dialog, [&] { ++pressed; });
+                if (names)
+                    first->setDefault(true);
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                testing::drive::makeActive(&dialog);
+                text->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(text, Qt::Key_Return);
+                QCOMPARE(pressed, pressedByEnter);
+            });
+        };
+        QTest::newRow("a dialog naming no default: Enter in its box")
+            << dialogEnter(false, false, 0) << QStringList{u"EnterPressesNamedDefault changed Show at frmDialog"_s};
+        QTest::newRow("a dialog naming its default: Enter in its box")
+            << dialogEnter(true, false, 1) << QStringList();
+        QTest::newRow("a dialog with a button box: Enter in its box") << dialogEnter(false, true, 1) << QStringList();
+
+        // A control greyed while it holds the keys has them back as its
+        // window enables it again; not once the user moved them on.
+        QTest::newRow("action label greyed with the keys, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(false);
+                   QVERIFY(QApplication::focusWidget() != w.label);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.label));
+               })
+            << QStringList{u"KeysBackWhenEnabled changed EnabledChange at lblOK"_s};
+        QTest::newRow("action label greyed with the keys, a message between, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(false);
+                   QWidget box(&w.window, Qt::Window);
+                   auto* ok = new QPushButton(u"确定"_s, &box);
+                   box.show();
+                   QVERIFY(QTest::qWaitForWindowExposed(&box));
+                   testing::drive::makeActive(&box);
+                   ok->setFocus(Qt::OtherFocusReason);
+                   box.close();
+                   testing::drive::makeActive(&w.window);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.label));
+               })
+            << QStringList{u"KeysBackWhenEnabled changed EnabledChange at lblOK"_s};
+        QTest::newRow("action label greyed with the keys, the user clicks a box, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(false);
+                   QTest::mouseClick(w.box, Qt::LeftButton);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
+               })
+            << QStringList();
+        QTest::newRow("action label greyed without the keys, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setEnabled(false);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
+               })
             << QStringList();
     }
 

@@ -1,0 +1,4 @@
+void Window::select()
+{
+    const QString caret = box->toPlainText();
+}

@@ -1,0 +1,4 @@
+Window::Window()
+{
+    Text1[0]->setMaxLength(3);
+}

@@ -1,0 +1,4 @@
+void Window::save()
+{
+    service_.save(Text1->toPlainText());
+}

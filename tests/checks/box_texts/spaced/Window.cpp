@@ -1,0 +1,5 @@
+void Window::save()
+{
+    service_.save(opinion_
+                      -> toPlainText ());
+}

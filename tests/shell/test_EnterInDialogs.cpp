@@ -1,0 +1,177 @@
+// Enter presses no button a window does not name. Every window an opener
+// shows modally over itself (the dialog windows among them: 常用审批用语设置,
+// 合同流转路径修改, 打印控制, 物资采购报销详细信息), in the main window of both
+// sizes: Tab walks round it, and at every stop that does not use Enter (a
+// one-line, date or spin box, a combo, a list, grid or tree, a check box or
+// option) Enter presses no button, asks nothing and leaves the window open.
+// The login window names 确定 its default and keeps it: Enter in its boxes
+// presses 确定 alone. Beside it, 保存草稿 pressed by Space greys itself while
+// it saves: the keys come back to it as it is enabled again, so a second
+// Space saves the draft again and sends nothing.
+
+#include "shell/EveryWindowFixture.h"
+
+#include "platform/controls/ActionLabel.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+class TestEnterInDialogs : public EveryWindowFixture {
+    Q_OBJECT
+
+    // Whether the control holding the keys makes nothing of Enter itself:
+    // a box of one line (a spin, date or combo box's too), a combo, an item
+    // view, a check box or an option. A button, an action label and a box of
+    // many lines take Enter for their own.
+    static bool usesNoEnter(const QWidget* focus)
+    {
+        if (qobject_cast<const QAbstractButton*>(focus))
+            return qobject_cast<const QCheckBox*>(focus) || qobject_cast<const QRadioButton*>(focus);
+        return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus)
+               || qobject_cast<const QAbstractSpinBox*>(focus) || qobject_cast<const QAbstractItemView*>(focus);
+    }
+
+    // Every stop of a Tab round from where the window puts the keys, Enter
+    // pressed at each that does not use it: what it pressed, asked or closed.
+    QStringList enterAtEveryStop(QWidget* w)
+    {
+        QStringList problems;
+        QStringList pressed;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            connect(b, &QAbstractButton::clicked, this, [&pressed, b] { pressed << boxName(b); });
+        QSet<QWidget*> visited;
+        for (int stop = 0; stop < 80; ++stop) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !w->isAncestorOf(focus) || visited.contains(focus))
+                break;
+            visited.insert(focus);
+            if (usesNoEnter(focus)) {
+                pressed.clear();
+                const QString at = boxName(focus);
+                QTest::keyClick(focus, Qt::Key_Return);
+                settle();
+                if (!pressed.isEmpty())
+                    problems << u"Enter in %1 pressed %2"_s.arg(at, pressed.join(u", "_s));
+                if (!w->isVisible()) {
+                    problems << u"Enter in %1 closed the window"_s.arg(at);
+                    break;
+                }
+            }
+            if (QWidget* now = QApplication::focusWidget())
+                QTest::keyClick(now, Qt::Key_Tab);
+            settle();
+        }
+        if (visited.size() < 2)
+            problems << u"Tab found %1 stop(s)"_s.arg(visited.size());
+        return problems;
+    }
+
+private slots:
+    void initTestCase() { EveryWindowFixture::initTestCase(); }
+
+    void enterPressesNoButtonTheWindowDoesNotName_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<Unregistered> windows = unregisteredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (int i = 0; i < windows.size(); ++i)
+                if (windows[i].shown == Shown::Modal && windows[i].make)
+                    QTest::newRow(qPrintable(windows[i].name() + u" at "_s + sizeName(size))) << i << size;
+    }
+    void enterPressesNoButtonTheWindowDoesNotName()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, mainSize);
+        const Unregistered u = unregisteredWindows().at(index);
+        QPointer<QWidget> w = openUnregistered(u, false, mainSize);
+        QVERIFY(w);
+        QStringList problems;
+        const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        const auto named = std::ranges::find_if(buttons, [](const QPushButton* b) { return b->isDefault(); });
+        if (named != buttons.end()) {
+            // The login names 确定 and keeps it: Enter on it, or in a box of
+            // it where the window sends Enter nowhere else, presses it.
+            QVERIFY2(qobject_cast<QDialog*>(w.data()), "a default named in a window that is no dialog");
+            QCOMPARE(boxName(*named), u"cmdOK"_s);
+            QVERIFY((*named)->autoDefault());
+        } else {
+            problems = enterAtEveryStop(w);
+        }
+        delete w.data();
+        session().windows().closeAll();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    }
+
+    // 保存草稿 by Space twice over a new draft: the second Space does what
+    // the first did (the draft saved, or its refusal told again), the keys
+    // stay on 保存草稿 and nothing is sent.
+    void aSecondSpaceOnSaveDraftSavesAgain_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::newRow("1024×700") << defaultMain;
+        QTest::newRow("800×560") << smallerMain;
+    }
+    void aSecondSpaceOnSaveDraftSavesAgain()
+    {
+        QFETCH(QSize, mainSize);
+        platform::ChildWindow* w = open({}, u"frmXZ文件草稿箱New"_s, false, u"0006"_s, mainSize);
+        QVERIFY(w);
+        settle();
+        // A document name of the first type, its body and its title typed.
+        auto* names = testing::drive::child<QTreeWidget>(*w, u"TreeView2"_s);
+        names->expandAll();
+        QTreeWidgetItem* name = nullptr;
+        for (int i = 0; i < names->topLevelItemCount() && !name; ++i)
+            if (names->topLevelItem(i)->childCount() > 0)
+                name = names->topLevelItem(i)->child(0);
+        QVERIFY(name);
+        bringIntoView(names);
+        names->scrollToItem(name);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(name).center());
+        settle();
+        auto* body = testing::drive::child<QWidget>(*w, u"Text3"_s);
+        bringIntoView(body);
+        QTest::mouseClick(body, Qt::LeftButton);
+        testing::drive::typeAtFocus(u"电梯年检安排"_s);
+        auto* title = testing::drive::child<QLineEdit>(*w, u"Text2(0)"_s);
+        bringIntoView(title);
+        QTest::mouseClick(title, Qt::LeftButton);
+        testing::drive::typeAtFocus(u"关于电梯年检的通知"_s);
+        auto* save = testing::drive::child<platform::ActionLabel>(*w, u"Label4(1)"_s);
+        bringIntoView(save);
+        save->setFocus(Qt::TabFocusReason);
+        settle();
+        const auto sent = [this] {
+            return fixture_.directly(u"SELECT COUNT(*) FROM XZ文件记录 NOT INDEXED WHERE 是否发送 = 1"_s);
+        };
+        const QStringList sentBefore = sent();
+        const auto drafts = [this] {
+            return fixture_.directly(u"SELECT COUNT(*) FROM XZ文件记录 NOT INDEXED WHERE 是否发送 = 0"
+                                     " AND 文件标题 = '关于电梯年检的通知' COLLATE BINARY"_s);
+        };
+        const int draftsBefore = drafts().value(0).toInt();
+        QStringList told;
+        for (int press = 1; press <= 2; ++press) {
+            fixture_.messages().clear();
+            fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes, platform::Answer::Yes};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            settle();
+            QVERIFY(w->isVisible());
+            QVERIFY2(QApplication::focusWidget() == save, qPrintable(fixture_.messages().texts().join(u" | "_s)));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(save));
+            if (press == 1)
+                told = fixture_.messages().texts();
+            else
+                QCOMPARE(fixture_.messages().texts(), told);
+        }
+        QCOMPARE(sent(), sentBefore);
+        QCOMPARE(drafts(), QStringList{QString::number(draftsBefore + 1)});
+        session().windows().closeAll();
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestEnterInDialogs)
+#include "test_EnterInDialogs.moc"
