@@ -95,6 +95,18 @@ inline QString sizeName(QSize s)
     return u"%1×%2"_s.arg(s.width()).arg(s.height());
 }
 
+// The date or time boxes a window shows, enabled and taking typing, whose
+// first part is `first` (a year for a date box, an hour for a time box).
+inline QList<QDateTimeEdit*> typingBoxesStartingWith(QWidget* w, QDateTimeEdit::Section first)
+{
+    QList<QDateTimeEdit*> boxes;
+    for (QDateTimeEdit* box : w->findChildren<QDateTimeEdit*>())
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->sectionCount() >= 2
+            && box->sectionAt(0) == first)
+            boxes << box;
+    return boxes;
+}
+
 // The main window of a demo user, and how a window it opens is opened and read.
 class EveryWindowFixture : public QObject {
 protected:

@@ -131,12 +131,7 @@ class TestDatesTypedWhole : public EveryWindowFixture {
     // that show a year first.
     static QList<QDateTimeEdit*> dateBoxes(QWidget* w)
     {
-        QList<QDateTimeEdit*> boxes;
-        for (QDateTimeEdit* box : w->findChildren<QDateTimeEdit*>())
-            if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->sectionCount() >= 2
-                && box->sectionAt(0) == QDateTimeEdit::YearSection)
-                boxes << box;
-        return boxes;
+        return typingBoxesStartingWith(w, QDateTimeEdit::YearSection);
     }
 
     // A fresh copy of the demo, no window open.

@@ -94,12 +94,7 @@ class TestTextBoxesKeepText : public EveryWindowFixture {
     // first.
     static QList<QDateTimeEdit*> timeBoxes(QWidget* w)
     {
-        QList<QDateTimeEdit*> boxes;
-        for (QDateTimeEdit* box : w->findChildren<QDateTimeEdit*>())
-            if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && box->sectionCount() >= 2
-                && box->sectionAt(0) == QDateTimeEdit::HourSection)
-                boxes << box;
-        return boxes;
+        return typingBoxesStartingWith(w, QDateTimeEdit::HourSection);
     }
 
     // Each time typed into the box, come in by the way given (its hour by
