@@ -607,17 +607,27 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  QTest::keyClick(plans, Qt::Key_Down);
                  QTRY_VERIFY(!child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->textMatrix(1, 1).isEmpty());
              }},
-            // The first department's advance payments of every fee item in
-            // this month's year, counted.
+            // The advance payments of every fee item in this month's year,
+            // counted for each department in turn until one has some.
             {u"frm考核统计"_s, u"预收 counted"_s, QString(),
              [](QWidget& w) {
-                 QVERIFY(chooseNext(child<QComboBox>(w, u"Combo1"_s)));
                  auto* every = child<QCheckBox>(w, u"Check3"_s);
                  every->setFocus(Qt::TabFocusReason);
                  QTest::keyClick(every, Qt::Key_Space);
                  QVERIFY(every->isChecked());
                  showTab(child<QTabWidget>(w, u"SSTab1"_s), u"预收"_s);
-                 click(w, u"Command1"_s);
+                 auto* advances = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+                 const auto counted = [advances] {
+                     for (int r = advances->fixedRows(); r < advances->rows(); ++r)
+                         for (int c = advances->fixedCols(); c < advances->cols(); ++c)
+                             if (const QString t = advances->textMatrix(r, c);
+                                 readsAsAmount(t) && !platform::Money::fromText(QString(t).remove(u',')).isZero())
+                                 return true;
+                     return false;
+                 };
+                 while (!counted() && chooseNext(child<QComboBox>(w, u"Combo1"_s)))
+                     click(w, u"Command1"_s);
+                 QVERIFY(counted());
              }},
             // Its receipts of the month, counted on their tab.
             {u"frm考核统计"_s, u"实收 counted"_s, QString(),
@@ -637,8 +647,14 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->isVisible());
                  QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 2);
              }},
-            // 杨磊's change of a room's nature: the first room of his first
-            // estate chosen, its standards now.
+            // 杨磊's change of a room's owner, and of its nature: the first
+            // room of his first estate chosen, its standards now.
+            {u"frmKRP产权变更签报"_s, u"a room's standards"_s, u"0006"_s,
+             [](QWidget& w) {
+                 newSheetOfTheFirstEstate(w, QString());
+                 firstLeafByKeys(child<QTreeWidget>(w, u"TreeView1"_s), false);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->rows() > 1);
+             }},
             {u"frmKRP房屋性质变更签报"_s, u"a room's standards"_s, u"0006"_s,
              [](QWidget& w) {
                  newSheetOfTheFirstEstate(w, QString());
