@@ -572,6 +572,20 @@ class TestEveryWindowGrids : public EveryWindowFixture {
             QTest::keyClick(tree, Qt::Key_Return);
     }
 
+    // The tree walked from its first node by the arrows, each node opened by
+    // Right on the way down, until the step shows what is wanted.
+    static void walkTreeUntil(QTreeWidget* tree, const std::function<bool()>& shown)
+    {
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        tree->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int step = 0; step < 60 && !shown(); ++step) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            QTest::keyClick(tree, Qt::Key_Down);
+        }
+        QVERIFY(shown());
+    }
+
     // A new sheet of the window's kind, its user's first estate chosen.
     static void newSheetOfTheFirstEstate(QWidget& w, const QString& newSheet)
     {
@@ -677,6 +691,18 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                  QTest::keyClick(every, Qt::Key_Space);
                  click(w, u"Command6"_s);
                  QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
+            // The first fee adjustment waiting for 张伟, reached by the
+            // arrows among the sign-offs, and its households shown.
+            {u"frmKRP签报审批"_s, u"an adjustment's households"_s, u"0001"_s,
+             [](QWidget& w) {
+                 auto* households = child<QPushButton>(w, u"Command12"_s);
+                 walkTreeUntil(child<QTreeWidget>(w, u"TreeView1"_s),
+                               [households] { return households->isVisible() && households->isEnabled(); });
+                 households->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(households, Qt::Key_Space);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->isVisible());
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->rows() > 1);
              }},
         };
     }
