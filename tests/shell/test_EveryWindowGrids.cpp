@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1000,6 +1001,47 @@ private slots:
                                                 u"frm费用分摊"_s};
         QVERIFY2(!showingAmounts.contains(window) || amounts > 0, "no amount was read");
         session().windows().closeAll();
+    }
+
+    // Every amount of each window an opener shows as a window of its own, or
+    // that no registry names, as its opener makes it and hands it what it
+    // needs (unregisteredWindows), in the main window of each size over the
+    // widest amounts: no grid or list cuts one.
+    void everyAmountWholeAsItsOpenerShowsIt_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<Unregistered> windows = unregisteredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (int i = 0; i < windows.size(); ++i)
+                if (windows[i].make)   // else only its opener's steps make it, and wait for it
+                    QTest::newRow(qPrintable(windows[i].name() + u" at "_s + sizeName(size))) << i << size;
+    }
+
+    void everyAmountWholeAsItsOpenerShowsIt()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, mainSize);
+        onRows(Rows::Widest);
+        const Unregistered u = unregisteredWindows().at(index);
+        QPointer<QWidget> w = openUnregistered(u, false, mainSize);
+        QVERIFY(w);
+        QStringList problems;
+        const int amounts = checkAmountsWhole(w, problems);
+        delete w.data();
+        session().windows().closeAll();
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
+        qInfo("%d amount(s) read whole", amounts);
+        // The payment plan, a purchase's lines and an allocation claim's
+        // shares hold amounts as their openers hand them over.
+        static const QStringList showingAmounts{u"frm合同收付款计划设置"_s, u"Frm物资采购报销详细信息"_s,
+                                                u"frm报销单附件 from Frm报销审批处理 (分摊)"_s};
+        QVERIFY2(!std::any_of(showingAmounts.cbegin(), showingAmounts.cend(),
+                              [&u](const QString& name) { return u.name().startsWith(name); })
+                     || amounts > 0,
+                 "no amount was read");
     }
 
     // The check knows a column of amounts by its values, the caption of a
