@@ -545,14 +545,17 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         return list->currentIndex() != before;
     }
 
-    // The tab of that caption shown by the keys: its page's tab bar taken
-    // and the arrows moved onto it.
+    // The tab of that caption shown by the keys: its tab bar taken and the
+    // arrows moved onto it.
     static void showTab(QTabWidget* tabs, const QString& caption)
     {
         QTabBar* bar = tabs->tabBar();
+        int target = 0;
+        while (target < bar->count() - 1 && tabs->tabText(target) != caption)
+            ++target;
         bar->setFocus(Qt::TabFocusReason);
-        for (int step = 0; step < bar->count() && tabs->tabText(tabs->currentIndex()) != caption; ++step)
-            QTest::keyClick(bar, tabs->currentIndex() < bar->count() - 1 ? Qt::Key_Right : Qt::Key_Home);
+        for (int step = 0; step < bar->count() && tabs->currentIndex() != target; ++step)
+            QTest::keyClick(bar, tabs->currentIndex() < target ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(tabs->tabText(tabs->currentIndex()), caption);
     }
 
@@ -571,6 +574,25 @@ class TestEveryWindowGrids : public EveryWindowFixture {
         QVERIFY(tree->currentItem() && tree->currentItem()->childCount() == 0);
         if (enter)
             QTest::keyClick(tree, Qt::Key_Return);
+    }
+
+    // Each page of the window's tabs in sight that is not shown, shown by
+    // the keys, and read; then the page shown before, again.
+    static void onEveryOtherTab(QWidget* w, const std::function<void(const QString& page)>& read)
+    {
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == shown || !tabs->isTabEnabled(i))
+                    continue;
+                showTab(tabs, tabs->tabText(i));
+                settle();
+                read(tabs->objectName() + u' ' + tabs->tabText(i));
+            }
+            showTab(tabs, tabs->tabText(shown));   // the page it showed again
+        }
     }
 
     // The tree walked from its first node by the arrows, each node opened by
@@ -982,6 +1004,7 @@ private slots:
         readAs(u"maximised"_s);
         frameCommand(sub, false);
         readAs(u"restored"_s);
+        onEveryOtherTab(w, [&](const QString& page) { readAs(page + u", restored"_s); });
         for (const ViewShown& v : views) {
             if (v.window != window || !v.onLongRowsOnly.isEmpty())
                 continue;
@@ -1005,8 +1028,9 @@ private slots:
 
     // Every amount of each window an opener shows as a window of its own, or
     // that no registry names, as its opener makes it and hands it what it
-    // needs (unregisteredWindows), in the main window of each size over the
-    // widest amounts: no grid or list cuts one.
+    // needs (unregisteredWindows), and each page of its tabs shown by the
+    // keys, in the main window of each size over the widest amounts: no grid
+    // or list cuts one.
     void everyAmountWholeAsItsOpenerShowsIt_data()
     {
         QTest::addColumn<int>("index");
@@ -1027,17 +1051,24 @@ private slots:
         QPointer<QWidget> w = openUnregistered(u, false, mainSize);
         QVERIFY(w);
         QStringList problems;
-        const int amounts = checkAmountsWhole(w, problems);
+        int amounts = checkAmountsWhole(w, problems);
+        onEveryOtherTab(w, [&](const QString& page) {
+            QStringList found;
+            amounts += checkAmountsWhole(w, found);
+            for (const QString& f : std::as_const(found))
+                problems << page + u": "_s + f;
+        });
         delete w.data();
         session().windows().closeAll();
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
         qInfo("%d amount(s) read whole", amounts);
-        // The payment plan, a purchase's lines and an allocation claim's
-        // shares hold amounts as their openers hand them over.
+        // The payment plan, a purchase's lines, an allocation claim's
+        // shares and a contract's payments hold amounts as their openers
+        // hand them over.
         static const QStringList showingAmounts{u"frm合同收付款计划设置"_s, u"Frm物资采购报销详细信息"_s,
-                                                u"frm报销单附件 from Frm报销审批处理 (分摊)"_s};
+                                                u"frm报销单附件 from Frm报销审批处理 (分摊)"_s, u"frm合同信息浏览"_s};
         QVERIFY2(!std::any_of(showingAmounts.cbegin(), showingAmounts.cend(),
                               [&u](const QString& name) { return u.name().startsWith(name); })
                      || amounts > 0,
