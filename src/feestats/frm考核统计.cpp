@@ -274,6 +274,11 @@ void frm考核统计::预收统计(const QString& department, const QString& yea
     }
     for (int c = 0; c <= AdvanceTable::columns; ++c)
         MSFlexGrid2_->setTextMatrix(15, col(AdvanceCol::FirstMonth) + c, t.columnTotalText(c));
+    // A column keeps its design width unless a figure or total needs more:
+    // every one reads whole.
+    for (int r = MSFlexGrid2_->fixedRows(); r < MSFlexGrid2_->rows(); ++r)
+        for (int c = col(AdvanceCol::FirstMonth); c <= col(AdvanceCol::Total); ++c)
+            MSFlexGrid2_->widenColumnTo(r, c);
 }
 
 void frm考核统计::实收统计(const QString& department, const QString& yearMonth)

@@ -462,6 +462,9 @@ void FeeAdjustmentLinesPanel::showLines(const QList<FeeAdjustmentLine>& lines)
                                 QString::number(l.roomId), QString::number(l.id)};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid3->setTextMatrix(r, c, cells[c]);
+        // The standards, old and new, and their difference read whole.
+        for (const FeeLineCol c : {FeeLineCol::OldAmount, FeeLineCol::NewAmount, FeeLineCol::Difference})
+            MSFlexGrid3->widenColumnTo(r, column(c));
         if (MSFlexGrid3->textWidth(l.address) > MSFlexGrid3->colWidth(column(FeeLineCol::Address)))
             MSFlexGrid3->setRowHeight(r, 500);
     }

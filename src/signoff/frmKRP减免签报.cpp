@@ -399,6 +399,10 @@ void frmKRP减免签报::Command5_Click()
         MSFlexGrid1->setRows(last + 1);
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Amount), u"合计"_s);
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Running), running.toText());
+        // Every bill, running sum and the 合计 read whole.
+        for (int r = MSFlexGrid1->fixedRows(); r <= last; ++r)
+            for (const ArrearsCol c : {ArrearsCol::Amount, ArrearsCol::Running})
+                MSFlexGrid1->widenColumnTo(r, column(c));
         showOverSheet(Frame1);
     });
 }

@@ -353,8 +353,11 @@ void frmKRP收费标准调整签报::appendLine(const FeeStandardLine& l)
     for (int c = 0; c < MSFlexGrid1->cols(); ++c)
         MSFlexGrid1->setTextMatrix(row, c, cells[c]);
     MSFlexGrid1->setRowKey(row, QStringList{l.householdId, l.roomId});
-    // The address column widens to its longest text and never narrows.
-    MSFlexGrid1->widenColumnTo(row, column(FeeStdCol::Address));
+    // The address column widens to its longest text and never narrows; the
+    // standards, old and new, to their figures, each read whole.
+    for (const FeeStdCol c : {FeeStdCol::Address, FeeStdCol::OldStandard, FeeStdCol::OldCharged,
+                              FeeStdCol::NewStandard, FeeStdCol::NewCharged})
+        MSFlexGrid1->widenColumnTo(row, column(c));
 }
 
 void frmKRP收费标准调整签报::Command6_Click()

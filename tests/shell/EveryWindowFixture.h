@@ -564,26 +564,29 @@ protected:
     }
 
     // Every amount of the demo at the widest its column's type allows
-    // (DECIMAL(p, 2): p - 2 digits before the cents) where the database in
-    // use keeps it exactly (largestStoredAmount), so that a total of two or
-    // more is wider still; and the payroll sheets' answers with an opinion
-    // of two sentences.
+    // (DECIMAL(p, 2): p - 2 digits before the cents; DECIMAL(p, 4), the fee
+    // side's standards, bills and waivers: p - 4, to the cent) where the
+    // database in use keeps it exactly (largestStoredAmount), so that a total
+    // of two or more is wider still; and the payroll sheets' answers with an
+    // opinion of two sentences. A column of four decimals named for a
+    // quantity, a share, an area or a unit price holds no amount.
     void seedWidestAmounts()
     {
         platform::Db& db = fixture_.db();
-        static const QRegularExpression cents(u"^DECIMAL\\s*\\(\\s*(\\d+)\\s*,\\s*2\\s*\\)$"_s,
-                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression decimals(u"^DECIMAL\\s*\\(\\s*(\\d+)\\s*,\\s*([24])\\s*\\)$"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression noAmount(u"(数量|比例|面积|单价)$"_s);
         const platform::Money cent = platform::Money::fromUnits(100);
         for (const QString& column : fixture_.directly(
                  u"SELECT m.name || '|' || p.name || '|' || p.type FROM sqlite_master m, pragma_table_info(m.name) p"
                  " WHERE m.type = 'table' ORDER BY m.name, p.cid"_s)) {
             const QStringList parts = column.split(u'|');
-            const QRegularExpressionMatch type = cents.match(parts.value(2).trimmed());
-            if (!type.hasMatch())
+            const QRegularExpressionMatch type = decimals.match(parts.value(2).trimmed());
+            if (!type.hasMatch() || (type.captured(2) == u"4"_s && noAmount.match(parts.value(1)).hasMatch()))
                 continue;
             // Money's own range holds fourteen digits before the cents.
-            const platform::Money ofType =
-                platform::Money::fromText(QString(std::min(type.captured(1).toInt() - 2, 14), u'9') + u".99"_s);
+            const platform::Money ofType = platform::Money::fromText(
+                QString(std::min(type.captured(1).toInt() - type.captured(2).toInt(), 14), u'9') + u".99"_s);
             const platform::Money widest = std::min(ofType, platform::largestStoredAmount() - cent);
             db.exec(u"UPDATE [%1] SET [%2] = ? WHERE [%2] IS NOT NULL"_s.arg(parts[0], parts[1]), {widest.toValue()});
         }

@@ -5,7 +5,10 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolTip>
 
 // Every window's grids and lists, whole in each state the user brings the
@@ -532,6 +535,201 @@ class TestEveryWindowGrids : public EveryWindowFixture {
                 }};
     }
 
+    // The entry of the list box the Down key moves to from where it stands,
+    // chosen as a user chooses it; false where the list has no entry after it.
+    static bool chooseNext(QComboBox* list)
+    {
+        const int before = list->currentIndex();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        return list->currentIndex() != before;
+    }
+
+    // The tab of that caption shown by the keys: its tab bar taken and the
+    // arrows moved onto it.
+    static void showTab(QTabWidget* tabs, const QString& caption)
+    {
+        QTabBar* bar = tabs->tabBar();
+        int target = 0;
+        while (target < bar->count() - 1 && tabs->tabText(target) != caption)
+            ++target;
+        bar->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < bar->count() && tabs->currentIndex() != target; ++step)
+            QTest::keyClick(bar, tabs->currentIndex() < target ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), caption);
+    }
+
+    // The first node of the tree without nodes under it, reached by the
+    // arrows (each node above it opened by Right), and taken by Enter where
+    // the tree takes a node so.
+    static void firstLeafByKeys(QTreeWidget* tree, bool enter)
+    {
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        tree->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int depth = 0; depth < 8 && tree->currentItem() && tree->currentItem()->childCount() > 0; ++depth) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            QTest::keyClick(tree, Qt::Key_Down);
+        }
+        QVERIFY(tree->currentItem() && tree->currentItem()->childCount() == 0);
+        if (enter)
+            QTest::keyClick(tree, Qt::Key_Return);
+    }
+
+    // Each page of the window's tabs in sight that is not shown, shown by
+    // the keys, and read; then the page shown before, again.
+    static void onEveryOtherTab(QWidget* w, const std::function<void(const QString& page)>& read)
+    {
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == shown || !tabs->isTabEnabled(i))
+                    continue;
+                showTab(tabs, tabs->tabText(i));
+                settle();
+                read(tabs->objectName() + u' ' + tabs->tabText(i));
+            }
+            showTab(tabs, tabs->tabText(shown));   // the page it showed again
+        }
+    }
+
+    // The tree walked from its first node by the arrows, each node opened by
+    // Right on the way down, until the step shows what is wanted.
+    static void walkTreeUntil(QTreeWidget* tree, const std::function<bool()>& shown)
+    {
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        tree->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int step = 0; step < 60 && !shown(); ++step) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            QTest::keyClick(tree, Qt::Key_Down);
+        }
+        QVERIFY(shown());
+    }
+
+    // A new sheet of the window's kind, its user's first estate chosen.
+    static void newSheetOfTheFirstEstate(QWidget& w, const QString& newSheet)
+    {
+        using namespace testing::drive;
+        if (!newSheet.isEmpty())
+            click(w, newSheet);
+        QVERIFY(chooseNext(child<QComboBox>(w, u"Combo1"_s)));
+    }
+
+    // The views whose grids show amounts only after the user's steps, read
+    // over the widest amounts: an entry of a list chosen, a query run, a tab
+    // shown.
+    static QList<ViewShown> amountViews()
+    {
+        using namespace testing::drive;
+        return {
+            // 刘洋's first sheet opened from the list: its shares.
+            {u"frm费用分摊"_s, u"a sheet opened"_s, u"0004"_s,
+             [](QWidget& w) {
+                 auto* sheets = child<QTreeWidget>(w, u"TreeView2"_s);
+                 QTRY_VERIFY(sheets->topLevelItemCount() > 0);
+                 clickNode(sheets, sheets->topLevelItem(0), true);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->isVisible());
+             }},
+            // The first department with a plan, its first plan chosen: its lines.
+            {u"frm预算计划查询"_s, u"a department's plan chosen"_s, QString(),
+             [](QWidget& w) {
+                 auto* departments = child<QComboBox>(w, u"Combo1"_s);
+                 auto* plans = child<QListWidget>(w, u"List1"_s);
+                 while (plans->count() == 0 && chooseNext(departments)) {}
+                 QVERIFY(plans->count() > 0);
+                 plans->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(plans, Qt::Key_Down);
+                 QTRY_VERIFY(!child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->textMatrix(1, 1).isEmpty());
+             }},
+            // The advance payments of every fee item in this month's year,
+            // counted for each department in turn until one has some.
+            {u"frm考核统计"_s, u"预收 counted"_s, QString(),
+             [](QWidget& w) {
+                 auto* every = child<QCheckBox>(w, u"Check3"_s);
+                 every->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(every, Qt::Key_Space);
+                 QVERIFY(every->isChecked());
+                 showTab(child<QTabWidget>(w, u"SSTab1"_s), u"预收"_s);
+                 auto* advances = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+                 const auto counted = [advances] {
+                     for (int r = advances->fixedRows(); r < advances->rows(); ++r)
+                         for (int c = advances->fixedCols(); c < advances->cols(); ++c)
+                             if (const QString t = advances->textMatrix(r, c);
+                                 readsAsAmount(t) && !platform::Money::fromText(QString(t).remove(u',')).isZero())
+                                 return true;
+                     return false;
+                 };
+                 while (!counted() && chooseNext(child<QComboBox>(w, u"Combo1"_s)))
+                     click(w, u"Command1"_s);
+                 QVERIFY(counted());
+             }},
+            // Its receipts of the month, counted on their tab.
+            {u"frm考核统计"_s, u"实收 counted"_s, QString(),
+             [](QWidget& w) {
+                 showTab(child<QTabWidget>(w, u"SSTab1"_s), u"实收"_s);
+                 click(w, u"Command1"_s);
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 2);
+             }},
+            // 周杰's new one-off waiver of the first household of his first
+            // estate, of its first fee item: its unpaid bills and their 合计.
+            {u"frmKRP减免签报"_s, u"a household's arrears"_s, u"0009"_s,
+             [](QWidget& w) {
+                 newSheetOfTheFirstEstate(w, u"Command8"_s);
+                 firstLeafByKeys(child<QTreeWidget>(w, u"TreeView1"_s), true);
+                 QVERIFY(chooseNext(child<QComboBox>(w, u"Combo3"_s)));
+                 click(w, u"Command5"_s);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->isVisible());
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 2);
+             }},
+            // 杨磊's change of a room's owner, and of its nature: the first
+            // room of his first estate chosen, its standards now.
+            {u"frmKRP产权变更签报"_s, u"a room's standards"_s, u"0006"_s,
+             [](QWidget& w) {
+                 newSheetOfTheFirstEstate(w, QString());
+                 firstLeafByKeys(child<QTreeWidget>(w, u"TreeView1"_s), false);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->rows() > 1);
+             }},
+            {u"frmKRP房屋性质变更签报"_s, u"a room's standards"_s, u"0006"_s,
+             [](QWidget& w) {
+                 newSheetOfTheFirstEstate(w, QString());
+                 firstLeafByKeys(child<QTreeWidget>(w, u"TreeView1"_s), false);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
+            // 周杰's new adjustment of his first estate's first fee item for
+            // its first nature of rooms, at a price per area: every household
+            // ticked, their standards now and after.
+            {u"frmKRP收费标准调整签报"_s, u"the households' standards"_s, u"0009"_s,
+             [](QWidget& w) {
+                 newSheetOfTheFirstEstate(w, u"Command8"_s);
+                 QVERIFY(chooseNext(child<QComboBox>(w, u"Combo2"_s)));
+                 QVERIFY(chooseNext(child<QComboBox>(w, u"Combo5"_s)));
+                 type(child<QLineEdit>(w, u"Text4"_s), u"1.5"_s);
+                 click(w, u"Command5"_s);
+                 auto* every = child<QCheckBox>(w, u"Check1"_s);
+                 QTRY_VERIFY(every->isVisible());
+                 every->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(every, Qt::Key_Space);
+                 click(w, u"Command6"_s);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows() > 1);
+             }},
+            // The first fee adjustment waiting for 张伟, reached by the
+            // arrows among the sign-offs, and its households shown.
+            {u"frmKRP签报审批"_s, u"an adjustment's households"_s, u"0001"_s,
+             [](QWidget& w) {
+                 auto* households = child<QPushButton>(w, u"Command12"_s);
+                 walkTreeUntil(child<QTreeWidget>(w, u"TreeView1"_s),
+                               [households] { return households->isVisible() && households->isEnabled(); });
+                 households->setFocus(Qt::TabFocusReason);
+                 QTest::keyClick(households, Qt::Key_Space);
+                 QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->isVisible());
+                 QVERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid3"_s)->rows() > 1);
+             }},
+        };
+    }
+
     // Rows of every registered window, by its menu item, in the main window
     // of each size.
     void everyWindowAtBothSizes()
@@ -781,13 +979,10 @@ private slots:
         onRows(Rows::Widest);
         QList<ViewShown> views = viewsShown();
         views.append(adjustmentWaiting());
-        // 刘洋's first sheet opened from the list: its shares.
-        views.append({u"frm费用分摊"_s, u"a sheet opened"_s, u"0004"_s, [](QWidget& w) {
-                          auto* sheets = testing::drive::child<QTreeWidget>(w, u"TreeView2"_s);
-                          QTRY_VERIFY(sheets->topLevelItemCount() > 0);
-                          testing::drive::clickNode(sheets, sheets->topLevelItem(0), true);
-                          QTRY_VERIFY(testing::drive::child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->isVisible());
-                      }});
+        QSet<QString> amountsShown;   // the views brought up to show amounts
+        for (const ViewShown& v : amountViews())
+            amountsShown.insert(v.window + u'\n' + v.view);
+        views.append(amountViews());
         platform::ChildWindow* w = openForViews(item, window, mainSize, views);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -797,9 +992,11 @@ private slots:
         const auto readAs = [&](const QString& state) {
             settle();
             QStringList found;
-            amounts += checkAmountsWhole(w, found);
+            const int read = checkAmountsWhole(w, found);
+            amounts += read;
             for (const QString& f : std::as_const(found))
                 problems << state + u": "_s + f;
+            return read;
         };
         settle();
         readAs(u"as it opens"_s);
@@ -807,14 +1004,16 @@ private slots:
         readAs(u"maximised"_s);
         frameCommand(sub, false);
         readAs(u"restored"_s);
+        onEveryOtherTab(w, [&](const QString& page) { readAs(page + u", restored"_s); });
         for (const ViewShown& v : views) {
             if (v.window != window || !v.onLongRowsOnly.isEmpty())
                 continue;
             if (!showView(sub, *w, v))
                 return;
-            readAs(v.view + u", maximised"_s);
+            const int read = readAs(v.view + u", maximised"_s);
             frameCommand(sub, false);
-            readAs(v.view + u", restored"_s);
+            if (read + readAs(v.view + u", restored"_s) == 0 && amountsShown.contains(window + u'\n' + v.view))
+                problems << v.view + u": no amount was read"_s;
         }
         for (const QString& p : std::as_const(problems))
             qWarning("%s", qPrintable(p));
@@ -825,6 +1024,55 @@ private slots:
                                                 u"frm费用分摊"_s};
         QVERIFY2(!showingAmounts.contains(window) || amounts > 0, "no amount was read");
         session().windows().closeAll();
+    }
+
+    // Every amount of each window an opener shows as a window of its own, or
+    // that no registry names, as its opener makes it and hands it what it
+    // needs (unregisteredWindows), and each page of its tabs shown by the
+    // keys, in the main window of each size over the widest amounts: no grid
+    // or list cuts one.
+    void everyAmountWholeAsItsOpenerShowsIt_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<Unregistered> windows = unregisteredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (int i = 0; i < windows.size(); ++i)
+                if (windows[i].make)   // else only its opener's steps make it, and wait for it
+                    QTest::newRow(qPrintable(windows[i].name() + u" at "_s + sizeName(size))) << i << size;
+    }
+
+    void everyAmountWholeAsItsOpenerShowsIt()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, mainSize);
+        onRows(Rows::Widest);
+        const Unregistered u = unregisteredWindows().at(index);
+        QPointer<QWidget> w = openUnregistered(u, false, mainSize);
+        QVERIFY(w);
+        QStringList problems;
+        int amounts = checkAmountsWhole(w, problems);
+        onEveryOtherTab(w, [&](const QString& page) {
+            QStringList found;
+            amounts += checkAmountsWhole(w, found);
+            for (const QString& f : std::as_const(found))
+                problems << page + u": "_s + f;
+        });
+        delete w.data();
+        session().windows().closeAll();
+        for (const QString& p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 6).join(u"; "_s)));
+        qInfo("%d amount(s) read whole", amounts);
+        // The payment plan, a purchase's lines, an allocation claim's
+        // shares and a contract's payments hold amounts as their openers
+        // hand them over.
+        static const QStringList showingAmounts{u"frm合同收付款计划设置"_s, u"Frm物资采购报销详细信息"_s,
+                                                u"frm报销单附件 from Frm报销审批处理 (分摊)"_s, u"frm合同信息浏览"_s};
+        QVERIFY2(!std::any_of(showingAmounts.cbegin(), showingAmounts.cend(),
+                              [&u](const QString& name) { return u.name().startsWith(name); })
+                     || amounts > 0,
+                 "no amount was read");
     }
 
     // The check knows a column of amounts by its values, the caption of a

@@ -132,7 +132,12 @@ void Frm物资采购报销详细信息::Form_Activate()
                                              platform::rt::format(p.paidOn, platform::rt::forms::generalDate),
                                              p.invoiceNo, p.supplier, QString(), QString::number(p.lineId)}
                                      .join(u'\t'));
-            MSFlexGrid1->setRowKey(MSFlexGrid1->rows() - 1, p.lineId);
+            const int row = MSFlexGrid1->rows() - 1;
+            MSFlexGrid1->setRowKey(row, p.lineId);
+            // Every amount of the line reads whole.
+            for (const PurchaseLineCol c : {PurchaseLineCol::Price, PurchaseLineCol::Amount, PurchaseLineCol::Planned,
+                                            PurchaseLineCol::Paid})
+                MSFlexGrid1->widenColumnTo(row, column(c));
         }
     });
 }

@@ -256,9 +256,12 @@ void frm报销单附件::setHandOver(const ClaimAttachmentHandOver& handOver)
         MSFlexGrid2->setRows(1);
         MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::Detail), handOver.allocation->detailHeader);
         int number = 0;
-        for (const AllocationShare& share : handOver.allocation->shares)
+        for (const AllocationShare& share : handOver.allocation->shares) {
             MSFlexGrid2->addItem(QStringList{QString::number(++number), share.department, share.detail, share.amount}
                                      .join(u'\t'));
+            // Every share's amount reads whole.
+            MSFlexGrid2->widenColumnTo(MSFlexGrid2->rows() - 1, column(ClaimShareCol::Amount));
+        }
         Text2->setPlainText(handOver.allocation->note);
         Frame2->raise();
     }
