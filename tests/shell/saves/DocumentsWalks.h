@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/saves/SaveWalk.h"
 
+#include <QFile>
 #include <QTest>
 
 // The documents' write paths at two stations: the desk, the drafting box,
@@ -203,8 +204,10 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(st.stored(u"SELECT 回复内容 FROM XZ文件流转情况 WHERE 文件ID = %1 AND 盖章环节 = 1"_s.arg(doc)),
                       QStringList{u"不盖"_s});
          }},
-        {u"草稿箱: a draft sent at two stations, another deleted at two"_s,
+        {u"草稿箱: a draft and a sealed notice sent at two stations, another deleted at two"_s,
          {u"documents/desk/DeskDraftService.cpp | DeskDraftService::send"_s,
+          u"documents/records/DeliveryRows.cpp | DeliveryRows::deliverPlanned"_s,
+          u"documents/records/DeliveryRows.cpp | DeliveryRows::addSealStep"_s,
           u"documents/desk/DeskDraftService.cpp | DeskDraftService::deleteDraft"_s},
          [](TwoStations& st) {
              documentflow::seed(st.db());
@@ -216,6 +219,14 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(here.send(doc, {}).outcome != DeskSendResult::Outcome::Sent);
              QCOMPARE(st.stored(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(doc)),
                       QStringList{u"1"_s});
+             // A notice under the seal goes first to the seal's keeper: one
+             // seal step, whichever station sends it last.
+             const qint64 notice = documentflow::addDocument(st.db(), u"单级"_s, false, u"测试章"_s, true, true);
+             documentflow::plan(st.db(), notice, u"WP1"_s, 0);
+             QVERIFY(there.send(notice, {}).sealStep);
+             QVERIFY(here.send(notice, {}).outcome != DeskSendResult::Outcome::Sent);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || 盖章环节 FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(notice)),
+                      QStringList{u"WPS:1"_s});
              const qint64 other = documentflow::addDocument(st.db(), u"多级"_s, true, QString(), true);
              QVERIFY(there.deleteDraft(other));
              QVERIFY(!here.deleteDraft(other));
@@ -251,9 +262,12 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!refusal([&] { here.send({mine, {}}); }).isEmpty());
              QCOMPARE(st.stored(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(first.UniqueID)),
                       QStringList{u"那边改的"_s});
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(first.UniqueID)),
+                      QStringList{u"1"_s});   // delivered once
          }},
-        {u"拟稿: rows the box never listed refuse its save, a sent draft keeps its attachments"_s,
+        {u"拟稿: rows the box never listed or lost meanwhile refuse its save, a sent draft keeps its attachments"_s,
          {u"documents/records/DocumentRecordService.cpp | DocumentRecordService::requireListedAttachments"_s,
+          u"documents/records/DocumentRecordService.cpp | DocumentRecordService::storeAttachments"_s,
           u"documents/records/DocumentRecordService.cpp | DocumentRecordService::writeRoute"_s,
           u"documents/records/DocumentRecordService.cpp | DocumentRecordService::deleteAttachments"_s},
          [](TwoStations& st) {
@@ -275,9 +289,21 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(refusal([&] { here.save(mine); }), changed());
              const QString attachments = u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = %1"_s.arg(doc);
              QCOMPARE(st.stored(attachments), QStringList{u"1"_s});
-             // Deleted there, and a step of the route stored there instead:
-             // refused again.
+             // The attachment opened here and its working copy saved over
+             // it, after the other station deleted it: the box's save is
+             // refused, and nothing of the copy is stored.
+             const QString copy = st.fixture.paths().scratchFolder() + u"/方案.docx"_s;
+             QFile file(copy);
+             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("HERE") == 4);
+             file.close();
+             mine.listedRecord = here.listedRecord(doc);
+             mine.attachments = {{copy, QString(), attachment, 0}};
+             QCOMPARE(attachmentRowKind(mine.attachments[0]), AttachmentRowKind::WorkingCopy);
              there.deleteAttachments(doc, {attachment});
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             QCOMPARE(st.stored(attachments), QStringList{u"0"_s});
+             mine.attachments.clear();
+             // A step of the route stored there instead: refused again.
              documentflow::plan(st.there->db(), doc, u"WP1"_s, 1);
              DraftRouteStep step;
              step.顺序 = u"1"_s;
