@@ -22,8 +22,8 @@ using namespace Qt::StringLiterals;
 // stations' work is kept. A path the table runs within another is walked
 // through that one; a path it says needs no guard is not walked. A path whose
 // reason names a refusal, or a condition its writes wait on or hang on (only
-// while, only if, only after, only when, unless), is walked whatever its
-// guard: the walk takes that guard too.
+// while, only if, only after, only when, only where, unless), is walked
+// whatever its guard: the walk takes that guard too.
 class TestSavesAtTwoStations : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -48,7 +48,7 @@ private slots:
         QStringList walked;
         for (const saves::SaveWalk& w : walks())
             walked += w.paths;
-        const QRegularExpression ownGuard(u"refus|\\bonly (while|if|after|when)\\b|\\bunless\\b"_s);
+        const QRegularExpression ownGuard(u"refus|\\bonly (while|if|after|when|where)\\b|\\bunless\\b"_s);
         const QRegularExpression entry(u"^\\s*([^#|][^|]*?)\\s*\\|\\s*(.*?)\\s*\\|\\s*(as read|state|lock|new|none|within [^:]+?):(.*)$"_s);
         QStringList listed, unwalked;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
@@ -61,8 +61,8 @@ private slots:
             // needs no guard gives its reason instead. A refusal its reason
             // names, or a condition the path's writes wait on (only after
             // the caller's mark or look) or hang on (kept only if it goes
-            // through, written only while the row holds), is a guard all the
-            // same.
+            // through, written only while the row holds, added only where no
+            // equal is stored), is a guard all the same.
             const bool guards = m.captured(4).contains(ownGuard);
             const bool walkedElsewhere =
                 !guards && (m.captured(3).startsWith(u"within "_s) || m.captured(3) == u"none"_s);
