@@ -155,6 +155,21 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!drafterHere.withdraw(doc).done);
              QCOMPARE(st.stored(u"SELECT 撤销 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(doc)), QStringList{u"1"_s});
          }},
+        {u"文件撤回: a document withdrawn after the other station answered at its step"_s,
+         {u"documents/records/DeliveryRows.cpp | DeliveryRows::deletePending"_s},
+         [](TwoStations& st) {
+             // The drafter's list showed the document waiting at WP1; WP1
+             // answered at the other station before the withdrawal: the
+             // answer stays with its opinion, the step it delivered goes.
+             const documentflow::Waiting w = documentflow::waitingAtFirst(st.db());
+             ApprovalActionService there(st.there->db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             QVERIFY(there.approve(documentflow::answer(w, u"同意"_s)).ok());
+             RecallService drafter(st.here.db(), st.fixture.clock(), u"WU0"_s, {u"WP0"_s});
+             QVERIFY(drafter.withdraw(w.doc, WithdrawSource::Search).done);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || ifnull(回复内容, '-') FROM XZ文件流转情况 NOT INDEXED"
+                                u" WHERE 文件ID = %1 ORDER BY UniqueID"_s.arg(w.doc)),
+                      QStringList{u"WP1:同意"_s});
+         }},
         {u"流转环节: steps added at two stations, one deleted twice"_s,
          {u"documents/records/RouteStepService.cpp | RouteStepService::addSteps"_s,
           u"documents/records/RouteStepService.cpp | RouteStepService::deleteStep"_s},
