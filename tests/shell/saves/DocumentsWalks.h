@@ -155,6 +155,36 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!drafterHere.withdraw(doc).done);
              QCOMPARE(st.stored(u"SELECT 撤销 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(doc)), QStringList{u"1"_s});
          }},
+        {u"文件收回: an answer taken back after the seal's keeper answered at the other station"_s,
+         {u"documents/records/DeliveryRows.cpp | DeliveryRows::deletePendingSealSteps"_s},
+         [](TwoStations& st) {
+             // A sealed document's last answer adds the seal step; its keeper
+             // answers at the other station before the answer is taken back
+             // here: the recall is refused, and both answers stay.
+             documentflow::seed(st.db());
+             const qint64 doc = documentflow::addDocument(st.db(), u"多级"_s, true, u"测试章"_s);
+             documentflow::plan(st.db(), doc, u"WP1"_s, 1);
+             const documentflow::Waiting w{doc, documentflow::deliver(st.db(), doc, u"WP1"_s, 1)};
+             ApprovalActionService answering(st.here.db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             QVERIFY(answering.approve(documentflow::answer(w, u"同意"_s)).sealStepAdded);
+             st.login(u"WUS"_s, u"印"_s, u"W2"_s, u"WPS"_s);
+             SealService keeper(st.there->db(), st.there->user, st.fixture.clock());
+             SealAnswer a;
+             a.documentId = doc;
+             a.agree = false;
+             a.reply = u"不盖"_s;
+             a.posts = {u"WPS"_s};
+             keeper.answer(a);
+             RecallService here(st.here.db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             RecallEntry e;
+             e.documentId = doc;
+             e.order = 1;
+             e.stepId = w.step;
+             QVERIFY(!here.recall(e).done);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || ifnull(回复内容, '-') FROM XZ文件流转情况 NOT INDEXED"
+                                u" WHERE 文件ID = %1 ORDER BY UniqueID"_s.arg(doc)),
+                      (QStringList{u"WP1:同意"_s, u"WPS:不盖"_s}));
+         }},
         {u"文件撤回: a document withdrawn after the other station answered at its step"_s,
          {u"documents/records/DeliveryRows.cpp | DeliveryRows::deletePending"_s},
          [](TwoStations& st) {
