@@ -87,6 +87,17 @@ inline documents::AnswerRequest answer(const Waiting& w, const QString& text)
     return r;
 }
 
+// The seal keeper's answer at WPS that he will not seal the document.
+inline documents::SealAnswer sealRefused(qint64 doc)
+{
+    documents::SealAnswer a;
+    a.documentId = doc;
+    a.agree = false;
+    a.reply = u"不盖"_s;
+    a.posts = {u"WPS"_s};
+    return a;
+}
+
 // A new draft of WU0's at WP0, as the drafting box saves it.
 inline documents::DraftSaveInput draftInput()
 {
@@ -169,12 +180,7 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(answering.approve(documentflow::answer(w, u"同意"_s)).sealStepAdded);
              st.login(u"WUS"_s, u"印"_s, u"W2"_s, u"WPS"_s);
              SealService keeper(st.there->db(), st.there->user, st.fixture.clock());
-             SealAnswer a;
-             a.documentId = doc;
-             a.agree = false;
-             a.reply = u"不盖"_s;
-             a.posts = {u"WPS"_s};
-             keeper.answer(a);
+             keeper.answer(documentflow::sealRefused(doc));
              RecallService here(st.here.db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
              RecallEntry e;
              e.documentId = doc;
@@ -237,11 +243,7 @@ inline QList<SaveWalk> documentsWalks()
              st.login(u"WUS"_s, u"印"_s, u"W2"_s, u"WPS"_s);
              SealService here(st.here.db(), st.here.user, st.fixture.clock()),
                  there(st.there->db(), st.there->user, st.fixture.clock());
-             SealAnswer a;
-             a.documentId = doc;
-             a.agree = false;
-             a.reply = u"不盖"_s;
-             a.posts = {u"WPS"_s};
+             SealAnswer a = documentflow::sealRefused(doc);
              there.answer(a);
              a.agree = true;
              a.reply = u"盖"_s;
