@@ -21,8 +21,9 @@ using namespace Qt::StringLiterals;
 // first saved, is refused with a word and overwrites nothing, or both
 // stations' work is kept. A path the table runs within another is walked
 // through that one; a path it says needs no guard is not walked. A path whose
-// reason names a refusal is walked whatever its guard: the walk takes the
-// refusal too.
+// reason names a refusal, or a condition its writes wait on or hang on (only
+// while, only if, only after, only when, only where, unless), is walked
+// whatever its guard: the walk takes that guard too.
 class TestSavesAtTwoStations : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
@@ -37,9 +38,9 @@ private slots:
     void init() { fixture_.reset(); }
 
     // The table's entries and the walks name each other: every entry with a
-    // guard has its walk, as has every entry whose reason names a refusal
-    // (one within another path, or needing no guard, too), and every walk
-    // walks entries of the table.
+    // guard has its walk, as has every entry whose reason names a refusal or
+    // a condition (one within another path, or needing no guard, too), and
+    // every walk walks entries of the table.
     void everyPathIsWalked()
     {
         QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/checks/write_paths.txt"));
@@ -47,6 +48,7 @@ private slots:
         QStringList walked;
         for (const saves::SaveWalk& w : walks())
             walked += w.paths;
+        const QRegularExpression ownGuard(u"refus|\\bonly (while|if|after|when|where)\\b|\\bunless\\b"_s);
         const QRegularExpression entry(u"^\\s*([^#|][^|]*?)\\s*\\|\\s*(.*?)\\s*\\|\\s*(as read|state|lock|new|none|within [^:]+?):(.*)$"_s);
         QStringList listed, unwalked;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
@@ -57,10 +59,13 @@ private slots:
             listed << key;
             // A path within another is walked through that one; a path that
             // needs no guard gives its reason instead. A refusal its reason
-            // names is a guard all the same.
-            const bool refuses = m.captured(4).contains(u"refus"_s);
+            // names, or a condition the path's writes wait on (only after
+            // the caller's mark or look) or hang on (kept only if it goes
+            // through, written only while the row holds, added only where no
+            // equal is stored), is a guard all the same.
+            const bool guards = m.captured(4).contains(ownGuard);
             const bool walkedElsewhere =
-                !refuses && (m.captured(3).startsWith(u"within "_s) || m.captured(3) == u"none"_s);
+                !guards && (m.captured(3).startsWith(u"within "_s) || m.captured(3) == u"none"_s);
             if (!walkedElsewhere && !walked.contains(key))
                 unwalked << key;
         }

@@ -146,8 +146,9 @@ inline QList<SaveWalk> claimsWalks()
              QCOMPARE(st.stored(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED WHERE 附件ID = %1"_s.arg(a.id)),
                       QStringList{u"1"_s});
          }},
-        {u"费用分摊单: a sheet saved at two stations, voided, submitted"_s,
+        {u"费用分摊单: a sheet saved at two stations, its shares at two, voided, submitted"_s,
          {u"claims/allocation/AllocationService.cpp | AllocationService::writeSheet"_s,
+          u"claims/allocation/AllocationService.cpp | AllocationService::replaceShares"_s,
           u"claims/allocation/AllocationService.cpp | AllocationService::voidSheet"_s,
           u"claims/allocation/AllocationService.cpp | AllocationService::submit"_s},
          [](TwoStations& st) {
@@ -164,6 +165,25 @@ inline QList<SaveWalk> claimsWalks()
              SheetDraft d = mine->sheet;
              d.item += u"（本站）"_s;
              QCOMPARE(refusal([&] { here.save(d, typedFigures(d), &*mine); }), changed());
+             // Only the shares changed at the other station, 60:40 to 50:50,
+             // the sheet's own columns as they were: the header still holds
+             // what this station read, and the shares it read are gone.
+             const auto mineAgain = here.load(number);
+             const auto theirsAgain = there.load(number);
+             QVERIFY(mineAgain && theirsAgain && theirsAgain->sheet.shares.size() == 2);
+             SheetDraft split = theirsAgain->sheet;
+             for (ShareDraft& share : split.shares) {
+                 share.share = platform::Money::fromText(u"50"_s);
+                 share.amount = platform::Money::fromText(u"500"_s);
+                 share.shareEdited = true;
+             }
+             there.save(split, typedFigures(split), &*theirsAgain);
+             d = mineAgain->sheet;
+             d.item += u"（本站）"_s;
+             QCOMPARE(refusal([&] { here.save(d, typedFigures(d), &*mineAgain); }), changed());
+             QCOMPARE(st.stored(u"SELECT 部门编号 || ':' || (分摊比例 + 0) || ':' || (分摊金额 + 0) FROM 分摊单明细表 NOT INDEXED"
+                                u" WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+                      (QStringList{u"0104:50:500"_s, u"0105:50:500"_s}));
              QVERIFY(there.voidSheet(number));
              QVERIFY(!here.voidSheet(number));
              QCOMPARE(int(here.submit(number).kind), int(SheetSubmission::NotSubmittable));

@@ -15,6 +15,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/saves/SaveWalk.h"
 
+#include <QFile>
 #include <QTest>
 
 // The documents' write paths at two stations: the desk, the drafting box,
@@ -86,6 +87,17 @@ inline documents::AnswerRequest answer(const Waiting& w, const QString& text)
     return r;
 }
 
+// The seal keeper's answer at WPS that he will not seal the document.
+inline documents::SealAnswer sealRefused(qint64 doc)
+{
+    documents::SealAnswer a;
+    a.documentId = doc;
+    a.agree = false;
+    a.reply = u"不盖"_s;
+    a.posts = {u"WPS"_s};
+    return a;
+}
+
 // A new draft of WU0's at WP0, as the drafting box saves it.
 inline documents::DraftSaveInput draftInput()
 {
@@ -154,6 +166,46 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!drafterHere.withdraw(doc).done);
              QCOMPARE(st.stored(u"SELECT 撤销 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(doc)), QStringList{u"1"_s});
          }},
+        {u"文件收回: an answer taken back after the seal's keeper answered at the other station"_s,
+         {u"documents/records/DeliveryRows.cpp | DeliveryRows::deletePendingSealSteps"_s},
+         [](TwoStations& st) {
+             // A sealed document's last answer adds the seal step; its keeper
+             // answers at the other station before the answer is taken back
+             // here: the recall is refused, and both answers stay.
+             documentflow::seed(st.db());
+             const qint64 doc = documentflow::addDocument(st.db(), u"多级"_s, true, u"测试章"_s);
+             documentflow::plan(st.db(), doc, u"WP1"_s, 1);
+             const documentflow::Waiting w{doc, documentflow::deliver(st.db(), doc, u"WP1"_s, 1)};
+             ApprovalActionService answering(st.here.db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             QVERIFY(answering.approve(documentflow::answer(w, u"同意"_s)).sealStepAdded);
+             st.login(u"WUS"_s, u"印"_s, u"W2"_s, u"WPS"_s);
+             SealService keeper(st.there->db(), st.there->user, st.fixture.clock());
+             keeper.answer(documentflow::sealRefused(doc));
+             RecallService here(st.here.db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             RecallEntry e;
+             e.documentId = doc;
+             e.order = 1;
+             e.stepId = w.step;
+             QVERIFY(!here.recall(e).done);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || ifnull(回复内容, '-') FROM XZ文件流转情况 NOT INDEXED"
+                                u" WHERE 文件ID = %1 ORDER BY UniqueID"_s.arg(doc)),
+                      (QStringList{u"WP1:同意"_s, u"WPS:不盖"_s}));
+         }},
+        {u"文件撤回: a document withdrawn after the other station answered at its step"_s,
+         {u"documents/records/DeliveryRows.cpp | DeliveryRows::deletePending"_s},
+         [](TwoStations& st) {
+             // The drafter's list showed the document waiting at WP1; WP1
+             // answered at the other station before the withdrawal: the
+             // answer stays with its opinion, the step it delivered goes.
+             const documentflow::Waiting w = documentflow::waitingAtFirst(st.db());
+             ApprovalActionService there(st.there->db(), st.fixture.clock(), u"WU1"_s, {u"WP1"_s});
+             QVERIFY(there.approve(documentflow::answer(w, u"同意"_s)).ok());
+             RecallService drafter(st.here.db(), st.fixture.clock(), u"WU0"_s, {u"WP0"_s});
+             QVERIFY(drafter.withdraw(w.doc, WithdrawSource::Search).done);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || ifnull(回复内容, '-') FROM XZ文件流转情况 NOT INDEXED"
+                                u" WHERE 文件ID = %1 ORDER BY UniqueID"_s.arg(w.doc)),
+                      QStringList{u"WP1:同意"_s});
+         }},
         {u"流转环节: steps added at two stations, one deleted twice"_s,
          {u"documents/records/RouteStepService.cpp | RouteStepService::addSteps"_s,
           u"documents/records/RouteStepService.cpp | RouteStepService::deleteStep"_s},
@@ -191,11 +243,7 @@ inline QList<SaveWalk> documentsWalks()
              st.login(u"WUS"_s, u"印"_s, u"W2"_s, u"WPS"_s);
              SealService here(st.here.db(), st.here.user, st.fixture.clock()),
                  there(st.there->db(), st.there->user, st.fixture.clock());
-             SealAnswer a;
-             a.documentId = doc;
-             a.agree = false;
-             a.reply = u"不盖"_s;
-             a.posts = {u"WPS"_s};
+             SealAnswer a = documentflow::sealRefused(doc);
              there.answer(a);
              a.agree = true;
              a.reply = u"盖"_s;
@@ -203,8 +251,10 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(st.stored(u"SELECT 回复内容 FROM XZ文件流转情况 WHERE 文件ID = %1 AND 盖章环节 = 1"_s.arg(doc)),
                       QStringList{u"不盖"_s});
          }},
-        {u"草稿箱: a draft sent at two stations, another deleted at two"_s,
+        {u"草稿箱: a draft and a sealed notice sent at two stations, another deleted at two"_s,
          {u"documents/desk/DeskDraftService.cpp | DeskDraftService::send"_s,
+          u"documents/records/DeliveryRows.cpp | DeliveryRows::deliverPlanned"_s,
+          u"documents/records/DeliveryRows.cpp | DeliveryRows::addSealStep"_s,
           u"documents/desk/DeskDraftService.cpp | DeskDraftService::deleteDraft"_s},
          [](TwoStations& st) {
              documentflow::seed(st.db());
@@ -216,6 +266,14 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(here.send(doc, {}).outcome != DeskSendResult::Outcome::Sent);
              QCOMPARE(st.stored(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(doc)),
                       QStringList{u"1"_s});
+             // A notice under the seal goes first to the seal's keeper: one
+             // seal step, whichever station sends it last.
+             const qint64 notice = documentflow::addDocument(st.db(), u"单级"_s, false, u"测试章"_s, true, true);
+             documentflow::plan(st.db(), notice, u"WP1"_s, 0);
+             QVERIFY(there.send(notice, {}).sealStep);
+             QVERIFY(here.send(notice, {}).outcome != DeskSendResult::Outcome::Sent);
+             QCOMPARE(st.stored(u"SELECT 岗位 || ':' || 盖章环节 FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(notice)),
+                      QStringList{u"WPS:1"_s});
              const qint64 other = documentflow::addDocument(st.db(), u"多级"_s, true, QString(), true);
              QVERIFY(there.deleteDraft(other));
              QVERIFY(!here.deleteDraft(other));
@@ -251,9 +309,12 @@ inline QList<SaveWalk> documentsWalks()
              QVERIFY(!refusal([&] { here.send({mine, {}}); }).isEmpty());
              QCOMPARE(st.stored(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = %1"_s.arg(first.UniqueID)),
                       QStringList{u"那边改的"_s});
+             QCOMPARE(st.stored(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"_s.arg(first.UniqueID)),
+                      QStringList{u"1"_s});   // delivered once
          }},
-        {u"拟稿: rows the box never listed refuse its save, a sent draft keeps its attachments"_s,
+        {u"拟稿: rows the box never listed or lost meanwhile refuse its save, a sent draft keeps its attachments"_s,
          {u"documents/records/DocumentRecordService.cpp | DocumentRecordService::requireListedAttachments"_s,
+          u"documents/records/DocumentRecordService.cpp | DocumentRecordService::storeAttachments"_s,
           u"documents/records/DocumentRecordService.cpp | DocumentRecordService::writeRoute"_s,
           u"documents/records/DocumentRecordService.cpp | DocumentRecordService::deleteAttachments"_s},
          [](TwoStations& st) {
@@ -275,9 +336,21 @@ inline QList<SaveWalk> documentsWalks()
              QCOMPARE(refusal([&] { here.save(mine); }), changed());
              const QString attachments = u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = %1"_s.arg(doc);
              QCOMPARE(st.stored(attachments), QStringList{u"1"_s});
-             // Deleted there, and a step of the route stored there instead:
-             // refused again.
+             // The attachment opened here and its working copy saved over
+             // it, after the other station deleted it: the box's save is
+             // refused, and nothing of the copy is stored.
+             const QString copy = st.fixture.paths().scratchFolder() + u"/方案.docx"_s;
+             QFile file(copy);
+             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("HERE") == 4);
+             file.close();
+             mine.listedRecord = here.listedRecord(doc);
+             mine.attachments = {{copy, QString(), attachment, 0}};
+             QCOMPARE(attachmentRowKind(mine.attachments[0]), AttachmentRowKind::WorkingCopy);
              there.deleteAttachments(doc, {attachment});
+             QCOMPARE(refusal([&] { here.save(mine); }), changed());
+             QCOMPARE(st.stored(attachments), QStringList{u"0"_s});
+             mine.attachments.clear();
+             // A step of the route stored there instead: refused again.
              documentflow::plan(st.there->db(), doc, u"WP1"_s, 1);
              DraftRouteStep step;
              step.顺序 = u"1"_s;

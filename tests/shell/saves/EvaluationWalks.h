@@ -42,11 +42,22 @@ inline void startRun(TwoStations& st, evaluation::run::RunKey& run)
     r.run = run;
     r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}};
     QCOMPARE(there.start(r).newSheets, 1);
-    // The same object started again at the other station: no second sheet.
+    // The items of the sheet the other station made, and its score rows
+    // with none twice.
+    const QString sheet = st.stored(u"SELECT MAX(考评表ID) FROM 考评表索引"_s).value(0);
+    const QString written =
+        u"SELECT (SELECT COUNT(*) FROM 考评表 NOT INDEXED WHERE 考评表索引ID = %1) || '|' || (SELECT COUNT(*)"
+        u" - COUNT(DISTINCT 部门编号 || ':' || 岗位编号 || ':' || 组别 || ':' || 项目ID || ':' || ifnull(对象选择, ''))"
+        u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1)"_s.arg(sheet);
+    const QStringList theirs = st.stored(written);
+    QCOMPARE(theirs.value(0).section(u'|', 1), u"0"_s);
+    // The same object started again at the other station: no second sheet,
+    // and no item or score row of the first written twice.
     r.objects << Candidate{u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s};
     const StartOutcome again = here.start(r);
     QCOMPARE(again.newSheets, 1);
     QCOMPARE(again.sheets, 2);
+    QCOMPARE(st.stored(written), theirs);
 }
 
 } // namespace evaluationflow
@@ -57,6 +68,7 @@ inline QList<SaveWalk> evaluationWalks()
     return {
         {u"考评: a run started at two stations, a score corrected, the sheets published at two"_s,
          {u"evaluation/run/RunService.cpp | RunService::start"_s,
+          u"evaluation/run/RunService.cpp | guardedInsert"_s,
           u"evaluation/run/RunService.cpp | RunService::writeObjectiveValues"_s,
           u"evaluation/run/ControlService.cpp | ControlService::correct"_s,
           u"evaluation/run/ControlService.cpp | ControlService::publishOne"_s},

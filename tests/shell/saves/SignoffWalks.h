@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 // The sign-offs' write paths at two stations: the sheets, their approval,
 // their application to the household and fee records.
 namespace saves {
@@ -30,6 +33,50 @@ inline qint64 waitingAt(TwoStations& st, const QString& number, const QString& p
     return st.db()
         .scalar(u"SELECT ID FROM 签报流转情况表 WHERE 签报文号 = ? AND 岗位编号 = ? AND 日期 IS NULL"_s, {number, post})
         .toLongLong();
+}
+
+// A change's sign-off on a unit of its own in the first building: the unit's
+// current household (keyed the unit's key + 180) with his management fee
+// unless the change brings the household, and a sign-off line with every
+// column filled, the old and the new standard beside it.
+inline void addChange(platform::Db& db, const QString& prefix, int unit, bool household)
+{
+    db.exec(u"UPDATE FWXZK SET FWXZ_ID = CASE FWXZ_DH WHEN '01' THEN 1 ELSE 2 END"_s);
+    db.exec(u"INSERT INTO 室表 (S_ID, L_ID, 室, 房屋性质) VALUES (?, 1, ?, '01')"_s, {unit, u"W"_s + QString::number(unit)});
+    if (household) {
+        db.exec(u"INSERT INTO 业主表 (ZH_ID, S_ID, 姓名, 说明, 进户日期, 开始收费日期) VALUES"
+                " (?, ?, '张三', '新进户', '2026-10-01', '2026-10-01')"_s,
+                {unit + 180, unit});
+        db.exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy) VALUES (?, '01', 150, 120, 0)"_s, {unit + 180});
+    }
+    db.exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废) VALUES (?, '001', '01 一区', 0)"_s, {prefix});
+    const qint64 line = db.insert(
+        u"INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 进户日期, 迁出日期, 原房屋性质, 新房屋性质, 变更日期)"
+        " VALUES (?, ?, '张三', '李四', '2026-12-01', '2026-12-01', '01 住宅', '02 商铺', '2026-12-01')"_s,
+        {prefix + u"001"_s, unit}, u"ID"_s);
+    db.exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
+            " VALUES (?, '01', '物业管理费', 150, 120, '2026-12-01')"_s,
+            {line});
+    db.exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期, 说明)"
+            " VALUES (?, '01', '物业管理费', 130, 100, '2026-12-01', '调价')"_s,
+            {line});
+}
+
+// What a change writes on a unit, read apart from the client: its
+// households, their history, standards, bills and adjustments, its natures.
+inline QStringList changesWritten(TwoStations& st, int unit)
+{
+    const QString households = u"(SELECT ZH_ID FROM 业主表 WHERE S_ID = {unit})"_s;
+    QStringList all;
+    for (const QString& sql : {u"SELECT COUNT(*) || '|' || group_concat(说明 || 姓名) FROM 业主表 WHERE S_ID = {unit}"_s,
+                               u"SELECT COUNT(*) FROM 业主信息变更 WHERE S_ID = {unit}"_s,
+                               u"SELECT COUNT(*) || '|' || SUM(Histroy) FROM WYDJ WHERE ZH_ID IN "_s + households,
+                               u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID IN "_s + households,
+                               u"SELECT COUNT(*) FROM WYZJ_TZ WHERE S_ID = {unit}"_s,
+                               u"SELECT COUNT(*) FROM WYXZ_GG WHERE s_ID = {unit}"_s,
+                               u"SELECT 房屋性质 FROM 室表 WHERE S_ID = {unit}"_s})
+        all += st.stored(QString(sql).replace(u"{unit}"_s, QString::number(unit)));
+    return all;
 }
 
 } // namespace signoffflow
@@ -173,6 +220,40 @@ inline QList<SaveWalk> signoffWalks()
              there.更名处理(u"GMW-001"_s);
              QVERIFY(!refusal([&] { here.更名处理(u"GMW-001"_s); }).isEmpty());
              QCOMPARE(st.stored(u"SELECT 姓名 FROM 业主信息变更 WHERE ZH_ID = 9100"_s), QStringList{u"张小三"_s});
+         }},
+        {u"签报审批: a change applied to a sign-off the other station voided meanwhile"_s,
+         {u"signoff/ChangeApplication.cpp | ChangeApplication::adjustStandard"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::迁出处理"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::房屋性质变更处理"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::新进户处理"_s,
+          u"signoff/ChangeApplication.cpp | ChangeApplication::产权变更处理"_s},
+         [](TwoStations& st) {
+             // Each change passes its own checks here and writes; the mark
+             // on the sign-off, written last, finds it voided at the other
+             // station since the approval window listed it: the change is
+             // refused whole and nothing of it stays.
+             st.fixture.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+             st.login(u"0107"_s, u"王五"_s, u"01"_s, QString());
+             ChangeApplication here(st.here.db(), st.here.user, st.fixture.clock());
+             using Apply = std::function<void(const QString&)>;
+             const QList<std::tuple<QString, int, Apply>> changes{
+                 {u"TZW-"_s, 9020, [&](const QString& n) { here.收费标准调整处理(n); }},
+                 {u"CJW-"_s, 9021, [&](const QString& n) { here.长时减免处理(n); }},
+                 {u"QCW-"_s, 9022, [&](const QString& n) { here.迁出处理(n); }},
+                 {u"XZW-"_s, 9023, [&](const QString& n) { here.房屋性质变更处理(n); }},
+                 {u"XJW-"_s, 9024, [&](const QString& n) { here.新进户处理(n); }},
+                 {u"CQW-"_s, 9025, [&](const QString& n) { here.产权变更处理(n); }},
+             };
+             for (const auto& [prefix, unit, apply] : changes) {
+                 signoffflow::addChange(st.db(), prefix, unit, prefix != u"XJW-"_s);
+                 const QStringList before = signoffflow::changesWritten(st, unit);
+                 st.there->db().exec(u"UPDATE 签报情况表 SET 作废 = 1 WHERE 文号字 = ?"_s, {prefix});
+                 QCOMPARE(refusal([&] { apply(prefix + u"001"_s); }), texts::signoffNotApplicable);
+                 QCOMPARE(signoffflow::changesWritten(st, unit), before);
+                 QCOMPARE(st.stored(u"SELECT COALESCE(自动修改, 0) FROM 签报情况表 WHERE 文号字 = '%1' COLLATE BINARY"_s
+                                        .arg(prefix)),
+                          QStringList{u"0"_s});
+             }
          }},
         {u"业户变更签报: new sheets drafted at two stations, files added to one at both"_s,
          {u"signoff/typed/TypedSignoffService.cpp | TypedSignoffService::save"_s,
