@@ -15,10 +15,14 @@ class TestChoicesByKeys : public EveryWindowFixture {
     Q_OBJECT
 
     // The windows of the catalog, alone in the main window of each size,
-    // each with the controls pressed first that show the part the boxes
-    // stand in (a new claim in 报销单填报, a new sheet in 费用分摊), and the
-    // windows no registry names, each as its opener shows it (those its
-    // opener waits for through its own steps are read by their own tests).
+    // each again with the steps taken first by the keys that show a part
+    // the boxes and options stand in (a new claim in 报销单填报, a new sheet
+    // in 费用分摊, the claim query of 报销单审批, the desk's search, the
+    // file cabinet's 检索, a document name's body and its paragraph format
+    // in the drafting box), and the windows no registry names, each as its
+    // opener shows it (those its opener waits for through its own steps are
+    // read by their own tests). A step is a control's name and the keys
+    // pressed there (Space where it names none).
     void windowRows()
     {
         QTest::addColumn<QString>("item");
@@ -26,16 +30,23 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QTest::addColumn<QStringList>("pressed");
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<int>("unregistered");   // its index in unregisteredWindows(), or -1
-        const QHash<QString, QStringList> parts{{u"frm报销单处理"_s, {u"cmdNew"_s}},
-                                                {u"frm费用分摊"_s, {u"Command1"_s}}};
+        const QMultiHash<QString, QStringList> parts{
+            {u"frm报销单处理"_s, {u"cmdNew"_s}},
+            {u"frm费用分摊"_s, {u"Command1"_s}},
+            {u"Frm报销审批处理"_s, {u"Label1(51)"_s}},
+            {u"frmXZQuenlor"_s, {u"Label1(93)"_s, u"Label1(108)"_s}},
+            {u"frmXZ文件柜"_s, {u"Command4"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s, u"Command13"_s}},
+        };
         const QList<Unregistered> others = unregisteredWindows();
         for (const QSize size : {defaultMain, smallerMain}) {
             const QString at = u" at "_s + sizeName(size);
             for (const auto& [item, window] : registeredWindows()) {
                 QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1;
-                if (parts.contains(window))
-                    QTest::newRow(qPrintable(window + u", "_s + parts[window].join(u", "_s) + at))
-                        << item << window << parts[window] << size << -1;
+                for (const QStringList& steps : parts.values(window))
+                    QTest::newRow(qPrintable(window + u", "_s + steps.join(u", "_s) + at))
+                        << item << window << steps << size << -1;
             }
             for (int i = 0; i < others.size(); ++i)
                 if (!others[i].opensIt)
@@ -58,11 +69,20 @@ class TestChoicesByKeys : public EveryWindowFixture {
             return nullptr;
         settle();
         fixture_.messages().clear();
-        for (const QString& name : pressed) {
-            auto* button = testing::drive::child<QAbstractButton>(*w, name);
-            bringIntoView(button);
-            QTest::mouseClick(button, Qt::LeftButton);
+        for (const QString& step : pressed) {
+            QStringList keys = step.split(u' ');
+            auto* control = testing::drive::child<QWidget>(*w, keys.takeFirst());
+            bringIntoView(control);
+            control->setFocus(Qt::TabFocusReason);
             settle();
+            if (QApplication::focusWidget() != control) {
+                session().windows().closeAll();
+                return nullptr;
+            }
+            for (const QString& key : keys.isEmpty() ? QStringList{u"Space"_s} : keys) {
+                testing::drive::keyAtFocus(QKeySequence(key)[0].key());
+                settle();
+            }
         }
         return w;
     }
@@ -94,6 +114,21 @@ class TestChoicesByKeys : public EveryWindowFixture {
                 return start;
         }
         return {};
+    }
+
+    // What to type into `box`: the start of one of its entries that is no
+    // entry itself, or where there is none (entries of one character, or no
+    // entry at all) a text no entry equals, of its first entry's characters
+    // where it has one.
+    static QString textToType(const QComboBox* box)
+    {
+        for (int i = 0; i < box->count(); ++i)
+            if (const QString start = prefixOf(box, box->itemText(i)); !start.isEmpty())
+                return start;
+        QString typed = box->count() > 0 && !box->itemText(0).trimmed().isEmpty() ? box->itemText(0) : u"手填"_s;
+        while (box->findText(typed, Qt::MatchFixedString) >= 0)
+            typed += typed.back();
+        return typed;
     }
 
     // The groups of options `w` shows: the buttons of an exclusive button
@@ -156,6 +191,11 @@ private slots:
     {
         qInfo("%d editable combo boxes typed into, %d groups of options entered by Tab", int(combosTried_.size()),
               int(groupsEntered_.size()));
+        for (const QSet<QString>& tried : {combosTried_, groupsEntered_}) {
+            QStringList names(tried.begin(), tried.end());
+            names.sort();
+            qInfo("%s", qPrintable(names.join(u", "_s)));
+        }
     }
 
     // Every editable combo box the window shows: the start of one of its
@@ -170,11 +210,7 @@ private slots:
         for (QComboBox* box : w->findChildren<QComboBox*>()) {
             if (!box->isEditable() || !usable(box) || box->lineEdit()->isReadOnly())
                 continue;
-            QString typed;
-            for (int i = 0; i < box->count() && typed.isEmpty(); ++i)
-                typed = prefixOf(box, box->itemText(i));
-            if (typed.isEmpty())
-                continue;
+            const QString typed = textToType(box);
             bringIntoView(box);
             QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
             if (QApplication::focusWidget() != box) {
