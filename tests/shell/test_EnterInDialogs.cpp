@@ -7,15 +7,23 @@
 // The login window names 确定 its default and keeps it: Enter in its boxes
 // presses 确定 alone. Beside it, 保存草稿 pressed by Space greys itself while
 // it saves: the keys come back to it as it is enabled again, so a second
-// Space saves the draft again and sends nothing.
+// Space saves the draft again and sends nothing. So with the other controls
+// windows grey in their own handlers and enable again: each pressed by Space
+// through the main window, the keys are on it again as the window gives it
+// back.
 
 #include "shell/EveryWindowFixture.h"
 
+#include "documents/desk/DeskListPanel.h"
+#include "documents/desk/frmXZQuenlor.h"
+#include "documents/viewer/DocumentViewer.h"
+#include "documents/viewer/DocumentViewers.h"
 #include "platform/controls/ActionLabel.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 class TestEnterInDialogs : public EveryWindowFixture {
@@ -170,6 +178,95 @@ private slots:
         QCOMPARE(sent(), sentBefore);
         QCOMPARE(drafts(), QStringList{QString::number(draftsBefore + 1)});
         session().windows().closeAll();
+    }
+
+    // A control a window greys as it is pressed and enables again when the
+    // user may press it once more: reached as the user reaches it, pressed
+    // by Space, what the window says, and the keys on it again. The desk's
+    // 同意 puts the document away while it works and shows it again as its
+    // answer is refused (a reviewer 李娜 added still to answer).
+    void aControlGreyedAsItIsPressedHasTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QStringList>("told");
+        for (const QSize size : {defaultMain, smallerMain})
+            QTest::newRow(qPrintable(u"the desk's 同意 at "_s + sizeName(size)))
+                << u"desk 同意"_s << size
+                << QStringList{u"您所添加的审阅人还没有全部回复，您暂时还不能做审批处理！"_s};
+    }
+    void aControlGreyedAsItIsPressedHasTheKeysBack()
+    {
+        QFETCH(QString, control);
+        QFETCH(QSize, mainSize);
+        QFETCH(QStringList, told);
+        QWidget* pressed = nullptr;
+        if (control == u"desk 同意"_s)
+            pressed = deskApproval(mainSize);
+        QVERIFY(pressed);
+        QVERIFY(pressed->isEnabled());
+        bringIntoView(pressed);
+        pressed->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        fixture_.messages().clear();
+        testing::drive::keyAtFocus(Qt::Key_Space);
+        settle();
+        QCOMPARE(fixture_.messages().texts(), told);
+        QVERIFY(pressed->isEnabled());
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now == pressed, qPrintable(u"the keys are on "_s + (now ? boxName(now) : u"nothing"_s)));
+        session().windows().closeAll();
+    }
+
+private:
+    // 李娜's desk from the menu, a reviewer she added to 总办202503-0003
+    // still to answer; the approvals list brought to front by Space on 审批,
+    // the document opened by Enter on its row, its answer panel by Space on
+    // the reply kind and her opinion typed: 同意 of its panel.
+    QWidget* deskApproval(QSize mainSize)
+    {
+        platform::Db& db = fixture_.db();
+        const qint64 id =
+            db.scalar(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s, {u"总办202503-0003"_s}).toLongLong();
+        const QVariant order =
+            db.scalar(u"SELECT 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = 'GW003'"_s, {id});
+        if (id == 0 || order.isNull())
+            return nullptr;
+        db.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, CzyDh)"
+                " SELECT ?, '0101', 'GW002', ?, 1, 0, '2025-03-26 09:00:00', 0, '0003' WHERE NOT EXISTS"
+                " (SELECT 1 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = 'GW002' AND 附加顺序 = 1)"_s,
+                {id, order, id});
+        auto* desk = dynamic_cast<documents::frmXZQuenlor*>(
+            open(u"办公"_s, u"frmXZQuenlor"_s, false, u"0003"_s, mainSize));
+        if (!desk)
+            return nullptr;
+        settle();
+        const auto pressAt = [](QWidget* c, Qt::Key key) {
+            bringIntoView(c);
+            c->setFocus(Qt::TabFocusReason);
+            settle();
+            testing::drive::keyAtFocus(key);
+            settle();
+        };
+        pressAt(desk->Label1(24), Qt::Key_Space);
+        platform::FlexGrid* approvals = desk->listPanel(documents::DeskList::Approvals)->grid();
+        if (approvals->rows() < 2)
+            return nullptr;
+        // The action word of its first row: the row's last column but one.
+        pressAt(approvals, Qt::Key_End);
+        testing::drive::keyAtFocus(Qt::Key_Left);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(documents::ViewerKind::Main);
+        if (!v->isVisible())
+            return nullptr;
+        pressAt(v->Label1(53), Qt::Key_Space);
+        if (QApplication::focusWidget() != v->approvalBox())
+            return nullptr;
+        testing::drive::typeAtFocus(u"拟同意"_s);
+        settle();
+        return v->Label1(79);
     }
 };
 
