@@ -19,10 +19,11 @@ class TestChoicesByKeys : public EveryWindowFixture {
     // the boxes and options stand in (a new claim in 报销单填报, a new sheet
     // in 费用分摊, the claim query of 报销单审批, the desk's search, the
     // file cabinet's 检索, a document name's body and its paragraph format
-    // in the drafting box), and the windows no registry names, each as its
-    // opener shows it (those its opener waits for through its own steps are
-    // read by their own tests). A step is a control's name and the keys
-    // pressed there (Space where it names none).
+    // in the drafting box, 房屋性质变更签报's fee item box over its grid),
+    // and the windows no registry names, each as its opener shows it (those
+    // its opener waits for through its own steps are read by their own
+    // tests). A step is a control's name and the keys pressed there (Space
+    // where it names none).
     void windowRows()
     {
         QTest::addColumn<QString>("item");
@@ -30,6 +31,10 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QTest::addColumn<QStringList>("pressed");
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<int>("unregistered");   // its index in unregisteredWindows(), or -1
+        QTest::addColumn<QString>("staff");      // who opens it, where the part needs one
+        // 房屋性质变更签报's fee item box stands over its grid's cell once an
+        // estate, a room and the cell are chosen: of 0006, who has an estate.
+        const QHash<QString, QString> staff{{u"frmKRP房屋性质变更签报"_s, u"0006"_s}};
         const QMultiHash<QString, QStringList> parts{
             {u"frm报销单处理"_s, {u"cmdNew"_s}},
             {u"frm费用分摊"_s, {u"Command1"_s}},
@@ -38,20 +43,21 @@ class TestChoicesByKeys : public EveryWindowFixture {
             {u"frmXZ文件柜"_s, {u"Command4"_s}},
             {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s}},
             {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s, u"Command13"_s}},
+            {u"frmKRP房屋性质变更签报"_s, {u"Combo1 Down"_s, u"TreeView1 Home Right Down"_s, u"MSFlexGrid2 Space"_s}},
         };
         const QList<Unregistered> others = unregisteredWindows();
         for (const QSize size : {defaultMain, smallerMain}) {
             const QString at = u" at "_s + sizeName(size);
             for (const auto& [item, window] : registeredWindows()) {
-                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1;
+                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1 << QString();
                 for (const QStringList& steps : parts.values(window))
                     QTest::newRow(qPrintable(window + u", "_s + steps.join(u", "_s) + at))
-                        << item << window << steps << size << -1;
+                        << item << window << steps << size << -1 << staff.value(window);
             }
             for (int i = 0; i < others.size(); ++i)
                 if (!others[i].opensIt)
                     QTest::newRow(qPrintable(others[i].name() + at))
-                        << QString() << others[i].window << QStringList() << size << i;
+                        << QString() << others[i].window << QStringList() << size << i << QString();
         }
     }
 
@@ -63,7 +69,8 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QFETCH(QStringList, pressed);
         QFETCH(QSize, mainSize);
         QFETCH(int, unregistered);
-        QWidget* w = unregistered < 0 ? open(item, window, false, {}, mainSize)
+        QFETCH(QString, staff);
+        QWidget* w = unregistered < 0 ? open(item, window, false, staff, mainSize)
                                       : openUnregistered(unregisteredWindows().at(unregistered), false, mainSize);
         if (!w)
             return nullptr;
@@ -207,7 +214,11 @@ private slots:
         QPointer<QWidget> w = openRow();
         QVERIFY(w);
         QStringList problems;
-        for (QComboBox* box : w->findChildren<QComboBox*>()) {
+        // The box the steps left the keys in first: an editor over a cell
+        // goes as the keys leave it.
+        QList<QComboBox*> boxes = w->findChildren<QComboBox*>();
+        std::ranges::stable_partition(boxes, [](const QComboBox* b) { return b->hasFocus(); });
+        for (QComboBox* box : boxes) {
             if (!box->isEditable() || !usable(box) || box->lineEdit()->isReadOnly())
                 continue;
             const QString typed = textToType(box);
@@ -244,6 +255,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("unregistered");
+        QTest::addColumn<QString>("staff");
         const struct {
             QString window;
             QStringList pressed;
@@ -262,7 +274,8 @@ private slots:
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& b : boxes)
                 QTest::newRow(qPrintable(u"%1 %2 at %3"_s.arg(b.window, b.combo, sizeName(size))))
-                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column << -1;
+                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column << -1
+                    << QString();
     }
     void aStoredComboTakesNoMoreThanItsColumn()
     {
