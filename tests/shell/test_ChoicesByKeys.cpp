@@ -17,13 +17,14 @@ class TestChoicesByKeys : public EveryWindowFixture {
     // The windows of the catalog, alone in the main window of each size,
     // each again with the steps taken first by the keys that show a part
     // the boxes and options stand in (a new claim in 报销单填报, a new sheet
-    // in 费用分摊, the claim query of 报销单审批, the desk's search, the
-    // file cabinet's 检索, a document name's body and its paragraph format
-    // in the drafting box, 房屋性质变更签报's fee item box over its grid),
-    // and the windows no registry names, each as its opener shows it (those
-    // its opener waits for through its own steps are read by their own
-    // tests). A step is a control's name and the keys pressed there (Space
-    // where it names none).
+    // in 费用分摊, the claim query of 报销单审批, the desk's search and its
+    // flow options for the sent box, the file cabinet's 检索, a rich-text
+    // name's body and its paragraph format and an HTML name's page in the
+    // drafting box, 房屋性质变更签报's fee item box over its grid), and the
+    // windows no registry names, each as its opener shows it (those its
+    // opener waits for through its own steps are read by their own tests).
+    // A step is a control's name and the keys pressed there (Space where it
+    // names none).
     void windowRows()
     {
         QTest::addColumn<QString>("item");
@@ -40,9 +41,11 @@ class TestChoicesByKeys : public EveryWindowFixture {
             {u"frm费用分摊"_s, {u"Command1"_s}},
             {u"Frm报销审批处理"_s, {u"Label1(51)"_s}},
             {u"frmXZQuenlor"_s, {u"Label1(93)"_s, u"Label1(108)"_s}},
+            {u"frmXZQuenlor"_s, {u"Label1(93)"_s, u"Label1(108)"_s, u"Option1(1)"_s}},
             {u"frmXZ文件柜"_s, {u"Command4"_s}},
             {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s}},
             {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s, u"Command13"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Down Space"_s}},
             {u"frmKRP房屋性质变更签报"_s, {u"Combo1 Down"_s, u"TreeView1 Home Right Down"_s, u"MSFlexGrid2 Space"_s}},
         };
         const QList<Unregistered> others = unregisteredWindows();
@@ -148,11 +151,9 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QWidget* top = w->window();
         for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
             auto* b = qobject_cast<QAbstractButton*>(c);
-            if (!b || !w->isAncestorOf(b) || !b->isCheckable() || !usable(b))
+            if (!isOption(b) || !w->isAncestorOf(b) || !usable(b))
                 continue;
             const QObject* key = b->group() ? static_cast<const QObject*>(b->group()) : b->parentWidget();
-            if (b->group() ? !b->group()->exclusive() : !b->autoExclusive())
-                continue;
             if (!at.contains(key)) {
                 at.insert(key, groups.size());
                 groups.append(QList<QAbstractButton*>());
@@ -163,8 +164,18 @@ class TestChoicesByKeys : public EveryWindowFixture {
         return groups;
     }
 
+    // Whether `c` is an option of a group: a checkable button of an
+    // exclusive button group, or one exclusive among its siblings.
+    static bool isOption(const QWidget* c)
+    {
+        const auto* b = qobject_cast<const QAbstractButton*>(c);
+        return b && b->isCheckable() && (b->group() ? b->group()->exclusive() : b->autoExclusive());
+    }
+
     // The control Tab leaves for the group from (Shift+Tab, the one after
-    // it): the nearest in Tab order the user can be in, not of the group.
+    // it): the nearest in Tab order the user can be in, not of the group;
+    // an option of another group is its group's stop, whichever option
+    // holds Qt's Tab stop.
     static QWidget* besideGroup(const QList<QAbstractButton*>& group, bool after)
     {
         QWidget* from = after ? group.last() : group.first();
@@ -174,7 +185,7 @@ class TestChoicesByKeys : public EveryWindowFixture {
             if (!from || from == top)
                 return nullptr;
             if (!group.contains(from) && from->isVisible() && from->isEnabled()
-                && (from->focusPolicy() & Qt::TabFocus) && !from->focusProxy())
+                && ((from->focusPolicy() & Qt::TabFocus) || isOption(from)) && !from->focusProxy())
                 return usable(from) ? from : nullptr;
         }
         return nullptr;
