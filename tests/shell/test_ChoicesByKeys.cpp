@@ -15,10 +15,16 @@ class TestChoicesByKeys : public EveryWindowFixture {
     Q_OBJECT
 
     // The windows of the catalog, alone in the main window of each size,
-    // each with the controls pressed first that show the part the boxes
-    // stand in (a new claim in 报销单填报, a new sheet in 费用分摊), and the
+    // each again with the steps taken first by the keys that show a part
+    // the boxes and options stand in (a new claim in 报销单填报, a new sheet
+    // in 费用分摊, the claim query of 报销单审批, the desk's search and its
+    // flow options for the sent box, the file cabinet's 检索, a rich-text
+    // name's body and its paragraph format and an HTML name's page in the
+    // drafting box, 房屋性质变更签报's fee item box over its grid), and the
     // windows no registry names, each as its opener shows it (those its
     // opener waits for through its own steps are read by their own tests).
+    // A step is a control's name and the keys pressed there (Space where it
+    // names none).
     void windowRows()
     {
         QTest::addColumn<QString>("item");
@@ -26,21 +32,35 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QTest::addColumn<QStringList>("pressed");
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<int>("unregistered");   // its index in unregisteredWindows(), or -1
-        const QHash<QString, QStringList> parts{{u"frm报销单处理"_s, {u"cmdNew"_s}},
-                                                {u"frm费用分摊"_s, {u"Command1"_s}}};
+        QTest::addColumn<QString>("staff");      // who opens it, where the part needs one
+        // 房屋性质变更签报's fee item box stands over its grid's cell once an
+        // estate, a room and the cell are chosen: of 0006, who has an estate.
+        const QHash<QString, QString> staff{{u"frmKRP房屋性质变更签报"_s, u"0006"_s}};
+        const QMultiHash<QString, QStringList> parts{
+            {u"frm报销单处理"_s, {u"cmdNew"_s}},
+            {u"frm费用分摊"_s, {u"Command1"_s}},
+            {u"Frm报销审批处理"_s, {u"Label1(51)"_s}},
+            {u"frmXZQuenlor"_s, {u"Label1(93)"_s, u"Label1(108)"_s}},
+            {u"frmXZQuenlor"_s, {u"Label1(93)"_s, u"Label1(108)"_s, u"Option1(1)"_s}},
+            {u"frmXZ文件柜"_s, {u"Command4"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Space"_s, u"Command13"_s}},
+            {u"frmXZ文件草稿箱New"_s, {u"TreeView2 Home Down Down Space"_s}},
+            {u"frmKRP房屋性质变更签报"_s, {u"Combo1 Down"_s, u"TreeView1 Home Right Down"_s, u"MSFlexGrid2 Space"_s}},
+        };
         const QList<Unregistered> others = unregisteredWindows();
         for (const QSize size : {defaultMain, smallerMain}) {
             const QString at = u" at "_s + sizeName(size);
             for (const auto& [item, window] : registeredWindows()) {
-                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1;
-                if (parts.contains(window))
-                    QTest::newRow(qPrintable(window + u", "_s + parts[window].join(u", "_s) + at))
-                        << item << window << parts[window] << size << -1;
+                QTest::newRow(qPrintable(window + at)) << item << window << QStringList() << size << -1 << QString();
+                for (const QStringList& steps : parts.values(window))
+                    QTest::newRow(qPrintable(window + u", "_s + steps.join(u", "_s) + at))
+                        << item << window << steps << size << -1 << staff.value(window);
             }
             for (int i = 0; i < others.size(); ++i)
                 if (!others[i].opensIt)
                     QTest::newRow(qPrintable(others[i].name() + at))
-                        << QString() << others[i].window << QStringList() << size << i;
+                        << QString() << others[i].window << QStringList() << size << i << QString();
         }
     }
 
@@ -52,17 +72,27 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QFETCH(QStringList, pressed);
         QFETCH(QSize, mainSize);
         QFETCH(int, unregistered);
-        QWidget* w = unregistered < 0 ? open(item, window, false, {}, mainSize)
+        QFETCH(QString, staff);
+        QWidget* w = unregistered < 0 ? open(item, window, false, staff, mainSize)
                                       : openUnregistered(unregisteredWindows().at(unregistered), false, mainSize);
         if (!w)
             return nullptr;
         settle();
         fixture_.messages().clear();
-        for (const QString& name : pressed) {
-            auto* button = testing::drive::child<QAbstractButton>(*w, name);
-            bringIntoView(button);
-            QTest::mouseClick(button, Qt::LeftButton);
+        for (const QString& step : pressed) {
+            QStringList keys = step.split(u' ');
+            auto* control = testing::drive::child<QWidget>(*w, keys.takeFirst());
+            bringIntoView(control);
+            control->setFocus(Qt::TabFocusReason);
             settle();
+            if (QApplication::focusWidget() != control) {
+                session().windows().closeAll();
+                return nullptr;
+            }
+            for (const QString& key : keys.isEmpty() ? QStringList{u"Space"_s} : keys) {
+                testing::drive::keyAtFocus(QKeySequence(key)[0].key());
+                settle();
+            }
         }
         return w;
     }
@@ -96,6 +126,21 @@ class TestChoicesByKeys : public EveryWindowFixture {
         return {};
     }
 
+    // What to type into `box`: the start of one of its entries that is no
+    // entry itself, or where there is none (entries of one character, or no
+    // entry at all) a text no entry equals, of its first entry's characters
+    // where it has one.
+    static QString textToType(const QComboBox* box)
+    {
+        for (int i = 0; i < box->count(); ++i)
+            if (const QString start = prefixOf(box, box->itemText(i)); !start.isEmpty())
+                return start;
+        QString typed = box->count() > 0 && !box->itemText(0).trimmed().isEmpty() ? box->itemText(0) : u"手填"_s;
+        while (box->findText(typed, Qt::MatchFixedString) >= 0)
+            typed += typed.back();
+        return typed;
+    }
+
     // The groups of options `w` shows: the buttons of an exclusive button
     // group, or the radio buttons side by side in one frame, each in its
     // Tab order, those the user can be in.
@@ -106,11 +151,9 @@ class TestChoicesByKeys : public EveryWindowFixture {
         QWidget* top = w->window();
         for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
             auto* b = qobject_cast<QAbstractButton*>(c);
-            if (!b || !w->isAncestorOf(b) || !b->isCheckable() || !usable(b))
+            if (!isOption(b) || !w->isAncestorOf(b) || !usable(b))
                 continue;
             const QObject* key = b->group() ? static_cast<const QObject*>(b->group()) : b->parentWidget();
-            if (b->group() ? !b->group()->exclusive() : !b->autoExclusive())
-                continue;
             if (!at.contains(key)) {
                 at.insert(key, groups.size());
                 groups.append(QList<QAbstractButton*>());
@@ -121,8 +164,18 @@ class TestChoicesByKeys : public EveryWindowFixture {
         return groups;
     }
 
+    // Whether `c` is an option of a group: a checkable button of an
+    // exclusive button group, or one exclusive among its siblings.
+    static bool isOption(const QWidget* c)
+    {
+        const auto* b = qobject_cast<const QAbstractButton*>(c);
+        return b && b->isCheckable() && (b->group() ? b->group()->exclusive() : b->autoExclusive());
+    }
+
     // The control Tab leaves for the group from (Shift+Tab, the one after
-    // it): the nearest in Tab order the user can be in, not of the group.
+    // it): the nearest in Tab order the user can be in, not of the group;
+    // an option of another group is its group's stop, whichever option
+    // holds Qt's Tab stop.
     static QWidget* besideGroup(const QList<QAbstractButton*>& group, bool after)
     {
         QWidget* from = after ? group.last() : group.first();
@@ -132,7 +185,7 @@ class TestChoicesByKeys : public EveryWindowFixture {
             if (!from || from == top)
                 return nullptr;
             if (!group.contains(from) && from->isVisible() && from->isEnabled()
-                && (from->focusPolicy() & Qt::TabFocus) && !from->focusProxy())
+                && ((from->focusPolicy() & Qt::TabFocus) || isOption(from)) && !from->focusProxy())
                 return usable(from) ? from : nullptr;
         }
         return nullptr;
@@ -156,6 +209,11 @@ private slots:
     {
         qInfo("%d editable combo boxes typed into, %d groups of options entered by Tab", int(combosTried_.size()),
               int(groupsEntered_.size()));
+        for (const QSet<QString>& tried : {combosTried_, groupsEntered_}) {
+            QStringList names(tried.begin(), tried.end());
+            names.sort();
+            qInfo("%s", qPrintable(names.join(u", "_s)));
+        }
     }
 
     // Every editable combo box the window shows: the start of one of its
@@ -167,14 +225,14 @@ private slots:
         QPointer<QWidget> w = openRow();
         QVERIFY(w);
         QStringList problems;
-        for (QComboBox* box : w->findChildren<QComboBox*>()) {
+        // The box the steps left the keys in first: an editor over a cell
+        // goes as the keys leave it.
+        QList<QComboBox*> boxes = w->findChildren<QComboBox*>();
+        std::ranges::stable_partition(boxes, [](const QComboBox* b) { return b->hasFocus(); });
+        for (QComboBox* box : boxes) {
             if (!box->isEditable() || !usable(box) || box->lineEdit()->isReadOnly())
                 continue;
-            QString typed;
-            for (int i = 0; i < box->count() && typed.isEmpty(); ++i)
-                typed = prefixOf(box, box->itemText(i));
-            if (typed.isEmpty())
-                continue;
+            const QString typed = textToType(box);
             bringIntoView(box);
             QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
             if (QApplication::focusWidget() != box) {
@@ -208,6 +266,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("unregistered");
+        QTest::addColumn<QString>("staff");
         const struct {
             QString window;
             QStringList pressed;
@@ -226,7 +285,8 @@ private slots:
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& b : boxes)
                 QTest::newRow(qPrintable(u"%1 %2 at %3"_s.arg(b.window, b.combo, sizeName(size))))
-                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column << -1;
+                    << items.value(b.window) << b.window << b.pressed << size << b.combo << b.table << b.column << -1
+                    << QString();
     }
     void aStoredComboTakesNoMoreThanItsColumn()
     {

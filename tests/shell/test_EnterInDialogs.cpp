@@ -7,15 +7,23 @@
 // The login window names 确定 its default and keeps it: Enter in its boxes
 // presses 确定 alone. Beside it, 保存草稿 pressed by Space greys itself while
 // it saves: the keys come back to it as it is enabled again, so a second
-// Space saves the draft again and sends nothing.
+// Space saves the draft again and sends nothing. So with the other controls
+// windows grey in their own handlers and enable again: each pressed by Space
+// through the main window, the keys are on it again as the window gives it
+// back.
 
 #include "shell/EveryWindowFixture.h"
 
+#include "documents/desk/DeskListPanel.h"
+#include "documents/desk/frmXZQuenlor.h"
+#include "documents/viewer/DocumentViewer.h"
+#include "documents/viewer/DocumentViewers.h"
 #include "platform/controls/ActionLabel.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 class TestEnterInDialogs : public EveryWindowFixture {
@@ -170,6 +178,112 @@ private slots:
         QCOMPARE(sent(), sentBefore);
         QCOMPARE(drafts(), QStringList{QString::number(draftsBefore + 1)});
         session().windows().closeAll();
+    }
+
+    // A control a window greys as it is pressed and enables again when the
+    // user may press it once more: reached as the user reaches it, pressed
+    // by Space, what the window says, and the keys on it again. The desk's
+    // 同意 puts the document away while it works and shows it again as its
+    // answer is refused (a reviewer 李娜 added still to answer); its 确定 of
+    // a circulated document greys itself while it works and is refused with
+    // no reply typed where the user is its main recipient.
+    void aControlGreyedAsItIsPressedHasTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<int>("list");      // the desk's caption that brings the list to front: 审批 or 传阅
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pressed");   // the viewer's caption pressed
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QStringList>("told");
+        for (const QSize size : {defaultMain, smallerMain}) {
+            QTest::newRow(qPrintable(u"the desk's 同意 at "_s + sizeName(size)))
+                << u"0003"_s << 24 << u"拟同意"_s << 79 << size
+                << QStringList{u"您所添加的审阅人还没有全部回复，您暂时还不能做审批处理！"_s};
+            QTest::newRow(qPrintable(u"the desk's 确定 of a reply at "_s + sizeName(size)))
+                << u"0001"_s << 25 << QString() << 64 << size << QStringList{u"回复内容不能为空"_s};
+        }
+    }
+    void aControlGreyedAsItIsPressedHasTheKeysBack()
+    {
+        QFETCH(QString, staff);
+        QFETCH(int, list);
+        QFETCH(QString, typed);
+        QFETCH(int, pressed);
+        QFETCH(QSize, mainSize);
+        QFETCH(QStringList, told);
+        seedReviewerStillToAnswer();
+        documents::frmXZQuenlor* desk = answerAtTheDesk(staff, list, typed, mainSize);
+        QVERIFY(desk);
+        const std::optional<documents::DocumentRow>& step = desk->viewers().openedRow();
+        QVERIFY(step);
+        if (list == 25)   // the user is its main recipient, who must reply
+            fixture_.db().exec(u"UPDATE XZ文件流转情况 SET 是否主送 = 1 WHERE UniqueID = ?"_s, {step->StepId});
+        QWidget* caption = desk->viewers().viewer(documents::ViewerKind::Main)->Label1(pressed);
+        QVERIFY(caption && caption->isEnabled());
+        bringIntoView(caption);
+        caption->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), caption);
+        fixture_.messages().clear();
+        testing::drive::keyAtFocus(Qt::Key_Space);
+        settle();
+        QCOMPARE(fixture_.messages().texts(), told);
+        QVERIFY(caption->isEnabled());
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now == caption, qPrintable(u"the keys are on "_s + (now ? boxName(now) : u"nothing"_s)));
+        session().windows().closeAll();
+    }
+
+private:
+    // A reviewer 李娜 added to 总办202503-0003 that has not answered yet.
+    void seedReviewerStillToAnswer()
+    {
+        platform::Db& db = fixture_.db();
+        const qint64 id =
+            db.scalar(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s, {u"总办202503-0003"_s}).toLongLong();
+        db.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, CzyDh)"
+                " SELECT 文件ID, '0101', 'GW002', 顺序, 1, 0, '2025-03-26 09:00:00', 0, '0003' FROM XZ文件流转情况"
+                " WHERE 文件ID = ? AND 岗位 = 'GW003' AND NOT EXISTS"
+                " (SELECT 1 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = 'GW002' AND 附加顺序 = 1)"_s,
+                {id, id});
+    }
+
+    // The staff member's desk from the menu; a list brought to front by
+    // Space on its caption, its first document opened by Enter on the row's
+    // action word, its answer panel by Space on the reply kind, and what
+    // its box held replaced by the text given.
+    documents::frmXZQuenlor* answerAtTheDesk(const QString& staff, int list, const QString& typed, QSize mainSize)
+    {
+        auto* desk = dynamic_cast<documents::frmXZQuenlor*>(open(u"办公"_s, u"frmXZQuenlor"_s, false, staff, mainSize));
+        if (!desk)
+            return nullptr;
+        settle();
+        const auto pressAt = [](QWidget* c, Qt::Key key) {
+            bringIntoView(c);
+            c->setFocus(Qt::TabFocusReason);
+            settle();
+            testing::drive::keyAtFocus(key);
+            settle();
+        };
+        pressAt(desk->Label1(list), Qt::Key_Space);
+        platform::FlexGrid* rows =
+            desk->listPanel(list == 24 ? documents::DeskList::Approvals : documents::DeskList::Circulations)->grid();
+        if (rows->rows() < 2)
+            return nullptr;
+        // The action word of the first row: the row's last column but one.
+        pressAt(rows, Qt::Key_End);
+        testing::drive::keyAtFocus(Qt::Key_Left);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(documents::ViewerKind::Main);
+        if (!v->isVisible())
+            return nullptr;
+        pressAt(v->Label1(53), Qt::Key_Space);
+        testing::drive::keyAtFocus(Qt::Key_A, Qt::ControlModifier);
+        testing::drive::keyAtFocus(Qt::Key_Delete);
+        testing::drive::typeAtFocus(typed);
+        settle();
+        return desk;
     }
 };
 

@@ -83,8 +83,8 @@ constexpr RuleEntry ruleList[] = {
      "a dialog shown that names no default button and lays no button box: no push button of it presses on "
      "Enter pressed elsewhere in it (changed)"},
     {Rule::KeysBackWhenEnabled, "KeysBackWhenEnabled",
-     "a control greyed while it held the keys, enabled again while they still stand on the control Qt handed "
-     "them to: the keys back on it (changed)"},
+     "a control greyed while it held the keys, enabled again before the user moved them on by a key or a click "
+     "in its window: the keys back on it, wherever Qt or the window passed them meanwhile (changed)"},
     {Rule::WheelPassesUnfocused, "WheelPassesUnfocused",
      "a wheel over a combo or spin box without the focus: taken, handed to what holds it; such a box "
      "polished takes no focus by the wheel (changed)"},

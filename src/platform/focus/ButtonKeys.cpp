@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -46,8 +47,13 @@ public:
 
 // Qt moves the focus off a control as it is greyed before the control hears
 // of it: the focus-out of a greyed control is that move. The control and the
-// one that took the keys are kept until the focus moves on within the window
-// (a message box over it takes nothing of them) or the control is enabled.
+// one that took the keys are kept until the user moves them on within the
+// window, by a key or a click there (a message box over it takes nothing of
+// them), or the control is enabled. Where the window itself passes them on
+// meanwhile, or Qt does as it hides or greys the one holding them (the
+// desk's 同意 puts its document away while it works and shows it again as
+// its answer is refused), the control they go to holds them for the greyed
+// one.
 class KeysBackWhenEnabled : public QObject {
 public:
     using QObject::QObject;
@@ -64,7 +70,17 @@ public:
             }
             return false;
         case QEvent::FocusIn:
-            if (greyed_ && widget != tookThem_ && widget != greyed_ && widget->window() == greyed_->window())
+            if (greyed_ && widget != tookThem_ && widget != greyed_ && widget->window() == greyed_->window()) {
+                if (byTheUser(static_cast<QFocusEvent*>(event)->reason()) && tookThem_ && tookThem_->isVisible()
+                    && tookThem_->isEnabled())
+                    greyed_ = nullptr;
+                else
+                    tookThem_ = widget;
+            }
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (greyed_ && widget->window() == greyed_->window())
                 greyed_ = nullptr;
             return false;
         case QEvent::EnabledChange:
@@ -83,6 +99,13 @@ public:
     }
 
 private:
+    // A move of the keys the user made: by Tab, a click, a shortcut.
+    static bool byTheUser(Qt::FocusReason reason)
+    {
+        return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+               || reason == Qt::ShortcutFocusReason;
+    }
+
     QPointer<QWidget> greyed_;     // greyed while it held the keys
     QPointer<QWidget> tookThem_;   // the control Qt handed them to
 };

@@ -805,6 +805,25 @@ private slots:
                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
                })
             << QStringList();
+        QTest::newRow("action label greyed with the keys, the window puts them in a box, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(false);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.label));
+               })
+            << QStringList{u"KeysBackWhenEnabled changed EnabledChange at lblOK"_s};
+        QTest::newRow("action label greyed with the keys, the user types in the box that took them, enabled again")
+            << Act([](RulesWindow& w) {
+                   w.label->setFocus(Qt::OtherFocusReason);
+                   w.label->setEnabled(false);
+                   w.box->setFocus(Qt::OtherFocusReason);
+                   QTest::keyClick(w.box, Qt::Key_A);
+                   w.label->setEnabled(true);
+                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box));
+               })
+            << QStringList();
         QTest::newRow("action label greyed without the keys, enabled again")
             << Act([](RulesWindow& w) {
                    w.label->setEnabled(false);
