@@ -268,6 +268,35 @@ protected:
         }
     }
 
+    // How the keys come into a date or time box: Tab from the control
+    // before it, a click into its first part, Ctrl+A after a click into its
+    // last part. Empty where they came in with its first part or the whole
+    // of it selected, else what went wrong.
+    static QString enterBox(QDateTimeEdit* box, const QString& way)
+    {
+        bringIntoView(box);
+        testing::drive::clickIntoPart(box, box->sectionCount() - 1);
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+            return u"a click does not give it the keys"_s;
+        if (way == u"Ctrl+A"_s) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        } else if (way == u"a click"_s) {
+            testing::drive::clickIntoPart(box, 0);
+        } else {
+            QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+            if (QWidget* before = QApplication::focusWidget(); before && before != box)
+                QTest::keyClick(before, Qt::Key_Tab);
+            if (!box->hasFocus())
+                return u"Shift+Tab and Tab do not come back into it"_s;
+        }
+        settle();
+        auto* line = box->findChild<QLineEdit*>();
+        const QString selected = line->selectedText();
+        if (selected != line->text() && selected != box->sectionText(box->sectionAt(0)))
+            return u"\"%1\" is selected, not its first part or the whole of it"_s.arg(selected);
+        return {};
+    }
+
     // Every measure of an open window: its controls readable, its grids'
     // texts whole and, at its design size and in the default main window
     // (maximised there or not), within their width, everything in reach,

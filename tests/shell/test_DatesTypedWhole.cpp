@@ -21,32 +21,6 @@
 class TestDatesTypedWhole : public EveryWindowFixture {
     Q_OBJECT
 
-    // How the keys come into a box: Tab from the control before it, a
-    // click into its year, Ctrl+A after a click into its last part.
-    static QString enter(QDateTimeEdit* box, const QString& way)
-    {
-        bringIntoView(box);
-        testing::drive::clickIntoPart(box, box->sectionCount() - 1);
-        if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
-            return u"a click does not give it the keys"_s;
-        if (way == u"Ctrl+A"_s) {
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        } else if (way == u"a click"_s) {
-            testing::drive::clickIntoPart(box, 0);
-        } else {
-            QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
-            if (QWidget* before = QApplication::focusWidget(); before && before != box)
-                QTest::keyClick(before, Qt::Key_Tab);
-            if (!box->hasFocus())
-                return u"Shift+Tab and Tab do not come back into it"_s;
-        }
-        settle();
-        auto* line = box->findChild<QLineEdit*>();
-        const QString selected = line->selectedText();
-        if (selected != line->text() && selected != box->sectionText(box->sectionAt(0)))
-            return u"\"%1\" is selected, not its year or the whole of it"_s.arg(selected);
-        return {};
-    }
 
     // The texts typed, for a box showing `shown`: what each must leave in
     // it (invalid: refused, the date kept).
@@ -91,7 +65,7 @@ class TestDatesTypedWhole : public EveryWindowFixture {
                 return problems;
             const QString what = u"%1, %2 \"%3\""_s.arg(boxName(box), t.name, t.text);
             const QDate before = box->date();
-            if (const QString wrong = enter(box, way); !wrong.isEmpty()) {
+            if (const QString wrong = enterBox(box, way); !wrong.isEmpty()) {
                 problems << what + u": "_s + wrong;
                 continue;
             }
@@ -210,10 +184,10 @@ private slots:
         QVERIFY(testing::drive::child<QPushButton>(*w, u"Command2"_s)->isEnabled());
         auto* start = testing::drive::child<QDateEdit>(*w, u"DTP1(0)"_s);
         auto* end = testing::drive::child<QDateEdit>(*w, u"DTP1(1)"_s);
-        QCOMPARE(enter(start, way), QString());
+        QCOMPARE(enterBox(start, way), QString());
         testing::drive::typeAtFocus(from);
         QTest::keyClick(start, Qt::Key_Tab);
-        QCOMPARE(enter(end, u"a click"_s), QString());
+        QCOMPARE(enterBox(end, u"a click"_s), QString());
         testing::drive::typeAtFocus(to);
         QTest::keyClick(end, Qt::Key_Tab);
         testing::drive::type(testing::drive::child<QLineEdit>(*w, u"Text2"_s), u"整理期间"_s);
@@ -277,7 +251,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(fromMonth, Qt::Key_Down);
         auto* date = testing::drive::child<QDateEdit>(*w, u"DTPicker3"_s);
-        QCOMPARE(enter(date, way), QString());
+        QCOMPARE(enterBox(date, way), QString());
         testing::drive::typeAtFocus(typed);
         QTest::keyClick(date, Qt::Key_Tab);
         testing::drive::type(testing::drive::child<QLineEdit>(*w, u"Text11"_s), u"100"_s);

@@ -119,19 +119,8 @@ class TestTextBoxesKeepText : public EveryWindowFixture {
         for (const auto& t : times) {
             const QString what = u"%1 \"%2\" by %3"_s.arg(boxName(box), t.text, way);
             const QTime before = box->time();
-            bringIntoView(box);
-            testing::drive::clickIntoPart(box, box->sectionCount() - 1);
-            if (way == u"Ctrl+A"_s) {
-                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            } else if (way == u"a click"_s) {
-                testing::drive::clickIntoPart(box, 0);
-            } else {
-                QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
-                if (QWidget* from = QApplication::focusWidget(); from && from != box)
-                    QTest::keyClick(from, Qt::Key_Tab);
-            }
-            if (!box->hasFocus()) {
-                problems << what + u": the box has not the keys"_s;
+            if (const QString wrong = enterBox(box, way); !wrong.isEmpty()) {
+                problems << what + u": "_s + wrong;
                 continue;
             }
             fixture_.messages().clear();
