@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
